@@ -1,0 +1,29 @@
+# lu_add_gtest(<target> LABEL unit|gl|gui SOURCES ... LIBS ...)
+# Builds a GoogleTest executable into build/tests and registers each of its tests with ctest
+# under the given label. Discovery runs at test time, so a test binary that cannot start (for
+# example a GL test without a GPU stack) fails in ctest rather than breaking the build.
+function(lu_add_gtest target)
+  cmake_parse_arguments(A "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL unit)
+  endif()
+  add_executable(${target} ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
+endfunction()
+
+# lu_add_benchmark(<target> SOURCES ... LIBS ...)
+# Google Benchmark programs land in build/bench; they are built with the project but never run
+# by the tests (speed is measured on demand, not asserted).
+function(lu_add_benchmark target)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${target} ${A_SOURCES})
+  target_link_libraries(${target} PRIVATE ${A_LIBS} benchmark::benchmark)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
