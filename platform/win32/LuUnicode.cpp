@@ -1,0 +1,129 @@
+#include "LuUnicode.h"
+
+namespace {
+
+const char32_t kReplacement = 0xFFFD;
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendUtf16(std::u16string &out, char32_t c)
+{
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
+}
+
+} // namespace
+
+std::string LuUtf16ToUtf8(const char16_t *text, long count)
+{
+    std::string out;
+    if (!text)
+        return out;
+    if (count < 0) {
+        count = 0;
+        while (text[count])
+            ++count;
+    }
+    out.reserve(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = kReplacement;
+            }
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string LuUtf16ToUtf8(const std::u16string &text)
+{
+    return LuUtf16ToUtf8(text.data(), static_cast<long>(text.size()));
+}
+
+std::u16string LuUtf8ToUtf16(const char *text, long count)
+{
+    std::u16string out;
+    if (!text)
+        return out;
+    if (count < 0) {
+        count = 0;
+        while (text[count])
+            ++count;
+    }
+    out.reserve(static_cast<size_t>(count));
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
+    long i = 0;
+    while (i < count) {
+        unsigned char b = s[i];
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        int extra;
+        char32_t c;
+        char32_t minimum;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1, c = b & 0x1F, minimum = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, c = b & 0x0F, minimum = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, c = b & 0x07, minimum = 0x10000;
+        } else {
+            AppendUtf16(out, kReplacement);
+            ++i;
+            continue;
+        }
+        long j = 1;
+        for (; j <= extra; ++j) {
+            if (i + j >= count || (s[i + j] & 0xC0) != 0x80)
+                break;
+            c = (c << 6) | (s[i + j] & 0x3F);
+        }
+        if (j <= extra) {
+            // Truncated sequence: replace the lead byte and resume at the byte that broke it.
+            AppendUtf16(out, kReplacement);
+            i += j;
+            continue;
+        }
+        i += extra + 1;
+        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = kReplacement;
+        AppendUtf16(out, c);
+    }
+    return out;
+}
+
+std::u16string LuUtf8ToUtf16(const std::string &text)
+{
+    return LuUtf8ToUtf16(text.data(), static_cast<long>(text.size()));
+}

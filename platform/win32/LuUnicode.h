@@ -1,0 +1,16 @@
+// Conversions between the system's UTF-16 text and the UTF-8 that the file system, libxml2 and
+// most libraries speak. Invalid sequences become U+FFFD; nothing is ever cut to its low byte.
+#pragma once
+
+#include <string>
+
+#define LU_WIN32_API __attribute__((visibility("default")))
+
+// UTF-16 (with surrogate pairs) to UTF-8. A null text gives an empty string; count < 0 means
+// up to the terminator.
+LU_WIN32_API std::string LuUtf16ToUtf8(const char16_t *text, long count = -1);
+LU_WIN32_API std::string LuUtf16ToUtf8(const std::u16string &text);
+
+// UTF-8 to UTF-16. Malformed or overlong sequences and encoded surrogates become U+FFFD.
+LU_WIN32_API std::u16string LuUtf8ToUtf16(const char *text, long count = -1);
+LU_WIN32_API std::u16string LuUtf8ToUtf16(const std::string &text);

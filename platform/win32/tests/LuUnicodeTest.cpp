@@ -1,0 +1,33 @@
+#include "LuUnicode.h"
+
+#include <gtest/gtest.h>
+
+TEST(LuUnicode, RoundTripsAndReplacements)
+{
+    struct Case {
+        const char *utf8;
+        std::u16string utf16;
+    } cases[] = {
+        {"", u""},
+        {"abc", u"abc"},
+        {"caf\xC3\xA9", u"caf\u00E9"},
+        {"\xE2\x82\xAC", u"\u20AC"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(LuUtf8ToUtf16(c.utf8), c.utf16);
+        EXPECT_EQ(LuUtf16ToUtf8(c.utf16), c.utf8);
+    }
+
+    // Malformed input never loses the rest of the text.
+    EXPECT_EQ(LuUtf8ToUtf16("a\xC3"), u"a\uFFFD");
+    EXPECT_EQ(LuUtf8ToUtf16("a\xC3z"), u"a\uFFFDz");
+    EXPECT_EQ(LuUtf8ToUtf16("\xC0\xAF"), u"\uFFFD");     // overlong '/'
+    EXPECT_EQ(LuUtf8ToUtf16("\xED\xA0\x80"), u"\uFFFD"); // encoded surrogate
+    EXPECT_EQ(LuUtf8ToUtf16("\xFF"), u"\uFFFD");
+    const char16_t lone[] = {u'x', 0xD800, u'y', 0};
+    EXPECT_EQ(LuUtf16ToUtf8(lone), "x\xEF\xBF\xBDy");
+    EXPECT_EQ(LuUtf16ToUtf8(nullptr), "");
+    EXPECT_EQ(LuUtf8ToUtf16(nullptr), u"");
+}
