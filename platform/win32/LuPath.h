@@ -87,8 +87,8 @@ LU_WIN32_API std::u16string LuPathGetModuleDirectory();
 struct LuDirEntry
 {
     std::u16string name;
-    bool isDirectory; // the entry is a folder, or a link to one
-    bool isSymlink;   // the entry itself is a symbolic link
+    bool isDirectory = false; // the entry is a folder, or a link to one
+    bool isSymlink = false;   // the entry itself is a symbolic link
 };
 
 // The entries of a folder, sorted by the byte order of their UTF-8 names, without "." and "..".
