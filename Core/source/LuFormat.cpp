@@ -51,8 +51,6 @@ public:
             Put(static_cast<C>(text[i]));
     }
 
-    void PutAscii(const std::string &text) { PutUnits(text.data(), static_cast<long long>(text.size())); }
-
     void Finish()
     {
         if (m_buffer)
@@ -144,14 +142,24 @@ unsigned long long ReadUnsigned(LuFormatArgs &args, LuFormatLengthType length)
     }
 }
 
-// Writes prefix (sign, 0x), then zeros, then body, padded to the width.
-template <typename C>
-void PutNumber(LuFormatSink<C> &sink, const LuFormatSpec &spec, const std::string &prefix,
-               long long zeros, const std::string &body, long long trailingZeros,
-               const std::string &tail, bool zeroPadAllowed)
+// A piece of ASCII text: pointer and length, so numbers are built without allocating.
+struct LuAsciiPiece
 {
-    long long total = static_cast<long long>(prefix.size() + body.size() + tail.size()) + zeros +
-                      trailingZeros;
+    const char *text;
+    long long length;
+
+    LuAsciiPiece(const char *t, long long n) : text(t), length(n) {}
+    LuAsciiPiece(const std::string &s) : text(s.data()), length(static_cast<long long>(s.size())) {}
+};
+
+// Writes prefix (sign, 0x), then zeros, then body, trailing zeros and tail, padded to the
+// width; the zero flag pads with zeros after the prefix.
+template <typename C>
+void PutNumber(LuFormatSink<C> &sink, const LuFormatSpec &spec, LuAsciiPiece prefix,
+               long long zeros, LuAsciiPiece body, long long trailingZeros, LuAsciiPiece tail,
+               bool zeroPadAllowed)
+{
+    long long total = prefix.length + zeros + body.length + trailingZeros + tail.length;
     long long padding = spec.width > total ? spec.width - total : 0;
     if (spec.zero && !spec.left && zeroPadAllowed) {
         zeros += padding;
@@ -159,11 +167,11 @@ void PutNumber(LuFormatSink<C> &sink, const LuFormatSpec &spec, const std::strin
     }
     if (!spec.left)
         sink.Pad(static_cast<C>(' '), padding);
-    sink.PutAscii(prefix);
+    sink.PutUnits(prefix.text, prefix.length);
     sink.Pad(static_cast<C>('0'), zeros);
-    sink.PutAscii(body);
+    sink.PutUnits(body.text, body.length);
     sink.Pad(static_cast<C>('0'), trailingZeros);
-    sink.PutAscii(tail);
+    sink.PutUnits(tail.text, tail.length);
     if (spec.left)
         sink.Pad(static_cast<C>(' '), padding);
 }
@@ -173,32 +181,36 @@ void PutInteger(LuFormatSink<C> &sink, const LuFormatSpec &spec, unsigned long l
                 bool negative, bool isSigned, unsigned base, bool upper, bool hexPrefix)
 {
     const char *digitSet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char reversed[72];
-    int count = 0;
+    char digits[72];
+    char *end = digits + sizeof(digits);
+    char *first = end;
     for (unsigned long long v = magnitude; v != 0; v /= base)
-        reversed[count++] = digitSet[v % base];
+        *--first = digitSet[v % base];
     // A value of 0 prints one digit unless the precision is explicitly 0.
     if (magnitude == 0 && spec.precision != 0)
-        reversed[count++] = '0';
-    std::string body(reversed, reversed + count);
-    body.assign(body.rbegin(), body.rend());
+        *--first = '0';
+    long long count = end - first;
 
-    std::string prefix;
+    char prefix[4];
+    int prefixLength = 0;
     if (isSigned) {
         if (negative)
-            prefix = "-";
+            prefix[prefixLength++] = '-';
         else if (spec.plus)
-            prefix = "+";
+            prefix[prefixLength++] = '+';
         else if (spec.space)
-            prefix = " ";
+            prefix[prefixLength++] = ' ';
     }
-    if (hexPrefix && spec.alt && magnitude != 0)
-        prefix += upper ? "0X" : "0x";
+    if (hexPrefix && spec.alt && magnitude != 0) {
+        prefix[prefixLength++] = '0';
+        prefix[prefixLength++] = upper ? 'X' : 'x';
+    }
 
     long long zeros = spec.precision > count ? spec.precision - count : 0;
-    if (base == 8 && spec.alt && zeros == 0 && (body.empty() || body[0] != '0'))
+    if (base == 8 && spec.alt && zeros == 0 && (count == 0 || *first != '0'))
         zeros = 1;
-    PutNumber(sink, spec, prefix, zeros, body, 0, std::string(), spec.precision < 0);
+    PutNumber(sink, spec, LuAsciiPiece(prefix, prefixLength), zeros, LuAsciiPiece(first, count),
+              0, LuAsciiPiece("", 0), spec.precision < 0);
 }
 
 // Floating-point text as head + zeros + tail, so that absurd precisions do not build absurd
@@ -284,7 +296,7 @@ void PutFloat(LuFormatSink<C> &sink, const LuFormatSpec &spec, double value, C c
         std::string body = std::isnan(value) ? "nan" : "inf";
         if (upper)
             body = std::isnan(value) ? "NAN" : "INF";
-        PutNumber(sink, spec, prefix, 0, body, 0, std::string(), false);
+        PutNumber(sink, spec, prefix, 0, body, 0, LuAsciiPiece("", 0), false);
         return;
     }
 
