@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -14,15 +15,13 @@ namespace {
 
 // Counts every unit of the result and stores what fits; the count goes on past the end of the
 // buffer so that a measuring pass and a writing pass agree.
-template <typename C>
-class LuFormatSink
+template <typename C> class LuFormatSink
 {
 public:
     LuFormatSink(C *buffer, int capacity)
         : m_buffer(buffer && capacity > 0 ? buffer : nullptr)
         , m_room(buffer && capacity > 0 ? capacity - 1 : 0)
-    {
-    }
+    {}
 
     void Put(C c)
     {
@@ -44,8 +43,7 @@ public:
         m_count += n;
     }
 
-    template <typename S>
-    void PutUnits(const S *text, long long n)
+    template <typename S> void PutUnits(const S *text, long long n)
     {
         for (long long i = 0; i < n; ++i)
             Put(static_cast<C>(text[i]));
@@ -65,8 +63,7 @@ private:
     long long m_count = 0;
 };
 
-enum LuFormatLengthType
-{
+enum LuFormatLengthType {
     LU_FORMAT_LENGTH_NONE,
     LU_FORMAT_LENGTH_HH,
     LU_FORMAT_LENGTH_H,
@@ -148,8 +145,14 @@ struct LuAsciiPiece
     const char *text;
     long long length;
 
-    LuAsciiPiece(const char *t, long long n) : text(t), length(n) {}
-    LuAsciiPiece(const std::string &s) : text(s.data()), length(static_cast<long long>(s.size())) {}
+    LuAsciiPiece(const char *t, long long n)
+        : text(t)
+        , length(n)
+    {}
+    LuAsciiPiece(const std::string &s)
+        : text(s.data())
+        , length(static_cast<long long>(s.size()))
+    {}
 };
 
 // Writes prefix (sign, 0x), then zeros, then body, trailing zeros and tail, padded to the
@@ -209,8 +212,8 @@ void PutInteger(LuFormatSink<C> &sink, const LuFormatSpec &spec, unsigned long l
     long long zeros = spec.precision > count ? spec.precision - count : 0;
     if (base == 8 && spec.alt && zeros == 0 && (count == 0 || *first != '0'))
         zeros = 1;
-    PutNumber(sink, spec, LuAsciiPiece(prefix, prefixLength), zeros, LuAsciiPiece(first, count),
-              0, LuAsciiPiece("", 0), spec.precision < 0);
+    PutNumber(sink, spec, LuAsciiPiece(prefix, prefixLength), zeros, LuAsciiPiece(first, count), 0,
+              LuAsciiPiece("", 0), spec.precision < 0);
 }
 
 // Floating-point text as head + zeros + tail, so that absurd precisions do not build absurd
@@ -231,8 +234,8 @@ LuFloatText ToChars(double magnitude, std::chars_format format, long long precis
     long long used = precision < kMaxExactDigits ? precision : kMaxExactDigits;
     // Digits before the point (up to 309), the point, the digits asked for and an exponent.
     std::string buffer(static_cast<std::size_t>(used) + 400, '\0');
-    std::to_chars_result r = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                           magnitude, format, static_cast<int>(used));
+    std::to_chars_result r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                           format, static_cast<int>(used));
     buffer.resize(r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buffer.data()) : 0);
     std::size_t e = format == std::chars_format::fixed ? std::string::npos : buffer.find('e');
     if (e == std::string::npos) {
@@ -344,8 +347,7 @@ void PutFloat(LuFormatSink<C> &sink, const LuFormatSpec &spec, double value, C c
     PutNumber(sink, spec, prefix, 0, text.head, text.zeros, text.tail, true);
 }
 
-template <typename S>
-long long BoundedLength(const S *text, long long limit)
+template <typename S> long long BoundedLength(const S *text, long long limit)
 {
     long long n = 0;
     while ((limit < 0 || n < limit) && text[n])
@@ -431,8 +433,7 @@ void PutString(LuFormatSink<C> &sink, const LuFormatSpec &spec, LuFormatArgs &ar
 }
 
 template <typename C>
-void PutCharacter(LuFormatSink<C> &sink, const LuFormatSpec &spec, LuFormatArgs &args,
-                  bool wideArg)
+void PutCharacter(LuFormatSink<C> &sink, const LuFormatSpec &spec, LuFormatArgs &args, bool wideArg)
 {
     int value = va_arg(args.list, int);
     if (wideArg) {
@@ -459,14 +460,12 @@ long long ReadCount(LuFormatArgs &args)
     return va_arg(args.list, int);
 }
 
-template <typename C>
-bool IsDigit(C c)
+template <typename C> bool IsDigit(C c)
 {
     return c >= '0' && c <= '9';
 }
 
-template <typename C>
-long long ParseNumber(const C *&p)
+template <typename C> long long ParseNumber(const C *&p)
 {
     long long n = 0;
     while (IsDigit(*p)) {
@@ -477,8 +476,7 @@ long long ParseNumber(const C *&p)
     return n < INT_MAX ? n : INT_MAX;
 }
 
-template <typename C>
-int FormatCore(C *buffer, int capacity, const C *format, va_list source)
+template <typename C> int FormatCore(C *buffer, int capacity, const C *format, va_list source)
 {
     LuFormatSink<C> sink(buffer, capacity);
     if (!format) {
@@ -597,9 +595,9 @@ int FormatCore(C *buffer, int capacity, const C *format, va_list source)
         case 'd':
         case 'i': {
             long long value = ReadSigned(args, spec.length);
-            unsigned long long magnitude =
-                value < 0 ? static_cast<unsigned long long>(-(value + 1)) + 1u
-                          : static_cast<unsigned long long>(value);
+            unsigned long long magnitude = value < 0
+                                               ? static_cast<unsigned long long>(-(value + 1)) + 1u
+                                               : static_cast<unsigned long long>(value);
             PutInteger(sink, spec, magnitude, value < 0, true, 10, false, false);
             break;
         }
@@ -646,9 +644,9 @@ int FormatCore(C *buffer, int capacity, const C *format, va_list source)
             // Lower case takes the format's own width, upper case the other one; h and l/w
             // name the width explicitly.
             bool lower = conversion == 's' || conversion == 'c';
-            bool wideArg = wideLength ? true
-                                      : (narrowLength ? false
-                                                      : (lower ? sizeof(C) == 2 : sizeof(C) == 1));
+            bool wideArg = wideLength
+                               ? true
+                               : (narrowLength ? false : (lower ? sizeof(C) == 2 : sizeof(C) == 1));
             if (conversion == 's' || conversion == 'S')
                 PutString(sink, spec, args, wideArg);
             else

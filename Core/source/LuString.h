@@ -24,8 +24,7 @@
 #include <new>
 #include <vector>
 
-template <typename T>
-class LuLinkedList;
+template <typename T> class LuLinkedList;
 
 // The two integers in front of a string's characters.
 struct LuStringHeader
@@ -35,26 +34,31 @@ struct LuStringHeader
 };
 static_assert(sizeof(LuStringHeader) == 8, "the string header is two 32-bit integers");
 
-template <typename T>
-class LuString
+template <typename T> class LuString
 {
 public:
-    LuString() : m_pBuffer(AllocateBlock(1)) {}
+    LuString()
+        : m_pBuffer(AllocateBlock(1))
+    {}
 
-    LuString(const T *text) : m_pBuffer(nullptr)
+    LuString(const T *text)
+        : m_pBuffer(nullptr)
     {
         int n = StrLen(text);
         m_pBuffer = AllocateBlock(n + 1);
         SetContent(m_pBuffer, text, n);
     }
 
-    LuString(const LuString &other) : m_pBuffer(AllocateBlock(other.GetLength() + 1))
+    LuString(const LuString &other)
+        : m_pBuffer(AllocateBlock(other.GetLength() + 1))
     {
         SetContent(m_pBuffer, other.m_pBuffer, other.GetLength());
     }
 
     // An empty string with room for capacity - 1 characters (capacity <= 0: capacity 1).
-    explicit LuString(int capacity) : m_pBuffer(AllocateBlock(capacity > 0 ? capacity : 1)) {}
+    explicit LuString(int capacity)
+        : m_pBuffer(AllocateBlock(capacity > 0 ? capacity : 1))
+    {}
 
     ~LuString() { ReleaseBlock(m_pBuffer); }
 
@@ -196,8 +200,7 @@ public:
     {
         if (other.GetLength() == 0)
             return;
-        InsertRange(index, other.m_pBuffer + start,
-                    count != 0 ? count : other.GetLength() - start);
+        InsertRange(index, other.m_pBuffer + start, count != 0 ? count : other.GetLength() - start);
     }
 
     // --- removing and changing characters ------------------------------------------------
@@ -262,8 +265,7 @@ public:
         if (IsInside(find) || IsInside(with)) {
             LuString findCopy(find);
             LuString withCopy(with);
-            Replace(findCopy.m_pBuffer, withCopy.m_pBuffer, start, end, caseSensitive,
-                    wholeWord);
+            Replace(findCopy.m_pBuffer, withCopy.m_pBuffer, start, end, caseSensitive, wholeWord);
             return;
         }
         int length = GetLength();
@@ -285,8 +287,8 @@ public:
             return;
 
         int count = static_cast<int>(hits.size());
-        long long needed =
-            length + static_cast<long long>(withLength - findLength) * static_cast<long long>(count);
+        long long needed = length + static_cast<long long>(withLength - findLength) *
+                                        static_cast<long long>(count);
         EnsureRoom(needed, true);
         T *b = m_pBuffer;
         if (withLength <= findLength) {

@@ -5,8 +5,7 @@
 #include "LuLinkedList.h"
 #include "LuString.h"
 
-template <typename T>
-LuLinkedList<LuString<T>> LuString<T>::SplitPath(bool includeLast) const
+template <typename T> LuLinkedList<LuString<T>> LuString<T>::SplitPath(bool includeLast) const
 {
     LuLinkedList<LuString<T>> pieces;
     int length = GetLength();

@@ -1,14 +1,14 @@
 #include "LuFormat.h"
-#include "LuUnicode.h"
 
-#include <gtest/gtest.h>
+#include "LuUnicode.h"
 
 #include <algorithm>
 #include <cfloat>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <locale.h>
 #include <string>
@@ -18,8 +18,7 @@ namespace {
 
 // Formats through one va_list three times: measuring, writing in full and writing into a
 // buffer that is too small. The passes must agree; the full result is returned.
-template <typename C>
-std::basic_string<C> FormatChecked(const C *format, va_list args)
+template <typename C> std::basic_string<C> FormatChecked(const C *format, va_list args)
 {
     int measured = LuFormatV(static_cast<C *>(nullptr), 0, format, args);
     if (measured < 0) {
@@ -113,11 +112,13 @@ TEST(LuFormat, FloatingPoint)
     ExpectCases({
         {F("%f", 3.14159), "3.141590"},
         {F("%.2f|%.0f|%#.0f", 2.675, 2.5, 3.0), "2.67|2|3."},
-        {F("[%10.3f][%-10.1f][%010.2f]", -1.5, 1.25, -3.14159), "[    -1.500][1.2       ][-000003.14]"},
+        {F("[%10.3f][%-10.1f][%010.2f]", -1.5, 1.25, -3.14159),
+         "[    -1.500][1.2       ][-000003.14]"},
         {F("%+.1f % .1f", 1.0, 1.0), "+1.0  1.0"},
         {F("%f %f", -0.0, 0.0), "-0.000000 0.000000"},
         {F("%e|%.2E|%+.0e", 12345.678, 0.000123, 5.0), "1.234568e+04|1.23E-04|+5e+00"},
-        {F("%g %g %g %g", 0.0001, 0.00001, 123456789.0, 100000.0), "0.0001 1e-05 1.23457e+08 100000"},
+        {F("%g %g %g %g", 0.0001, 0.00001, 123456789.0, 100000.0),
+         "0.0001 1e-05 1.23457e+08 100000"},
         {F("%g %G %#g %.3g", 1.5, 1e-10, 1.0, 2.0 / 3.0), "1.5 1E-10 1.00000 0.667"},
         {F("%g %.0g %#.2g", 0.0, 123.0, 0.5), "0 1e+02 0.50"},
         {F("%f %F %e %g", INFINITY, -INFINITY, NAN, -NAN), "inf -INF nan -nan"},
@@ -129,10 +130,10 @@ TEST(LuFormat, FloatingPoint)
     });
 
     // The C library in its "C" locale is the reference for every combination below.
-    const double values[] = {0.0,    -0.0,    1.0,     -1.0,   0.5,    0.1,    2.0 / 3.0,
-                             9.9995, 99.5,    1e-5,    1e-4,   123456, 1e15,   1e16,
-                             1e21,   1e-300,  DBL_MIN, DBL_MAX, 4.9e-324, 0.000123456789,
-                             1234567.891, -8.25e-7};
+    const double values[] = {0.0,       -0.0,           1.0,         -1.0,    0.5,     0.1,
+                             2.0 / 3.0, 9.9995,         99.5,        1e-5,    1e-4,    123456,
+                             1e15,      1e16,           1e21,        1e-300,  DBL_MIN, DBL_MAX,
+                             4.9e-324,  0.000123456789, 1234567.891, -8.25e-7};
     const char *formats[] = {"%f",    "%.0f",  "%.3f",  "%#.0f", "%+12.4f", "%-12.2f|", "%012.3f",
                              "%e",    "%.0e",  "%#.0e", "%.10E", "% e",     "%g",       "%.0g",
                              "%.1g",  "%.10g", "%#g",   "%#.3g", "%G",      "%+015g",   "%.17g",
@@ -205,7 +206,8 @@ TEST(LuFormat, PointersPercentAndRefusedDirectives)
     EXPECT_EQ(pointer, std::string(2 * sizeof(void *) - 8, '0') + "1234ABCD");
     EXPECT_EQ(F("%p", static_cast<void *>(nullptr)), std::string(2 * sizeof(void *), '0'));
     EXPECT_EQ(F("[%20p]", static_cast<void *>(nullptr)).size(), 22u);
-    EXPECT_EQ(W(u"%p", reinterpret_cast<void *>(0xffULL)), std::string(2 * sizeof(void *) - 2, '0') + "FF");
+    EXPECT_EQ(W(u"%p", reinterpret_cast<void *>(0xffULL)),
+              std::string(2 * sizeof(void *) - 2, '0') + "FF");
 
     ExpectCases({
         {F("100%%"), "100%"},

@@ -1,8 +1,8 @@
 #include "LuString.h"
+
 #include "LuUnicode.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -22,8 +22,7 @@ std::string Text(const LuStringA &s)
 }
 
 // The header invariants every operation must keep.
-template <typename T>
-void ExpectSound(const LuString<T> &s)
+template <typename T> void ExpectSound(const LuString<T> &s)
 {
     ASSERT_GE(s.GetCapacity(), 1);
     ASSERT_LE(s.GetLength(), s.GetCapacity() - 1);
@@ -108,10 +107,8 @@ TEST(LuString, SetCapacityKeepsWhatFitsAndStaysTerminated)
         {20, true, "abcdef", 20}, // room to spare: text kept
         {7, true, "abcdef", 7},   // exactly the text plus terminator
         {4, true, "abc", 4},      // smaller than the text: length clamped to capacity - 1
-        {1, true, "", 1},
-        {10, false, "", 10}, // contents dropped
-        {0, true, "", 1},
-        {-3, false, "", 1},
+        {1, true, "", 1},         {10, false, "", 10}, // contents dropped
+        {0, true, "", 1},         {-3, false, "", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "SetCapacity(" << c.capacity << ", " << c.keep << ")");
@@ -138,12 +135,8 @@ TEST(LuString, RangesOfTextsAndStrings)
         const char *assigned;
     };
     const Case cases[] = {
-        {u"abcdef", 2, 0, "cdef"},
-        {u"abcdef", 2, 3, "cde"},
-        {u"abcdef", 0, 0, "abcdef"},
-        {u"abcdef", 5, 1, "f"},
-        {u"", 0, 0, ""},
-        {nullptr, 0, 0, ""},
+        {u"abcdef", 2, 0, "cdef"}, {u"abcdef", 2, 3, "cde"}, {u"abcdef", 0, 0, "abcdef"},
+        {u"abcdef", 5, 1, "f"},    {u"", 0, 0, ""},          {nullptr, 0, 0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.assigned);
@@ -267,19 +260,19 @@ TEST(LuString, CompareHasReversedSign)
         int expected;
     };
     const Case cases[] = {
-        {u"b", u"a", true, -1},      // string sorts after the text
-        {u"a", u"b", true, 1},       // string sorts before
-        {u"abc", u"ab", true, -1},   // string longer
-        {u"ab", u"abc", true, 1},    // string shorter
+        {u"b", u"a", true, -1},    // string sorts after the text
+        {u"a", u"b", true, 1},     // string sorts before
+        {u"abc", u"ab", true, -1}, // string longer
+        {u"ab", u"abc", true, 1},  // string shorter
         {u"abc", u"abc", true, 0},
         {u"abc", u"ABC", false, 0},
-        {u"abc", u"ABC", true, -1},  // 'a' > 'A'
-        {u"a[", u"A{", false, 1},    // only letters fold: '[' < '{'
+        {u"abc", u"ABC", true, -1},        // 'a' > 'A'
+        {u"a[", u"A{", false, 1},          // only letters fold: '[' < '{'
         {u"\u00e9", u"\u00c9", false, -1}, // U+00E9 and U+00C9 are not folded
-        {u"\u00e9", u"z", true, -1}, // units compare unsigned
+        {u"\u00e9", u"z", true, -1},       // units compare unsigned
         {u"", u"", true, 0},
-        {u"", nullptr, true, 1},     // null text against an empty string
-        {u"x", nullptr, true, -1},   // null text counts as empty
+        {u"", nullptr, true, 1},   // null text against an empty string
+        {u"x", nullptr, true, -1}, // null text counts as empty
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(LuUtf16ToUtf8(c.string) + " vs " + LuUtf16ToUtf8(c.text));
@@ -313,7 +306,7 @@ TEST(LuString, Searches)
     };
     const Case cases[] = {
         {FIND, u"xxab", u"ab", 0, true, 2},
-        {FIND, u"xxa", u"ab", 0, true, -1},  // partial match at the end
+        {FIND, u"xxa", u"ab", 0, true, -1}, // partial match at the end
         {FIND, u"abab", u"ab", 1, true, 2},
         {FIND, u"abab", u"ab", 3, true, -1},
         {FIND, u"xAB", u"ab", 0, false, 1},
@@ -338,8 +331,9 @@ TEST(LuString, Searches)
         {REVERSE_ONE_OF, u"abc", u"", -1, true, -1},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " in " << LuUtf16ToUtf8(c.string)
-                                        << " of " << LuUtf16ToUtf8(c.pattern) << " from " << c.start);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << c.kind << " in " << LuUtf16ToUtf8(c.string) << " of "
+                     << LuUtf16ToUtf8(c.pattern) << " from " << c.start);
         LuStringW s(c.string);
         int found = -2;
         switch (c.kind) {
@@ -373,10 +367,10 @@ TEST(LuString, WordDelimitersDependOnWidth)
         bool narrow; // expected for char (bytes are signed)
     };
     const Case cases[] = {
-        {0, true, true},     {' ', true, true},     {'0', true, true},  {'9', true, true},
-        {'.', true, true},   {'A', false, false},   {'Z', false, false}, {'[', true, true},
-        {'^', true, true},   {'_', false, false},   {'`', false, false}, {'a', false, false},
-        {'z', false, false}, {'~', false, false},   {0xE9, false, true}, {0xFF, false, true},
+        {0, true, true},       {' ', true, true},      {'0', true, true},   {'9', true, true},
+        {'.', true, true},     {'A', false, false},    {'Z', false, false}, {'[', true, true},
+        {'^', true, true},     {'_', false, false},    {'`', false, false}, {'a', false, false},
+        {'z', false, false},   {'~', false, false},    {0xE9, false, true}, {0xFF, false, true},
         {0x100, false, false}, {0x4E2D, false, false},
     };
     for (const Case &c : cases) {
@@ -399,25 +393,23 @@ TEST(LuString, FindWholeWord)
         int expected;
     };
     const Case cases[] = {
-        {u"concat cat", u"cat", 0, true, 7},
-        {u"cat1", u"cat", 0, true, 0},  // digits are delimiters
+        {u"concat cat", u"cat", 0, true, 7}, {u"cat1", u"cat", 0, true, 0}, // digits are delimiters
         {u"cat_", u"cat", 0, true, -1}, // '_' is a word character
-        {u"cats cat", u"cat", 0, true, 5},
-        {u"cat", u"cat", 0, true, 0},
-        {u"(cat)", u"cat", 0, true, 1},
-        {u"cat cat", u"cat", 1, true, 4},
-        {u"CAT", u"cat", 0, false, 0},
-        {u"CAT", u"cat", 0, true, -1},
+        {u"cats cat", u"cat", 0, true, 5},   {u"cat", u"cat", 0, true, 0},
+        {u"(cat)", u"cat", 0, true, 1},      {u"cat cat", u"cat", 1, true, 4},
+        {u"CAT", u"cat", 0, false, 0},       {u"CAT", u"cat", 0, true, -1},
         {u"\u00e9cat", u"cat", 0, true, -1}, // U+00E9 is a word character in UTF-16
         {u"a..", u".", 0, true, 2},          // found after non-word hits too
-        {u"cat", u"", 0, true, -1},
-        {u"cat", nullptr, 0, true, -1},
+        {u"cat", u"", 0, true, -1},          {u"cat", nullptr, 0, true, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(LuUtf16ToUtf8(c.string));
         EXPECT_EQ(LuStringW(c.string).FindWholeWord(c.word, c.start, c.caseSensitive), c.expected);
     }
-    EXPECT_EQ(LuStringA("\xe9" "cat").FindWholeWord("cat", 0, true), 1); // a delimiter in 8 bits
+    EXPECT_EQ(LuStringA("\xe9"
+                        "cat")
+                  .FindWholeWord("cat", 0, true),
+              1); // a delimiter in 8 bits
 }
 
 TEST(LuString, Replace)
@@ -487,7 +479,7 @@ TEST(LuString, PathPieces)
         {u"file.txt", "", "file.txt", "file", "txt"},
         {u"file", "", "file", "file", ""},
         {u".profile", "", ".profile", "", ""},
-        {u"dir.d\\file", "dir.d", "file", "file", ""}, // the dot before the separator is not
+        {u"dir.d\\file", "dir.d", "file", "file", ""},  // the dot before the separator is not
         {u"\\file.txt", "", "file.txt", "file", "txt"}, // separator at index 0: no path
         {u"dir\\", "dir", "", "", ""},
         {u"", "", "", "", ""},
@@ -552,7 +544,8 @@ TEST(LuString, WidthConversionsKeepBytes)
 
     LuStringW cut(u"\u4e2dB");
     EXPECT_TRUE(LuStringWtoA(cut, back));
-    EXPECT_EQ(Text(back), "\x2d" "B"); // the low byte of U+4E2D
+    EXPECT_EQ(Text(back), "\x2d"
+                          "B"); // the low byte of U+4E2D
 
     LuStringA emptyNarrow;
     EXPECT_TRUE(LuStringAtoW(emptyNarrow, wide));

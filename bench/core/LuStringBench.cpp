@@ -22,7 +22,9 @@ void BM_AppendCharacter(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_AppendCharacter)->ArgsProduct({{16, 256, 4096}, {0, 1}})->ArgNames({"chars", "reserve"});
+BENCHMARK(BM_AppendCharacter)
+    ->ArgsProduct({{16, 256, 4096}, {0, 1}})
+    ->ArgNames({"chars", "reserve"});
 
 void BM_AppendText(benchmark::State &state)
 {
@@ -61,7 +63,8 @@ void BM_AppendFormatLines(benchmark::State &state)
     for (auto _ : state) {
         LuStringW log;
         for (int i = 0; i < count; ++i)
-            log.AppendFormat(u"%s(%d): warning %s\n", u"shader.fx", i, u"X3206: implicit truncation");
+            log.AppendFormat(u"%s(%d): warning %s\n", u"shader.fx", i,
+                             u"X3206: implicit truncation");
         benchmark::DoNotOptimize(log.GetBuffer());
     }
     state.SetItemsProcessed(state.iterations() * count);
