@@ -1,0 +1,65 @@
+// Vertex and index buffers. Every buffer keeps a CPU copy of its contents, so a lock never has
+// to read back from GL; unlocking uploads the locked range (DISCARD orphans the GL storage
+// first, so the GPU can keep reading the old contents).
+#pragma once
+
+#include <vector>
+
+#include "LuDx9Resource.h"
+
+class LU_DX9_API LuDx9Buffer : public LuDx9Resource
+{
+public:
+    // offset and size in bytes; size 0 locks from offset to the end.
+    LuHResult Lock(uint32_t offset, uint32_t size, void **data, uint32_t flags);
+    LuHResult Unlock();
+
+protected:
+    LuDx9Buffer(LuDx9Device *device, LuD3DResourceType type, LuD3DPool pool, uint32_t usage,
+                uint32_t size);
+    ~LuDx9Buffer() override;
+    void ReleaseGL() override;
+    bool Create();
+
+    uint32_t m_usage;
+    uint32_t m_size;
+
+private:
+    friend class LuDx9Device;
+    uint32_t GLName() const { return m_gl; }
+    // Identity for binding caches; unlike GL names it is never reused.
+    uint64_t Serial() const { return m_serial; }
+
+    uint32_t m_gl = 0;
+    uint64_t m_serial;
+    std::vector<uint8_t> m_data;
+    bool m_locked = false;
+    uint32_t m_lockOffset = 0;
+    uint32_t m_lockSize = 0;
+    uint32_t m_lockFlags = 0;
+};
+
+class LU_DX9_API LuDx9VertexBuffer final : public LuDx9Buffer
+{
+public:
+    LuHResult GetDesc(LuD3DVertexBufferDesc *desc);
+
+private:
+    friend class LuDx9Device;
+    LuDx9VertexBuffer(LuDx9Device *device, LuD3DPool pool, uint32_t usage, uint32_t size,
+                      uint32_t fvf);
+    uint32_t m_fvf;
+};
+
+class LU_DX9_API LuDx9IndexBuffer final : public LuDx9Buffer
+{
+public:
+    LuHResult GetDesc(LuD3DIndexBufferDesc *desc);
+    LuD3DFormat GetFormat() const { return m_format; }
+
+private:
+    friend class LuDx9Device;
+    LuDx9IndexBuffer(LuDx9Device *device, LuD3DPool pool, uint32_t usage, uint32_t size,
+                     LuD3DFormat format);
+    LuD3DFormat m_format;
+};
