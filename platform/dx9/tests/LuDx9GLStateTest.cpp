@@ -1,0 +1,251 @@
+// States on a device: the defaults the viewer captures and reads back, the ranges of state
+// ids and samplers, and pixel tests of the states whose GL mapping is not one to one.
+#include "LuDx9TestFixture.h"
+
+#include "LuDx9StateDefaults.h"
+
+class LuDx9GLStateTest : public LuDx9GLTest
+{
+protected:
+    void DrawQuad(float left, float right, float z, uint32_t color)
+    {
+        const LuDx9ColorVertex quad[4] = {
+            {left, 1, z, color}, {right, 1, z, color}, {left, -1, z, color}, {right, -1, z, color}};
+        ASSERT_EQ(m_device->SetFVF(0x42), LU_D3D_OK);
+        ASSERT_EQ(m_device->BeginScene(), LU_D3D_OK);
+        EXPECT_EQ(m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad,
+                                            sizeof(LuDx9ColorVertex)),
+                  LU_D3D_OK);
+        ASSERT_EQ(m_device->EndScene(), LU_D3D_OK);
+    }
+    void SelectDiffuse()
+    {
+        m_device->SetTextureStageState(0, LU_D3DTSS_COLOROP, LU_D3DTOP_SELECTARG1);
+        m_device->SetTextureStageState(0, LU_D3DTSS_COLORARG1, LU_D3DTA_DIFFUSE);
+        m_device->SetTextureStageState(0, LU_D3DTSS_ALPHAOP, LU_D3DTOP_SELECTARG1);
+        m_device->SetTextureStageState(0, LU_D3DTSS_ALPHAARG1, LU_D3DTA_DIFFUSE);
+    }
+};
+
+// The values a new device reports, as the viewer captures them into its default state block
+// (texture-stage states of stages 0-7, sampler states of samplers 0-15 and 257-260).
+TEST_F(LuDx9GLStateTest, DefaultsReadBackFromTheDevice)
+{
+    struct Case
+    {
+        uint32_t state, expected;
+    };
+    const Case renderStates[] = {
+        {LU_D3DRS_ZENABLE, LU_D3DZB_TRUE},          {LU_D3DRS_FILLMODE, LU_D3DFILL_SOLID},
+        {LU_D3DRS_CULLMODE, LU_D3DCULL_CCW},         {LU_D3DRS_ZFUNC, LU_D3DCMP_LESSEQUAL},
+        {LU_D3DRS_LIGHTING, 1},                      {LU_D3DRS_ALPHABLENDENABLE, 0},
+        {LU_D3DRS_SRCBLEND, LU_D3DBLEND_ONE},        {LU_D3DRS_DESTBLEND, LU_D3DBLEND_ZERO},
+        {LU_D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},        {LU_D3DRS_COLORWRITEENABLE, 0xF},
+        {LU_D3DRS_STENCILMASK, 0xFFFFFFFF},          {LU_D3DRS_POINTSIZE_MAX, 0x42800000},
+        {LU_D3DRS_DIFFUSEMATERIALSOURCE, 1},         {LU_D3DRS_BLENDOPALPHA, LU_D3DBLENDOP_ADD},
+    };
+    for (const Case &c : renderStates) {
+        SCOPED_TRACE(c.state);
+        uint32_t value = 0xDEADBEEF;
+        ASSERT_EQ(m_device->GetRenderState(LuD3DRenderStateType(c.state), &value), LU_D3D_OK);
+        EXPECT_EQ(value, c.expected);
+    }
+    // Every id the device stores reports the documented default.
+    for (uint32_t state = 0; state < LU_DX9_RENDER_STATE_COUNT; ++state) {
+        uint32_t value = 0;
+        ASSERT_EQ(m_device->GetRenderState(LuD3DRenderStateType(state), &value), LU_D3D_OK);
+        EXPECT_EQ(value, LuDx9DefaultRenderState(state, true)) << "render state " << state;
+    }
+    for (uint32_t stage = 0; stage < 8; ++stage) {
+        uint32_t op = 0, index = 0;
+        ASSERT_EQ(m_device->GetTextureStageState(stage, LU_D3DTSS_COLOROP, &op), LU_D3D_OK);
+        ASSERT_EQ(m_device->GetTextureStageState(stage, LU_D3DTSS_TEXCOORDINDEX, &index),
+                  LU_D3D_OK);
+        EXPECT_EQ(op, stage == 0 ? uint32_t(LU_D3DTOP_MODULATE) : uint32_t(LU_D3DTOP_DISABLE));
+        EXPECT_EQ(index, stage);
+        for (uint32_t state = 0; state < LU_DX9_TEXTURE_STAGE_STATE_COUNT; ++state) {
+            uint32_t value = 0;
+            ASSERT_EQ(m_device->GetTextureStageState(stage, LuD3DTextureStageStateType(state),
+                                                     &value),
+                      LU_D3D_OK);
+            EXPECT_EQ(value, LuDx9DefaultTextureStageState(stage, state))
+                << "stage " << stage << " state " << state;
+        }
+    }
+    std::vector<uint32_t> samplers;
+    for (uint32_t i = 0; i < 16; ++i) {
+        samplers.push_back(i);
+    }
+    for (uint32_t i = 257; i <= 260; ++i) {
+        samplers.push_back(i);
+    }
+    for (uint32_t sampler : samplers) {
+        const Case samplerStates[] = {
+            {LU_D3DSAMP_ADDRESSU, LU_D3DTADDRESS_WRAP}, {LU_D3DSAMP_ADDRESSW, LU_D3DTADDRESS_WRAP},
+            {LU_D3DSAMP_MAGFILTER, LU_D3DTEXF_POINT},   {LU_D3DSAMP_MINFILTER, LU_D3DTEXF_POINT},
+            {LU_D3DSAMP_MIPFILTER, LU_D3DTEXF_NONE},    {LU_D3DSAMP_MAXANISOTROPY, 1},
+            {LU_D3DSAMP_BORDERCOLOR, 0},                {LU_D3DSAMP_SRGBTEXTURE, 0},
+        };
+        for (const Case &c : samplerStates) {
+            uint32_t value = 0xDEADBEEF;
+            ASSERT_EQ(m_device->GetSamplerState(sampler, LuD3DSamplerStateType(c.state), &value),
+                      LU_D3D_OK);
+            EXPECT_EQ(value, c.expected) << "sampler " << sampler << " state " << c.state;
+        }
+    }
+}
+
+TEST_F(LuDx9GLStateTest, StateIdsAndSamplersOutsideTheRanges)
+{
+    uint32_t value = 0;
+    EXPECT_EQ(m_device->SetRenderState(LuD3DRenderStateType(210), 1), LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->GetRenderState(LuD3DRenderStateType(210), &value), LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetTextureStageState(8, LU_D3DTSS_COLOROP, 1), LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetTextureStageState(0, LuD3DTextureStageStateType(33), 1),
+              LU_D3DERR_INVALIDCALL);
+    for (uint32_t sampler : {16u, 256u, 261u}) {
+        EXPECT_EQ(m_device->SetSamplerState(sampler, LU_D3DSAMP_MINFILTER, 2),
+                  LU_D3DERR_INVALIDCALL)
+            << sampler;
+        EXPECT_EQ(m_device->SetTexture(sampler, nullptr), LU_D3DERR_INVALIDCALL) << sampler;
+    }
+    // A Direct3D 8 sampler id kept among the stage states is stored and read back.
+    ASSERT_EQ(m_device->SetTextureStageState(3, LuD3DTextureStageStateType(17), 2), LU_D3D_OK);
+    ASSERT_EQ(m_device->GetTextureStageState(3, LuD3DTextureStageStateType(17), &value),
+              LU_D3D_OK);
+    EXPECT_EQ(value, 2u);
+    ASSERT_EQ(m_device->SetSamplerState(259, LU_D3DSAMP_MAGFILTER, LU_D3DTEXF_LINEAR), LU_D3D_OK);
+    ASSERT_EQ(m_device->GetSamplerState(259, LU_D3DSAMP_MAGFILTER, &value), LU_D3D_OK);
+    EXPECT_EQ(value, uint32_t(LU_D3DTEXF_LINEAR));
+    ASSERT_EQ(m_device->GetSamplerState(258, LU_D3DSAMP_MAGFILTER, &value), LU_D3D_OK);
+    EXPECT_EQ(value, uint32_t(LU_D3DTEXF_POINT));
+    // Transforms and shader constant registers read back; ranges are checked.
+    const LuD3DMatrix scale = {{{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 1}}};
+    ASSERT_EQ(m_device->SetTransform(LU_D3DTS_VIEW, &scale), LU_D3D_OK);
+    LuD3DMatrix read;
+    ASSERT_EQ(m_device->GetTransform(LU_D3DTS_VIEW, &read), LU_D3D_OK);
+    EXPECT_EQ(read.m[1][1], 2.0f);
+    EXPECT_EQ(m_device->SetTransform(LuD3DTransformStateType(1), &scale), LU_D3DERR_INVALIDCALL);
+    const float constants[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(m_device->SetPixelShaderConstantF(254, constants, 2), LU_D3D_OK);
+    EXPECT_EQ(m_device->SetPixelShaderConstantF(255, constants, 2), LU_D3DERR_INVALIDCALL);
+    float back[8] = {};
+    ASSERT_EQ(m_device->GetPixelShaderConstantF(254, back, 2), LU_D3D_OK);
+    EXPECT_EQ(back[7], 8.0f);
+    const int32_t flags[2] = {1, 0};
+    EXPECT_EQ(m_device->SetVertexShaderConstantB(15, flags, 2), LU_D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_device->SetVertexShaderConstantB(14, flags, 2), LU_D3D_OK);
+    // Reset brings every state back to its default.
+    m_device->SetRenderState(LU_D3DRS_CULLMODE, LU_D3DCULL_NONE);
+    LuD3DPresentParameters parameters = m_parameters;
+    ASSERT_EQ(m_device->Reset(&parameters), LU_D3D_OK);
+    m_device->GetRenderState(LU_D3DRS_CULLMODE, &value);
+    EXPECT_EQ(value, uint32_t(LU_D3DCULL_CCW));
+    m_device->GetSamplerState(259, LU_D3DSAMP_MAGFILTER, &value);
+    EXPECT_EQ(value, uint32_t(LU_D3DTEXF_POINT));
+    // Without an automatic depth surface Z buffering starts off.
+    parameters.EnableAutoDepthStencil = 0;
+    ASSERT_EQ(m_device->Reset(&parameters), LU_D3D_OK);
+    m_device->GetRenderState(LU_D3DRS_ZENABLE, &value);
+    EXPECT_EQ(value, uint32_t(LU_D3DZB_FALSE));
+    LuDx9Surface *depth = nullptr;
+    EXPECT_EQ(m_device->GetDepthStencilSurface(&depth), LU_D3DERR_NOTFOUND);
+}
+
+TEST_F(LuDx9GLStateTest, StencilMarksAndTests)
+{
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET | LU_D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+    m_device->SetRenderState(LU_D3DRS_STENCILENABLE, 1);
+    m_device->SetRenderState(LU_D3DRS_STENCILFUNC, LU_D3DCMP_ALWAYS);
+    m_device->SetRenderState(LU_D3DRS_STENCILPASS, LU_D3DSTENCILOP_REPLACE);
+    m_device->SetRenderState(LU_D3DRS_STENCILREF, 1);
+    DrawQuad(-1.0f, 0.0f, 0.5f, 0xFF0000FF); // marks the left half
+    m_device->SetRenderState(LU_D3DRS_STENCILPASS, LU_D3DSTENCILOP_KEEP);
+    m_device->SetRenderState(LU_D3DRS_STENCILFUNC, LU_D3DCMP_EQUAL);
+    DrawQuad(-1.0f, 1.0f, 0.5f, 0xFF00FF00);
+    const LuDx9Pixels pixels = ReadBackBuffer();
+    EXPECT_COLOR(pixels.At(10, 10), 0xFF00FF00u);
+    EXPECT_COLOR(pixels.At(50, 10), 0xFF000000u);
+}
+
+TEST_F(LuDx9GLStateTest, AlphaTestDiscards)
+{
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    struct Case
+    {
+        uint32_t func, reference, alpha;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {LU_D3DCMP_GREATER, 0x80, 0x81, true},      {LU_D3DCMP_GREATER, 0x80, 0x80, false},
+        {LU_D3DCMP_GREATEREQUAL, 0x80, 0x80, true}, {LU_D3DCMP_LESS, 0x10, 0x20, false},
+        {LU_D3DCMP_EQUAL, 0x40, 0x40, true},        {LU_D3DCMP_NEVER, 0, 0xFF, false},
+        {LU_D3DCMP_ALWAYS, 0xFF, 0x00, true},
+    };
+    m_device->SetRenderState(LU_D3DRS_ALPHATESTENABLE, 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.func << " " << c.reference << " " << c.alpha);
+        m_device->SetRenderState(LU_D3DRS_ALPHAFUNC, c.func);
+        m_device->SetRenderState(LU_D3DRS_ALPHAREF, c.reference);
+        m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        DrawQuad(-1.0f, 1.0f, 0.5f, (c.alpha << 24) | 0x00FFFFFF);
+        EXPECT_EQ((ReadBackBuffer().At(30, 30) & 0x00FFFFFF) == 0x00FFFFFF, c.drawn);
+    }
+}
+
+TEST_F(LuDx9GLStateTest, LightingWithoutLightsUsesAmbientAndMaterialSources)
+{
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    m_device->SetRenderState(LU_D3DRS_LIGHTING, 1);
+    m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    // Default material sources: the colour is black, the alpha the vertex's.
+    DrawQuad(-1.0f, 0.0f, 0.5f, 0x80FFFFFF);
+    m_device->SetRenderState(LU_D3DRS_AMBIENT, 0xFF808080);
+    m_device->SetRenderState(LU_D3DRS_AMBIENTMATERIALSOURCE, LU_D3DMCS_COLOR1);
+    DrawQuad(0.0f, 1.0f, 0.5f, 0xFFFF8000);
+    const LuDx9Pixels pixels = ReadBackBuffer();
+    EXPECT_COLOR(pixels.At(10, 10), 0x80000000u);
+    EXPECT_COLOR(pixels.At(50, 10), 0xFF804000u);
+}
+
+TEST_F(LuDx9GLStateTest, TexturesOnVertexSamplersAndCachedPrograms)
+{
+    LuDx9Texture *texture = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(4, 4, 1, 0, LU_D3DFMT_R32F, LU_D3DPOOL_MANAGED, &texture),
+              LU_D3D_OK);
+    ASSERT_EQ(m_device->SetTexture(257, texture), LU_D3D_OK);
+    LuDx9BaseTexture *bound = nullptr;
+    ASSERT_EQ(m_device->GetTexture(257, &bound), LU_D3D_OK);
+    EXPECT_EQ(bound, texture);
+    bound->Release();
+    ASSERT_EQ(m_device->SetTexture(257, nullptr), LU_D3D_OK);
+    // System-memory textures cannot be bound.
+    LuDx9Texture *system = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(4, 4, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_SYSTEMMEM,
+                                      &system),
+              LU_D3D_OK);
+    EXPECT_EQ(m_device->SetTexture(0, system), LU_D3DERR_INVALIDCALL);
+    system->Release();
+    texture->Release();
+
+    // The same state combination reuses its program.
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    DrawQuad(-1.0f, 1.0f, 0.5f, 0xFFFFFFFF);
+    const size_t programs = m_device->GetFixedFunctionProgramCount();
+    m_device->SetRenderState(LU_D3DRS_ALPHATESTENABLE, 1);
+    m_device->SetRenderState(LU_D3DRS_ALPHAFUNC, LU_D3DCMP_GREATER);
+    DrawQuad(-1.0f, 1.0f, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(m_device->GetFixedFunctionProgramCount(), programs + 1);
+    m_device->SetRenderState(LU_D3DRS_ALPHATESTENABLE, 0);
+    DrawQuad(-1.0f, 1.0f, 0.5f, 0xFFFFFFFF);
+    EXPECT_EQ(m_device->GetFixedFunctionProgramCount(), programs + 1);
+}
