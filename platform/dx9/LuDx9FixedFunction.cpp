@@ -180,6 +180,35 @@ GLuint Compile(GLenum type, const std::string &source)
     return shader;
 }
 
+// True when some stage reads the specular colour, or it is added at the end.
+bool UsesSpecular(const LuDx9FfKey &key)
+{
+    if (key.specularEnable) {
+        return true;
+    }
+    for (uint32_t i = 0; i < key.stageCount; ++i) {
+        for (uint32_t a = 0; a < 3; ++a) {
+            if ((key.colorArg[i][a] & LU_D3DTA_SELECTMASK) == LU_D3DTA_SPECULAR ||
+                (key.alphaArg[i][a] & LU_D3DTA_SELECTMASK) == LU_D3DTA_SPECULAR) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Texture coordinate sets read by stages that sample a texture.
+uint32_t UsedTexCoordSets(const LuDx9FfKey &key)
+{
+    uint32_t sets = 0;
+    for (uint32_t i = 0; i < key.stageCount; ++i) {
+        if (key.texType[i] != LU_DX9_FF_TEX_NONE) {
+            sets |= 1u << key.texCoord[i];
+        }
+    }
+    return sets;
+}
+
 } // namespace
 
 std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
@@ -199,8 +228,17 @@ std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
     }
     s += "uniform mat4 uWvp;\nuniform vec4 uViewport;\nuniform vec4 uAmbient;\n";
     const char *interp = key.flatShade ? "flat " : "";
-    s += std::string(interp) + "out vec4 vColor0;\n" + interp + "out vec4 vColor1;\n";
-    s += "out vec4 vTexCoord[8];\n";
+    const bool specular = UsesSpecular(key);
+    s += std::string(interp) + "out vec4 vColor0;\n";
+    if (specular) {
+        s += std::string(interp) + "out vec4 vColor1;\n";
+    }
+    const uint32_t sets = UsedTexCoordSets(key);
+    for (uint32_t i = 0; i < 8; ++i) {
+        if (sets & (1u << i)) {
+            s += "out vec4 vTexCoord" + Num(i) + ";\n";
+        }
+    }
     s += "void main()\n{\n";
     if (key.pretransformed) {
         // Pixel coordinates (top-left origin) and 1/w, as the caller transformed them.
@@ -221,15 +259,23 @@ std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
         s += "    vec3 lit = uAmbient.rgb * " + MaterialSource(key.ambientSource, key) +
              ".rgb + " + MaterialSource(key.emissiveSource, key) + ".rgb;\n";
         s += "    vColor0 = clamp(vec4(lit, diffuseSource.a), 0.0, 1.0);\n";
-        s += "    vColor1 = vec4(0.0);\n";
+        if (specular) {
+            s += "    vColor1 = vec4(0.0);\n";
+        }
     } else {
-        s += "    vColor0 = " + color0 + ";\n    vColor1 = " + color1 + ";\n";
+        s += "    vColor0 = " + color0 + ";\n";
+        if (specular) {
+            s += "    vColor1 = " + color1 + ";\n";
+        }
     }
     for (uint32_t i = 0; i < 8; ++i) {
+        if (!(sets & (1u << i))) {
+            continue;
+        }
         if (key.texCoordMask & (1u << i)) {
-            s += "    vTexCoord[" + Num(i) + "] = aTexCoord" + Num(i) + ";\n";
+            s += "    vTexCoord" + Num(i) + " = aTexCoord" + Num(i) + ";\n";
         } else {
-            s += "    vTexCoord[" + Num(i) + "] = vec4(0.0, 0.0, 0.0, 1.0);\n";
+            s += "    vTexCoord" + Num(i) + " = vec4(0.0, 0.0, 0.0, 1.0);\n";
         }
     }
     s += "}\n";
@@ -240,8 +286,17 @@ std::string LuDx9FfFragmentSource(const LuDx9FfKey &key)
 {
     std::string s = "#version 450 core\n";
     const char *interp = key.flatShade ? "flat " : "";
-    s += std::string(interp) + "in vec4 vColor0;\n" + interp + "in vec4 vColor1;\n";
-    s += "in vec4 vTexCoord[8];\n";
+    const bool specular = UsesSpecular(key);
+    s += std::string(interp) + "in vec4 vColor0;\n";
+    if (specular) {
+        s += std::string(interp) + "in vec4 vColor1;\n";
+    }
+    const uint32_t sets = UsedTexCoordSets(key);
+    for (uint32_t i = 0; i < 8; ++i) {
+        if (sets & (1u << i)) {
+            s += "in vec4 vTexCoord" + Num(i) + ";\n";
+        }
+    }
     s += "uniform vec4 uTFactor;\nuniform float uAlphaRef;\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         if (key.texType[i] != LU_DX9_FF_TEX_NONE) {
@@ -251,11 +306,12 @@ std::string LuDx9FfFragmentSource(const LuDx9FfKey &key)
     }
     s += "layout(location = 0) out vec4 oColor;\n";
     s += "void main()\n{\n";
-    s += "    vec4 diffuse = vColor0;\n    vec4 specular = vColor1;\n";
+    s += "    vec4 diffuse = vColor0;\n";
+    s += specular ? "    vec4 specular = vColor1;\n" : "    vec4 specular = vec4(0.0);\n";
     s += "    vec4 current = diffuse;\n    vec4 temp = vec4(0.0);\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         const std::string n = Num(i);
-        const std::string coord = "vTexCoord[" + Num(key.texCoord[i]) + "]";
+        const std::string coord = "vTexCoord" + Num(key.texCoord[i]);
         switch (key.texType[i]) {
         case LU_DX9_FF_TEX_2D:
             s += "    vec4 tex" + n + " = texture(uTexture" + n + ", " + coord + ".xy);\n";

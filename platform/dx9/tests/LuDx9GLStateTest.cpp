@@ -249,3 +249,35 @@ TEST_F(LuDx9GLStateTest, TexturesOnVertexSamplersAndCachedPrograms)
     DrawQuad(-1.0f, 1.0f, 0.5f, 0xFFFFFFFF);
     EXPECT_EQ(m_device->GetFixedFunctionProgramCount(), programs + 1);
 }
+
+TEST_F(LuDx9GLStateTest, SpecularColourIsAddedWhenEnabled)
+{
+    struct Vertex
+    {
+        float x, y, z;
+        uint32_t diffuse, specular;
+    };
+    const Vertex quad[4] = {{-1, 1, 0.5f, 0xFF400000, 0xFF000040},
+                            {1, 1, 0.5f, 0xFF400000, 0xFF000040},
+                            {-1, -1, 0.5f, 0xFF400000, 0xFF000040},
+                            {1, -1, 0.5f, 0xFF400000, 0xFF000040}};
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    ASSERT_EQ(m_device->SetFVF(0xC2), LU_D3D_OK); // XYZ | DIFFUSE | SPECULAR
+    for (uint32_t enable = 0; enable < 2; ++enable) {
+        m_device->SetRenderState(LU_D3DRS_SPECULARENABLE, enable);
+        ASSERT_EQ(m_device->BeginScene(), LU_D3D_OK);
+        m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+        m_device->EndScene();
+        EXPECT_COLOR(ReadBackBuffer().At(5, 5), enable ? 0xFF400040u : 0xFF400000u);
+    }
+    // The specular colour as a stage argument.
+    m_device->SetRenderState(LU_D3DRS_SPECULARENABLE, 0);
+    m_device->SetTextureStageState(0, LU_D3DTSS_COLOROP, LU_D3DTOP_ADD);
+    m_device->SetTextureStageState(0, LU_D3DTSS_COLORARG2, LU_D3DTA_SPECULAR | LU_D3DTA_COMPLEMENT);
+    ASSERT_EQ(m_device->BeginScene(), LU_D3D_OK);
+    m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    m_device->EndScene();
+    EXPECT_COLOR(ReadBackBuffer().At(5, 5), 0xFFFFFFBFu);
+}
