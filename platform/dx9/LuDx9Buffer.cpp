@@ -73,7 +73,11 @@ LuHResult LuDx9Buffer::Unlock()
         return LU_D3DERR_INVALIDCALL;
     }
     m_locked = false;
-    if ((m_lockFlags & LU_D3DLOCK_READONLY) || !m_gl || m_lockSize == 0) {
+    if ((m_lockFlags & LU_D3DLOCK_READONLY) || m_lockSize == 0) {
+        return LU_D3D_OK;
+    }
+    ContentsChanged();
+    if (!m_gl) {
         return LU_D3D_OK;
     }
     if ((m_lockFlags & LU_D3DLOCK_DISCARD) && (m_usage & LU_D3DUSAGE_DYNAMIC)) {
@@ -107,6 +111,32 @@ LuDx9IndexBuffer::LuDx9IndexBuffer(LuDx9Device *device, LuD3DPool pool, uint32_t
     : LuDx9Buffer(device, LU_D3DRTYPE_INDEXBUFFER, pool, usage, size)
     , m_format(format)
 {
+}
+
+void LuDx9IndexBuffer::ContentsChanged()
+{
+    RangeBounds(0, IndexCount(), &m_smallest, &m_largest);
+}
+
+void LuDx9IndexBuffer::RangeBounds(uint32_t start, uint32_t count, uint32_t *smallest,
+                                   uint32_t *largest) const
+{
+    uint32_t low = 0xFFFFFFFFu, high = 0;
+    if (IndexSize() == 4) {
+        const uint32_t *indices = reinterpret_cast<const uint32_t *>(Data()) + start;
+        for (uint32_t i = 0; i < count; ++i) {
+            low = indices[i] < low ? indices[i] : low;
+            high = indices[i] > high ? indices[i] : high;
+        }
+    } else {
+        const uint16_t *indices = reinterpret_cast<const uint16_t *>(Data()) + start;
+        for (uint32_t i = 0; i < count; ++i) {
+            low = indices[i] < low ? indices[i] : low;
+            high = indices[i] > high ? indices[i] : high;
+        }
+    }
+    *smallest = count ? low : 0;
+    *largest = high;
 }
 
 LuHResult LuDx9IndexBuffer::GetDesc(LuD3DIndexBufferDesc *desc)

@@ -20,6 +20,9 @@ protected:
     ~LuDx9Buffer() override;
     void ReleaseGL() override;
     bool Create();
+    // Called after the contents changed through a lock.
+    virtual void ContentsChanged() {}
+    const uint8_t *Data() const { return m_data.data(); }
 
     uint32_t m_usage;
     uint32_t m_size;
@@ -27,6 +30,7 @@ protected:
 private:
     friend class LuDx9Device;
     uint32_t GLName() const { return m_gl; }
+    uint32_t Size() const { return m_size; }
     // Identity for binding caches; unlike GL names it is never reused.
     uint64_t Serial() const { return m_serial; }
 
@@ -61,5 +65,13 @@ private:
     friend class LuDx9Device;
     LuDx9IndexBuffer(LuDx9Device *device, LuD3DPool pool, uint32_t usage, uint32_t size,
                      LuD3DFormat format);
+    void ContentsChanged() override;
+    uint32_t IndexSize() const { return m_format == LU_D3DFMT_INDEX32 ? 4 : 2; }
+    uint32_t IndexCount() const { return m_size / IndexSize(); }
+    // Smallest and largest index of count indices from start (the caller checks the range).
+    void RangeBounds(uint32_t start, uint32_t count, uint32_t *smallest, uint32_t *largest) const;
+
     LuD3DFormat m_format;
+    uint32_t m_smallest = 0; // bounds of the whole buffer, kept current on every unlock
+    uint32_t m_largest = 0;
 };

@@ -205,6 +205,9 @@ private:
                           const void *data, uint32_t size);
     LuHResult ValidateDraw(LuD3DPrimitiveType type, uint32_t primitiveCount,
                            uint32_t *vertexCount);
+    // True when every stream the declaration reads is bound and holds vertices first..last,
+    // so GL never reads outside a buffer.
+    bool StreamsHold(int64_t first, int64_t last) const;
 
     enum DirtyType : uint32_t
     {

@@ -697,6 +697,27 @@ LuHResult LuDx9Device::ValidateDraw(LuD3DPrimitiveType type, uint32_t primitiveC
     return LU_D3D_OK;
 }
 
+bool LuDx9Device::StreamsHold(int64_t first, int64_t last) const
+{
+    if (first < 0 || last < first) {
+        return false;
+    }
+    for (uint32_t bits = m_declaration->m_streamMask; bits;) {
+        const uint32_t stream = uint32_t(__builtin_ctz(bits));
+        bits &= bits - 1;
+        const Stream &source = m_streams[stream];
+        if (!source.buffer) {
+            return false;
+        }
+        const int64_t end = int64_t(source.offset) + last * int64_t(source.stride) +
+                            int64_t(m_declaration->m_streamExtent[stream]);
+        if (end > int64_t(source.buffer->Size())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 LuHResult LuDx9Device::DrawPrimitive(LuD3DPrimitiveType type, uint32_t startVertex,
                                      uint32_t primitiveCount)
 {
@@ -708,7 +729,7 @@ LuHResult LuDx9Device::DrawPrimitive(LuD3DPrimitiveType type, uint32_t startVert
     if (primitiveCount == 0 || m_lost || m_needsReset) {
         return LU_D3D_OK;
     }
-    if (!PrepareDraw(false)) {
+    if (!StreamsHold(startVertex, int64_t(startVertex) + vertexCount - 1) || !PrepareDraw(false)) {
         return LU_D3DERR_INVALIDCALL;
     }
     glDrawArrays(PrimitiveMode(type), GLint(startVertex), GLsizei(vertexCount));
@@ -729,14 +750,22 @@ LuHResult LuDx9Device::DrawIndexedPrimitive(LuD3DPrimitiveType type, int32_t bas
     if (!m_indices) {
         return LU_D3DERR_INVALIDCALL;
     }
-    const uint32_t indexSize = m_indices->GetFormat() == LU_D3DFMT_INDEX32 ? 4 : 2;
-    LuD3DIndexBufferDesc desc;
-    m_indices->GetDesc(&desc);
-    if ((uint64_t(startIndex) + indexCount) * indexSize > desc.Size) {
+    const uint32_t indexSize = m_indices->IndexSize();
+    if (uint64_t(startIndex) + indexCount > m_indices->IndexCount()) {
         return LU_D3DERR_INVALIDCALL;
     }
     if (primitiveCount == 0 || m_lost || m_needsReset) {
         return LU_D3D_OK;
+    }
+    // The vertices the indices reach must exist: checked against the bounds of the whole
+    // buffer first, and only when those do not fit against the indices this draw reads.
+    uint32_t smallest = m_indices->m_smallest, largest = m_indices->m_largest;
+    if (!StreamsHold(int64_t(baseVertexIndex) + smallest, int64_t(baseVertexIndex) + largest)) {
+        m_indices->RangeBounds(startIndex, indexCount, &smallest, &largest);
+        if (!StreamsHold(int64_t(baseVertexIndex) + smallest,
+                         int64_t(baseVertexIndex) + largest)) {
+            return LU_D3DERR_INVALIDCALL;
+        }
     }
     if (!PrepareDraw(true)) {
         return LU_D3DERR_INVALIDCALL;
@@ -779,7 +808,8 @@ LuHResult LuDx9Device::DrawPrimitiveUP(LuD3DPrimitiveType type, uint32_t primiti
     if (LuFailed(hr)) {
         return hr;
     }
-    if (!vertexData || stride == 0 || stride > 2048) {
+    if (!vertexData || stride == 0 || stride > 2048 || (m_declaration->m_streamMask & ~1u) ||
+        m_declaration->m_streamExtent[0] > stride) {
         return LU_D3DERR_INVALIDCALL;
     }
     // Direct3D leaves stream 0 unset after a draw from user memory.
@@ -812,8 +842,19 @@ LuHResult LuDx9Device::DrawIndexedPrimitiveUP(LuD3DPrimitiveType type, uint32_t 
         return hr;
     }
     if (!vertexData || !indexData || stride == 0 || stride > 2048 ||
-        (indexFormat != LU_D3DFMT_INDEX16 && indexFormat != LU_D3DFMT_INDEX32)) {
+        (indexFormat != LU_D3DFMT_INDEX16 && indexFormat != LU_D3DFMT_INDEX32) ||
+        (m_declaration->m_streamMask & ~1u) || m_declaration->m_streamExtent[0] > stride) {
         return LU_D3DERR_INVALIDCALL;
+    }
+    // Every index must name one of the vertices handed in.
+    const uint64_t vertexEnd = uint64_t(minVertexIndex) + numVertices;
+    for (uint32_t i = 0; i < indexCount; ++i) {
+        const uint32_t index = indexFormat == LU_D3DFMT_INDEX32
+                                   ? static_cast<const uint32_t *>(indexData)[i]
+                                   : static_cast<const uint16_t *>(indexData)[i];
+        if (index < minVertexIndex || index >= vertexEnd) {
+            return LU_D3DERR_INVALIDCALL;
+        }
     }
     LuDx9Assign(m_streams[0].buffer, static_cast<LuDx9VertexBuffer *>(nullptr));
     m_streams[0].offset = m_streams[0].stride = 0;

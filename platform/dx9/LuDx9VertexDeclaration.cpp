@@ -174,6 +174,9 @@ bool LuDx9VertexDeclaration::Create(const LuD3DVertexElement9 *elements)
                                   info.normalized ? GL_TRUE : GL_FALSE, e.Offset);
         glVertexArrayAttribBinding(m_vao, GLuint(location), e.Stream);
         m_streamMask |= 1u << e.Stream;
+        if (e.Offset + info.bytes > m_streamExtent[e.Stream]) {
+            m_streamExtent[e.Stream] = e.Offset + info.bytes;
+        }
         if (e.Usage == LU_D3DDECLUSAGE_POSITIONT) {
             m_hasPositionT = true;
         } else if (e.Usage == LU_D3DDECLUSAGE_COLOR) {

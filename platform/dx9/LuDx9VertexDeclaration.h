@@ -43,7 +43,8 @@ private:
 
     std::vector<LuD3DVertexElement9> m_elements; // with the end marker
     uint32_t m_vao = 0;
-    uint32_t m_streamMask = 0;
+    uint32_t m_streamMask = 0;                      // streams with elements the programs read
+    uint32_t m_streamExtent[LU_DX9_MAX_STREAMS] = {}; // bytes of a vertex those elements span
     bool m_hasPositionT = false;
     bool m_hasColor[2] = {false, false};
     uint32_t m_texCoordMask = 0;
