@@ -146,10 +146,7 @@ void LuDx9Device::SyncGlobalGLState()
     m_dirty = DIRTY_ALL;
     m_dirtyTextures = (1u << kSamplerSlots) - 1;
     m_currentProgram = ~0u;
-    m_currentVao = ~0u;
-    for (uint32_t &name : m_boundTextures) {
-        name = ~0u;
-    }
+    m_currentDeclaration = 0;
 }
 
 LuHResult LuDx9Device::CreateSwapChainSurfaces(LuD3DPresentParameters *parameters)

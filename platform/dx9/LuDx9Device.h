@@ -286,9 +286,8 @@ private:
     uint32_t m_copyFramebuffer = 0;
     uint32_t m_presentFramebuffer = 0;
     uint32_t m_samplers[kSamplerSlots] = {};
-    uint32_t m_boundTextures[kSamplerSlots] = {};
     uint32_t m_currentProgram = 0;
-    uint32_t m_currentVao = 0;
+    uint64_t m_currentDeclaration = 0; // serial of the declaration whose VAO is bound
     bool m_programWritesAllTargets = false; // fixed function writes render target 0 only
     LuDx9FfCache m_ffCache;
     LuDx9FfProgram *m_ffProgram = nullptr;

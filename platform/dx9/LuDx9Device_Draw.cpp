@@ -403,11 +403,8 @@ void LuDx9Device::ApplyTextures()
     for (uint32_t bits = m_dirtyTextures; bits;) {
         const uint32_t slot = uint32_t(__builtin_ctz(bits));
         bits &= bits - 1;
-        const GLuint name = m_textures[slot] ? m_textures[slot]->Image().GLName() : 0;
-        if (m_boundTextures[slot] != name) {
-            glBindTextureUnit(slot, name);
-            m_boundTextures[slot] = name;
-        }
+        // Always rebound: a GL name can come back for another texture after a delete.
+        glBindTextureUnit(slot, m_textures[slot] ? m_textures[slot]->Image().GLName() : 0);
     }
     m_dirtyTextures = 0;
 }
@@ -511,9 +508,9 @@ bool LuDx9Device::ApplyProgram()
 void LuDx9Device::ApplyVertexInput(bool indexed)
 {
     LuDx9VertexDeclaration &declaration = *m_declaration;
-    if (m_currentVao != declaration.m_vao) {
+    if (m_currentDeclaration != declaration.m_serial) {
         glBindVertexArray(declaration.m_vao);
-        m_currentVao = declaration.m_vao;
+        m_currentDeclaration = declaration.m_serial;
     }
     for (uint32_t bits = declaration.m_streamMask; bits;) {
         const uint32_t stream = uint32_t(__builtin_ctz(bits));
@@ -607,9 +604,13 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
     if (m_lost || m_needsReset) {
         return LU_D3D_OK;
     }
+    // Clearing may come before the scene starts, after whoever shares the context bound its
+    // own framebuffer: bind ours whatever the cache says.
     if (m_dirty & DIRTY_FRAMEBUFFER) {
         ApplyFramebuffer();
         m_dirty &= ~uint32_t(DIRTY_FRAMEBUFFER);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     }
     GLbitfield mask = 0;
     if (flags & LU_D3DCLEAR_TARGET) {

@@ -2,6 +2,29 @@
 
 #include <epoxy/gl.h>
 
+namespace {
+
+// Pixel transfers read and write tightly ordered rows at 4-byte alignment from client memory;
+// whoever shares the context may have left other settings.
+void SetPixelStore()
+{
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    const GLenum settings[] = {GL_UNPACK_ROW_LENGTH,  GL_UNPACK_SKIP_ROWS,   GL_UNPACK_SKIP_PIXELS,
+                               GL_UNPACK_IMAGE_HEIGHT, GL_UNPACK_SKIP_IMAGES, GL_PACK_ROW_LENGTH,
+                               GL_PACK_SKIP_ROWS,     GL_PACK_SKIP_PIXELS,   GL_PACK_IMAGE_HEIGHT,
+                               GL_PACK_SKIP_IMAGES};
+    for (GLenum setting : settings) {
+        glPixelStorei(setting, 0);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+}
+
+} // namespace
+
 LuDx9Image::~LuDx9Image()
 {
     ReleaseGL();
@@ -53,10 +76,12 @@ bool LuDx9Image::Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, 
         }
     }
     if (cpuTruth) {
-        // Managed and system-memory contents start zeroed, like freshly created D3D memory.
+        // Managed and system-memory contents start zeroed, like freshly created D3D memory,
+        // and the GL copy of a managed image with them.
         for (uint32_t face = 0; face < Faces(); ++face) {
             for (uint32_t level = 0; level < m_levels; ++level) {
                 Shadow(face, level);
+                Upload(face, level);
             }
         }
     }
@@ -92,6 +117,7 @@ void LuDx9Image::Upload(uint32_t face, uint32_t level)
     if (!m_gl) {
         return;
     }
+    SetPixelStore();
     const uint8_t *data = Shadow(face, level);
     const GLsizei w = GLsizei(Width(level));
     const GLsizei h = GLsizei(Height(level));
@@ -128,6 +154,7 @@ void LuDx9Image::Download(uint32_t face, uint32_t level)
     if (!m_gl) {
         return;
     }
+    SetPixelStore();
     uint8_t *data = Shadow(face, level);
     const GLsizei size = GLsizei(SlicePitch(level) * Depth(level));
     const GLsizei w = GLsizei(Width(level));

@@ -113,8 +113,13 @@ bool LuDx9FvfToElements(uint32_t fvf, std::vector<LuD3DVertexElement9> &elements
     return true;
 }
 
+namespace {
+uint64_t g_nextDeclarationSerial = 1;
+}
+
 LuDx9VertexDeclaration::LuDx9VertexDeclaration(LuDx9Device *device)
     : LuDx9Resource(device, LuD3DResourceType(0), LU_D3DPOOL_MANAGED, true)
+    , m_serial(g_nextDeclarationSerial++)
 {
 }
 

@@ -43,6 +43,7 @@ private:
 
     std::vector<LuD3DVertexElement9> m_elements; // with the end marker
     uint32_t m_vao = 0;
+    uint64_t m_serial; // identity for the device's binding cache; never reused, unlike names
     uint32_t m_streamMask = 0;                      // streams with elements the programs read
     uint32_t m_streamExtent[LU_DX9_MAX_STREAMS] = {}; // bytes of a vertex those elements span
     bool m_hasPositionT = false;

@@ -281,3 +281,71 @@ TEST_F(LuDx9GLStateTest, SpecularColourIsAddedWhenEnabled)
     m_device->EndScene();
     EXPECT_COLOR(ReadBackBuffer().At(5, 5), 0xFFFFFFBFu);
 }
+
+TEST_F(LuDx9GLStateTest, BindingsSurviveObjectsThatComeAndGo)
+{
+    SetPlainStates();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    m_device->SetTextureStageState(0, LU_D3DTSS_COLOROP, LU_D3DTOP_SELECTARG1);
+    m_device->SetTextureStageState(0, LU_D3DTSS_COLORARG1, LU_D3DTA_TEXTURE);
+    struct Vertex
+    {
+        float x, y, z, u, v;
+    };
+    const Vertex quad[4] = {
+        {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {-1, -1, 0, 0, 1}, {1, -1, 0, 1, 1}};
+    const LuD3DVertexElement9 elements[] = {
+        {0, 0, LU_D3DDECLTYPE_FLOAT3, 0, LU_D3DDECLUSAGE_POSITION, 0},
+        {0, 12, LU_D3DDECLTYPE_FLOAT2, 0, LU_D3DDECLUSAGE_TEXCOORD, 0},
+        LU_D3DDECL_END};
+    // Textures and declarations are replaced between draws; GL may hand out the old names.
+    const uint32_t colors[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (uint32_t color : colors) {
+        SCOPED_TRACE(LuDx9ColorText(color));
+        LuDx9Texture *texture = nullptr;
+        ASSERT_EQ(m_device->CreateTexture(1, 1, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED,
+                                          &texture),
+                  LU_D3D_OK);
+        LuD3DLockedRect locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        std::memcpy(locked.pBits, &color, 4);
+        texture->UnlockRect(0);
+        LuDx9VertexDeclaration *declaration = nullptr;
+        ASSERT_EQ(m_device->CreateVertexDeclaration(elements, &declaration), LU_D3D_OK);
+        m_device->SetTexture(0, texture);
+        m_device->SetVertexDeclaration(declaration);
+        ASSERT_EQ(m_device->BeginScene(), LU_D3D_OK);
+        EXPECT_EQ(m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)),
+                  LU_D3D_OK);
+        m_device->EndScene();
+        EXPECT_COLOR(ReadBackBuffer().At(32, 32), color);
+        m_device->SetTexture(0, nullptr);
+        m_device->SetVertexDeclaration(nullptr);
+        texture->Release();
+        declaration->Release();
+    }
+}
+
+TEST_F(LuDx9GLStateTest, ResourcesMayOutliveTheirDevice)
+{
+    LuD3DPresentParameters parameters = m_parameters;
+    LuDx9Device *device = nullptr;
+    ASSERT_EQ(m_d3d->CreateDevice(0, LU_D3DDEVTYPE_HAL, &m_target,
+                                  LU_D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
+              LU_D3D_OK);
+    LuDx9Texture *texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED, &texture),
+              LU_D3D_OK);
+    LuDx9VertexBuffer *buffer = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(64, 0, 0, LU_D3DPOOL_MANAGED, &buffer), LU_D3D_OK);
+    device->SetTexture(0, texture);
+    device->SetStreamSource(0, buffer, 0, 16);
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(texture->GetDevice(), nullptr);
+    EXPECT_EQ(texture->GetLevelCount(), 3u);
+    void *data = nullptr;
+    EXPECT_EQ(buffer->Lock(0, 0, &data, 0), LU_D3D_OK);
+    EXPECT_EQ(buffer->Unlock(), LU_D3D_OK);
+    EXPECT_EQ(texture->Release(), 0u);
+    EXPECT_EQ(buffer->Release(), 0u);
+}
