@@ -1,17 +1,16 @@
 // One frame of 100 draws of a 10,000-triangle mesh, through the Direct3D 9 layer and through
 // plain OpenGL doing the same work (same mesh, vertex layout, transforms per draw, depth
 // buffer, back buffer and present copy), on the same EGL surfaceless context.
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "LuDx9.h"
 #include "LuDx9Buffer.h"
 #include "LuDx9Device.h"
 #include "LuDx9EglTarget.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,8 +39,9 @@ const Mesh &GetMesh()
             for (int column = 0; column <= kColumns; ++column) {
                 const float x = -1.0f + 2.0f * float(column) / kColumns;
                 const float y = 1.0f - 2.0f * float(row) / kRows;
-                m.vertices.push_back({x, y, 0.5f, 0xFF000000u | uint32_t(row * 5 << 8) |
-                                                      uint32_t(column * 2 << 16)});
+                m.vertices.push_back(
+                    {x, y, 0.5f,
+                     0xFF000000u | uint32_t(row * 5 << 8) | uint32_t(column * 2 << 16)});
             }
         }
         for (int row = 0; row < kRows; ++row) {
@@ -238,10 +238,9 @@ void BM_PlainGLFrame(benchmark::State &state)
             LuD3DMatrix wvp = identity;
             for (int r = 0; r < 4; ++r) {
                 for (int c = 0; c < 4; ++c) {
-                    wvp.m[r][c] = world.m[r][0] * identity.m[0][c] +
-                                  world.m[r][1] * identity.m[1][c] +
-                                  world.m[r][2] * identity.m[2][c] +
-                                  world.m[r][3] * identity.m[3][c];
+                    wvp.m[r][c] =
+                        world.m[r][0] * identity.m[0][c] + world.m[r][1] * identity.m[1][c] +
+                        world.m[r][2] * identity.m[2][c] + world.m[r][3] * identity.m[3][c];
                 }
             }
             glProgramUniformMatrix4fv(program, wvpLocation, 1, GL_FALSE, &wvp.m[0][0]);

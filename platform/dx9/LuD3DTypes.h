@@ -8,9 +8,18 @@
 
 typedef int32_t LuHResult;
 
-constexpr LuHResult LuMakeResult(uint32_t code) { return static_cast<LuHResult>(code); }
-constexpr bool LuSucceeded(LuHResult hr) { return hr >= 0; }
-constexpr bool LuFailed(LuHResult hr) { return hr < 0; }
+constexpr LuHResult LuMakeResult(uint32_t code)
+{
+    return static_cast<LuHResult>(code);
+}
+constexpr bool LuSucceeded(LuHResult hr)
+{
+    return hr >= 0;
+}
+constexpr bool LuFailed(LuHResult hr)
+{
+    return hr < 0;
+}
 
 constexpr LuHResult LU_D3D_OK = 0;
 constexpr LuHResult LU_S_FALSE = 1;
@@ -46,8 +55,7 @@ constexpr LuD3DColor LuD3DColorArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t
     return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
 }
 
-enum LuD3DFormat : uint32_t
-{
+enum LuD3DFormat : uint32_t {
     LU_D3DFMT_UNKNOWN = 0,
     LU_D3DFMT_R8G8B8 = 20,
     LU_D3DFMT_A8R8G8B8 = 21,
@@ -110,16 +118,14 @@ enum LuD3DFormat : uint32_t
     LU_D3DFMT_YUY2 = LuMakeFourCC('Y', 'U', 'Y', '2'),
 };
 
-enum LuD3DDevType : uint32_t
-{
+enum LuD3DDevType : uint32_t {
     LU_D3DDEVTYPE_HAL = 1,
     LU_D3DDEVTYPE_REF = 2,
     LU_D3DDEVTYPE_SW = 3,
     LU_D3DDEVTYPE_NULLREF = 4,
 };
 
-enum LuD3DResourceType : uint32_t
-{
+enum LuD3DResourceType : uint32_t {
     LU_D3DRTYPE_SURFACE = 1,
     LU_D3DRTYPE_VOLUME = 2,
     LU_D3DRTYPE_TEXTURE = 3,
@@ -129,8 +135,7 @@ enum LuD3DResourceType : uint32_t
     LU_D3DRTYPE_INDEXBUFFER = 7,
 };
 
-enum LuD3DPool : uint32_t
-{
+enum LuD3DPool : uint32_t {
     LU_D3DPOOL_DEFAULT = 0,
     LU_D3DPOOL_MANAGED = 1,
     LU_D3DPOOL_SYSTEMMEM = 2,
@@ -138,8 +143,7 @@ enum LuD3DPool : uint32_t
 };
 
 // D3DUSAGE_* bits (usage arguments and the query usages of CheckDeviceFormat).
-enum LuD3DUsage : uint32_t
-{
+enum LuD3DUsage : uint32_t {
     LU_D3DUSAGE_RENDERTARGET = 0x1,
     LU_D3DUSAGE_DEPTHSTENCIL = 0x2,
     LU_D3DUSAGE_WRITEONLY = 0x8,
@@ -160,8 +164,7 @@ enum LuD3DUsage : uint32_t
     LU_D3DUSAGE_QUERY_WRAPANDMIP = 0x200000,
 };
 
-enum LuD3DLock : uint32_t
-{
+enum LuD3DLock : uint32_t {
     LU_D3DLOCK_READONLY = 0x10,
     LU_D3DLOCK_NOSYSLOCK = 0x800,
     LU_D3DLOCK_NOOVERWRITE = 0x1000,
@@ -170,15 +173,13 @@ enum LuD3DLock : uint32_t
     LU_D3DLOCK_NO_DIRTY_UPDATE = 0x8000,
 };
 
-enum LuD3DClear : uint32_t
-{
+enum LuD3DClear : uint32_t {
     LU_D3DCLEAR_TARGET = 0x1,
     LU_D3DCLEAR_ZBUFFER = 0x2,
     LU_D3DCLEAR_STENCIL = 0x4,
 };
 
-enum LuD3DPrimitiveType : uint32_t
-{
+enum LuD3DPrimitiveType : uint32_t {
     LU_D3DPT_POINTLIST = 1,
     LU_D3DPT_LINELIST = 2,
     LU_D3DPT_LINESTRIP = 3,
@@ -187,8 +188,7 @@ enum LuD3DPrimitiveType : uint32_t
     LU_D3DPT_TRIANGLEFAN = 6,
 };
 
-enum LuD3DMultisampleType : uint32_t
-{
+enum LuD3DMultisampleType : uint32_t {
     LU_D3DMULTISAMPLE_NONE = 0,
     LU_D3DMULTISAMPLE_NONMASKABLE = 1,
     LU_D3DMULTISAMPLE_2_SAMPLES = 2,
@@ -196,20 +196,17 @@ enum LuD3DMultisampleType : uint32_t
     LU_D3DMULTISAMPLE_16_SAMPLES = 16,
 };
 
-enum LuD3DSwapEffect : uint32_t
-{
+enum LuD3DSwapEffect : uint32_t {
     LU_D3DSWAPEFFECT_DISCARD = 1,
     LU_D3DSWAPEFFECT_FLIP = 2,
     LU_D3DSWAPEFFECT_COPY = 3,
 };
 
-enum LuD3DBackBufferType : uint32_t
-{
+enum LuD3DBackBufferType : uint32_t {
     LU_D3DBACKBUFFER_TYPE_MONO = 0,
 };
 
-enum LuD3DCubemapFace : uint32_t
-{
+enum LuD3DCubemapFace : uint32_t {
     LU_D3DCUBEMAP_FACE_POSITIVE_X = 0,
     LU_D3DCUBEMAP_FACE_NEGATIVE_X = 1,
     LU_D3DCUBEMAP_FACE_POSITIVE_Y = 2,
@@ -218,8 +215,7 @@ enum LuD3DCubemapFace : uint32_t
     LU_D3DCUBEMAP_FACE_NEGATIVE_Z = 5,
 };
 
-enum LuD3DTransformStateType : uint32_t
-{
+enum LuD3DTransformStateType : uint32_t {
     LU_D3DTS_VIEW = 2,
     LU_D3DTS_PROJECTION = 3,
     LU_D3DTS_TEXTURE0 = 16,
@@ -232,8 +228,7 @@ constexpr LuD3DTransformStateType LuD3DTsWorldMatrix(uint32_t index)
 }
 
 // D3DCREATE_* behaviour flags.
-enum LuD3DCreate : uint32_t
-{
+enum LuD3DCreate : uint32_t {
     LU_D3DCREATE_FPU_PRESERVE = 0x2,
     LU_D3DCREATE_MULTITHREADED = 0x4,
     LU_D3DCREATE_PUREDEVICE = 0x10,
@@ -242,8 +237,7 @@ enum LuD3DCreate : uint32_t
     LU_D3DCREATE_MIXED_VERTEXPROCESSING = 0x80,
 };
 
-enum LuD3DPresentInterval : uint32_t
-{
+enum LuD3DPresentInterval : uint32_t {
     LU_D3DPRESENT_INTERVAL_DEFAULT = 0,
     LU_D3DPRESENT_INTERVAL_ONE = 1,
     LU_D3DPRESENT_INTERVAL_TWO = 2,
@@ -255,8 +249,7 @@ enum LuD3DPresentInterval : uint32_t
 constexpr uint32_t LU_D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1;
 constexpr uint32_t LU_D3DADAPTER_DEFAULT = 0;
 
-enum LuD3DRenderStateType : uint32_t
-{
+enum LuD3DRenderStateType : uint32_t {
     LU_D3DRS_ZENABLE = 7,
     LU_D3DRS_FILLMODE = 8,
     LU_D3DRS_SHADEMODE = 9,
@@ -350,8 +343,7 @@ enum LuD3DRenderStateType : uint32_t
     LU_D3DRS_BLENDOPALPHA = 209,
 };
 
-enum LuD3DTextureStageStateType : uint32_t
-{
+enum LuD3DTextureStageStateType : uint32_t {
     LU_D3DTSS_COLOROP = 1,
     LU_D3DTSS_COLORARG1 = 2,
     LU_D3DTSS_COLORARG2 = 3,
@@ -372,8 +364,7 @@ enum LuD3DTextureStageStateType : uint32_t
     LU_D3DTSS_CONSTANT = 32,
 };
 
-enum LuD3DSamplerStateType : uint32_t
-{
+enum LuD3DSamplerStateType : uint32_t {
     LU_D3DSAMP_ADDRESSU = 1,
     LU_D3DSAMP_ADDRESSV = 2,
     LU_D3DSAMP_ADDRESSW = 3,
@@ -396,11 +387,18 @@ constexpr uint32_t LU_D3DVERTEXTEXTURESAMPLER3 = 260;
 
 // Values of the states above.
 enum LuD3DZBufferType : uint32_t { LU_D3DZB_FALSE = 0, LU_D3DZB_TRUE = 1, LU_D3DZB_USEW = 2 };
-enum LuD3DFillMode : uint32_t { LU_D3DFILL_POINT = 1, LU_D3DFILL_WIREFRAME = 2, LU_D3DFILL_SOLID = 3 };
-enum LuD3DShadeMode : uint32_t { LU_D3DSHADE_FLAT = 1, LU_D3DSHADE_GOURAUD = 2, LU_D3DSHADE_PHONG = 3 };
+enum LuD3DFillMode : uint32_t {
+    LU_D3DFILL_POINT = 1,
+    LU_D3DFILL_WIREFRAME = 2,
+    LU_D3DFILL_SOLID = 3
+};
+enum LuD3DShadeMode : uint32_t {
+    LU_D3DSHADE_FLAT = 1,
+    LU_D3DSHADE_GOURAUD = 2,
+    LU_D3DSHADE_PHONG = 3
+};
 enum LuD3DCull : uint32_t { LU_D3DCULL_NONE = 1, LU_D3DCULL_CW = 2, LU_D3DCULL_CCW = 3 };
-enum LuD3DCmpFunc : uint32_t
-{
+enum LuD3DCmpFunc : uint32_t {
     LU_D3DCMP_NEVER = 1,
     LU_D3DCMP_LESS = 2,
     LU_D3DCMP_EQUAL = 3,
@@ -410,8 +408,7 @@ enum LuD3DCmpFunc : uint32_t
     LU_D3DCMP_GREATEREQUAL = 7,
     LU_D3DCMP_ALWAYS = 8,
 };
-enum LuD3DBlend : uint32_t
-{
+enum LuD3DBlend : uint32_t {
     LU_D3DBLEND_ZERO = 1,
     LU_D3DBLEND_ONE = 2,
     LU_D3DBLEND_SRCCOLOR = 3,
@@ -428,16 +425,14 @@ enum LuD3DBlend : uint32_t
     LU_D3DBLEND_BLENDFACTOR = 14,
     LU_D3DBLEND_INVBLENDFACTOR = 15,
 };
-enum LuD3DBlendOp : uint32_t
-{
+enum LuD3DBlendOp : uint32_t {
     LU_D3DBLENDOP_ADD = 1,
     LU_D3DBLENDOP_SUBTRACT = 2,
     LU_D3DBLENDOP_REVSUBTRACT = 3,
     LU_D3DBLENDOP_MIN = 4,
     LU_D3DBLENDOP_MAX = 5,
 };
-enum LuD3DStencilOp : uint32_t
-{
+enum LuD3DStencilOp : uint32_t {
     LU_D3DSTENCILOP_KEEP = 1,
     LU_D3DSTENCILOP_ZERO = 2,
     LU_D3DSTENCILOP_REPLACE = 3,
@@ -447,14 +442,12 @@ enum LuD3DStencilOp : uint32_t
     LU_D3DSTENCILOP_INCR = 7,
     LU_D3DSTENCILOP_DECR = 8,
 };
-enum LuD3DMaterialColorSource : uint32_t
-{
+enum LuD3DMaterialColorSource : uint32_t {
     LU_D3DMCS_MATERIAL = 0,
     LU_D3DMCS_COLOR1 = 1,
     LU_D3DMCS_COLOR2 = 2,
 };
-enum LuD3DTextureOp : uint32_t
-{
+enum LuD3DTextureOp : uint32_t {
     LU_D3DTOP_DISABLE = 1,
     LU_D3DTOP_SELECTARG1 = 2,
     LU_D3DTOP_SELECTARG2 = 3,
@@ -476,8 +469,7 @@ enum LuD3DTextureOp : uint32_t
     LU_D3DTOP_LERP = 26,
 };
 // Texture arguments (D3DTA_*): a selector in the low bits plus modifiers.
-enum LuD3DTextureArg : uint32_t
-{
+enum LuD3DTextureArg : uint32_t {
     LU_D3DTA_SELECTMASK = 0xF,
     LU_D3DTA_DIFFUSE = 0,
     LU_D3DTA_CURRENT = 1,
@@ -489,16 +481,14 @@ enum LuD3DTextureArg : uint32_t
     LU_D3DTA_COMPLEMENT = 0x10,
     LU_D3DTA_ALPHAREPLICATE = 0x20,
 };
-enum LuD3DTextureAddress : uint32_t
-{
+enum LuD3DTextureAddress : uint32_t {
     LU_D3DTADDRESS_WRAP = 1,
     LU_D3DTADDRESS_MIRROR = 2,
     LU_D3DTADDRESS_CLAMP = 3,
     LU_D3DTADDRESS_BORDER = 4,
     LU_D3DTADDRESS_MIRRORONCE = 5,
 };
-enum LuD3DTextureFilterType : uint32_t
-{
+enum LuD3DTextureFilterType : uint32_t {
     LU_D3DTEXF_NONE = 0,
     LU_D3DTEXF_POINT = 1,
     LU_D3DTEXF_LINEAR = 2,
@@ -508,8 +498,7 @@ enum LuD3DTextureFilterType : uint32_t
 };
 
 // Vertex declarations.
-enum LuD3DDeclType : uint8_t
-{
+enum LuD3DDeclType : uint8_t {
     LU_D3DDECLTYPE_FLOAT1 = 0,
     LU_D3DDECLTYPE_FLOAT2 = 1,
     LU_D3DDECLTYPE_FLOAT3 = 2,
@@ -529,12 +518,10 @@ enum LuD3DDeclType : uint8_t
     LU_D3DDECLTYPE_FLOAT16_4 = 16,
     LU_D3DDECLTYPE_UNUSED = 17,
 };
-enum LuD3DDeclMethod : uint8_t
-{
+enum LuD3DDeclMethod : uint8_t {
     LU_D3DDECLMETHOD_DEFAULT = 0,
 };
-enum LuD3DDeclUsage : uint8_t
-{
+enum LuD3DDeclUsage : uint8_t {
     LU_D3DDECLUSAGE_POSITION = 0,
     LU_D3DDECLUSAGE_BLENDWEIGHT = 1,
     LU_D3DDECLUSAGE_BLENDINDICES = 2,
@@ -552,8 +539,7 @@ enum LuD3DDeclUsage : uint8_t
 };
 
 // Flexible vertex format bits (D3DFVF_*).
-enum LuD3DFvf : uint32_t
-{
+enum LuD3DFvf : uint32_t {
     LU_D3DFVF_XYZ = 0x002,
     LU_D3DFVF_XYZRHW = 0x004,
     LU_D3DFVF_POSITION_MASK = 0x400E,
@@ -668,14 +654,14 @@ struct LuD3DDisplayMode
 
 struct LuD3DPresentParameters
 {
-    uint32_t BackBufferWidth;            // 0: the target's width
-    uint32_t BackBufferHeight;           // 0: the target's height
-    LuD3DFormat BackBufferFormat;        // UNKNOWN: the display format
+    uint32_t BackBufferWidth;     // 0: the target's width
+    uint32_t BackBufferHeight;    // 0: the target's height
+    LuD3DFormat BackBufferFormat; // UNKNOWN: the display format
     uint32_t BackBufferCount;
     LuD3DMultisampleType MultiSampleType;
     uint32_t MultiSampleQuality;
     LuD3DSwapEffect SwapEffect;
-    void *hDeviceWindow;                 // not used: the device draws into its target
+    void *hDeviceWindow; // not used: the device draws into its target
     int32_t Windowed;
     int32_t EnableAutoDepthStencil;
     LuD3DFormat AutoDepthStencilFormat;

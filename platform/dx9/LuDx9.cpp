@@ -50,8 +50,7 @@ LuHResult LuDx9::CheckDeviceType(uint32_t adapter, LuD3DDevType type, LuD3DForma
         return windowed ? LU_D3D_OK : LU_D3DERR_INVALIDCALL;
     }
     const LuDx9FormatInfo *info = LuDx9FindFormat(backBufferFormat);
-    if (!info || !(info->flags & LU_DX9_FMT_RENDERTARGET) ||
-        info->bytesPerPixel > 4) {
+    if (!info || !(info->flags & LU_DX9_FMT_RENDERTARGET) || info->bytesPerPixel > 4) {
         return LU_D3DERR_NOTAVAILABLE;
     }
     return LU_D3D_OK;
@@ -70,9 +69,8 @@ LuHResult LuDx9::CheckDeviceFormat(uint32_t adapter, LuD3DDevType type, LuD3DFor
     return LuDx9CheckFormat(adapterFormat, usage, resourceType, format);
 }
 
-LuHResult LuDx9::CheckDeviceMultiSampleType(uint32_t adapter, LuD3DDevType type,
-                                            LuD3DFormat format, int32_t /*windowed*/,
-                                            LuD3DMultisampleType multiSample,
+LuHResult LuDx9::CheckDeviceMultiSampleType(uint32_t adapter, LuD3DDevType type, LuD3DFormat format,
+                                            int32_t /*windowed*/, LuD3DMultisampleType multiSample,
                                             uint32_t *qualityLevels)
 {
     if (qualityLevels) {
@@ -96,8 +94,7 @@ LuHResult LuDx9::CheckDeviceMultiSampleType(uint32_t adapter, LuD3DDevType type,
 }
 
 LuHResult LuDx9::CheckDepthStencilMatch(uint32_t adapter, LuD3DDevType type,
-                                        LuD3DFormat adapterFormat,
-                                        LuD3DFormat renderTargetFormat,
+                                        LuD3DFormat adapterFormat, LuD3DFormat renderTargetFormat,
                                         LuD3DFormat depthStencilFormat)
 {
     if (adapter != 0) {

@@ -30,14 +30,13 @@ public:
     LuHResult CheckDeviceType(uint32_t adapter, LuD3DDevType type, LuD3DFormat displayFormat,
                               LuD3DFormat backBufferFormat, int32_t windowed);
     LuHResult CheckDeviceFormat(uint32_t adapter, LuD3DDevType type, LuD3DFormat adapterFormat,
-                                uint32_t usage, LuD3DResourceType resourceType,
-                                LuD3DFormat format);
+                                uint32_t usage, LuD3DResourceType resourceType, LuD3DFormat format);
     // Only MULTISAMPLE_NONE is offered: back buffers and targets are single-sampled.
     LuHResult CheckDeviceMultiSampleType(uint32_t adapter, LuD3DDevType type, LuD3DFormat format,
                                          int32_t windowed, LuD3DMultisampleType multiSample,
                                          uint32_t *qualityLevels);
-    LuHResult CheckDepthStencilMatch(uint32_t adapter, LuD3DDevType type,
-                                     LuD3DFormat adapterFormat, LuD3DFormat renderTargetFormat,
+    LuHResult CheckDepthStencilMatch(uint32_t adapter, LuD3DDevType type, LuD3DFormat adapterFormat,
+                                     LuD3DFormat renderTargetFormat,
                                      LuD3DFormat depthStencilFormat);
     LuHResult GetDeviceCaps(uint32_t adapter, LuD3DDevType type, LuD3DCaps9 *caps);
     // HAL and REF both draw with the target's GL context; a REF device reports itself as REF.

@@ -1,8 +1,7 @@
 #include "LuDx9Buffer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstring>
+#include <epoxy/gl.h>
 #include <new>
 
 namespace {
@@ -15,8 +14,7 @@ LuDx9Buffer::LuDx9Buffer(LuDx9Device *device, LuD3DResourceType type, LuD3DPool 
     , m_usage(usage)
     , m_size(size)
     , m_serial(g_nextBufferSerial++)
-{
-}
+{}
 
 LuDx9Buffer::~LuDx9Buffer()
 {
@@ -94,8 +92,7 @@ LuDx9VertexBuffer::LuDx9VertexBuffer(LuDx9Device *device, LuD3DPool pool, uint32
                                      uint32_t size, uint32_t fvf)
     : LuDx9Buffer(device, LU_D3DRTYPE_VERTEXBUFFER, pool, usage, size)
     , m_fvf(fvf)
-{
-}
+{}
 
 LuHResult LuDx9VertexBuffer::GetDesc(LuD3DVertexBufferDesc *desc)
 {
@@ -110,8 +107,7 @@ LuDx9IndexBuffer::LuDx9IndexBuffer(LuDx9Device *device, LuD3DPool pool, uint32_t
                                    uint32_t size, LuD3DFormat format)
     : LuDx9Buffer(device, LU_D3DRTYPE_INDEXBUFFER, pool, usage, size)
     , m_format(format)
-{
-}
+{}
 
 void LuDx9IndexBuffer::ContentsChanged()
 {

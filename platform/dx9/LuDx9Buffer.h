@@ -3,9 +3,9 @@
 // first, so the GPU can keep reading the old contents).
 #pragma once
 
-#include <vector>
-
 #include "LuDx9Resource.h"
+
+#include <vector>
 
 class LU_DX9_API LuDx9Buffer : public LuDx9Resource
 {

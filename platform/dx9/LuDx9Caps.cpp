@@ -40,8 +40,8 @@ void LuDx9FillCaps(LuD3DDevType type, LuD3DCaps9 &caps)
                        0x10000u;
     // MINFPOINT | MINFLINEAR | MINFANISOTROPIC | MIPFPOINT | MIPFLINEAR | MAGFPOINT | MAGFLINEAR |
     // MAGFANISOTROPIC
-    const uint32_t filters = 0x100u | 0x200u | 0x400u | 0x10000u | 0x20000u | 0x1000000u |
-                             0x2000000u | 0x4000000u;
+    const uint32_t filters =
+        0x100u | 0x200u | 0x400u | 0x10000u | 0x20000u | 0x1000000u | 0x2000000u | 0x4000000u;
     caps.TextureFilterCaps = filters;
     caps.CubeTextureFilterCaps = filters;
     caps.VolumeTextureFilterCaps = filters;
@@ -64,15 +64,24 @@ void LuDx9FillCaps(LuD3DDevType type, LuD3DCaps9 &caps)
     caps.StencilCaps = 0x1FF;
     caps.FVFCaps = 8 | 0x100000u /* PSIZE */;
     // One bit per supported texture operation: bit (op - 1).
-    const uint32_t ops[] = {LU_D3DTOP_DISABLE,          LU_D3DTOP_SELECTARG1,
-                            LU_D3DTOP_SELECTARG2,       LU_D3DTOP_MODULATE,
-                            LU_D3DTOP_MODULATE2X,       LU_D3DTOP_MODULATE4X,
-                            LU_D3DTOP_ADD,              LU_D3DTOP_ADDSIGNED,
-                            LU_D3DTOP_ADDSIGNED2X,      LU_D3DTOP_SUBTRACT,
-                            LU_D3DTOP_ADDSMOOTH,        LU_D3DTOP_BLENDDIFFUSEALPHA,
-                            LU_D3DTOP_BLENDTEXTUREALPHA, LU_D3DTOP_BLENDFACTORALPHA,
-                            LU_D3DTOP_BLENDTEXTUREALPHAPM, LU_D3DTOP_BLENDCURRENTALPHA,
-                            LU_D3DTOP_DOTPRODUCT3,      LU_D3DTOP_MULTIPLYADD,
+    const uint32_t ops[] = {LU_D3DTOP_DISABLE,
+                            LU_D3DTOP_SELECTARG1,
+                            LU_D3DTOP_SELECTARG2,
+                            LU_D3DTOP_MODULATE,
+                            LU_D3DTOP_MODULATE2X,
+                            LU_D3DTOP_MODULATE4X,
+                            LU_D3DTOP_ADD,
+                            LU_D3DTOP_ADDSIGNED,
+                            LU_D3DTOP_ADDSIGNED2X,
+                            LU_D3DTOP_SUBTRACT,
+                            LU_D3DTOP_ADDSMOOTH,
+                            LU_D3DTOP_BLENDDIFFUSEALPHA,
+                            LU_D3DTOP_BLENDTEXTUREALPHA,
+                            LU_D3DTOP_BLENDFACTORALPHA,
+                            LU_D3DTOP_BLENDTEXTUREALPHAPM,
+                            LU_D3DTOP_BLENDCURRENTALPHA,
+                            LU_D3DTOP_DOTPRODUCT3,
+                            LU_D3DTOP_MULTIPLYADD,
                             LU_D3DTOP_LERP};
     for (uint32_t op : ops) {
         caps.TextureOpCaps |= 1u << (op - 1);

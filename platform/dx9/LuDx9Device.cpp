@@ -1,10 +1,6 @@
 // Device lifecycle: creation, swap chain, present, scenes, lost and reset state.
 #include "LuDx9Device.h"
 
-#include <epoxy/gl.h>
-
-#include <cstring>
-
 #include "LuDx9Buffer.h"
 #include "LuDx9Caps.h"
 #include "LuDx9FormatTable.h"
@@ -12,6 +8,9 @@
 #include "LuDx9Surface.h"
 #include "LuDx9Texture.h"
 #include "LuDx9VertexDeclaration.h"
+
+#include <cstring>
+#include <epoxy/gl.h>
 
 namespace {
 
@@ -43,8 +42,7 @@ LuDx9Device::LuDx9Device(ILuDx9Target *target, LuD3DDevType type, uint32_t behav
     , m_mode(mode)
     , m_world(256, kIdentity)
 {
-    m_softwareVertexProcessing =
-        (behaviorFlags & LU_D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? 1 : 0;
+    m_softwareVertexProcessing = (behaviorFlags & LU_D3DCREATE_SOFTWARE_VERTEXPROCESSING) ? 1 : 0;
 }
 
 LuDx9Device::~LuDx9Device()
@@ -169,9 +167,8 @@ LuHResult LuDx9Device::CreateSwapChainSurfaces(LuD3DPresentParameters *parameter
         parameters->BackBufferCount = 1;
     }
     const LuDx9FormatInfo *format = LuDx9FindFormat(parameters->BackBufferFormat);
-    if (!format || !(format->flags & LU_DX9_FMT_RENDERTARGET) ||
-        parameters->BackBufferCount > 3 || parameters->BackBufferWidth > 16384 ||
-        parameters->BackBufferHeight > 16384) {
+    if (!format || !(format->flags & LU_DX9_FMT_RENDERTARGET) || parameters->BackBufferCount > 3 ||
+        parameters->BackBufferWidth > 16384 || parameters->BackBufferHeight > 16384) {
         return LU_D3DERR_INVALIDCALL;
     }
     if (parameters->MultiSampleType != LU_D3DMULTISAMPLE_NONE) {
@@ -184,14 +181,10 @@ LuHResult LuDx9Device::CreateSwapChainSurfaces(LuD3DPresentParameters *parameter
             return LU_D3DERR_INVALIDCALL;
         }
     }
-    const LuD3DSurfaceDesc colorDesc = {parameters->BackBufferFormat,
-                                        LU_D3DRTYPE_SURFACE,
-                                        LU_D3DUSAGE_RENDERTARGET,
-                                        LU_D3DPOOL_DEFAULT,
-                                        LU_D3DMULTISAMPLE_NONE,
-                                        0,
-                                        parameters->BackBufferWidth,
-                                        parameters->BackBufferHeight};
+    const LuD3DSurfaceDesc colorDesc = {parameters->BackBufferFormat, LU_D3DRTYPE_SURFACE,
+                                        LU_D3DUSAGE_RENDERTARGET,     LU_D3DPOOL_DEFAULT,
+                                        LU_D3DMULTISAMPLE_NONE,       0,
+                                        parameters->BackBufferWidth,  parameters->BackBufferHeight};
     m_backBuffer = new LuDx9Surface(
         this, colorDesc, (parameters->Flags & LU_D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0);
     m_backBuffer->m_internal = true;
@@ -363,8 +356,8 @@ LuHResult LuDx9Device::Reset(LuD3DPresentParameters *parameters)
     return LU_D3D_OK;
 }
 
-LuHResult LuDx9Device::Present(const LuD3DRect *sourceRect, const LuD3DRect *destRect,
-                               void *window, const void *dirtyRegion)
+LuHResult LuDx9Device::Present(const LuD3DRect *sourceRect, const LuD3DRect *destRect, void *window,
+                               const void *dirtyRegion)
 {
     if (window || dirtyRegion) {
         return LU_D3DERR_INVALIDCALL;
@@ -388,9 +381,9 @@ LuHResult LuDx9Device::Present(const LuD3DRect *sourceRect, const LuD3DRect *des
     // so the copy flips.
     const bool sameSize = (src.right - src.left) == (dst.right - dst.left) &&
                           (src.bottom - src.top) == (dst.bottom - dst.top);
-    glBlitNamedFramebuffer(m_presentFramebuffer, m_target->DefaultFramebuffer(), src.left,
-                           src.top, src.right, src.bottom, dst.left, targetHeight - dst.top,
-                           dst.right, targetHeight - dst.bottom, GL_COLOR_BUFFER_BIT,
+    glBlitNamedFramebuffer(m_presentFramebuffer, m_target->DefaultFramebuffer(), src.left, src.top,
+                           src.right, src.bottom, dst.left, targetHeight - dst.top, dst.right,
+                           targetHeight - dst.bottom, GL_COLOR_BUFFER_BIT,
                            sameSize ? GL_NEAREST : GL_LINEAR);
     if (!m_target->SwapBuffers(SwapInterval(m_parameters.PresentationInterval))) {
         m_lost = true;

@@ -10,15 +10,15 @@
 // it current in BeginScene, TestCooperativeLevel and Reset). Not thread-safe: one thread.
 #pragma once
 
-#include <unordered_map>
-#include <vector>
-
 #include "ILuDx9Target.h"
 #include "LuD3DTypes.h"
 #include "LuDx9.h"
 #include "LuDx9FixedFunction.h"
 #include "LuDx9StateDefaults.h"
 #include "LuDx9Unknown.h"
+
+#include <unordered_map>
+#include <vector>
 
 class LuDx9BaseTexture;
 class LuDx9CubeTexture;
@@ -56,13 +56,12 @@ public:
     LuHResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                             LuD3DFormat format, LuD3DPool pool, LuDx9Texture **texture,
                             void **sharedHandle = nullptr);
-    LuHResult CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,
-                                LuD3DFormat format, LuD3DPool pool, LuDx9CubeTexture **texture,
+    LuHResult CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, LuD3DFormat format,
+                                LuD3DPool pool, LuDx9CubeTexture **texture,
                                 void **sharedHandle = nullptr);
-    LuHResult CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth,
-                                  uint32_t levels, uint32_t usage, LuD3DFormat format,
-                                  LuD3DPool pool, LuDx9VolumeTexture **texture,
-                                  void **sharedHandle = nullptr);
+    LuHResult CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                  uint32_t usage, LuD3DFormat format, LuD3DPool pool,
+                                  LuDx9VolumeTexture **texture, void **sharedHandle = nullptr);
     LuHResult CreateRenderTarget(uint32_t width, uint32_t height, LuD3DFormat format,
                                  LuD3DMultisampleType multiSample, uint32_t quality,
                                  int32_t lockable, LuDx9Surface **surface,
@@ -76,9 +75,8 @@ public:
                                           void **sharedHandle = nullptr);
     LuHResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, LuD3DPool pool,
                                  LuDx9VertexBuffer **buffer, void **sharedHandle = nullptr);
-    LuHResult CreateIndexBuffer(uint32_t length, uint32_t usage, LuD3DFormat format,
-                                LuD3DPool pool, LuDx9IndexBuffer **buffer,
-                                void **sharedHandle = nullptr);
+    LuHResult CreateIndexBuffer(uint32_t length, uint32_t usage, LuD3DFormat format, LuD3DPool pool,
+                                LuDx9IndexBuffer **buffer, void **sharedHandle = nullptr);
     LuHResult CreateVertexDeclaration(const LuD3DVertexElement9 *elements,
                                       LuDx9VertexDeclaration **declaration);
 
@@ -146,8 +144,7 @@ public:
     // scissoring is on) of every bound render target and of the depth-stencil surface.
     LuHResult Clear(uint32_t count, const LuD3DRect *rects, uint32_t flags, LuD3DColor color,
                     float z, uint32_t stencil);
-    LuHResult DrawPrimitive(LuD3DPrimitiveType type, uint32_t startVertex,
-                            uint32_t primitiveCount);
+    LuHResult DrawPrimitive(LuD3DPrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
     LuHResult DrawIndexedPrimitive(LuD3DPrimitiveType type, int32_t baseVertexIndex,
                                    uint32_t minVertexIndex, uint32_t numVertices,
                                    uint32_t startIndex, uint32_t primitiveCount);
@@ -201,16 +198,14 @@ private:
     void ApplyVertexInput(bool indexed);
     void MarkTargetsRendered();
     void AttachSurface(uint32_t framebuffer, uint32_t attachment, LuDx9Surface *surface);
-    uint32_t UploadStream(uint32_t &buffer, uint32_t &capacity, uint32_t &offset,
-                          const void *data, uint32_t size);
-    LuHResult ValidateDraw(LuD3DPrimitiveType type, uint32_t primitiveCount,
-                           uint32_t *vertexCount);
+    uint32_t UploadStream(uint32_t &buffer, uint32_t &capacity, uint32_t &offset, const void *data,
+                          uint32_t size);
+    LuHResult ValidateDraw(LuD3DPrimitiveType type, uint32_t primitiveCount, uint32_t *vertexCount);
     // True when every stream the declaration reads is bound and holds vertices first..last,
     // so GL never reads outside a buffer.
     bool StreamsHold(int64_t first, int64_t last) const;
 
-    enum DirtyType : uint32_t
-    {
+    enum DirtyType : uint32_t {
         DIRTY_FRAMEBUFFER = 0x1,
         DIRTY_VIEWPORT = 0x2,
         DIRTY_SCISSOR = 0x4,
@@ -287,7 +282,7 @@ private:
     uint32_t m_presentFramebuffer = 0;
     uint32_t m_samplers[kSamplerSlots] = {};
     uint32_t m_currentProgram = 0;
-    uint64_t m_currentDeclaration = 0; // serial of the declaration whose VAO is bound
+    uint64_t m_currentDeclaration = 0;      // serial of the declaration whose VAO is bound
     bool m_programWritesAllTargets = false; // fixed function writes render target 0 only
     LuDx9FfCache m_ffCache;
     LuDx9FfProgram *m_ffProgram = nullptr;

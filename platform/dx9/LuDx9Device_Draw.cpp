@@ -1,17 +1,15 @@
 // Device: applying the recorded state to GL, clearing and drawing.
-#include "LuDx9Device.h"
-
-#include <epoxy/gl.h>
-
-#include <algorithm>
-#include <cstring>
-
 #include "LuDx9Buffer.h"
+#include "LuDx9Device.h"
 #include "LuDx9FormatTable.h"
 #include "LuDx9Image.h"
 #include "LuDx9Surface.h"
 #include "LuDx9Texture.h"
 #include "LuDx9VertexDeclaration.h"
+
+#include <algorithm>
+#include <cstring>
+#include <epoxy/gl.h>
 
 namespace {
 
@@ -326,10 +324,10 @@ void LuDx9Device::ApplyStencil()
                         StencilOp(m_renderStates[LU_D3DRS_STENCILZFAIL]),
                         StencilOp(m_renderStates[LU_D3DRS_STENCILPASS]));
     const bool twoSided = m_renderStates[LU_D3DRS_TWOSIDEDSTENCILMODE] != 0;
-    glStencilFuncSeparate(GL_BACK,
-                          CompareFunc(m_renderStates[twoSided ? LU_D3DRS_CCW_STENCILFUNC
-                                                              : LU_D3DRS_STENCILFUNC]),
-                          ref, mask);
+    glStencilFuncSeparate(
+        GL_BACK,
+        CompareFunc(m_renderStates[twoSided ? LU_D3DRS_CCW_STENCILFUNC : LU_D3DRS_STENCILFUNC]),
+        ref, mask);
     glStencilOpSeparate(
         GL_BACK,
         StencilOp(m_renderStates[twoSided ? LU_D3DRS_CCW_STENCILFAIL : LU_D3DRS_STENCILFAIL]),
@@ -345,7 +343,8 @@ void LuDx9Device::ApplyColorMask()
         LU_D3DRS_COLORWRITEENABLE3};
     for (uint32_t i = 0; i < LU_DX9_MAX_RENDER_TARGETS; ++i) {
         // Fixed function writes the first target only; the others keep their contents.
-        const uint32_t mask = (i == 0 || m_programWritesAllTargets) ? m_renderStates[kStates[i]] : 0;
+        const uint32_t mask =
+            (i == 0 || m_programWritesAllTargets) ? m_renderStates[kStates[i]] : 0;
         glColorMaski(i, (mask & 1) ? GL_TRUE : GL_FALSE, (mask & 2) ? GL_TRUE : GL_FALSE,
                      (mask & 4) ? GL_TRUE : GL_FALSE, (mask & 8) ? GL_TRUE : GL_FALSE);
     }
@@ -461,9 +460,8 @@ bool LuDx9Device::ApplyProgram()
         if (m_renderStates[LU_D3DRS_ALPHATESTENABLE] &&
             m_renderStates[LU_D3DRS_ALPHAFUNC] != LU_D3DCMP_ALWAYS) {
             const uint32_t func = m_renderStates[LU_D3DRS_ALPHAFUNC];
-            key.alphaFunc = uint8_t(func >= LU_D3DCMP_NEVER && func <= LU_D3DCMP_GREATEREQUAL
-                                        ? func
-                                        : 0);
+            key.alphaFunc =
+                uint8_t(func >= LU_D3DCMP_NEVER && func <= LU_D3DCMP_GREATEREQUAL ? func : 0);
         }
         m_ffProgram = m_ffCache.Get(key);
         m_dirty &= ~uint32_t(DIRTY_PROGRAM);
@@ -498,8 +496,7 @@ bool LuDx9Device::ApplyProgram()
         glProgramUniform1f(program.program, program.locAlphaRef,
                            float(m_renderStates[LU_D3DRS_ALPHAREF] & 0xFF));
         glProgramUniform4f(program.program, program.locViewport, float(m_viewport.X),
-                           float(m_viewport.Y), float(m_viewport.Width),
-                           float(m_viewport.Height));
+                           float(m_viewport.Y), float(m_viewport.Width), float(m_viewport.Height));
         program.constantSerial = m_constantSerial;
     }
     return true;
@@ -739,9 +736,8 @@ LuHResult LuDx9Device::DrawPrimitive(LuD3DPrimitiveType type, uint32_t startVert
 }
 
 LuHResult LuDx9Device::DrawIndexedPrimitive(LuD3DPrimitiveType type, int32_t baseVertexIndex,
-                                            uint32_t /*minVertexIndex*/,
-                                            uint32_t /*numVertices*/, uint32_t startIndex,
-                                            uint32_t primitiveCount)
+                                            uint32_t /*minVertexIndex*/, uint32_t /*numVertices*/,
+                                            uint32_t startIndex, uint32_t primitiveCount)
 {
     uint32_t indexCount = 0;
     LuHResult hr = ValidateDraw(type, primitiveCount, &indexCount);
@@ -763,18 +759,17 @@ LuHResult LuDx9Device::DrawIndexedPrimitive(LuD3DPrimitiveType type, int32_t bas
     uint32_t smallest = m_indices->m_smallest, largest = m_indices->m_largest;
     if (!StreamsHold(int64_t(baseVertexIndex) + smallest, int64_t(baseVertexIndex) + largest)) {
         m_indices->RangeBounds(startIndex, indexCount, &smallest, &largest);
-        if (!StreamsHold(int64_t(baseVertexIndex) + smallest,
-                         int64_t(baseVertexIndex) + largest)) {
+        if (!StreamsHold(int64_t(baseVertexIndex) + smallest, int64_t(baseVertexIndex) + largest)) {
             return LU_D3DERR_INVALIDCALL;
         }
     }
     if (!PrepareDraw(true)) {
         return LU_D3DERR_INVALIDCALL;
     }
-    glDrawElementsBaseVertex(
-        PrimitiveMode(type), GLsizei(indexCount),
-        indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-        reinterpret_cast<const void *>(uintptr_t(startIndex) * indexSize), baseVertexIndex);
+    glDrawElementsBaseVertex(PrimitiveMode(type), GLsizei(indexCount),
+                             indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void *>(uintptr_t(startIndex) * indexSize),
+                             baseVertexIndex);
     MarkTargetsRendered();
     return LU_D3D_OK;
 }
@@ -870,8 +865,8 @@ LuHResult LuDx9Device::DrawIndexedPrimitiveUP(LuD3DPrimitiveType type, uint32_t 
     const uint32_t vertexOffset =
         UploadStream(m_upVertexBuffer, m_upVertexCapacity, m_upVertexOffset, vertexData,
                      (minVertexIndex + numVertices) * stride);
-    const uint32_t indexOffset = UploadStream(m_upIndexBuffer, m_upIndexCapacity,
-                                              m_upIndexOffset, indexData, indexCount * indexSize);
+    const uint32_t indexOffset = UploadStream(m_upIndexBuffer, m_upIndexCapacity, m_upIndexOffset,
+                                              indexData, indexCount * indexSize);
     glVertexArrayVertexBuffer(m_declaration->m_vao, 0, m_upVertexBuffer, GLintptr(vertexOffset),
                               GLsizei(stride));
     m_declaration->m_boundSerial[0] = kUserPointerSerial;

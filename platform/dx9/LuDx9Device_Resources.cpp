@@ -1,16 +1,14 @@
 // Device: resource creation, render-target bindings and surface copies.
-#include "LuDx9Device.h"
-
-#include <epoxy/gl.h>
-
-#include <cstring>
-
 #include "LuDx9Buffer.h"
+#include "LuDx9Device.h"
 #include "LuDx9FormatTable.h"
 #include "LuDx9Image.h"
 #include "LuDx9Surface.h"
 #include "LuDx9Texture.h"
 #include "LuDx9VertexDeclaration.h"
+
+#include <cstring>
+#include <epoxy/gl.h>
 
 namespace {
 
@@ -19,10 +17,9 @@ constexpr uint32_t kMaxVolumeSize = 2048;
 constexpr uint32_t kTextureUsages = LU_D3DUSAGE_RENDERTARGET | LU_D3DUSAGE_DYNAMIC |
                                     LU_D3DUSAGE_AUTOGENMIPMAP | LU_D3DUSAGE_SOFTWAREPROCESSING |
                                     LU_D3DUSAGE_WRITEONLY;
-constexpr uint32_t kBufferUsages = LU_D3DUSAGE_WRITEONLY | LU_D3DUSAGE_DYNAMIC |
-                                   LU_D3DUSAGE_SOFTWAREPROCESSING | LU_D3DUSAGE_DONOTCLIP |
-                                   LU_D3DUSAGE_POINTS | LU_D3DUSAGE_RTPATCHES |
-                                   LU_D3DUSAGE_NPATCHES;
+constexpr uint32_t kBufferUsages =
+    LU_D3DUSAGE_WRITEONLY | LU_D3DUSAGE_DYNAMIC | LU_D3DUSAGE_SOFTWAREPROCESSING |
+    LU_D3DUSAGE_DONOTCLIP | LU_D3DUSAGE_POINTS | LU_D3DUSAGE_RTPATCHES | LU_D3DUSAGE_NPATCHES;
 
 bool ValidPool(LuD3DPool pool)
 {
@@ -177,8 +174,14 @@ LuHResult LuDx9Device::CreateRenderTarget(uint32_t width, uint32_t height, LuD3D
         multiSample != LU_D3DMULTISAMPLE_NONE || quality != 0) {
         return LU_D3DERR_INVALIDCALL;
     }
-    const LuD3DSurfaceDesc desc = {format, LU_D3DRTYPE_SURFACE, LU_D3DUSAGE_RENDERTARGET,
-                                   LU_D3DPOOL_DEFAULT, LU_D3DMULTISAMPLE_NONE, 0, width, height};
+    const LuD3DSurfaceDesc desc = {format,
+                                   LU_D3DRTYPE_SURFACE,
+                                   LU_D3DUSAGE_RENDERTARGET,
+                                   LU_D3DPOOL_DEFAULT,
+                                   LU_D3DMULTISAMPLE_NONE,
+                                   0,
+                                   width,
+                                   height};
     LuDx9Surface *created = new LuDx9Surface(this, desc, lockable != 0);
     if (!created->CreateStorage()) {
         created->Release();
@@ -190,22 +193,28 @@ LuHResult LuDx9Device::CreateRenderTarget(uint32_t width, uint32_t height, LuD3D
 
 LuHResult LuDx9Device::CreateDepthStencilSurface(uint32_t width, uint32_t height,
                                                  LuD3DFormat format,
-                                                 LuD3DMultisampleType multiSample,
-                                                 uint32_t quality, int32_t /*discard*/,
-                                                 LuDx9Surface **surface, void **sharedHandle)
+                                                 LuD3DMultisampleType multiSample, uint32_t quality,
+                                                 int32_t /*discard*/, LuDx9Surface **surface,
+                                                 void **sharedHandle)
 {
     if (!surface) {
         return LU_D3DERR_INVALIDCALL;
     }
     *surface = nullptr;
     const LuDx9FormatInfo *info = LuDx9FindFormat(format);
-    if (sharedHandle || !info || !(info->flags & LU_DX9_FMT_DEPTH) || width == 0 ||
-        height == 0 || width > kMaxTextureSize || height > kMaxTextureSize ||
+    if (sharedHandle || !info || !(info->flags & LU_DX9_FMT_DEPTH) || width == 0 || height == 0 ||
+        width > kMaxTextureSize || height > kMaxTextureSize ||
         multiSample != LU_D3DMULTISAMPLE_NONE || quality != 0) {
         return LU_D3DERR_INVALIDCALL;
     }
-    const LuD3DSurfaceDesc desc = {format, LU_D3DRTYPE_SURFACE, LU_D3DUSAGE_DEPTHSTENCIL,
-                                   LU_D3DPOOL_DEFAULT, LU_D3DMULTISAMPLE_NONE, 0, width, height};
+    const LuD3DSurfaceDesc desc = {format,
+                                   LU_D3DRTYPE_SURFACE,
+                                   LU_D3DUSAGE_DEPTHSTENCIL,
+                                   LU_D3DPOOL_DEFAULT,
+                                   LU_D3DMULTISAMPLE_NONE,
+                                   0,
+                                   width,
+                                   height};
     LuDx9Surface *created = new LuDx9Surface(this, desc, false);
     if (!created->CreateStorage()) {
         created->Release();
@@ -224,14 +233,13 @@ LuHResult LuDx9Device::CreateOffscreenPlainSurface(uint32_t width, uint32_t heig
     }
     *surface = nullptr;
     const LuDx9FormatInfo *info = LuDx9FindFormat(format);
-    if (sharedHandle || !info || !(info->flags & LU_DX9_FMT_TEXTURE) || width == 0 ||
-        height == 0 || width > kMaxTextureSize || height > kMaxTextureSize ||
-        pool == LU_D3DPOOL_MANAGED || !ValidPool(pool) ||
-        ((info->flags & LU_DX9_FMT_COMPRESSED) && ((width | height) & 3))) {
+    if (sharedHandle || !info || !(info->flags & LU_DX9_FMT_TEXTURE) || width == 0 || height == 0 ||
+        width > kMaxTextureSize || height > kMaxTextureSize || pool == LU_D3DPOOL_MANAGED ||
+        !ValidPool(pool) || ((info->flags & LU_DX9_FMT_COMPRESSED) && ((width | height) & 3))) {
         return LU_D3DERR_INVALIDCALL;
     }
-    const LuD3DSurfaceDesc desc = {format, LU_D3DRTYPE_SURFACE, 0, pool,
-                                   LU_D3DMULTISAMPLE_NONE, 0, width, height};
+    const LuD3DSurfaceDesc desc = {
+        format, LU_D3DRTYPE_SURFACE, 0, pool, LU_D3DMULTISAMPLE_NONE, 0, width, height};
     LuDx9Surface *created = new LuDx9Surface(this, desc, true);
     if (!created->CreateStorage()) {
         created->Release();
@@ -328,8 +336,8 @@ void LuDx9Device::AttachSurface(uint32_t framebuffer, uint32_t attachment, LuDx9
     }
 }
 
-LuHResult LuDx9Device::GetBackBuffer(uint32_t swapChain, uint32_t index,
-                                     LuD3DBackBufferType type, LuDx9Surface **surface)
+LuHResult LuDx9Device::GetBackBuffer(uint32_t swapChain, uint32_t index, LuD3DBackBufferType type,
+                                     LuDx9Surface **surface)
 {
     if (!surface) {
         return LU_D3DERR_INVALIDCALL;
@@ -348,8 +356,8 @@ LuHResult LuDx9Device::SetRenderTarget(uint32_t index, LuDx9Surface *surface)
     if (index >= LU_DX9_MAX_RENDER_TARGETS || (index == 0 && !surface)) {
         return LU_D3DERR_INVALIDCALL;
     }
-    if (surface && (!surface->IsRenderTarget() || !OwnsSurface(surface) ||
-                    !surface->Image()->HasGL())) {
+    if (surface &&
+        (!surface->IsRenderTarget() || !OwnsSurface(surface) || !surface->Image()->HasGL())) {
         return LU_D3DERR_INVALIDCALL;
     }
     LuDx9Assign(m_renderTargets[index], surface);
@@ -408,9 +416,9 @@ LuHResult LuDx9Device::GetDepthStencilSurface(LuDx9Surface **surface)
 
 LuHResult LuDx9Device::GetRenderTargetData(LuDx9Surface *renderTarget, LuDx9Surface *destination)
 {
-    if (!renderTarget || !destination || !OwnsSurface(renderTarget) ||
-        !OwnsSurface(destination) || !renderTarget->IsRenderTarget() ||
-        !renderTarget->Image()->HasGL() || destination->Desc().Pool != LU_D3DPOOL_SYSTEMMEM ||
+    if (!renderTarget || !destination || !OwnsSurface(renderTarget) || !OwnsSurface(destination) ||
+        !renderTarget->IsRenderTarget() || !renderTarget->Image()->HasGL() ||
+        destination->Desc().Pool != LU_D3DPOOL_SYSTEMMEM ||
         renderTarget->Desc().Format != destination->Desc().Format ||
         renderTarget->Desc().Width != destination->Desc().Width ||
         renderTarget->Desc().Height != destination->Desc().Height) {
@@ -465,8 +473,7 @@ LuHResult LuDx9Device::StretchRect(LuDx9Surface *source, const LuD3DRect *source
             mask |= GL_STENCIL_BUFFER_BIT;
             attachment = GL_DEPTH_STENCIL_ATTACHMENT;
         }
-    } else if (!(sourceFlags & LU_DX9_FMT_RENDERTARGET) ||
-               !(destFlags & LU_DX9_FMT_RENDERTARGET)) {
+    } else if (!(sourceFlags & LU_DX9_FMT_RENDERTARGET) || !(destFlags & LU_DX9_FMT_RENDERTARGET)) {
         return LU_D3DERR_INVALIDCALL;
     }
     AttachSurface(m_readFramebuffer, attachment, source);

@@ -1,14 +1,13 @@
 // Device: render, texture-stage and sampler states, transforms, viewport, constants and the
 // vertex-input bindings. Setting a state only records it and marks what must reach GL; the
 // draw applies it (LuDx9Device_Draw.cpp).
-#include "LuDx9Device.h"
-
-#include <cstring>
-
 #include "LuDx9Buffer.h"
+#include "LuDx9Device.h"
 #include "LuDx9Surface.h"
 #include "LuDx9Texture.h"
 #include "LuDx9VertexDeclaration.h"
+
+#include <cstring>
 
 uint32_t LuDx9Device::RenderStateDirty(uint32_t state)
 {
@@ -298,8 +297,8 @@ LuHResult LuDx9Device::GetScissorRect(LuD3DRect *rect)
 namespace {
 
 template <class T>
-LuHResult SetRegisters(T *file, uint32_t registers, uint32_t width, uint32_t start,
-                       const T *data, uint32_t count)
+LuHResult SetRegisters(T *file, uint32_t registers, uint32_t width, uint32_t start, const T *data,
+                       uint32_t count)
 {
     if (!data || uint64_t(start) + count > registers) {
         return LU_D3DERR_INVALIDCALL;
@@ -309,8 +308,8 @@ LuHResult SetRegisters(T *file, uint32_t registers, uint32_t width, uint32_t sta
 }
 
 template <class T>
-LuHResult GetRegisters(const T *file, uint32_t registers, uint32_t width, uint32_t start,
-                       T *data, uint32_t count, bool pure)
+LuHResult GetRegisters(const T *file, uint32_t registers, uint32_t width, uint32_t start, T *data,
+                       uint32_t count, bool pure)
 {
     if (!data || pure || uint64_t(start) + count > registers) {
         return LU_D3DERR_INVALIDCALL;
@@ -331,8 +330,7 @@ LuHResult LuDx9Device::GetVertexShaderConstantF(uint32_t start, float *data, uin
     return GetRegisters(m_vsConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count, IsPure());
 }
 
-LuHResult LuDx9Device::SetVertexShaderConstantI(uint32_t start, const int32_t *data,
-                                                uint32_t count)
+LuHResult LuDx9Device::SetVertexShaderConstantI(uint32_t start, const int32_t *data, uint32_t count)
 {
     return SetRegisters(m_vsConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count);
 }
@@ -342,8 +340,7 @@ LuHResult LuDx9Device::GetVertexShaderConstantI(uint32_t start, int32_t *data, u
     return GetRegisters(m_vsConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count, IsPure());
 }
 
-LuHResult LuDx9Device::SetVertexShaderConstantB(uint32_t start, const int32_t *data,
-                                                uint32_t count)
+LuHResult LuDx9Device::SetVertexShaderConstantB(uint32_t start, const int32_t *data, uint32_t count)
 {
     return SetRegisters(m_vsConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count);
 }
@@ -363,8 +360,7 @@ LuHResult LuDx9Device::GetPixelShaderConstantF(uint32_t start, float *data, uint
     return GetRegisters(m_psConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count, IsPure());
 }
 
-LuHResult LuDx9Device::SetPixelShaderConstantI(uint32_t start, const int32_t *data,
-                                               uint32_t count)
+LuHResult LuDx9Device::SetPixelShaderConstantI(uint32_t start, const int32_t *data, uint32_t count)
 {
     return SetRegisters(m_psConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count);
 }
@@ -374,8 +370,7 @@ LuHResult LuDx9Device::GetPixelShaderConstantI(uint32_t start, int32_t *data, ui
     return GetRegisters(m_psConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count, IsPure());
 }
 
-LuHResult LuDx9Device::SetPixelShaderConstantB(uint32_t start, const int32_t *data,
-                                               uint32_t count)
+LuHResult LuDx9Device::SetPixelShaderConstantB(uint32_t start, const int32_t *data, uint32_t count)
 {
     return SetRegisters(m_psConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count);
 }
@@ -387,11 +382,10 @@ LuHResult LuDx9Device::GetPixelShaderConstantB(uint32_t start, int32_t *data, ui
 
 // ---- vertex input ---------------------------------------------------------------------------
 
-LuHResult LuDx9Device::SetStreamSource(uint32_t stream, LuDx9VertexBuffer *buffer,
-                                       uint32_t offset, uint32_t stride)
+LuHResult LuDx9Device::SetStreamSource(uint32_t stream, LuDx9VertexBuffer *buffer, uint32_t offset,
+                                       uint32_t stride)
 {
-    if (stream >= LU_DX9_MAX_STREAMS || stride > 2048 ||
-        (buffer && buffer->GetDevice() != this)) {
+    if (stream >= LU_DX9_MAX_STREAMS || stride > 2048 || (buffer && buffer->GetDevice() != this)) {
         return LU_D3DERR_INVALIDCALL;
     }
     Stream &slot = m_streams[stream];

@@ -2,12 +2,12 @@
 // a framebuffer object of a given size. Used by the tests and by hidden devices.
 #pragma once
 
+#include "ILuDx9Target.h"
+#include "LuDx9API.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "ILuDx9Target.h"
-#include "LuDx9API.h"
 
 class LU_DX9_API LuDx9EglTarget final : public ILuDx9Target
 {

@@ -1,11 +1,10 @@
 #include "LuDx9FixedFunction.h"
 
-#include <epoxy/gl.h>
+#include "LuD3DTypes.h"
 
 #include <cstdio>
 #include <cstring>
-
-#include "LuD3DTypes.h"
+#include <epoxy/gl.h>
 
 bool operator==(const LuDx9FfKey &a, const LuDx9FfKey &b)
 {
@@ -256,8 +255,8 @@ std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
         // No lights: ambient light times the ambient source plus the emissive source; alpha
         // from the diffuse source.
         s += "    vec4 diffuseSource = " + MaterialSource(key.diffuseSource, key) + ";\n";
-        s += "    vec3 lit = uAmbient.rgb * " + MaterialSource(key.ambientSource, key) +
-             ".rgb + " + MaterialSource(key.emissiveSource, key) + ".rgb;\n";
+        s += "    vec3 lit = uAmbient.rgb * " + MaterialSource(key.ambientSource, key) + ".rgb + " +
+             MaterialSource(key.emissiveSource, key) + ".rgb;\n";
         s += "    vColor0 = clamp(vec4(lit, diffuseSource.a), 0.0, 1.0);\n";
         if (specular) {
             s += "    vColor1 = vec4(0.0);\n";
@@ -331,10 +330,9 @@ std::string LuDx9FfFragmentSource(const LuDx9FfKey &key)
         if (key.alphaOp[i] == LU_D3DTOP_DISABLE) {
             s += "    float alpha" + n + " = current.a;\n";
         } else {
-            const std::string a =
-                Operation(key.alphaOp[i], i, Argument(key.alphaArg[i][0], i, true),
-                          Argument(key.alphaArg[i][1], i, true),
-                          Argument(key.alphaArg[i][2], i, true));
+            const std::string a = Operation(
+                key.alphaOp[i], i, Argument(key.alphaArg[i][0], i, true),
+                Argument(key.alphaArg[i][1], i, true), Argument(key.alphaArg[i][2], i, true));
             s += "    float alpha" + n + " = clamp((" + a + ").a, -1.0, 1.0);\n";
         }
         s += "    current = vec4(color" + n + ", alpha" + n + ");\n";

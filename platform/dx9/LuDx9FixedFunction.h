@@ -8,8 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-enum LuDx9FfTextureType : uint8_t
-{
+enum LuDx9FfTextureType : uint8_t {
     LU_DX9_FF_TEX_NONE = 0, // no texture bound: TEXTURE reads as opaque white
     LU_DX9_FF_TEX_2D = 1,
     LU_DX9_FF_TEX_CUBE = 2,
@@ -26,8 +25,8 @@ struct LuDx9FfKey
     uint8_t alphaOp[8];
     uint8_t alphaArg[8][3];
     uint8_t texType[8];
-    uint8_t texCoord[8];    // texture coordinate set (TEXCOORDINDEX low bits)
-    uint8_t texCoordMask;   // sets the declaration provides
+    uint8_t texCoord[8];  // texture coordinate set (TEXCOORDINDEX low bits)
+    uint8_t texCoordMask; // sets the declaration provides
     uint8_t hasColor0;
     uint8_t hasColor1;
     uint8_t pretransformed; // POSITIONT: positions already in pixels
@@ -38,7 +37,7 @@ struct LuDx9FfKey
     uint8_t emissiveSource;
     uint8_t specularEnable;
     uint8_t flatShade;
-    uint8_t alphaFunc;      // D3DCMP_*, 0 when alpha testing is off
+    uint8_t alphaFunc; // D3DCMP_*, 0 when alpha testing is off
 };
 
 bool operator==(const LuDx9FfKey &a, const LuDx9FfKey &b);

@@ -13,15 +13,37 @@ constexpr uint32_t C = LU_DX9_FMT_COMPRESSED;
 constexpr uint32_t SG = LU_DX9_FMT_SIGNED;
 constexpr uint32_t A = LU_DX9_FMT_ALPHA;
 
-#define SWZ_RGBA {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}
-#define SWZ_RGB1 {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}
-#define SWZ_RG11 {GL_RED, GL_GREEN, GL_ONE, GL_ONE}
-#define SWZ_R111 {GL_RED, GL_ONE, GL_ONE, GL_ONE}
-#define SWZ_LUM {GL_RED, GL_RED, GL_RED, GL_ONE}
-#define SWZ_LUMA {GL_RED, GL_RED, GL_RED, GL_GREEN}
-#define SWZ_A {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}
+#define SWZ_RGBA                                                                                   \
+    {                                                                                              \
+        GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA                                                        \
+    }
+#define SWZ_RGB1                                                                                   \
+    {                                                                                              \
+        GL_RED, GL_GREEN, GL_BLUE, GL_ONE                                                          \
+    }
+#define SWZ_RG11                                                                                   \
+    {                                                                                              \
+        GL_RED, GL_GREEN, GL_ONE, GL_ONE                                                           \
+    }
+#define SWZ_R111                                                                                   \
+    {                                                                                              \
+        GL_RED, GL_ONE, GL_ONE, GL_ONE                                                             \
+    }
+#define SWZ_LUM                                                                                    \
+    {                                                                                              \
+        GL_RED, GL_RED, GL_RED, GL_ONE                                                             \
+    }
+#define SWZ_LUMA                                                                                   \
+    {                                                                                              \
+        GL_RED, GL_RED, GL_RED, GL_GREEN                                                           \
+    }
+#define SWZ_A                                                                                      \
+    {                                                                                              \
+        GL_ZERO, GL_ZERO, GL_ZERO, GL_RED                                                          \
+    }
 
 // Channels a format lacks read as 1 (Direct3D 9's rule), except A8, whose colour reads 0.
+// clang-format off
 const LuDx9FormatInfo kFormats[] = {
     {LU_D3DFMT_R8G8B8, "R8G8B8", 3, T | V, GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE, SWZ_RGB1},
     {LU_D3DFMT_A8R8G8B8, "A8R8G8B8", 4, T | V | RT | A, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, SWZ_RGBA},
@@ -69,6 +91,7 @@ const LuDx9FormatInfo kFormats[] = {
     {LU_D3DFMT_D32F_LOCKABLE, "D32F_LOCKABLE", 4, D, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, SWZ_RGBA},
     {LU_D3DFMT_D24FS8, "D24FS8", 4, D | S, GL_DEPTH32F_STENCIL8, GL_DEPTH_STENCIL, GL_FLOAT_32_UNSIGNED_INT_24_8_REV, SWZ_RGBA},
 };
+// clang-format on
 
 } // namespace
 

@@ -5,8 +5,7 @@
 #include "LuD3DTypes.h"
 #include "LuDx9API.h"
 
-enum LuDx9FormatFlagType : uint32_t
-{
+enum LuDx9FormatFlagType : uint32_t {
     LU_DX9_FMT_TEXTURE = 0x1,      // 2D and cube textures, surfaces
     LU_DX9_FMT_VOLUME = 0x2,       // volume textures
     LU_DX9_FMT_RENDERTARGET = 0x4, // colour-renderable (render targets, back buffers, blending)
@@ -23,13 +22,13 @@ enum LuDx9FormatFlagType : uint32_t
 struct LuDx9FormatInfo
 {
     LuD3DFormat format;
-    const char *name;         // the D3DFMT_ name without prefix
-    uint32_t bytesPerPixel;   // bytes per pixel; for compressed formats bytes per 4x4 block
-    uint32_t flags;           // LuDx9FormatFlagType bits
+    const char *name;       // the D3DFMT_ name without prefix
+    uint32_t bytesPerPixel; // bytes per pixel; for compressed formats bytes per 4x4 block
+    uint32_t flags;         // LuDx9FormatFlagType bits
     uint32_t glInternalFormat;
-    uint32_t glFormat;        // 0 for compressed formats
-    uint32_t glType;          // 0 for compressed formats
-    uint32_t swizzle[4];      // GL_TEXTURE_SWIZZLE_R/G/B/A
+    uint32_t glFormat;   // 0 for compressed formats
+    uint32_t glType;     // 0 for compressed formats
+    uint32_t swizzle[4]; // GL_TEXTURE_SWIZZLE_R/G/B/A
 };
 
 // The entry of a format, or null when the layer cannot hold it.

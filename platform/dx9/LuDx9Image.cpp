@@ -10,9 +10,9 @@ void SetPixelStore()
 {
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    const GLenum settings[] = {GL_UNPACK_ROW_LENGTH,  GL_UNPACK_SKIP_ROWS,   GL_UNPACK_SKIP_PIXELS,
+    const GLenum settings[] = {GL_UNPACK_ROW_LENGTH,   GL_UNPACK_SKIP_ROWS,   GL_UNPACK_SKIP_PIXELS,
                                GL_UNPACK_IMAGE_HEIGHT, GL_UNPACK_SKIP_IMAGES, GL_PACK_ROW_LENGTH,
-                               GL_PACK_SKIP_ROWS,     GL_PACK_SKIP_PIXELS,   GL_PACK_IMAGE_HEIGHT,
+                               GL_PACK_SKIP_ROWS,      GL_PACK_SKIP_PIXELS,   GL_PACK_IMAGE_HEIGHT,
                                GL_PACK_SKIP_IMAGES};
     for (GLenum setting : settings) {
         glPixelStorei(setting, 0);

@@ -5,13 +5,12 @@
 // current for every GL call.
 #pragma once
 
+#include "LuDx9FormatTable.h"
+
 #include <cstdint>
 #include <vector>
 
-#include "LuDx9FormatTable.h"
-
-enum LuDx9ImageKindType
-{
+enum LuDx9ImageKindType {
     LU_DX9_IMAGE_2D,
     LU_DX9_IMAGE_CUBE,
     LU_DX9_IMAGE_3D,

@@ -22,8 +22,7 @@ LuDx9Surface::LuDx9Surface(LuDx9BaseTexture *container, LuDx9Image *image,
     , m_face(face)
     , m_level(level)
     , m_lockable(lockable)
-{
-}
+{}
 
 LuDx9Surface::~LuDx9Surface()
 {

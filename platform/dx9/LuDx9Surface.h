@@ -2,9 +2,9 @@
 // depth-stencil surface, offscreen plain surface or back buffer.
 #pragma once
 
-#include <memory>
-
 #include "LuDx9Resource.h"
+
+#include <memory>
 
 class LuDx9BaseTexture;
 class LuDx9Image;

@@ -1,8 +1,8 @@
 #include "LuDx9Texture.h"
 
-#include <epoxy/gl.h>
-
 #include "LuDx9Surface.h"
+
+#include <epoxy/gl.h>
 
 namespace {
 
@@ -25,8 +25,7 @@ LuDx9BaseTexture::LuDx9BaseTexture(LuDx9Device *device, LuD3DResourceType type, 
     : LuDx9Resource(device, type, pool, true)
     , m_format(format)
     , m_usage(usage)
-{
-}
+{}
 
 LuDx9BaseTexture::~LuDx9BaseTexture()
 {
@@ -67,11 +66,9 @@ void LuDx9BaseTexture::GenerateMipSubLevels()
 
 // ---- LuDx9Texture ---------------------------------------------------------------------------
 
-LuDx9Texture::LuDx9Texture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat format,
-                           uint32_t usage)
+LuDx9Texture::LuDx9Texture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat format, uint32_t usage)
     : LuDx9BaseTexture(device, LU_D3DRTYPE_TEXTURE, pool, format, usage)
-{
-}
+{}
 
 LuDx9Texture::~LuDx9Texture()
 {
@@ -90,8 +87,13 @@ bool LuDx9Texture::Create(uint32_t width, uint32_t height, uint32_t levels)
     }
     const bool lockable = LevelLockable(pool, m_usage);
     for (uint32_t level = 0; level < levels; ++level) {
-        LuD3DSurfaceDesc desc = {m_format, LU_D3DRTYPE_SURFACE, m_usage, pool,
-                                 LU_D3DMULTISAMPLE_NONE, 0, m_image.Width(level),
+        LuD3DSurfaceDesc desc = {m_format,
+                                 LU_D3DRTYPE_SURFACE,
+                                 m_usage,
+                                 pool,
+                                 LU_D3DMULTISAMPLE_NONE,
+                                 0,
+                                 m_image.Width(level),
                                  m_image.Height(level)};
         m_surfaces.push_back(new LuDx9Surface(this, &m_image, desc, 0, level, lockable));
     }
@@ -142,8 +144,7 @@ LuHResult LuDx9Texture::UnlockRect(uint32_t level)
 LuDx9CubeTexture::LuDx9CubeTexture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat format,
                                    uint32_t usage)
     : LuDx9BaseTexture(device, LU_D3DRTYPE_CUBETEXTURE, pool, format, usage)
-{
-}
+{}
 
 LuDx9CubeTexture::~LuDx9CubeTexture()
 {
@@ -163,8 +164,13 @@ bool LuDx9CubeTexture::Create(uint32_t edge, uint32_t levels)
     const bool lockable = LevelLockable(pool, m_usage);
     for (uint32_t face = 0; face < 6; ++face) {
         for (uint32_t level = 0; level < levels; ++level) {
-            LuD3DSurfaceDesc desc = {m_format, LU_D3DRTYPE_SURFACE, m_usage, pool,
-                                     LU_D3DMULTISAMPLE_NONE, 0, m_image.Width(level),
+            LuD3DSurfaceDesc desc = {m_format,
+                                     LU_D3DRTYPE_SURFACE,
+                                     m_usage,
+                                     pool,
+                                     LU_D3DMULTISAMPLE_NONE,
+                                     0,
+                                     m_image.Width(level),
                                      m_image.Height(level)};
             m_surfaces.push_back(new LuDx9Surface(this, &m_image, desc, face, level, lockable));
         }
@@ -195,9 +201,8 @@ LuHResult LuDx9CubeTexture::GetCubeMapSurface(LuD3DCubemapFace face, uint32_t le
     return LU_D3D_OK;
 }
 
-LuHResult LuDx9CubeTexture::LockRect(LuD3DCubemapFace face, uint32_t level,
-                                     LuD3DLockedRect *locked, const LuD3DRect *rect,
-                                     uint32_t flags)
+LuHResult LuDx9CubeTexture::LockRect(LuD3DCubemapFace face, uint32_t level, LuD3DLockedRect *locked,
+                                     const LuD3DRect *rect, uint32_t flags)
 {
     if (uint32_t(face) >= 6 || level >= GetLevelCount()) {
         return LU_D3DERR_INVALIDCALL;
@@ -215,14 +220,13 @@ LuHResult LuDx9CubeTexture::UnlockRect(LuD3DCubemapFace face, uint32_t level)
 
 // ---- LuDx9Volume ----------------------------------------------------------------------------
 
-LuDx9Volume::LuDx9Volume(LuDx9BaseTexture *container, const LuD3DVolumeDesc &desc,
-                         uint32_t level, bool lockable)
+LuDx9Volume::LuDx9Volume(LuDx9BaseTexture *container, const LuD3DVolumeDesc &desc, uint32_t level,
+                         bool lockable)
     : m_container(container)
     , m_desc(desc)
     , m_level(level)
     , m_lockable(lockable)
-{
-}
+{}
 
 uint32_t LuDx9Volume::AddRef()
 {
@@ -297,13 +301,11 @@ LuHResult LuDx9Volume::UnlockBox()
 LuDx9VolumeTexture::LuDx9VolumeTexture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat format,
                                        uint32_t usage)
     : LuDx9BaseTexture(device, LU_D3DRTYPE_VOLUMETEXTURE, pool, format, usage)
-{
-}
+{}
 
 LuDx9VolumeTexture::~LuDx9VolumeTexture() = default;
 
-bool LuDx9VolumeTexture::Create(uint32_t width, uint32_t height, uint32_t depth,
-                                uint32_t levels)
+bool LuDx9VolumeTexture::Create(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels)
 {
     const LuD3DPool pool = GetPool();
     const bool withGL = pool == LU_D3DPOOL_DEFAULT || pool == LU_D3DPOOL_MANAGED;
@@ -347,8 +349,8 @@ LuHResult LuDx9VolumeTexture::GetVolumeLevel(uint32_t level, LuDx9Volume **volum
     return LU_D3D_OK;
 }
 
-LuHResult LuDx9VolumeTexture::LockBox(uint32_t level, LuD3DLockedBox *locked,
-                                      const LuD3DBox *box, uint32_t flags)
+LuHResult LuDx9VolumeTexture::LockBox(uint32_t level, LuD3DLockedBox *locked, const LuD3DBox *box,
+                                      uint32_t flags)
 {
     if (level >= GetLevelCount()) {
         return LU_D3DERR_INVALIDCALL;

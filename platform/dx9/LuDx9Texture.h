@@ -3,11 +3,11 @@
 // every time and shares the texture's references.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "LuDx9Image.h"
 #include "LuDx9Resource.h"
+
+#include <memory>
+#include <vector>
 
 class LuDx9Surface;
 class LuDx9Volume;
@@ -108,8 +108,7 @@ class LU_DX9_API LuDx9VolumeTexture final : public LuDx9BaseTexture
 public:
     LuHResult GetLevelDesc(uint32_t level, LuD3DVolumeDesc *desc);
     LuHResult GetVolumeLevel(uint32_t level, LuDx9Volume **volume);
-    LuHResult LockBox(uint32_t level, LuD3DLockedBox *locked, const LuD3DBox *box,
-                      uint32_t flags);
+    LuHResult LockBox(uint32_t level, LuD3DLockedBox *locked, const LuD3DBox *box, uint32_t flags);
     LuHResult UnlockBox(uint32_t level);
 
 private:

@@ -2,9 +2,9 @@
 // AddRef and Release return the new count, the last Release destroys it.
 #pragma once
 
-#include <cstdint>
-
 #include "LuDx9API.h"
+
+#include <cstdint>
 
 class LU_DX9_API LuDx9Unknown
 {

@@ -57,8 +57,7 @@ int LuDx9AttributeLocation(uint32_t usage, uint32_t usageIndex)
     }
 }
 
-bool LuDx9FvfToElements(uint32_t fvf, std::vector<LuD3DVertexElement9> &elements,
-                        uint32_t *stride)
+bool LuDx9FvfToElements(uint32_t fvf, std::vector<LuD3DVertexElement9> &elements, uint32_t *stride)
 {
     elements.clear();
     uint16_t offset = 0;
@@ -120,8 +119,7 @@ uint64_t g_nextDeclarationSerial = 1;
 LuDx9VertexDeclaration::LuDx9VertexDeclaration(LuDx9Device *device)
     : LuDx9Resource(device, LuD3DResourceType(0), LU_D3DPOOL_MANAGED, true)
     , m_serial(g_nextDeclarationSerial++)
-{
-}
+{}
 
 LuDx9VertexDeclaration::~LuDx9VertexDeclaration()
 {

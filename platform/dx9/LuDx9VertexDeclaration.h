@@ -3,15 +3,15 @@
 // the bound buffers change.
 #pragma once
 
-#include <vector>
-
 #include "LuDx9Resource.h"
+
+#include <vector>
 
 // How a declaration type is fed to GL.
 struct LuDx9DeclTypeInfo
 {
-    uint32_t bytes;      // size in the vertex
-    int32_t components;  // GL size (GL_BGRA for the D3DCOLOR byte order)
+    uint32_t bytes;     // size in the vertex
+    int32_t components; // GL size (GL_BGRA for the D3DCOLOR byte order)
     uint32_t glType;
     bool normalized;
 };
@@ -44,7 +44,7 @@ private:
     std::vector<LuD3DVertexElement9> m_elements; // with the end marker
     uint32_t m_vao = 0;
     uint64_t m_serial; // identity for the device's binding cache; never reused, unlike names
-    uint32_t m_streamMask = 0;                      // streams with elements the programs read
+    uint32_t m_streamMask = 0;                        // streams with elements the programs read
     uint32_t m_streamExtent[LU_DX9_MAX_STREAMS] = {}; // bytes of a vertex those elements span
     bool m_hasPositionT = false;
     bool m_hasColor[2] = {false, false};

@@ -29,16 +29,14 @@ TEST_F(LuDx9GLTest, ClearRejectsWhatTheTargetsCannotTake)
     EXPECT_EQ(m_device->Clear(0, nullptr, 0, 0, 1.0f, 0), LU_D3DERR_INVALIDCALL);
     EXPECT_EQ(m_device->Clear(1, nullptr, LU_D3DCLEAR_TARGET, 0, 1.0f, 0), LU_D3DERR_INVALIDCALL);
     ASSERT_EQ(m_device->SetDepthStencilSurface(nullptr), LU_D3D_OK);
-    EXPECT_EQ(m_device->Clear(0, nullptr, LU_D3DCLEAR_ZBUFFER, 0, 1.0f, 0),
-              LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->Clear(0, nullptr, LU_D3DCLEAR_ZBUFFER, 0, 1.0f, 0), LU_D3DERR_INVALIDCALL);
     LuDx9Surface *depth = nullptr;
     ASSERT_EQ(m_device->CreateDepthStencilSurface(kWidth, kHeight, LU_D3DFMT_D16,
                                                   LU_D3DMULTISAMPLE_NONE, 0, 0, &depth),
               LU_D3D_OK);
     ASSERT_EQ(m_device->SetDepthStencilSurface(depth), LU_D3D_OK);
     EXPECT_EQ(m_device->Clear(0, nullptr, LU_D3DCLEAR_ZBUFFER, 0, 1.0f, 0), LU_D3D_OK);
-    EXPECT_EQ(m_device->Clear(0, nullptr, LU_D3DCLEAR_STENCIL, 0, 1.0f, 0),
-              LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->Clear(0, nullptr, LU_D3DCLEAR_STENCIL, 0, 1.0f, 0), LU_D3DERR_INVALIDCALL);
     m_device->SetDepthStencilSurface(nullptr);
     depth->Release();
 }
@@ -79,9 +77,9 @@ TEST_F(LuDx9GLTest, ResetNeedsDefaultPoolResourcesReleased)
                                       LU_D3DPOOL_DEFAULT, &target),
               LU_D3D_OK);
     LuDx9Texture *managed = nullptr;
-    ASSERT_EQ(m_device->CreateTexture(16, 16, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED,
-                                      &managed),
-              LU_D3D_OK);
+    ASSERT_EQ(
+        m_device->CreateTexture(16, 16, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED, &managed),
+        LU_D3D_OK);
     LuDx9Surface *backBuffer = nullptr;
     ASSERT_EQ(m_device->GetBackBuffer(0, 0, LU_D3DBACKBUFFER_TYPE_MONO, &backBuffer), LU_D3D_OK);
 
@@ -115,7 +113,9 @@ TEST_F(LuDx9GLTest, ResetNeedsDefaultPoolResourcesReleased)
 class LuDx9FlakyTarget final : public ILuDx9Target
 {
 public:
-    explicit LuDx9FlakyTarget(ILuDx9Target &inner) : m_inner(inner) {}
+    explicit LuDx9FlakyTarget(ILuDx9Target &inner)
+        : m_inner(inner)
+    {}
     bool MakeCurrent() override { return m_available && m_inner.MakeCurrent(); }
     unsigned int DefaultFramebuffer() override { return m_inner.DefaultFramebuffer(); }
     void GetSize(int &width, int &height) override { m_inner.GetSize(width, height); }

@@ -55,9 +55,9 @@ protected:
     void DrawPreviewQuad()
     {
         LuDx9VertexBuffer *vertices = nullptr;
-        ASSERT_EQ(m_device->CreateVertexBuffer(sizeof(kQuad), 0, 0x102, LU_D3DPOOL_MANAGED,
-                                               &vertices),
-                  LU_D3D_OK);
+        ASSERT_EQ(
+            m_device->CreateVertexBuffer(sizeof(kQuad), 0, 0x102, LU_D3DPOOL_MANAGED, &vertices),
+            LU_D3D_OK);
         void *data = nullptr;
         ASSERT_EQ(vertices->Lock(0, 0, &data, 0), LU_D3D_OK);
         std::memcpy(data, kQuad, sizeof(kQuad));
@@ -85,9 +85,9 @@ protected:
     {
         ASSERT_EQ(m_device->SetFVF(0x42), LU_D3D_OK);
         ASSERT_EQ(m_device->BeginScene(), LU_D3D_OK);
-        EXPECT_EQ(m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad,
-                                            sizeof(LuDx9ColorVertex)),
-                  LU_D3D_OK);
+        EXPECT_EQ(
+            m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad, sizeof(LuDx9ColorVertex)),
+            LU_D3D_OK);
         ASSERT_EQ(m_device->EndScene(), LU_D3D_OK);
     }
 
@@ -137,8 +137,7 @@ TEST_F(LuDx9GLDrawTest, StageOperations)
          LU_D3DTOP_DISABLE, 0x80808080},
         {"modulate", LU_D3DTOP_MODULATE, LU_D3DTA_TEXTURE, LU_D3DTA_TFACTOR, LU_D3DTOP_DISABLE,
          0x80201008},
-        {"add", LU_D3DTOP_ADD, LU_D3DTA_TEXTURE, LU_D3DTA_TFACTOR, LU_D3DTOP_DISABLE,
-         0x80C0A090},
+        {"add", LU_D3DTOP_ADD, LU_D3DTA_TEXTURE, LU_D3DTA_TFACTOR, LU_D3DTOP_DISABLE, 0x80C0A090},
         {"alpha replicate", LU_D3DTOP_SELECTARG1, LU_D3DTA_TEXTURE | LU_D3DTA_ALPHAREPLICATE,
          LU_D3DTA_TFACTOR, LU_D3DTOP_DISABLE, 0x80808080},
         {"diffuse is white without vertex colour", LU_D3DTOP_MODULATE, LU_D3DTA_TEXTURE,
@@ -273,9 +272,8 @@ TEST_F(LuDx9GLDrawTest, CullModesWithClockwiseFrontFaces)
         bool clockwiseDrawn;
         bool counterClockwiseDrawn;
     };
-    const Case cases[] = {{LU_D3DCULL_NONE, true, true},
-                          {LU_D3DCULL_CCW, true, false},
-                          {LU_D3DCULL_CW, false, true}};
+    const Case cases[] = {
+        {LU_D3DCULL_NONE, true, true}, {LU_D3DCULL_CCW, true, false}, {LU_D3DCULL_CW, false, true}};
     SetPlainStates();
     SelectDiffuse();
     ASSERT_EQ(m_device->SetFVF(0x42), LU_D3D_OK);
@@ -347,7 +345,7 @@ TEST_F(LuDx9GLDrawTest, RenderToTextureThenSampleIt)
     m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0, 1.0f, 0);
     DrawPreviewQuad();
     LuDx9Pixels pixels = ReadBackBuffer();
-    EXPECT_COLOR(pixels.At(32, 8), 0xFFFF0000u);  // the top half of the target stays on top
+    EXPECT_COLOR(pixels.At(32, 8), 0xFFFF0000u); // the top half of the target stays on top
     EXPECT_COLOR(pixels.At(32, 56), 0xFF00FF00u);
 
     // A 4 x 4 pixel quad samples a small mip level, which was generated from level 0.
@@ -362,8 +360,8 @@ TEST_F(LuDx9GLDrawTest, RenderToTextureThenSampleIt)
     m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, small, sizeof(LuDx9TexVertex));
     m_device->EndScene();
     pixels = ReadBackBuffer();
-    EXPECT_PRED2([](uint32_t a, uint32_t e) { return LuDx9ColorNear(a, e, 40); },
-                 pixels.At(1, 1), 0xFF00FF00u);
+    EXPECT_PRED2([](uint32_t a, uint32_t e) { return LuDx9ColorNear(a, e, 40); }, pixels.At(1, 1),
+                 0xFF00FF00u);
     m_device->SetTexture(0, nullptr);
     target->Release();
 }

@@ -1,11 +1,10 @@
 // Every supported texture format: create, lock, write, unlock, read back from GL and sample;
 // DXT upload; cube faces in Direct3D's order and orientation; volume slices; offscreen plain
 // surfaces.
+#include "LuDx9FormatTable.h"
 #include "LuDx9TestFixture.h"
 
 #include <cmath>
-
-#include "LuDx9FormatTable.h"
 
 namespace {
 
@@ -60,7 +59,9 @@ std::vector<FormatCase> Cases()
     const std::vector<uint8_t> dxt5Alpha = {0x80, 0x00, 0, 0, 0, 0, 0, 0};
     return {
         {LU_D3DFMT_R8G8B8, {0x10, 0x20, 0x30}, {0x30 * k8, 0x20 * k8, 0x10 * k8, 1}},
-        {LU_D3DFMT_A8R8G8B8, {0x10, 0x20, 0x30, 0x40}, {0x30 * k8, 0x20 * k8, 0x10 * k8, 0x40 * k8}},
+        {LU_D3DFMT_A8R8G8B8,
+         {0x10, 0x20, 0x30, 0x40},
+         {0x30 * k8, 0x20 * k8, 0x10 * k8, 0x40 * k8}},
         {LU_D3DFMT_X8R8G8B8, {0x10, 0x20, 0x30, 0x40}, {0x30 * k8, 0x20 * k8, 0x10 * k8, 1}},
         {LU_D3DFMT_R5G6B5, U16({0xF810}), {1, 0, 16 / 31.0f, 1}},
         {LU_D3DFMT_X1R5G5B5, U16({0x7C08}), {1, 0, 8 / 31.0f, 1}},
@@ -69,12 +70,20 @@ std::vector<FormatCase> Cases()
         {LU_D3DFMT_X4R4G4B4, U16({0x0F08}), {1, 0, 8 / 15.0f, 1}},
         {LU_D3DFMT_R3G3B2, {0xE2}, {1, 0, 2 / 3.0f, 1}},
         {LU_D3DFMT_A8, {0x80}, {0, 0, 0, 0x80 * k8}},
-        {LU_D3DFMT_A2B10G10R10, U32(1023u | (512u << 20) | (1u << 30)), {1, 0, 512 / 1023.0f, 1 / 3.0f}},
-        {LU_D3DFMT_A8B8G8R8, {0x30, 0x20, 0x10, 0x40}, {0x30 * k8, 0x20 * k8, 0x10 * k8, 0x40 * k8}},
+        {LU_D3DFMT_A2B10G10R10,
+         U32(1023u | (512u << 20) | (1u << 30)),
+         {1, 0, 512 / 1023.0f, 1 / 3.0f}},
+        {LU_D3DFMT_A8B8G8R8,
+         {0x30, 0x20, 0x10, 0x40},
+         {0x30 * k8, 0x20 * k8, 0x10 * k8, 0x40 * k8}},
         {LU_D3DFMT_X8B8G8R8, {0x30, 0x20, 0x10, 0x40}, {0x30 * k8, 0x20 * k8, 0x10 * k8, 1}},
         {LU_D3DFMT_G16R16, U16({0xFFFF, 0x8000}), {1, 32768 / 65535.0f, 1, 1}},
-        {LU_D3DFMT_A2R10G10B10, U32(512u | (1023u << 20) | (2u << 30)), {1, 0, 512 / 1023.0f, 2 / 3.0f}},
-        {LU_D3DFMT_A16B16G16R16, U16({0xFFFF, 0, 0x8000, 0x4000}), {1, 0, 32768 / 65535.0f, 16384 / 65535.0f}},
+        {LU_D3DFMT_A2R10G10B10,
+         U32(512u | (1023u << 20) | (2u << 30)),
+         {1, 0, 512 / 1023.0f, 2 / 3.0f}},
+        {LU_D3DFMT_A16B16G16R16,
+         U16({0xFFFF, 0, 0x8000, 0x4000}),
+         {1, 0, 32768 / 65535.0f, 16384 / 65535.0f}},
         {LU_D3DFMT_L8, {0x80}, {0x80 * k8, 0x80 * k8, 0x80 * k8, 1}},
         {LU_D3DFMT_A8L8, {0x40, 0x80}, {0x40 * k8, 0x40 * k8, 0x40 * k8, 0x80 * k8}},
         {LU_D3DFMT_L16, U16({0x8000}), {32768 / 65535.0f, 32768 / 65535.0f, 32768 / 65535.0f, 1}},
@@ -174,10 +183,8 @@ protected:
         {
             float x, y, z, u, v, w;
         };
-        const Vertex quad[4] = {{-1, 1, 0, u, v, w},
-                                {1, 1, 0, u, v, w},
-                                {-1, -1, 0, u, v, w},
-                                {1, -1, 0, u, v, w}};
+        const Vertex quad[4] = {
+            {-1, 1, 0, u, v, w}, {1, 1, 0, u, v, w}, {-1, -1, 0, u, v, w}, {1, -1, 0, u, v, w}};
         // XYZ | TEX1 | TEXCOORDSIZE3(0)
         Sample(texture, 0x102 | (1u << 16), quad, sizeof(Vertex), out);
     }
@@ -222,7 +229,8 @@ TEST_F(LuDx9GLFormatTest, EveryFormatRoundTripsAndSamples)
         float sampled[4];
         Sample2D(managed, sampled);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_NEAR(sampled[i], c.expected[i], 0.01f) << "channel " << "RGBA"[i];
+            EXPECT_NEAR(sampled[i], c.expected[i], 0.01f) << "channel "
+                                                          << "RGBA"[i];
         }
         managed->Release();
     }
@@ -260,10 +268,10 @@ TEST_F(LuDx9GLFormatTest, CubeFacesInDirect3DOrderAndOrientation)
         ASSERT_EQ(cube->LockRect(LuD3DCubemapFace(face), 0, &locked, nullptr, 0), LU_D3D_OK);
         for (uint32_t y = 0; y < 2; ++y) {
             for (uint32_t x = 0; x < 2; ++x) {
-                const uint32_t texel = LuD3DColorArgb(0xFF, 0x20 * (face + 1), x ? 0xC0 : 0x40,
-                                                      y ? 0xC0 : 0x40);
-                std::memcpy(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch + x * 4,
-                            &texel, 4);
+                const uint32_t texel =
+                    LuD3DColorArgb(0xFF, 0x20 * (face + 1), x ? 0xC0 : 0x40, y ? 0xC0 : 0x40);
+                std::memcpy(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch + x * 4, &texel,
+                            4);
             }
         }
         ASSERT_EQ(cube->UnlockRect(LuD3DCubemapFace(face), 0), LU_D3D_OK);
@@ -342,9 +350,9 @@ TEST_F(LuDx9GLFormatTest, VolumeSlicesKeepTheirOrder)
     level->Release();
     volume->Release();
     // S3TC has no 3D form.
-    EXPECT_EQ(m_device->CreateVolumeTexture(4, 4, 4, 1, 0, LU_D3DFMT_DXT1, LU_D3DPOOL_MANAGED,
-                                            &volume),
-              LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        m_device->CreateVolumeTexture(4, 4, 4, 1, 0, LU_D3DFMT_DXT1, LU_D3DPOOL_MANAGED, &volume),
+        LU_D3DERR_INVALIDCALL);
     EXPECT_EQ(volume, nullptr);
 }
 
@@ -352,8 +360,7 @@ TEST_F(LuDx9GLFormatTest, LockRulesFollowPoolAndUsage)
 {
     LuDx9Texture *texture = nullptr;
     LuD3DLockedRect locked;
-    ASSERT_EQ(m_device->CreateTexture(4, 4, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_DEFAULT,
-                                      &texture),
+    ASSERT_EQ(m_device->CreateTexture(4, 4, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_DEFAULT, &texture),
               LU_D3D_OK);
     EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), LU_D3DERR_INVALIDCALL);
     texture->Release();
@@ -368,8 +375,7 @@ TEST_F(LuDx9GLFormatTest, LockRulesFollowPoolAndUsage)
     EXPECT_EQ(m_device->CreateTexture(4, 4, 1, LU_D3DUSAGE_DYNAMIC, LU_D3DFMT_A8R8G8B8,
                                       LU_D3DPOOL_MANAGED, &texture),
               LU_D3DERR_INVALIDCALL);
-    EXPECT_EQ(m_device->CreateTexture(4, 4, 4, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED,
-                                      &texture),
+    EXPECT_EQ(m_device->CreateTexture(4, 4, 4, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED, &texture),
               LU_D3DERR_INVALIDCALL); // a 4 x 4 chain has 3 levels
     // AUTOGENMIPMAP on a format that cannot render: one level, and the caller is told.
     ASSERT_EQ(m_device->CreateTexture(8, 8, 0, LU_D3DUSAGE_AUTOGENMIPMAP, LU_D3DFMT_L8,
@@ -399,8 +405,8 @@ TEST_F(LuDx9GLFormatTest, LockRulesFollowPoolAndUsage)
     EXPECT_EQ(target->LockRect(&locked, nullptr, 0), LU_D3DERR_INVALIDCALL);
     target->Release();
     // Multisampled targets are not offered.
-    EXPECT_EQ(m_device->CreateRenderTarget(4, 4, LU_D3DFMT_A8R8G8B8, LU_D3DMULTISAMPLE_4_SAMPLES,
-                                           0, 0, &target),
+    EXPECT_EQ(m_device->CreateRenderTarget(4, 4, LU_D3DFMT_A8R8G8B8, LU_D3DMULTISAMPLE_4_SAMPLES, 0,
+                                           0, &target),
               LU_D3DERR_INVALIDCALL);
 }
 
@@ -415,8 +421,7 @@ TEST_F(LuDx9GLFormatTest, OffscreenPlainSurfaceStretchesIntoTheBackBuffer)
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             const uint32_t texel = y < 8 ? 0xFFFF0000 : 0xFF0000FF;
-            std::memcpy(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch + x * 4, &texel,
-                        4);
+            std::memcpy(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch + x * 4, &texel, 4);
         }
     }
     ASSERT_EQ(icon->UnlockRect(), LU_D3D_OK);

@@ -1,8 +1,7 @@
 // States on a device: the defaults the viewer captures and reads back, the ranges of state
 // ids and samplers, and pixel tests of the states whose GL mapping is not one to one.
-#include "LuDx9TestFixture.h"
-
 #include "LuDx9StateDefaults.h"
+#include "LuDx9TestFixture.h"
 
 class LuDx9GLStateTest : public LuDx9GLTest
 {
@@ -13,9 +12,9 @@ protected:
             {left, 1, z, color}, {right, 1, z, color}, {left, -1, z, color}, {right, -1, z, color}};
         ASSERT_EQ(m_device->SetFVF(0x42), LU_D3D_OK);
         ASSERT_EQ(m_device->BeginScene(), LU_D3D_OK);
-        EXPECT_EQ(m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad,
-                                            sizeof(LuDx9ColorVertex)),
-                  LU_D3D_OK);
+        EXPECT_EQ(
+            m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad, sizeof(LuDx9ColorVertex)),
+            LU_D3D_OK);
         ASSERT_EQ(m_device->EndScene(), LU_D3D_OK);
     }
     void SelectDiffuse()
@@ -36,13 +35,20 @@ TEST_F(LuDx9GLStateTest, DefaultsReadBackFromTheDevice)
         uint32_t state, expected;
     };
     const Case renderStates[] = {
-        {LU_D3DRS_ZENABLE, LU_D3DZB_TRUE},          {LU_D3DRS_FILLMODE, LU_D3DFILL_SOLID},
-        {LU_D3DRS_CULLMODE, LU_D3DCULL_CCW},         {LU_D3DRS_ZFUNC, LU_D3DCMP_LESSEQUAL},
-        {LU_D3DRS_LIGHTING, 1},                      {LU_D3DRS_ALPHABLENDENABLE, 0},
-        {LU_D3DRS_SRCBLEND, LU_D3DBLEND_ONE},        {LU_D3DRS_DESTBLEND, LU_D3DBLEND_ZERO},
-        {LU_D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},        {LU_D3DRS_COLORWRITEENABLE, 0xF},
-        {LU_D3DRS_STENCILMASK, 0xFFFFFFFF},          {LU_D3DRS_POINTSIZE_MAX, 0x42800000},
-        {LU_D3DRS_DIFFUSEMATERIALSOURCE, 1},         {LU_D3DRS_BLENDOPALPHA, LU_D3DBLENDOP_ADD},
+        {LU_D3DRS_ZENABLE, LU_D3DZB_TRUE},
+        {LU_D3DRS_FILLMODE, LU_D3DFILL_SOLID},
+        {LU_D3DRS_CULLMODE, LU_D3DCULL_CCW},
+        {LU_D3DRS_ZFUNC, LU_D3DCMP_LESSEQUAL},
+        {LU_D3DRS_LIGHTING, 1},
+        {LU_D3DRS_ALPHABLENDENABLE, 0},
+        {LU_D3DRS_SRCBLEND, LU_D3DBLEND_ONE},
+        {LU_D3DRS_DESTBLEND, LU_D3DBLEND_ZERO},
+        {LU_D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
+        {LU_D3DRS_COLORWRITEENABLE, 0xF},
+        {LU_D3DRS_STENCILMASK, 0xFFFFFFFF},
+        {LU_D3DRS_POINTSIZE_MAX, 0x42800000},
+        {LU_D3DRS_DIFFUSEMATERIALSOURCE, 1},
+        {LU_D3DRS_BLENDOPALPHA, LU_D3DBLENDOP_ADD},
     };
     for (const Case &c : renderStates) {
         SCOPED_TRACE(c.state);
@@ -65,9 +71,9 @@ TEST_F(LuDx9GLStateTest, DefaultsReadBackFromTheDevice)
         EXPECT_EQ(index, stage);
         for (uint32_t state = 0; state < LU_DX9_TEXTURE_STAGE_STATE_COUNT; ++state) {
             uint32_t value = 0;
-            ASSERT_EQ(m_device->GetTextureStageState(stage, LuD3DTextureStageStateType(state),
-                                                     &value),
-                      LU_D3D_OK);
+            ASSERT_EQ(
+                m_device->GetTextureStageState(stage, LuD3DTextureStageStateType(state), &value),
+                LU_D3D_OK);
             EXPECT_EQ(value, LuDx9DefaultTextureStageState(stage, state))
                 << "stage " << stage << " state " << state;
         }
@@ -81,10 +87,14 @@ TEST_F(LuDx9GLStateTest, DefaultsReadBackFromTheDevice)
     }
     for (uint32_t sampler : samplers) {
         const Case samplerStates[] = {
-            {LU_D3DSAMP_ADDRESSU, LU_D3DTADDRESS_WRAP}, {LU_D3DSAMP_ADDRESSW, LU_D3DTADDRESS_WRAP},
-            {LU_D3DSAMP_MAGFILTER, LU_D3DTEXF_POINT},   {LU_D3DSAMP_MINFILTER, LU_D3DTEXF_POINT},
-            {LU_D3DSAMP_MIPFILTER, LU_D3DTEXF_NONE},    {LU_D3DSAMP_MAXANISOTROPY, 1},
-            {LU_D3DSAMP_BORDERCOLOR, 0},                {LU_D3DSAMP_SRGBTEXTURE, 0},
+            {LU_D3DSAMP_ADDRESSU, LU_D3DTADDRESS_WRAP},
+            {LU_D3DSAMP_ADDRESSW, LU_D3DTADDRESS_WRAP},
+            {LU_D3DSAMP_MAGFILTER, LU_D3DTEXF_POINT},
+            {LU_D3DSAMP_MINFILTER, LU_D3DTEXF_POINT},
+            {LU_D3DSAMP_MIPFILTER, LU_D3DTEXF_NONE},
+            {LU_D3DSAMP_MAXANISOTROPY, 1},
+            {LU_D3DSAMP_BORDERCOLOR, 0},
+            {LU_D3DSAMP_SRGBTEXTURE, 0},
         };
         for (const Case &c : samplerStates) {
             uint32_t value = 0xDEADBEEF;
@@ -111,8 +121,7 @@ TEST_F(LuDx9GLStateTest, StateIdsAndSamplersOutsideTheRanges)
     }
     // A Direct3D 8 sampler id kept among the stage states is stored and read back.
     ASSERT_EQ(m_device->SetTextureStageState(3, LuD3DTextureStageStateType(17), 2), LU_D3D_OK);
-    ASSERT_EQ(m_device->GetTextureStageState(3, LuD3DTextureStageStateType(17), &value),
-              LU_D3D_OK);
+    ASSERT_EQ(m_device->GetTextureStageState(3, LuD3DTextureStageStateType(17), &value), LU_D3D_OK);
     EXPECT_EQ(value, 2u);
     ASSERT_EQ(m_device->SetSamplerState(259, LU_D3DSAMP_MAGFILTER, LU_D3DTEXF_LINEAR), LU_D3D_OK);
     ASSERT_EQ(m_device->GetSamplerState(259, LU_D3DSAMP_MAGFILTER, &value), LU_D3D_OK);
@@ -228,9 +237,9 @@ TEST_F(LuDx9GLStateTest, TexturesOnVertexSamplersAndCachedPrograms)
     ASSERT_EQ(m_device->SetTexture(257, nullptr), LU_D3D_OK);
     // System-memory textures cannot be bound.
     LuDx9Texture *system = nullptr;
-    ASSERT_EQ(m_device->CreateTexture(4, 4, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_SYSTEMMEM,
-                                      &system),
-              LU_D3D_OK);
+    ASSERT_EQ(
+        m_device->CreateTexture(4, 4, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_SYSTEMMEM, &system),
+        LU_D3D_OK);
     EXPECT_EQ(m_device->SetTexture(0, system), LU_D3DERR_INVALIDCALL);
     system->Release();
     texture->Release();
@@ -292,8 +301,7 @@ TEST_F(LuDx9GLStateTest, BindingsSurviveObjectsThatComeAndGo)
     {
         float x, y, z, u, v;
     };
-    const Vertex quad[4] = {
-        {-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {-1, -1, 0, 0, 1}, {1, -1, 0, 1, 1}};
+    const Vertex quad[4] = {{-1, 1, 0, 0, 0}, {1, 1, 0, 1, 0}, {-1, -1, 0, 0, 1}, {1, -1, 0, 1, 1}};
     const LuD3DVertexElement9 elements[] = {
         {0, 0, LU_D3DDECLTYPE_FLOAT3, 0, LU_D3DDECLUSAGE_POSITION, 0},
         {0, 12, LU_D3DDECLTYPE_FLOAT2, 0, LU_D3DDECLUSAGE_TEXCOORD, 0},
@@ -303,9 +311,9 @@ TEST_F(LuDx9GLStateTest, BindingsSurviveObjectsThatComeAndGo)
     for (uint32_t color : colors) {
         SCOPED_TRACE(LuDx9ColorText(color));
         LuDx9Texture *texture = nullptr;
-        ASSERT_EQ(m_device->CreateTexture(1, 1, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED,
-                                          &texture),
-                  LU_D3D_OK);
+        ASSERT_EQ(
+            m_device->CreateTexture(1, 1, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED, &texture),
+            LU_D3D_OK);
         LuD3DLockedRect locked;
         texture->LockRect(0, &locked, nullptr, 0);
         std::memcpy(locked.pBits, &color, 4);

@@ -36,8 +36,8 @@ protected:
     LuDx9VertexBuffer *MakeBuffer(const void *data, uint32_t size)
     {
         LuDx9VertexBuffer *buffer = nullptr;
-        EXPECT_EQ(m_device->CreateVertexBuffer(size, LU_D3DUSAGE_WRITEONLY, 0,
-                                               LU_D3DPOOL_MANAGED, &buffer),
+        EXPECT_EQ(m_device->CreateVertexBuffer(size, LU_D3DUSAGE_WRITEONLY, 0, LU_D3DPOOL_MANAGED,
+                                               &buffer),
                   LU_D3D_OK);
         void *bits = nullptr;
         EXPECT_EQ(buffer->Lock(0, 0, &bits, 0), LU_D3D_OK);
@@ -78,39 +78,53 @@ TEST_F(LuDx9GLVertexTest, EveryDeclarationTypeAsVertexColour)
     };
     std::vector<uint8_t> v;
     // Missing components read as 0 (y, z) and 1 (w), as Direct3D expands them.
-    v.clear(); Append<float>(v, {0.5f});
+    v.clear();
+    Append<float>(v, {0.5f});
     add("FLOAT1", LU_D3DDECLTYPE_FLOAT1, v, {0.5f, 0, 0, 1});
-    v.clear(); Append<float>(v, {0.5f, 0.25f});
+    v.clear();
+    Append<float>(v, {0.5f, 0.25f});
     add("FLOAT2", LU_D3DDECLTYPE_FLOAT2, v, {0.5f, 0.25f, 0, 1});
-    v.clear(); Append<float>(v, {0.5f, 0.25f, 0.75f});
+    v.clear();
+    Append<float>(v, {0.5f, 0.25f, 0.75f});
     add("FLOAT3", LU_D3DDECLTYPE_FLOAT3, v, {0.5f, 0.25f, 0.75f, 1});
-    v.clear(); Append<float>(v, {0.1f, 0.2f, 0.3f, 0.4f});
+    v.clear();
+    Append<float>(v, {0.1f, 0.2f, 0.3f, 0.4f});
     add("FLOAT4", LU_D3DDECLTYPE_FLOAT4, v, {0.1f, 0.2f, 0.3f, 0.4f});
     add("D3DCOLOR (bytes B, G, R, A)", LU_D3DDECLTYPE_D3DCOLOR, {0x10, 0x20, 0x30, 0x40},
         {0x30 / 255.0f, 0x20 / 255.0f, 0x10 / 255.0f, 0x40 / 255.0f});
     add("UBYTE4", LU_D3DDECLTYPE_UBYTE4, {0, 1, 0, 1}, {0, 1, 0, 1});
-    v.clear(); Append<int16_t>(v, {1, 0});
+    v.clear();
+    Append<int16_t>(v, {1, 0});
     add("SHORT2", LU_D3DDECLTYPE_SHORT2, v, {1, 0, 0, 1});
-    v.clear(); Append<int16_t>(v, {0, 0, 1, 1});
+    v.clear();
+    Append<int16_t>(v, {0, 0, 1, 1});
     add("SHORT4", LU_D3DDECLTYPE_SHORT4, v, {0, 0, 1, 1});
     add("UBYTE4N (bytes R, G, B, A)", LU_D3DDECLTYPE_UBYTE4N, {0x30, 0x20, 0x10, 0x40},
         {0x30 / 255.0f, 0x20 / 255.0f, 0x10 / 255.0f, 0x40 / 255.0f});
-    v.clear(); Append<int16_t>(v, {16384, -16384});
+    v.clear();
+    Append<int16_t>(v, {16384, -16384});
     add("SHORT2N", LU_D3DDECLTYPE_SHORT2N, v, {0.5f, 0, 0, 1});
-    v.clear(); Append<int16_t>(v, {32767, 0, 16384, 32767});
+    v.clear();
+    Append<int16_t>(v, {32767, 0, 16384, 32767});
     add("SHORT4N", LU_D3DDECLTYPE_SHORT4N, v, {1, 0, 0.5f, 1});
-    v.clear(); Append<uint16_t>(v, {65535, 32768});
+    v.clear();
+    Append<uint16_t>(v, {65535, 32768});
     add("USHORT2N", LU_D3DDECLTYPE_USHORT2N, v, {1, 0.5f, 0, 1});
-    v.clear(); Append<uint16_t>(v, {0, 65535, 0, 32768});
+    v.clear();
+    Append<uint16_t>(v, {0, 65535, 0, 32768});
     add("USHORT4N", LU_D3DDECLTYPE_USHORT4N, v, {0, 1, 0, 0.5f});
     // The packed types: x, y and z (their w differs from Direct3D's 1, see the layer notes).
-    v.clear(); Append<uint32_t>(v, {1u | (0u << 10) | (1u << 20)});
+    v.clear();
+    Append<uint32_t>(v, {1u | (0u << 10) | (1u << 20)});
     add("UDEC3", LU_D3DDECLTYPE_UDEC3, v, {1, 0, 1, 0}, false);
-    v.clear(); Append<uint32_t>(v, {511u | (0u << 10) | (256u << 20)});
+    v.clear();
+    Append<uint32_t>(v, {511u | (0u << 10) | (256u << 20)});
     add("DEC3N", LU_D3DDECLTYPE_DEC3N, v, {1, 0, 256 / 511.0f, 0}, false);
-    v.clear(); Append<uint16_t>(v, {0x3800, 0x3400});
+    v.clear();
+    Append<uint16_t>(v, {0x3800, 0x3400});
     add("FLOAT16_2", LU_D3DDECLTYPE_FLOAT16_2, v, {0.5f, 0.25f, 0, 1});
-    v.clear(); Append<uint16_t>(v, {0x3C00, 0x0000, 0x3800, 0x3400});
+    v.clear();
+    Append<uint16_t>(v, {0x3C00, 0x0000, 0x3800, 0x3400});
     add("FLOAT16_4", LU_D3DDECLTYPE_FLOAT16_4, v, {1, 0, 0.5f, 0.25f});
 
     const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
@@ -140,7 +154,8 @@ TEST_F(LuDx9GLVertexTest, EveryDeclarationTypeAsVertexColour)
                               float((pixel >> 8) & 0xFF) / 255.0f, float(pixel & 0xFF) / 255.0f,
                               float(pixel >> 24) / 255.0f};
         for (int i = 0; i < (c.checkAlpha ? 4 : 3); ++i) {
-            EXPECT_NEAR(got[i], c.expected[i], 0.01f) << "channel " << "RGBA"[i];
+            EXPECT_NEAR(got[i], c.expected[i], 0.01f) << "channel "
+                                                      << "RGBA"[i];
         }
         m_device->SetVertexDeclaration(nullptr);
         declaration->Release();
@@ -155,8 +170,8 @@ TEST_F(LuDx9GLVertexTest, DeclarationsAreValidated)
         {0, 12, LU_D3DDECLTYPE_FLOAT3, 0, LU_D3DDECLUSAGE_POSITION, 0},
         LU_D3DDECL_END};
     EXPECT_EQ(m_device->CreateVertexDeclaration(duplicate, &declaration), LU_D3DERR_INVALIDCALL);
-    const LuD3DVertexElement9 badType[] = {
-        {0, 0, 42, 0, LU_D3DDECLUSAGE_POSITION, 0}, LU_D3DDECL_END};
+    const LuD3DVertexElement9 badType[] = {{0, 0, 42, 0, LU_D3DDECLUSAGE_POSITION, 0},
+                                           LU_D3DDECL_END};
     EXPECT_EQ(m_device->CreateVertexDeclaration(badType, &declaration), LU_D3DERR_INVALIDCALL);
     const LuD3DVertexElement9 unaligned[] = {
         {0, 2, LU_D3DDECLTYPE_FLOAT3, 0, LU_D3DDECLUSAGE_POSITION, 0}, LU_D3DDECL_END};
@@ -232,7 +247,7 @@ TEST_F(LuDx9GLVertexTest, EveryPrimitiveType)
     {
         LuD3DPrimitiveType type;
         uint32_t count;
-        int x, y; // a pixel drawn
+        int x, y;   // a pixel drawn
         int ex, ey; // a pixel left empty
     };
     const Case cases[] = {
@@ -264,10 +279,10 @@ TEST_F(LuDx9GLVertexTest, EveryPrimitiveType)
 TEST_F(LuDx9GLVertexTest, IndexedDrawsWith16And32BitIndicesAndABaseVertex)
 {
     // Two quads in one buffer: the left one red, the right one green.
-    const LuDx9ColorVertex vertices[8] = {
-        {-1, 1, 0, 0xFFFF0000},  {0, 1, 0, 0xFFFF0000},  {-1, -1, 0, 0xFFFF0000},
-        {0, -1, 0, 0xFFFF0000},  {0, 1, 0, 0xFF00FF00},  {1, 1, 0, 0xFF00FF00},
-        {0, -1, 0, 0xFF00FF00},  {1, -1, 0, 0xFF00FF00}};
+    const LuDx9ColorVertex vertices[8] = {{-1, 1, 0, 0xFFFF0000},  {0, 1, 0, 0xFFFF0000},
+                                          {-1, -1, 0, 0xFFFF0000}, {0, -1, 0, 0xFFFF0000},
+                                          {0, 1, 0, 0xFF00FF00},   {1, 1, 0, 0xFF00FF00},
+                                          {0, -1, 0, 0xFF00FF00},  {1, -1, 0, 0xFF00FF00}};
     const uint16_t indices16[6] = {0, 1, 2, 1, 3, 2};
     const uint32_t indices32[6] = {0, 1, 2, 1, 3, 2};
     LuDx9VertexBuffer *buffer = MakeBuffer(vertices, sizeof(vertices));
@@ -275,8 +290,8 @@ TEST_F(LuDx9GLVertexTest, IndexedDrawsWith16And32BitIndicesAndABaseVertex)
     m_device->SetStreamSource(0, buffer, 0, sizeof(LuDx9ColorVertex));
     for (LuD3DFormat format : {LU_D3DFMT_INDEX16, LU_D3DFMT_INDEX32}) {
         SCOPED_TRACE(format);
-        LuDx9IndexBuffer *indices =
-            format == LU_D3DFMT_INDEX16 ? MakeIndices(indices16, sizeof(indices16), format)
+        LuDx9IndexBuffer *indices = format == LU_D3DFMT_INDEX16
+                                        ? MakeIndices(indices16, sizeof(indices16), format)
                                         : MakeIndices(indices32, sizeof(indices32), format);
         m_device->SetIndices(indices);
         m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);

@@ -1,14 +1,13 @@
 // Pure tables of the layer: state defaults, formats and format checks, caps, declarations and
 // the adapter's answers. No GL context is needed for any of them.
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "LuDx9.h"
 #include "LuDx9Caps.h"
 #include "LuDx9FormatTable.h"
 #include "LuDx9StateDefaults.h"
 #include "LuDx9VertexDeclaration.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace {
 const uint32_t kOne = 0x3F800000; // 1.0f
@@ -211,9 +210,9 @@ TEST(LuDx9Formats, TableEntries)
         EXPECT_EQ((info->flags & LU_DX9_FMT_ALPHA) != 0, c.alpha);
     }
     // Formats GL cannot hold as they are.
-    const LuD3DFormat missing[] = {LU_D3DFMT_UNKNOWN, LU_D3DFMT_P8,       LU_D3DFMT_A8P8,
-                                   LU_D3DFMT_A4L4,    LU_D3DFMT_A8R3G3B2, LU_D3DFMT_UYVY,
-                                   LU_D3DFMT_YUY2,    LU_D3DFMT_D15S1,    LU_D3DFMT_CXV8U8,
+    const LuD3DFormat missing[] = {LU_D3DFMT_UNKNOWN, LU_D3DFMT_P8,          LU_D3DFMT_A8P8,
+                                   LU_D3DFMT_A4L4,    LU_D3DFMT_A8R3G3B2,    LU_D3DFMT_UYVY,
+                                   LU_D3DFMT_YUY2,    LU_D3DFMT_D15S1,       LU_D3DFMT_CXV8U8,
                                    LU_D3DFMT_L6V5U5,  LU_D3DFMT_MULTI2_ARGB8};
     for (LuD3DFormat format : missing) {
         EXPECT_EQ(LuDx9FindFormat(format), nullptr) << format;
@@ -277,8 +276,7 @@ TEST(LuDx9Formats, CheckDeviceFormat)
         {LU_D3DUSAGE_DEPTHSTENCIL, LU_D3DRTYPE_SURFACE, LU_D3DFMT_D32, LU_D3D_OK},
         {LU_D3DUSAGE_DEPTHSTENCIL, LU_D3DRTYPE_SURFACE, LU_D3DFMT_D24X8, LU_D3D_OK},
         {LU_D3DUSAGE_DEPTHSTENCIL, LU_D3DRTYPE_SURFACE, LU_D3DFMT_D15S1, LU_D3DERR_NOTAVAILABLE},
-        {LU_D3DUSAGE_DEPTHSTENCIL, LU_D3DRTYPE_SURFACE, LU_D3DFMT_A8R8G8B8,
-         LU_D3DERR_NOTAVAILABLE},
+        {LU_D3DUSAGE_DEPTHSTENCIL, LU_D3DRTYPE_SURFACE, LU_D3DFMT_A8R8G8B8, LU_D3DERR_NOTAVAILABLE},
         {0, LU_D3DRTYPE_SURFACE, LU_D3DFMT_D24S8, LU_D3DERR_NOTAVAILABLE},
         {LU_D3DUSAGE_QUERY_VERTEXTEXTURE, LU_D3DRTYPE_TEXTURE, LU_D3DFMT_R32F, LU_D3D_OK},
         {LU_D3DUSAGE_QUERY_VERTEXTEXTURE, LU_D3DRTYPE_TEXTURE, LU_D3DFMT_A8R8G8B8, LU_D3D_OK},
@@ -292,8 +290,8 @@ TEST(LuDx9Formats, CheckDeviceFormat)
         {0, LU_D3DRTYPE_INDEXBUFFER, LU_D3DFMT_INDEX32, LU_D3D_OK},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "usage " << c.usage << " type " << c.type
-                                          << " format " << c.format);
+        SCOPED_TRACE(::testing::Message()
+                     << "usage " << c.usage << " type " << c.type << " format " << c.format);
         EXPECT_EQ(LuDx9CheckFormat(LU_D3DFMT_X8R8G8B8, c.usage, c.type, c.format), c.expected);
     }
     EXPECT_EQ(LuDx9CheckFormat(LU_D3DFMT_A8R8G8B8, 0, LU_D3DRTYPE_TEXTURE, LU_D3DFMT_A8R8G8B8),
@@ -364,21 +362,31 @@ TEST(LuDx9Declarations, FlexibleVertexFormats)
         std::vector<Element> elements;
     };
     const Case cases[] = {
-        {0x42, 16, {{0, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_POSITION, 0},
-                    {12, LU_D3DDECLTYPE_D3DCOLOR, LU_D3DDECLUSAGE_COLOR, 0}}},
-        {0x102, 20, {{0, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_POSITION, 0},
-                     {12, LU_D3DDECLTYPE_FLOAT2, LU_D3DDECLUSAGE_TEXCOORD, 0}}},
-        {0x10102, 24, {{0, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_POSITION, 0},
-                       {12, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_TEXCOORD, 0}}},
-        {0x2D2, 48, {{0, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_POSITION, 0},
-                     {12, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_NORMAL, 0},
-                     {24, LU_D3DDECLTYPE_D3DCOLOR, LU_D3DDECLUSAGE_COLOR, 0},
-                     {28, LU_D3DDECLTYPE_D3DCOLOR, LU_D3DDECLUSAGE_COLOR, 1},
-                     {32, LU_D3DDECLTYPE_FLOAT2, LU_D3DDECLUSAGE_TEXCOORD, 0},
-                     {40, LU_D3DDECLTYPE_FLOAT2, LU_D3DDECLUSAGE_TEXCOORD, 1}}},
-        {0x144, 28, {{0, LU_D3DDECLTYPE_FLOAT4, LU_D3DDECLUSAGE_POSITIONT, 0},
-                     {16, LU_D3DDECLTYPE_D3DCOLOR, LU_D3DDECLUSAGE_COLOR, 0},
-                     {20, LU_D3DDECLTYPE_FLOAT2, LU_D3DDECLUSAGE_TEXCOORD, 0}}},
+        {0x42,
+         16,
+         {{0, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_POSITION, 0},
+          {12, LU_D3DDECLTYPE_D3DCOLOR, LU_D3DDECLUSAGE_COLOR, 0}}},
+        {0x102,
+         20,
+         {{0, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_POSITION, 0},
+          {12, LU_D3DDECLTYPE_FLOAT2, LU_D3DDECLUSAGE_TEXCOORD, 0}}},
+        {0x10102,
+         24,
+         {{0, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_POSITION, 0},
+          {12, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_TEXCOORD, 0}}},
+        {0x2D2,
+         48,
+         {{0, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_POSITION, 0},
+          {12, LU_D3DDECLTYPE_FLOAT3, LU_D3DDECLUSAGE_NORMAL, 0},
+          {24, LU_D3DDECLTYPE_D3DCOLOR, LU_D3DDECLUSAGE_COLOR, 0},
+          {28, LU_D3DDECLTYPE_D3DCOLOR, LU_D3DDECLUSAGE_COLOR, 1},
+          {32, LU_D3DDECLTYPE_FLOAT2, LU_D3DDECLUSAGE_TEXCOORD, 0},
+          {40, LU_D3DDECLTYPE_FLOAT2, LU_D3DDECLUSAGE_TEXCOORD, 1}}},
+        {0x144,
+         28,
+         {{0, LU_D3DDECLTYPE_FLOAT4, LU_D3DDECLUSAGE_POSITIONT, 0},
+          {16, LU_D3DDECLTYPE_D3DCOLOR, LU_D3DDECLUSAGE_COLOR, 0},
+          {20, LU_D3DDECLTYPE_FLOAT2, LU_D3DDECLUSAGE_TEXCOORD, 0}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fvf);
@@ -432,8 +440,7 @@ TEST(LuDx9Adapter, ChecksWithoutADevice)
     };
     for (const TypeCase &c : types) {
         SCOPED_TRACE(::testing::Message() << c.type << " " << c.backBuffer);
-        EXPECT_EQ(d3d->CheckDeviceType(0, c.type, LU_D3DFMT_X8R8G8B8, c.backBuffer, 1),
-                  c.expected);
+        EXPECT_EQ(d3d->CheckDeviceType(0, c.type, LU_D3DFMT_X8R8G8B8, c.backBuffer, 1), c.expected);
     }
     uint32_t quality = 7;
     EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, LU_D3DDEVTYPE_HAL, LU_D3DFMT_X8R8G8B8, 0,

@@ -39,8 +39,7 @@ void LuDx9GLTest::SetUp()
     m_parameters.AutoDepthStencilFormat = LU_D3DFMT_D24S8;
     m_parameters.PresentationInterval = LU_D3DPRESENT_INTERVAL_IMMEDIATE;
     ASSERT_EQ(m_d3d->CreateDevice(0, LU_D3DDEVTYPE_HAL, &m_target,
-                                  LU_D3DCREATE_HARDWARE_VERTEXPROCESSING, &m_parameters,
-                                  &m_device),
+                                  LU_D3DCREATE_HARDWARE_VERTEXPROCESSING, &m_parameters, &m_device),
               LU_D3D_OK);
 }
 

@@ -1,13 +1,6 @@
 // A device on an EGL surfaceless context, with read-back helpers, for the pixel tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "LuDx9.h"
 #include "LuDx9Buffer.h"
 #include "LuDx9Device.h"
@@ -15,6 +8,12 @@
 #include "LuDx9Surface.h"
 #include "LuDx9Texture.h"
 #include "LuDx9VertexDeclaration.h"
+
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 // 0xAARRGGBB pixels, top row first.
 struct LuDx9Pixels
@@ -29,8 +28,8 @@ struct LuDx9Pixels
 bool LuDx9ColorNear(uint32_t a, uint32_t b, int tolerance = 2);
 std::string LuDx9ColorText(uint32_t color);
 
-#define EXPECT_COLOR(actual, expected)                                                          \
-    EXPECT_PRED2([](uint32_t a, uint32_t e) { return LuDx9ColorNear(a, e); }, actual, expected) \
+#define EXPECT_COLOR(actual, expected)                                                             \
+    EXPECT_PRED2([](uint32_t a, uint32_t e) { return LuDx9ColorNear(a, e); }, actual, expected)    \
         << LuDx9ColorText(actual) << " vs " << LuDx9ColorText(expected)
 
 class LuDx9GLTest : public ::testing::Test
