@@ -215,7 +215,9 @@ LuHResult LuDx9Device::CreateDepthStencilSurface(uint32_t width, uint32_t height
                                    0,
                                    width,
                                    height};
-    LuDx9Surface *created = new LuDx9Surface(this, desc, false);
+    // Only the two lockable depth formats can be locked, as in Direct3D.
+    const bool lockable = format == LU_D3DFMT_D16_LOCKABLE || format == LU_D3DFMT_D32F_LOCKABLE;
+    LuDx9Surface *created = new LuDx9Surface(this, desc, lockable);
     if (!created->CreateStorage()) {
         created->Release();
         return LU_D3DERR_OUTOFVIDEOMEMORY;

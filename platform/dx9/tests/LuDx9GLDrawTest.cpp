@@ -415,3 +415,55 @@ TEST_F(LuDx9GLDrawTest, MultipleRenderTargets)
         target->Release();
     }
 }
+
+TEST_F(LuDx9GLDrawTest, PointSampledQuadCopiesEveryPixel)
+{
+    // A texture of the target's size drawn over the whole viewport with point sampling is an
+    // exact copy: texel centres land on pixel centres.
+    std::vector<uint32_t> texels(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            texels[size_t(y) * kWidth + x] =
+                LuD3DColorArgb(0xFF, uint32_t(x * 4), uint32_t(y * 4), uint32_t((x ^ y) * 4));
+        }
+    }
+    LuDx9Texture *texture = MakeTexture(kWidth, kHeight, texels.data());
+    SetPlainStates();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    m_device->SetTexture(0, texture);
+    m_device->SetTextureStageState(0, LU_D3DTSS_COLOROP, LU_D3DTOP_SELECTARG1);
+    m_device->SetSamplerState(0, LU_D3DSAMP_ADDRESSU, LU_D3DTADDRESS_CLAMP);
+    m_device->SetSamplerState(0, LU_D3DSAMP_ADDRESSV, LU_D3DTADDRESS_CLAMP);
+    DrawPreviewQuad();
+    const LuDx9Pixels pixels = ReadBackBuffer();
+    int mismatches = 0;
+    for (size_t i = 0; i < texels.size(); ++i) {
+        mismatches += pixels.data[i] != texels[i];
+    }
+    EXPECT_EQ(mismatches, 0);
+    m_device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+TEST_F(LuDx9GLDrawTest, ViewportPlacesDrawingFromTheTopLeft)
+{
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    // The top-right quadrant; the quad's upper half is red, its lower half green.
+    const LuD3DViewport9 viewport = {32, 0, 32, 32, 0.0f, 1.0f};
+    ASSERT_EQ(m_device->SetViewport(&viewport), LU_D3D_OK);
+    LuDx9ColorVertex quad[4];
+    ColorQuad(quad, 0.5f, 0xFFFF0000, -1.0f, 1.0f, 1.0f, 0.0f);
+    DrawColorStrip(quad);
+    ColorQuad(quad, 0.5f, 0xFF00FF00, -1.0f, 1.0f, 0.0f, -1.0f);
+    DrawColorStrip(quad);
+    const LuDx9Pixels pixels = ReadBackBuffer();
+    EXPECT_COLOR(pixels.At(40, 4), 0xFFFF0000u);
+    EXPECT_COLOR(pixels.At(40, 28), 0xFF00FF00u);
+    EXPECT_COLOR(pixels.At(20, 4), 0xFF000000u);
+    EXPECT_COLOR(pixels.At(40, 40), 0xFF000000u);
+    const LuD3DViewport9 outside = {40, 0, 32, 32, 0.0f, 1.0f};
+    EXPECT_EQ(m_device->SetViewport(&outside), LU_D3DERR_INVALIDCALL);
+}

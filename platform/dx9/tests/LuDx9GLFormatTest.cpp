@@ -440,3 +440,45 @@ TEST_F(LuDx9GLFormatTest, OffscreenPlainSurfaceStretchesIntoTheBackBuffer)
     backBuffer->Release();
     icon->Release();
 }
+
+TEST_F(LuDx9GLFormatTest, LockableDepthFormatsReadBack)
+{
+    struct Case
+    {
+        LuD3DFormat format;
+        bool lockable;
+    };
+    const Case cases[] = {
+        {LU_D3DFMT_D16_LOCKABLE, true}, {LU_D3DFMT_D32F_LOCKABLE, true}, {LU_D3DFMT_D24S8, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        LuDx9Surface *depth = nullptr;
+        ASSERT_EQ(m_device->CreateDepthStencilSurface(kWidth, kHeight, c.format,
+                                                      LU_D3DMULTISAMPLE_NONE, 0, 0, &depth),
+                  LU_D3D_OK);
+        ASSERT_EQ(m_device->SetDepthStencilSurface(depth), LU_D3D_OK);
+        const LuD3DRect top = {0, 0, kWidth, 8};
+        m_device->Clear(0, nullptr, LU_D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        m_device->Clear(1, &top, LU_D3DCLEAR_ZBUFFER, 0, 0.25f, 0);
+        LuD3DLockedRect locked;
+        const LuHResult hr = depth->LockRect(&locked, nullptr, LU_D3DLOCK_READONLY);
+        EXPECT_EQ(hr, c.lockable ? LU_D3D_OK : LU_D3DERR_INVALIDCALL);
+        if (hr == LU_D3D_OK) {
+            const uint8_t *bits = static_cast<const uint8_t *>(locked.pBits);
+            float first = 0, below = 0;
+            if (c.format == LU_D3DFMT_D16_LOCKABLE) {
+                first = float(*reinterpret_cast<const uint16_t *>(bits)) / 65535.0f;
+                below =
+                    float(*reinterpret_cast<const uint16_t *>(bits + 8 * locked.Pitch)) / 65535.0f;
+            } else {
+                std::memcpy(&first, bits, 4);
+                std::memcpy(&below, bits + 8 * locked.Pitch, 4);
+            }
+            EXPECT_NEAR(first, 0.25f, 0.001f); // row 0 is the top row
+            EXPECT_NEAR(below, 1.0f, 0.001f);
+            depth->UnlockRect();
+        }
+        m_device->SetDepthStencilSurface(nullptr);
+        depth->Release();
+    }
+}
