@@ -385,6 +385,14 @@ LuHResult LuDx9Device::Present(const LuD3DRect *sourceRect, const LuD3DRect *des
                            src.right, src.bottom, dst.left, targetHeight - dst.top, dst.right,
                            targetHeight - dst.bottom, GL_COLOR_BUFFER_BIT,
                            sameSize ? GL_NEAREST : GL_LINEAR);
+    if (!(m_backBuffer->Image()->Format().flags & LU_DX9_FMT_ALPHA)) {
+        // The X channel of an X8R8G8B8 back buffer holds whatever was drawn; a window that
+        // composes with alpha must see it opaque.
+        const GLfloat opaque[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        glColorMaski(0, GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearNamedFramebufferfv(m_target->DefaultFramebuffer(), GL_COLOR, 0, opaque);
+        m_dirty |= DIRTY_COLORMASK;
+    }
     if (!m_target->SwapBuffers(SwapInterval(m_parameters.PresentationInterval))) {
         m_lost = true;
         return LU_D3DERR_DEVICELOST;

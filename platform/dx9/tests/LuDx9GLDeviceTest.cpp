@@ -181,3 +181,15 @@ TEST_F(LuDx9GLTest, PureDeviceDoesNotAnswerStateQueries)
                                   LU_D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
               LU_D3DERR_NOTAVAILABLE);
 }
+
+TEST_F(LuDx9GLTest, PresentShowsAnXBackBufferOpaque)
+{
+    LuD3DPresentParameters parameters = m_parameters;
+    parameters.BackBufferFormat = LU_D3DFMT_X8R8G8B8;
+    ASSERT_EQ(m_device->Reset(&parameters), LU_D3D_OK);
+    ASSERT_EQ(m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0x00FF8000, 1.0f, 0), LU_D3D_OK);
+    ASSERT_EQ(m_device->Present(nullptr, nullptr, nullptr, nullptr), LU_D3D_OK);
+    std::vector<uint32_t> shown;
+    ASSERT_TRUE(m_target.ReadPresented(shown));
+    EXPECT_COLOR(shown[0], 0xFFFF8000u);
+}

@@ -482,3 +482,30 @@ TEST_F(LuDx9GLFormatTest, LockableDepthFormatsReadBack)
         depth->Release();
     }
 }
+
+TEST_F(LuDx9GLFormatTest, CompressedCubeFaces)
+{
+    LuDx9CubeTexture *cube = nullptr;
+    ASSERT_EQ(m_device->CreateCubeTexture(4, 1, 0, LU_D3DFMT_DXT1, LU_D3DPOOL_MANAGED, &cube),
+              LU_D3D_OK);
+    // One block per face: colour0 a pure R5G6B5 colour, every index 0.
+    const uint16_t colors[6] = {0xF800, 0x07E0, 0x001F, 0xFFE0, 0xF81F, 0x07FF};
+    for (uint32_t face = 0; face < 6; ++face) {
+        LuD3DLockedRect locked;
+        ASSERT_EQ(cube->LockRect(LuD3DCubemapFace(face), 0, &locked, nullptr, 0), LU_D3D_OK);
+        uint8_t block[8] = {uint8_t(colors[face]), uint8_t(colors[face] >> 8), 0, 0, 0, 0, 0, 0};
+        std::memcpy(locked.pBits, block, 8);
+        ASSERT_EQ(cube->UnlockRect(LuD3DCubemapFace(face), 0), LU_D3D_OK);
+    }
+    const float directions[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                    {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (uint32_t face = 0; face < 6; ++face) {
+        SCOPED_TRACE(face);
+        float sampled[4];
+        Sample3D(cube, directions[face][0], directions[face][1], directions[face][2], sampled);
+        EXPECT_NEAR(sampled[0], (colors[face] >> 11) / 31.0f, 0.01f);
+        EXPECT_NEAR(sampled[1], ((colors[face] >> 5) & 63) / 63.0f, 0.01f);
+        EXPECT_NEAR(sampled[2], (colors[face] & 31) / 31.0f, 0.01f);
+    }
+    cube->Release();
+}

@@ -325,3 +325,32 @@ TEST_F(LuDx9GLVertexTest, IndexedDrawsWith16And32BitIndicesAndABaseVertex)
     m_device->EndScene();
     EXPECT_COLOR(ReadBackBuffer().At(16, 32), 0xFFFF0000u);
 }
+
+TEST_F(LuDx9GLVertexTest, PretransformedVerticesAreInPixels)
+{
+    struct Vertex
+    {
+        float x, y, z, rhw;
+        uint32_t color;
+    };
+    // A square from pixel (10, 20) to (30, 40), top-left origin, in a viewport that starts
+    // at (0, 0): the transforms do not apply.
+    const Vertex quad[4] = {{10, 20, 0.5f, 1, 0xFF00FF00},
+                            {30, 20, 0.5f, 1, 0xFF00FF00},
+                            {10, 40, 0.5f, 1, 0xFF00FF00},
+                            {30, 40, 0.5f, 1, 0xFF00FF00}};
+    const LuD3DMatrix squash = {{{0.1f, 0, 0, 0}, {0, 0.1f, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    m_device->SetTransform(LU_D3DTS_WORLD, &squash);
+    m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(m_device->SetFVF(0x44), LU_D3D_OK); // XYZRHW | DIFFUSE
+    ASSERT_EQ(m_device->BeginScene(), LU_D3D_OK);
+    EXPECT_EQ(m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)),
+              LU_D3D_OK);
+    m_device->EndScene();
+    const LuDx9Pixels pixels = ReadBackBuffer();
+    EXPECT_COLOR(pixels.At(10, 20), 0xFF00FF00u);
+    EXPECT_COLOR(pixels.At(29, 39), 0xFF00FF00u);
+    EXPECT_COLOR(pixels.At(9, 20), 0xFF000000u);
+    EXPECT_COLOR(pixels.At(30, 39), 0xFF000000u);
+    EXPECT_COLOR(pixels.At(20, 40), 0xFF000000u);
+}
