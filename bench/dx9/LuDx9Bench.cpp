@@ -1,6 +1,7 @@
 // One frame of 100 draws of a 10,000-triangle mesh, through the Direct3D 9 layer and through
 // plain OpenGL doing the same work (same mesh, vertex layout, transforms per draw, depth
-// buffer, back buffer and present copy), on the same EGL surfaceless context.
+// buffer, back buffer and present copy), on the same EGL surfaceless context. A second pair
+// draws a 4-triangle mesh 1,000 times, where the per-draw cost of the layer shows.
 #include "LuDx9.h"
 #include "LuDx9Buffer.h"
 #include "LuDx9Device.h"
@@ -15,9 +16,6 @@
 namespace {
 
 constexpr int kSize = 256;
-constexpr int kDraws = 100;
-constexpr int kColumns = 100; // 100 x 50 quads = 10,000 triangles
-constexpr int kRows = 50;
 
 struct Vertex
 {
@@ -31,10 +29,12 @@ struct Mesh
     std::vector<uint16_t> indices;
 };
 
-const Mesh &GetMesh()
+// A grid of columns x columns / 2 quads: 100 columns give 10,000 triangles.
+Mesh MakeMesh(int kColumns)
 {
-    static Mesh mesh = [] {
-        Mesh m;
+    const int kRows = kColumns / 2;
+    Mesh m;
+    {
         for (int row = 0; row <= kRows; ++row) {
             for (int column = 0; column <= kColumns; ++column) {
                 const float x = -1.0f + 2.0f * float(column) / kColumns;
@@ -54,9 +54,8 @@ const Mesh &GetMesh()
                 m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
             }
         }
-        return m;
-    }();
-    return mesh;
+    }
+    return m;
 }
 
 LuDx9EglTarget *GetTarget(std::string *error)
@@ -87,7 +86,8 @@ void BM_Dx9LayerFrame(benchmark::State &state)
         state.SkipWithError(error.c_str());
         return;
     }
-    const Mesh &mesh = GetMesh();
+    const Mesh mesh = MakeMesh(int(state.range(1)));
+    const int kDraws = int(state.range(0));
     LuDx9 *d3d = LuDx9Create(LU_D3D_SDK_VERSION);
     LuD3DPresentParameters parameters = {};
     parameters.BackBufferFormat = LU_D3DFMT_A8R8G8B8;
@@ -185,7 +185,8 @@ void BM_PlainGLFrame(benchmark::State &state)
         state.SkipWithError(error.c_str());
         return;
     }
-    const Mesh &mesh = GetMesh();
+    const Mesh mesh = MakeMesh(int(state.range(1)));
+    const int kDraws = int(state.range(0));
     // Back buffer and depth buffer as framebuffer objects, as the layer has them.
     GLuint color = 0, depth = 0, framebuffer = 0;
     glCreateTextures(GL_TEXTURE_2D, 1, &color);
@@ -264,6 +265,9 @@ void BM_PlainGLFrame(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PlainGLFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dx9LayerFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGLFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Arguments: draws per frame, mesh columns.
+BENCHMARK(BM_PlainGLFrame)->Args({100, 100})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dx9LayerFrame)->Args({100, 100})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGLFrame)->Args({100, 100})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGLFrame)->Args({1000, 2})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dx9LayerFrame)->Args({1000, 2})->UseRealTime()->Unit(benchmark::kMillisecond);

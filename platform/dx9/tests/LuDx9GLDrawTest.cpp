@@ -467,3 +467,28 @@ TEST_F(LuDx9GLDrawTest, ViewportPlacesDrawingFromTheTopLeft)
     const LuD3DViewport9 outside = {40, 0, 32, 32, 0.0f, 1.0f};
     EXPECT_EQ(m_device->SetViewport(&outside), LU_D3DERR_INVALIDCALL);
 }
+
+TEST_F(LuDx9GLDrawTest, RowVectorTransformsApplyWorldThenViewThenProjection)
+{
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    // v' = v * World * View * Projection, translations in the fourth row.
+    const LuD3DMatrix world = {{{0.5f, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    const LuD3DMatrix view = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0.5f, 0, 0, 1}}};
+    const LuD3DMatrix projection = {{{1, 0, 0, 0}, {0, 0.5f, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    m_device->SetTransform(LU_D3DTS_WORLD, &world);
+    m_device->SetTransform(LU_D3DTS_VIEW, &view);
+    m_device->SetTransform(LU_D3DTS_PROJECTION, &projection);
+    m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    LuDx9ColorVertex quad[4];
+    ColorQuad(quad, 0.5f, 0xFFFFFFFF);
+    DrawColorStrip(quad);
+    // x: -1..1 scaled to -0.5..0.5, then moved to 0..1 (columns 32-63); y: rows 16-47.
+    const LuDx9Pixels pixels = ReadBackBuffer();
+    EXPECT_COLOR(pixels.At(33, 17), 0xFFFFFFFFu);
+    EXPECT_COLOR(pixels.At(62, 46), 0xFFFFFFFFu);
+    EXPECT_COLOR(pixels.At(28, 32), 0xFF000000u);
+    EXPECT_COLOR(pixels.At(40, 14), 0xFF000000u);
+    EXPECT_COLOR(pixels.At(40, 49), 0xFF000000u);
+}
