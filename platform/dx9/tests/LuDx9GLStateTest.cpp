@@ -357,3 +357,68 @@ TEST_F(LuDx9GLStateTest, ResourcesMayOutliveTheirDevice)
     EXPECT_EQ(texture->Release(), 0u);
     EXPECT_EQ(buffer->Release(), 0u);
 }
+
+TEST_F(LuDx9GLStateTest, BlendStatesMapOntoGL)
+{
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    m_device->SetRenderState(LU_D3DRS_ALPHABLENDENABLE, 1);
+    m_device->SetRenderState(LU_D3DRS_BLENDFACTOR, 0x80808080);
+    // Source 0x80C08000 (alpha 0.5) over destination 0xFF404040.
+    struct Case
+    {
+        const char *name;
+        uint32_t src, dest, op;
+        uint32_t separate, srcAlpha, destAlpha;
+        uint32_t writeMask;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"one zero", LU_D3DBLEND_ONE, LU_D3DBLEND_ZERO, LU_D3DBLENDOP_ADD, 0, 0, 0, 0xF,
+         0x80C08000},
+        {"source alpha", LU_D3DBLEND_SRCALPHA, LU_D3DBLEND_INVSRCALPHA, LU_D3DBLENDOP_ADD, 0, 0, 0,
+         0xF, 0xBF806020},
+        {"both inverse source alpha", LU_D3DBLEND_BOTHINVSRCALPHA, LU_D3DBLEND_ONE,
+         LU_D3DBLENDOP_ADD, 0, 0, 0, 0xF, 0xC0806020},
+        {"blend factor", LU_D3DBLEND_BLENDFACTOR, LU_D3DBLEND_INVBLENDFACTOR, LU_D3DBLENDOP_ADD, 0,
+         0, 0, 0xF, 0xBF806020},
+        {"subtract", LU_D3DBLEND_ONE, LU_D3DBLEND_ONE, LU_D3DBLENDOP_SUBTRACT, 0, 0, 0, 0xF,
+         0x00804000},
+        {"reverse subtract", LU_D3DBLEND_ONE, LU_D3DBLEND_ONE, LU_D3DBLENDOP_REVSUBTRACT, 0, 0, 0,
+         0xF, 0x7F000040},
+        {"min", LU_D3DBLEND_ONE, LU_D3DBLEND_ONE, LU_D3DBLENDOP_MIN, 0, 0, 0, 0xF, 0x80404000},
+        {"max", LU_D3DBLEND_ONE, LU_D3DBLEND_ONE, LU_D3DBLENDOP_MAX, 0, 0, 0, 0xF, 0xFFC08040},
+        {"separate alpha", LU_D3DBLEND_ONE, LU_D3DBLEND_ZERO, LU_D3DBLENDOP_ADD, 1,
+         LU_D3DBLEND_ZERO, LU_D3DBLEND_ONE, 0xF, 0xFFC08000},
+        {"red writes only", LU_D3DBLEND_ONE, LU_D3DBLEND_ZERO, LU_D3DBLENDOP_ADD, 0, 0, 0, 0x1,
+         0xFFC04040},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_device->SetRenderState(LU_D3DRS_SRCBLEND, c.src);
+        m_device->SetRenderState(LU_D3DRS_DESTBLEND, c.dest);
+        m_device->SetRenderState(LU_D3DRS_BLENDOP, c.op);
+        m_device->SetRenderState(LU_D3DRS_SEPARATEALPHABLENDENABLE, c.separate);
+        m_device->SetRenderState(LU_D3DRS_SRCBLENDALPHA, c.srcAlpha);
+        m_device->SetRenderState(LU_D3DRS_DESTBLENDALPHA, c.destAlpha);
+        m_device->SetRenderState(LU_D3DRS_COLORWRITEENABLE, c.writeMask);
+        m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
+        DrawQuad(-1.0f, 1.0f, 0.5f, 0x80C08000);
+        EXPECT_COLOR(ReadBackBuffer().At(32, 32), c.expected);
+    }
+}
+
+TEST_F(LuDx9GLStateTest, WireframeDrawsEdgesOnly)
+{
+    SetPlainStates();
+    SelectDiffuse();
+    m_device->SetRenderState(LU_D3DRS_ZENABLE, LU_D3DZB_FALSE);
+    m_device->SetRenderState(LU_D3DRS_FILLMODE, LU_D3DFILL_WIREFRAME);
+    m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    const float l = -1.0f + 8.5f / 32, r = -1.0f + 56.5f / 32; // columns 8 and 56
+    DrawQuad(l, r, 0.5f, 0xFFFFFFFF);
+    const LuDx9Pixels pixels = ReadBackBuffer();
+    EXPECT_COLOR(pixels.At(8, 32), 0xFFFFFFFFu);
+    EXPECT_COLOR(pixels.At(20, 40), 0xFF000000u);
+}
