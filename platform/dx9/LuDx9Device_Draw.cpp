@@ -641,8 +641,8 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         area.bottom = std::min(area.bottom, m_scissor.bottom);
     }
     glEnable(GL_SCISSOR_TEST);
-    const uint32_t pieces = count ? count : 1;
-    for (uint32_t i = 0; i < pieces; ++i) {
+    const uint32_t areas = count ? count : 1;
+    for (uint32_t i = 0; i < areas; ++i) {
         LuD3DRect r = area;
         if (count) {
             r.left = std::max(r.left, rects[i].left);

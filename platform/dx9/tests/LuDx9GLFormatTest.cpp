@@ -341,8 +341,8 @@ TEST_F(LuDx9GLFormatTest, VolumeSlicesKeepTheirOrder)
     LuD3DVolumeDesc desc;
     level->GetDesc(&desc);
     EXPECT_EQ(desc.Depth, 4u);
-    const LuD3DBox part = {0, 1, 2, 2, 3, 4}; // row 1 of slice 3
-    ASSERT_EQ(level->LockBox(&box, &part, LU_D3DLOCK_READONLY), LU_D3D_OK);
+    const LuD3DBox rowBox = {0, 1, 2, 2, 3, 4}; // row 1 of slice 3
+    ASSERT_EQ(level->LockBox(&box, &rowBox, LU_D3DLOCK_READONLY), LU_D3D_OK);
     uint32_t texel = 0;
     std::memcpy(&texel, box.pBits, 4);
     EXPECT_EQ(texel, LuD3DColorArgb(0xFF, 0xC0, 0, 0x80));
