@@ -509,3 +509,76 @@ TEST_F(LuDx9GLFormatTest, CompressedCubeFaces)
     }
     cube->Release();
 }
+
+TEST_F(LuDx9GLFormatTest, RenderIntoACubeFace)
+{
+    LuDx9CubeTexture *cube = nullptr;
+    ASSERT_EQ(m_device->CreateCubeTexture(8, 1, LU_D3DUSAGE_RENDERTARGET, LU_D3DFMT_A8R8G8B8,
+                                          LU_D3DPOOL_DEFAULT, &cube),
+              LU_D3D_OK);
+    LuDx9Surface *previous = nullptr;
+    m_device->GetRenderTarget(0, &previous);
+    m_device->SetDepthStencilSurface(nullptr);
+    for (uint32_t face = 0; face < 6; ++face) {
+        LuDx9Surface *surface = nullptr;
+        ASSERT_EQ(cube->GetCubeMapSurface(LuD3DCubemapFace(face), 0, &surface), LU_D3D_OK);
+        ASSERT_EQ(m_device->SetRenderTarget(0, surface), LU_D3D_OK);
+        m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET,
+                        face == LU_D3DCUBEMAP_FACE_POSITIVE_Y ? 0xFFFF0000 : 0xFF0000FF, 1.0f, 0);
+        surface->Release();
+    }
+    m_device->SetRenderTarget(0, previous);
+    previous->Release();
+    float sampled[4];
+    Sample3D(cube, 0.1f, 1.0f, 0.2f, sampled);
+    EXPECT_NEAR(sampled[0], 1.0f, 0.01f);
+    EXPECT_NEAR(sampled[2], 0.0f, 0.01f);
+    Sample3D(cube, 0.1f, -1.0f, 0.2f, sampled);
+    EXPECT_NEAR(sampled[0], 0.0f, 0.01f);
+    EXPECT_NEAR(sampled[2], 1.0f, 0.01f);
+    // The face reads back through a system-memory surface.
+    LuDx9Surface *face = nullptr;
+    ASSERT_EQ(cube->GetCubeMapSurface(LU_D3DCUBEMAP_FACE_POSITIVE_Y, 0, &face), LU_D3D_OK);
+    LuDx9Surface *copy = nullptr;
+    ASSERT_EQ(m_device->CreateOffscreenPlainSurface(8, 8, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_SYSTEMMEM,
+                                                    &copy),
+              LU_D3D_OK);
+    ASSERT_EQ(m_device->GetRenderTargetData(face, copy), LU_D3D_OK);
+    LuD3DLockedRect locked;
+    ASSERT_EQ(copy->LockRect(&locked, nullptr, LU_D3DLOCK_READONLY), LU_D3D_OK);
+    uint32_t texel = 0;
+    std::memcpy(&texel, locked.pBits, 4);
+    EXPECT_EQ(texel, 0xFFFF0000u);
+    copy->UnlockRect();
+    copy->Release();
+    face->Release();
+    cube->Release();
+}
+
+TEST_F(LuDx9GLFormatTest, DynamicVolumeRoundTripsThroughGL)
+{
+    LuDx9VolumeTexture *volume = nullptr;
+    ASSERT_EQ(m_device->CreateVolumeTexture(2, 2, 3, 1, LU_D3DUSAGE_DYNAMIC, LU_D3DFMT_A8R8G8B8,
+                                            LU_D3DPOOL_DEFAULT, &volume),
+              LU_D3D_OK);
+    LuD3DLockedBox box;
+    ASSERT_EQ(volume->LockBox(0, &box, nullptr, LU_D3DLOCK_DISCARD), LU_D3D_OK);
+    for (uint32_t i = 0; i < 12; ++i) {
+        const uint32_t texel = 0xFF000000u | i;
+        std::memcpy(static_cast<uint8_t *>(box.pBits) + (i / 4) * box.SlicePitch +
+                        ((i / 2) % 2) * box.RowPitch + (i % 2) * 4,
+                    &texel, 4);
+    }
+    ASSERT_EQ(volume->UnlockBox(0), LU_D3D_OK);
+    ASSERT_EQ(volume->LockBox(0, &box, nullptr, LU_D3DLOCK_READONLY), LU_D3D_OK);
+    for (uint32_t i = 0; i < 12; ++i) {
+        uint32_t texel = 0;
+        std::memcpy(&texel,
+                    static_cast<uint8_t *>(box.pBits) + (i / 4) * box.SlicePitch +
+                        ((i / 2) % 2) * box.RowPitch + (i % 2) * 4,
+                    4);
+        EXPECT_EQ(texel, 0xFF000000u | i) << i;
+    }
+    volume->UnlockBox(0);
+    volume->Release();
+}
