@@ -429,10 +429,14 @@ LuHResult LuDx9Device::GetRenderTargetData(LuDx9Surface *renderTarget, LuDx9Surf
     LuDx9Image *source = renderTarget->Image();
     const uint32_t face = renderTarget->Face();
     const uint32_t level = renderTarget->Level();
-    source->Download(face, level);
     LuDx9Image *target = destination->Image();
-    std::memcpy(target->Shadow(destination->Face(), destination->Level()),
-                source->Shadow(face, level), source->SlicePitch(level));
+    uint8_t *to = target->Shadow(destination->Face(), destination->Level());
+    const uint8_t *from = source->Shadow(face, level);
+    if (!to || !from) {
+        return LU_E_OUTOFMEMORY;
+    }
+    source->Download(face, level);
+    std::memcpy(to, from, source->SlicePitch(level));
     source->DropShadow(face, level);
     return LU_D3D_OK;
 }

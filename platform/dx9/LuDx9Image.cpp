@@ -1,6 +1,7 @@
 #include "LuDx9Image.h"
 
 #include <epoxy/gl.h>
+#include <new>
 
 namespace {
 
@@ -80,7 +81,11 @@ bool LuDx9Image::Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, 
         // and the GL copy of a managed image with them.
         for (uint32_t face = 0; face < Faces(); ++face) {
             for (uint32_t level = 0; level < m_levels; ++level) {
-                Shadow(face, level);
+                if (!Shadow(face, level)) {
+                    ReleaseGL();
+                    m_shadows.clear();
+                    return false;
+                }
                 Upload(face, level);
             }
         }
@@ -100,7 +105,11 @@ uint8_t *LuDx9Image::Shadow(uint32_t face, uint32_t level)
 {
     std::vector<uint8_t> &shadow = m_shadows[size_t(face) * m_levels + level];
     if (shadow.empty()) {
-        shadow.assign(size_t(SlicePitch(level)) * Depth(level), 0);
+        try {
+            shadow.assign(size_t(SlicePitch(level)) * Depth(level), 0);
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
     }
     return shadow.data();
 }
@@ -117,8 +126,11 @@ void LuDx9Image::Upload(uint32_t face, uint32_t level)
     if (!m_gl) {
         return;
     }
-    SetPixelStore();
     const uint8_t *data = Shadow(face, level);
+    if (!data) {
+        return;
+    }
+    SetPixelStore();
     const GLsizei w = GLsizei(Width(level));
     const GLsizei h = GLsizei(Height(level));
     const GLsizei d = GLsizei(Depth(level));
@@ -154,8 +166,11 @@ void LuDx9Image::Download(uint32_t face, uint32_t level)
     if (!m_gl) {
         return;
     }
-    SetPixelStore();
     uint8_t *data = Shadow(face, level);
+    if (!data) {
+        return;
+    }
+    SetPixelStore();
     const GLsizei size = GLsizei(SlicePitch(level) * Depth(level));
     const GLsizei w = GLsizei(Width(level));
     const GLsizei h = GLsizei(Height(level));

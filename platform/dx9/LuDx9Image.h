@@ -50,7 +50,7 @@ public:
     uint32_t GLName() const { return m_gl; }
     uint32_t GLTarget() const;
 
-    // CPU copy of a subresource, allocated on first use.
+    // CPU copy of a subresource, allocated on first use; null when memory runs out.
     uint8_t *Shadow(uint32_t face, uint32_t level);
     // Copies the CPU copy of a subresource into GL / GL into the CPU copy.
     void Upload(uint32_t face, uint32_t level);

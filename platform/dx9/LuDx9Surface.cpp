@@ -94,10 +94,13 @@ LuHResult LuDx9Surface::LockRect(LuD3DLockedRect *locked, const LuD3DRect *rect,
             return LU_D3DERR_INVALIDCALL;
         }
     }
+    uint8_t *bits = m_image->Shadow(m_face, m_level);
+    if (!bits) {
+        return LU_E_OUTOFMEMORY;
+    }
     if (!m_image->CpuTruth() && !(flags & LU_D3DLOCK_DISCARD)) {
         m_image->Download(m_face, m_level);
     }
-    uint8_t *bits = m_image->Shadow(m_face, m_level);
     const uint32_t pitch = m_image->RowPitch(m_level);
     if (format.flags & LU_DX9_FMT_COMPRESSED) {
         bits += size_t(top / 4) * pitch + size_t(left / 4) * format.bytesPerPixel;

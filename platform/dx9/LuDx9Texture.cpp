@@ -263,12 +263,15 @@ LuHResult LuDx9Volume::LockBox(LuD3DLockedBox *locked, const LuD3DBox *box, uint
         top = box->Top;
         front = box->Front;
     }
+    uint8_t *bits = image.Shadow(0, m_level);
+    if (!bits) {
+        return LU_E_OUTOFMEMORY;
+    }
     if (!image.CpuTruth() && !(flags & LU_D3DLOCK_DISCARD)) {
         image.Download(0, m_level);
     }
     const uint32_t rowPitch = image.RowPitch(m_level);
     const uint32_t slicePitch = image.SlicePitch(m_level);
-    uint8_t *bits = image.Shadow(0, m_level);
     bits += size_t(front) * slicePitch + size_t(top) * rowPitch +
             size_t(left) * image.Format().bytesPerPixel;
     locked->RowPitch = int32_t(rowPitch);
