@@ -103,7 +103,8 @@ LU_CORE_API long LuStrToLongW(const LuWChar *text, LuWChar **end, int base);
 LU_CORE_API unsigned long LuStrToULongA(const char *text, char **end, int base);
 LU_CORE_API unsigned long LuStrToULongW(const LuWChar *text, LuWChar **end, int base);
 // Decimal and exponent forms ("1.5", "-2e-3", ".5"), also "inf", "infinity" and "nan" in any
-// case; always with '.' as the decimal point. Overflow gives +-HUGE_VAL.
+// case, and the C library's hexadecimal form ("0x1p4"); always with '.' as the decimal point.
+// Overflow gives +-HUGE_VAL.
 LU_CORE_API double LuStrToDoubleA(const char *text, char **end);
 LU_CORE_API double LuStrToDoubleW(const LuWChar *text, LuWChar **end);
 
