@@ -244,3 +244,26 @@ TEST(LuLinkedList, IteratorsAdvanceCompareAndConvert)
         sum += v;
     EXPECT_EQ(sum, 61);
 }
+
+#if __has_include("LuString.h")
+#include "LuString.h"
+
+TEST(LuLinkedList, FindsAndRemovesStringsByText)
+{
+    typedef LuString<LuWChar> Text;
+    LuLinkedList<Text> names;
+    names.PushBack(Text(u"LuNode"));
+    names.PushBack(Text(u"LuPass"));
+    names.PushBack(Text(u"LuNode"));
+
+    LuLinkedList<Text>::iterator found = names.Find(Text(u"LuPass"));
+    ASSERT_TRUE(found != names.End());
+    EXPECT_EQ(found, ++names.Begin());
+    EXPECT_TRUE(names.Find(Text(u"lupass")) == names.End()); // exact, with case
+    EXPECT_TRUE(names.Find(Text(u"LuPas")) == names.End());
+
+    EXPECT_EQ(names.Remove(Text(u"LuNode")), 2);
+    EXPECT_EQ(names.GetCount(), 1);
+    EXPECT_EQ(names.Begin()->GetLength(), 6);
+}
+#endif // __has_include("LuString.h")

@@ -44,3 +44,30 @@ static void BM_ListFindLast(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ListFindLast)->Arg(16)->Arg(1024)->Arg(65536);
+
+#if __has_include("LuString.h")
+#include "LuStringToPtrMap.h"
+
+#include <string>
+#include <vector>
+
+// The node-type order map: SetAt of 100 class names, then a Lookup of each.
+static void BM_MapSetAtLookup100(benchmark::State &state)
+{
+    std::vector<std::u16string> keys;
+    for (int i = 0; i < 100; ++i) {
+        std::string name = "LuNodeType" + std::to_string(i);
+        keys.emplace_back(name.begin(), name.end());
+    }
+    for (auto _ : state) {
+        LuStringToPtrMap map;
+        for (size_t i = 0; i < keys.size(); ++i)
+            map.SetAt(keys[i].c_str(), &keys[i]);
+        void *value = nullptr;
+        for (const std::u16string &key : keys)
+            benchmark::DoNotOptimize(map.Lookup(key.c_str(), value));
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_MapSetAtLookup100);
+#endif // __has_include("LuString.h")
