@@ -17,8 +17,7 @@ void Lu3DTexture::Destroy()
     m_depth = 0;
 }
 
-bool Lu3DTexture::Create(LuPixelFormatType format, int width, int height, int depth,
-                         int mipLevels)
+bool Lu3DTexture::Create(LuPixelFormatType format, int width, int height, int depth, int mipLevels)
 {
     Destroy();
     if (width < 0 || height < 0 || depth < 0 || mipLevels < 0 || mipLevels > LU_MAX_MIP_LEVELS ||

@@ -5,7 +5,8 @@
 
 // Byte layout of one image of width x height x depth in a format. All products are computed in
 // 64 bits and checked against the int sizes the containers report.
-struct LuImageLayout {
+struct LuImageLayout
+{
     int bytesPerPixel = 0;
     int pitch = 0;      // bytes per row; 0 for DXT formats
     int slicePitch = 0; // bytes per depth slice (for DXT: all blocks of one slice)

@@ -75,10 +75,10 @@ void SkipBlanksAndComments(_LuParser *parser)
             pos = i < length ? i + 2 : length;
             continue;
         }
-        const bool lineComment =
-            ((parser->flags & LU_PARSER_SKIP_SLASH_COMMENTS) && c == u'/' && text[pos + 1] == u'/') ||
-            ((parser->flags & LU_PARSER_SKIP_BANG_COMMENTS) && c == u'!') ||
-            ((parser->flags & LU_PARSER_SKIP_SEMICOLON_COMMENTS) && c == u';');
+        const bool lineComment = ((parser->flags & LU_PARSER_SKIP_SLASH_COMMENTS) && c == u'/' &&
+                                  text[pos + 1] == u'/') ||
+                                 ((parser->flags & LU_PARSER_SKIP_BANG_COMMENTS) && c == u'!') ||
+                                 ((parser->flags & LU_PARSER_SKIP_SEMICOLON_COMMENTS) && c == u';');
         if (lineComment) {
             while (pos < length && text[pos] != u'\n')
                 ++pos;

@@ -21,7 +21,8 @@ enum LuParserFlagType {
     LU_PARSER_SKIP_ALL_COMMENTS = 15,
 };
 
-struct _LuParser {
+struct _LuParser
+{
     LuWChar token[LU_PARSER_TOKEN_SIZE];     // current token, returned by LuParserGetNextToken
     LuWChar nextToken[LU_PARSER_TOKEN_SIZE]; // lookahead token; callers may peek at it
     int flags;                               // LuParserFlagType bits; 0 after opening
@@ -33,7 +34,8 @@ struct _LuParser {
 };
 typedef _LuParser LuParser;
 
-struct _LuToken {
+struct _LuToken
+{
     LuWChar text[LU_PARSER_TOKEN_SIZE];
     int line;
 };

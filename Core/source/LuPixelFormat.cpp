@@ -2,7 +2,8 @@
 
 namespace {
 
-struct PixelFormatRow {
+struct PixelFormatRow
+{
     const LuWChar *name;
     int bitsPerPixel;
 };
@@ -59,25 +60,50 @@ const PixelFormatRow kPixelFormats[LU_NUM_PIXEL_FORMATS] = {
     {u"128 bit A32B32G32R32F", 128},
 };
 
-struct RenderTargetFormatRow {
+struct RenderTargetFormatRow
+{
     const LuWChar *name;
     uint32_t code;
 };
 
 // Direct3D 9 surface formats a renderable texture may take, in the order editors list them.
 const RenderTargetFormatRow kRenderTargetFormats[] = {
-    {u"R8G8B8", 20},        {u"A8R8G8B8", 21},      {u"X8R8G8B8", 22},
-    {u"R5G6B5", 23},        {u"X1R5G5B5", 24},      {u"A1R5G5B5", 25},
-    {u"A4R4G4B4", 26},      {u"R3G3B2", 27},        {u"A8", 28},
-    {u"A8R3G3B2", 29},      {u"X4R4G4B4", 30},      {u"A2B10G10R10", 31},
-    {u"A8B8G8R8", 32},      {u"X8B8G8R8", 33},      {u"G16R16", 34},
-    {u"A2R10G10B10", 35},   {u"A16B16G16R16", 36},  {u"A8P8", 40},
-    {u"P8", 41},            {u"L8", 50},            {u"L16", 81},
-    {u"A8L8", 51},          {u"A4L4", 52},          {u"V8U8", 60},
-    {u"Q8W8V8U8", 63},      {u"V16U16", 64},        {u"Q16W16V16U16", 110},
-    {u"CxV8U8", 117},       {u"L6V5U5", 61},        {u"X8L8V8U8", 62},
-    {u"A2W10V10U10", 67},   {u"R16F", 111},         {u"G16R16F", 112},
-    {u"A16B16G16R16F", 113}, {u"R32F", 114},        {u"G32R32F", 115},
+    {u"R8G8B8", 20},
+    {u"A8R8G8B8", 21},
+    {u"X8R8G8B8", 22},
+    {u"R5G6B5", 23},
+    {u"X1R5G5B5", 24},
+    {u"A1R5G5B5", 25},
+    {u"A4R4G4B4", 26},
+    {u"R3G3B2", 27},
+    {u"A8", 28},
+    {u"A8R3G3B2", 29},
+    {u"X4R4G4B4", 30},
+    {u"A2B10G10R10", 31},
+    {u"A8B8G8R8", 32},
+    {u"X8B8G8R8", 33},
+    {u"G16R16", 34},
+    {u"A2R10G10B10", 35},
+    {u"A16B16G16R16", 36},
+    {u"A8P8", 40},
+    {u"P8", 41},
+    {u"L8", 50},
+    {u"L16", 81},
+    {u"A8L8", 51},
+    {u"A4L4", 52},
+    {u"V8U8", 60},
+    {u"Q8W8V8U8", 63},
+    {u"V16U16", 64},
+    {u"Q16W16V16U16", 110},
+    {u"CxV8U8", 117},
+    {u"L6V5U5", 61},
+    {u"X8L8V8U8", 62},
+    {u"A2W10V10U10", 67},
+    {u"R16F", 111},
+    {u"G16R16F", 112},
+    {u"A16B16G16R16F", 113},
+    {u"R32F", 114},
+    {u"G32R32F", 115},
     {u"A32B32G32R32F", 116},
 };
 

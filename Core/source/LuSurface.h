@@ -55,13 +55,13 @@ public:
     }
     unsigned char *GetDXTBlock(int bx, int by)
     {
-        return m_buffer + (static_cast<long>(bx) + static_cast<long>(by) * m_dxtBlockWidth) *
-                              m_dxtBlockSize;
+        return m_buffer +
+               (static_cast<long>(bx) + static_cast<long>(by) * m_dxtBlockWidth) * m_dxtBlockSize;
     }
     const unsigned char *GetDXTBlock(int bx, int by) const
     {
-        return m_buffer + (static_cast<long>(bx) + static_cast<long>(by) * m_dxtBlockWidth) *
-                              m_dxtBlockSize;
+        return m_buffer +
+               (static_cast<long>(bx) + static_cast<long>(by) * m_dxtBlockWidth) * m_dxtBlockSize;
     }
 
 private:

@@ -3,8 +3,7 @@
 LuTexture::~LuTexture() = default;
 
 void LuTexture::Destroy()
-{
-}
+{}
 
 int LuGetFullMipChainLength(int width, int height, int depth)
 {

@@ -5,11 +5,10 @@
 #include "LuSurface.h"
 #include "LuVolume.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
-#include <type_traits>
+#include <gtest/gtest.h>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -57,18 +56,25 @@ TEST(LuPixelFormat, EveryNameFindsItsOwnFormatInAnyCase)
 
 TEST(LuPixelFormat, BitsAndBytesPerPixel)
 {
-    struct Case {
+    struct Case
+    {
         LuPixelFormatType format;
         int bits;
         int bytes;
     };
     const Case cases[] = {
-        {LU_PIXEL_FORMAT_DEFAULT, 0, 0},        {LU_PIXEL_FORMAT_R8G8B8, 24, 3},
-        {LU_PIXEL_FORMAT_A8R8G8B8, 32, 4},      {LU_PIXEL_FORMAT_R3G3B2, 8, 1},
-        {LU_PIXEL_FORMAT_Q8W8V8U8, 32, 4},      {LU_PIXEL_FORMAT_MULTI2_ARGB8, 8, 1},
-        {LU_PIXEL_FORMAT_DXT1, 0, 0},           {LU_PIXEL_FORMAT_DXT5, 0, 0},
-        {LU_PIXEL_FORMAT_UYVY, 0, 0},           {LU_PIXEL_FORMAT_YUY2, 0, 0},
-        {LU_PIXEL_FORMAT_A16B16G16R16F, 64, 8}, {LU_PIXEL_FORMAT_A32B32G32R32F, 128, 16},
+        {LU_PIXEL_FORMAT_DEFAULT, 0, 0},
+        {LU_PIXEL_FORMAT_R8G8B8, 24, 3},
+        {LU_PIXEL_FORMAT_A8R8G8B8, 32, 4},
+        {LU_PIXEL_FORMAT_R3G3B2, 8, 1},
+        {LU_PIXEL_FORMAT_Q8W8V8U8, 32, 4},
+        {LU_PIXEL_FORMAT_MULTI2_ARGB8, 8, 1},
+        {LU_PIXEL_FORMAT_DXT1, 0, 0},
+        {LU_PIXEL_FORMAT_DXT5, 0, 0},
+        {LU_PIXEL_FORMAT_UYVY, 0, 0},
+        {LU_PIXEL_FORMAT_YUY2, 0, 0},
+        {LU_PIXEL_FORMAT_A16B16G16R16F, 64, 8},
+        {LU_PIXEL_FORMAT_A32B32G32R32F, 128, 16},
         {static_cast<LuPixelFormatType>(48), 0, 0},
     };
     for (const Case &c : cases) {
@@ -89,11 +95,12 @@ TEST(LuPixelFormat, RenderTargetNamesKeepTheirOrderAndCodes)
     EXPECT_EQ(LuGetRenderTargetFormatName(37), nullptr);
     EXPECT_EQ(LuGetRenderTargetFormatName(-1), nullptr);
 
-    struct Case {
+    struct Case
+    {
         uint32_t code;
         const char16_t *name;
     };
-    const Case cases[] = {{21, u"A8R8G8B8"}, {67, u"A2W10V10U10"}, {63, u"Q8W8V8U8"},
+    const Case cases[] = {{21, u"A8R8G8B8"}, {67, u"A2W10V10U10"},    {63, u"Q8W8V8U8"},
                           {81, u"L16"},      {116, u"A32B32G32R32F"}, {0, u""},
                           {75, u""},         {0xFFFFFFFFu, u""}};
     for (const Case &c : cases) {
@@ -104,7 +111,8 @@ TEST(LuPixelFormat, RenderTargetNamesKeepTheirOrderAndCodes)
 
 TEST(LuSurface, SizesOfUncompressedAndBlockFormats)
 {
-    struct Case {
+    struct Case
+    {
         LuPixelFormatType format;
         int width, height;
         int pitch, bytesPerPixel, blockSize, blocksAcross, blocksDown, total;
@@ -156,17 +164,15 @@ TEST(LuSurface, SizesOfUncompressedAndBlockFormats)
 
 TEST(LuSurface, RefusesAbsurdSizesAndStaysEmpty)
 {
-    struct Case {
+    struct Case
+    {
         LuPixelFormatType format;
         int width, height;
     };
     const Case cases[] = {
-        {LU_PIXEL_FORMAT_A8R8G8B8, -1, 4},
-        {LU_PIXEL_FORMAT_A8R8G8B8, 4, -1},
-        {LU_PIXEL_FORMAT_A8R8G8B8, 65536, 65536},
-        {LU_PIXEL_FORMAT_A32B32G32R32F, INT_MAX, 1},
-        {LU_PIXEL_FORMAT_L8, 50000, 50000},
-        {LU_PIXEL_FORMAT_DXT5, INT_MAX, INT_MAX},
+        {LU_PIXEL_FORMAT_A8R8G8B8, -1, 4},          {LU_PIXEL_FORMAT_A8R8G8B8, 4, -1},
+        {LU_PIXEL_FORMAT_A8R8G8B8, 65536, 65536},   {LU_PIXEL_FORMAT_A32B32G32R32F, INT_MAX, 1},
+        {LU_PIXEL_FORMAT_L8, 50000, 50000},         {LU_PIXEL_FORMAT_DXT5, INT_MAX, INT_MAX},
         {static_cast<LuPixelFormatType>(48), 4, 4},
     };
     for (const Case &c : cases) {
@@ -196,7 +202,8 @@ TEST(LuSurface, DestroyKeepsOnlyTheFormat)
 
 TEST(LuVolume, SizesPitchesAndAddresses)
 {
-    struct Case {
+    struct Case
+    {
         LuPixelFormatType format;
         int width, height, depth;
         int pitch, slicePitch, total;
@@ -249,7 +256,8 @@ TEST(LuVolume, DestroyLeavesNoBytesAndAbsurdSizesAreRefused)
 
 TEST(LuTextureShapes, MipChainLengths)
 {
-    struct Case {
+    struct Case
+    {
         int width, height, depth, levels;
     };
     const Case cases[] = {{256, 256, 0, 9}, {256, 64, 0, 9}, {8, 8, 0, 4}, {16, 8, 4, 5},
@@ -299,11 +307,12 @@ TEST(Lu2DTexture, FullAndGivenChains)
 
 TEST(Lu2DTexture, RefusedCreatesLeaveItEmpty)
 {
-    struct Case {
+    struct Case
+    {
         int width, height, levels;
     };
-    const Case cases[] = {{-1, 4, 1}, {4, 4, -1}, {4, 4, LU_MAX_MIP_LEVELS + 1},
-                          {4, 4, INT_MAX}, {65536, 65536, 1}};
+    const Case cases[] = {
+        {-1, 4, 1}, {4, 4, -1}, {4, 4, LU_MAX_MIP_LEVELS + 1}, {4, 4, INT_MAX}, {65536, 65536, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.levels);
         Lu2DTexture texture;

@@ -3,16 +3,16 @@
 #include "LuTestTempDir.h"
 #include "LuUnicode.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Token {
+struct Token
+{
     std::u16string text;
     int line;
     bool operator==(const Token &other) const { return text == other.text && line == other.line; }
@@ -24,8 +24,11 @@ std::ostream &operator<<(std::ostream &out, const Token &token)
 }
 
 // The record is large (two 1,024-unit buffers); keep it off the test's stack.
-struct Parser {
-    Parser() : record(new _LuParser()) {}
+struct Parser
+{
+    Parser()
+        : record(new _LuParser())
+    {}
     ~Parser() { LuParserFree(record.get()); }
     _LuParser *get() { return record.get(); }
     std::unique_ptr<_LuParser> record;
@@ -64,7 +67,8 @@ std::u16string Path16(const std::string &path)
 
 TEST(LuParser, TokenStreams)
 {
-    struct Case {
+    struct Case
+    {
         int flags;
         std::u16string text;
         std::vector<std::u16string> tokens;
@@ -104,7 +108,8 @@ TEST(LuParser, TokenStreams)
         {0, u"=", {u"="}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "flags " << c.flags << " '" << LuUtf16ToUtf8(c.text) << "'");
+        SCOPED_TRACE(testing::Message()
+                     << "flags " << c.flags << " '" << LuUtf16ToUtf8(c.text) << "'");
         EXPECT_EQ(Scan(c.text, c.flags), c.tokens);
     }
 }
@@ -113,7 +118,8 @@ TEST(LuParser, TokenLinesCountFromOneInFiles)
 {
     LuTestTempDir dir;
     ASSERT_TRUE(dir.IsValid());
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         std::vector<Token> tokens;
     };
@@ -128,7 +134,8 @@ TEST(LuParser, TokenLinesCountFromOneInFiles)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes);
         Parser parser;
-        EXPECT_EQ(LuParserOpenFile(Path16(dir.Write("lines.txt", c.bytes)).c_str(), parser.get()), 1);
+        EXPECT_EQ(LuParserOpenFile(Path16(dir.Write("lines.txt", c.bytes)).c_str(), parser.get()),
+                  1);
         EXPECT_EQ(parser.get()->flags, 0);
         EXPECT_EQ(parser.get()->line, 1);
         parser.get()->flags = LU_PARSER_SKIP_ALL_COMMENTS;
@@ -175,7 +182,8 @@ TEST(LuParser, LongTokensAreCutAndScanningGoesOn)
 TEST(LuParser, SetContentChecksItsCount)
 {
     const std::u16string text = u"a b c";
-    struct Case {
+    struct Case
+    {
         int count;
         long result;
         std::vector<std::u16string> tokens;
@@ -212,7 +220,8 @@ TEST(LuParser, MalformedAndMissingFiles)
 {
     LuTestTempDir dir;
     ASSERT_TRUE(dir.IsValid());
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::string bytes;
         std::vector<std::u16string> tokens;
