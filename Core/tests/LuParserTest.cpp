@@ -251,19 +251,23 @@ TEST(LuParser, MalformedAndMissingFiles)
     EXPECT_EQ(LuParserGetNextToken(nullptr), nullptr);
 }
 
-TEST(LuParser, OpenFileAcceptsEitherSeparator)
+TEST(LuParser, OpenFileAcceptsEitherSeparatorAndAnyCase)
 {
     LuTestTempDir dir;
     ASSERT_TRUE(dir.IsValid());
-    std::string path = dir.Write("States.txt", "RENDER 7 BOOL");
+    const std::string path = dir.Write("States.txt", "RENDER 7 BOOL");
     std::string backslashed = path;
     for (char &c : backslashed) {
         if (c == '/')
             c = '\\';
     }
-    Parser parser;
-    LuParserOpenFile(Path16(backslashed).c_str(), parser.get());
-    EXPECT_EQ(TextsOf(parser.get()), (std::vector<std::u16string>{u"RENDER", u"7", u"BOOL"}));
+    const std::string otherCase = dir.Path("sTATES.TXT");
+    for (const std::string &name : {path, backslashed, otherCase}) {
+        SCOPED_TRACE(name);
+        Parser parser;
+        LuParserOpenFile(Path16(name).c_str(), parser.get());
+        EXPECT_EQ(TextsOf(parser.get()), (std::vector<std::u16string>{u"RENDER", u"7", u"BOOL"}));
+    }
 }
 
 TEST(LuParser, FreeClearsTheRecordForReuse)
