@@ -170,6 +170,19 @@ LuPixelFormatType LuFindPixelFormatByName(const LuWChar *text)
     return LU_PIXEL_FORMAT_DEFAULT;
 }
 
+void LuPixelFormatTypeToString(LuString<LuWChar> *out, LuPixelFormatType format)
+{
+    if (!out)
+        return;
+    const LuWChar *name = LuGetPixelFormatName(format);
+    *out = name ? name : u"";
+}
+
+LuPixelFormatType LuStringToPixelFormatType(const LuString<LuWChar> &text)
+{
+    return LuFindPixelFormatByName(text.GetBuffer());
+}
+
 int LuGetNumRenderTargetFormats()
 {
     return kNumRenderTargetFormats;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LuCoreAPI.h"
+#include "LuString.h"
 
 #include <cstdint>
 
@@ -106,6 +107,13 @@ LU_CORE_API int LuGetDXTBlockSize(LuPixelFormatType format);
 // Value of the first format whose display name equals the text, ignoring the case of ASCII
 // letters; LU_PIXEL_FORMAT_DEFAULT when none does or the text is null.
 LU_CORE_API LuPixelFormatType LuFindPixelFormatByName(const LuWChar *text);
+
+// Sets out to the display name of the format. A null out changes nothing; a format outside 0 to
+// 47 empties it.
+LU_CORE_API void LuPixelFormatTypeToString(LuString<LuWChar> *out, LuPixelFormatType format);
+
+// The format whose display name equals the text ignoring ASCII case (LuFindPixelFormatByName).
+LU_CORE_API LuPixelFormatType LuStringToPixelFormatType(const LuString<LuWChar> &text);
 
 // The table of render-target format names: 37 rows {short name, Direct3D 9 format code} in a
 // fixed order. Rows are numbered from 0; a row outside the table gives a null name and code 0.

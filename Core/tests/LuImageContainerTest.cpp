@@ -54,6 +54,35 @@ TEST(LuPixelFormat, EveryNameFindsItsOwnFormatInAnyCase)
     EXPECT_EQ(LuGetPixelFormatName(static_cast<LuPixelFormatType>(-1)), nullptr);
 }
 
+TEST(LuPixelFormat, StringConversionsRoundTripEveryFormat)
+{
+    for (int i = 0; i < LU_NUM_PIXEL_FORMATS; ++i) {
+        SCOPED_TRACE(i);
+        const LuPixelFormatType format = static_cast<LuPixelFormatType>(i);
+        LuString<LuWChar> name(u"stale");
+        LuPixelFormatTypeToString(&name, format);
+        EXPECT_EQ(std::u16string(name.GetBuffer()), LuGetPixelFormatName(format));
+        EXPECT_EQ(LuStringToPixelFormatType(name), format);
+        EXPECT_EQ(LuStringToPixelFormatType(LuString<LuWChar>(Lower(name.GetBuffer()).c_str())),
+                  format);
+    }
+    LuString<LuWChar> name(u"stale");
+    LuPixelFormatTypeToString(&name, LU_PIXEL_FORMAT_A32B32G32R32F);
+    EXPECT_EQ(std::u16string(name.GetBuffer()), u"128 bit A32B32G32R32F");
+    LuPixelFormatTypeToString(&name, static_cast<LuPixelFormatType>(48));
+    EXPECT_EQ(name.GetLength(), 0);
+    LuPixelFormatTypeToString(&name, static_cast<LuPixelFormatType>(-7));
+    EXPECT_EQ(name.GetLength(), 0);
+    LuPixelFormatTypeToString(nullptr, LU_PIXEL_FORMAT_A8);
+    EXPECT_EQ(LuStringToPixelFormatType(LuString<LuWChar>(u"COMPRESSED DXT5")),
+              LU_PIXEL_FORMAT_DXT5);
+    EXPECT_EQ(LuStringToPixelFormatType(LuString<LuWChar>(u"128 BIT A32B32G32R32F")),
+              LU_PIXEL_FORMAT_A32B32G32R32F);
+    EXPECT_EQ(LuStringToPixelFormatType(LuString<LuWChar>(u"Compressed DXT9")),
+              LU_PIXEL_FORMAT_DEFAULT);
+    EXPECT_EQ(LuStringToPixelFormatType(LuString<LuWChar>()), LU_PIXEL_FORMAT_DEFAULT);
+}
+
 TEST(LuPixelFormat, BitsAndBytesPerPixel)
 {
     struct Case
