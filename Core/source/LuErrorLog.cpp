@@ -25,8 +25,7 @@ void SystemClock(LuErrorLogTime *now)
     now->minute = static_cast<unsigned>(local.minute);
 }
 
-// The log's process-wide state; it lives from the loading of the library to its
-// unloading.
+// The log's process-wide state; it lives from the loading of the library to its unloading.
 struct ErrorLogState
 {
     std::u16string fileName = u"Error.txt";
@@ -52,8 +51,7 @@ bool IsNameSeparator(LuWChar c)
     return c == u'\\' || c == u'/' || c == u':';
 }
 
-// Cuts a text to at most max units without leaving half a surrogate pair at its
-// end.
+// Cuts a text to at most max units without leaving half a surrogate pair at its end.
 void CutTo(std::u16string &text, size_t max)
 {
     if (text.size() <= max)
@@ -78,14 +76,12 @@ std::string HeaderText(const LuErrorLogTime &now)
 // Creates the file afresh with its header; null when it cannot be created.
 FILE *CreateLogFile(ErrorLogState &state)
 {
-    // Absolute names ("\x", "/x", "C:x") stand as they are; relative ones lie in
-    // the current directory. The path is formed anew each time, so a recreated
-    // file keeps its place.
+    // Absolute names ("\x", "/x", "C:x") stand as they are; relative ones lie in the current
+    // directory. The path is formed anew each time, so a recreated file keeps its place.
     state.path = state.fileName;
     FILE *file = LuPathOpenFile(state.path, "w");
     if (!file) {
-        // No file with a header lies at the path: the next message tries to create
-        // it again.
+        // No file with a header lies at the path: the next message tries to create it again.
         state.firstMessage = true;
         return nullptr;
     }
@@ -97,8 +93,7 @@ FILE *CreateLogFile(ErrorLogState &state)
     return file;
 }
 
-// Opens the file for the next entry, creating it on the first message of the
-// process.
+// Opens the file for the next entry, creating it on the first message of the process.
 FILE *OpenLogFile(ErrorLogState &state)
 {
     if (!state.firstMessage)
@@ -140,8 +135,7 @@ bool LuSetupErrorLog(const LuWChar *sourceFile, int line, bool record, bool plai
         return false;
     }
 
-    // The short name follows the last separator; one in the first place stays
-    // part of it.
+    // The short name follows the last separator; one in the first place stays part of it.
     const std::u16string name(sourceFile);
     size_t start = 0;
     for (size_t i = name.size() - 1; i > 0; --i) {

@@ -17,8 +17,7 @@ void FixedClock(LuErrorLogTime *now)
     *now = g_fixedTime;
 }
 
-// Points the log at a fresh file in a scratch folder, recreated with a fixed
-// date.
+// Points the log at a fresh file in a scratch folder, recreated with a fixed date.
 class LuErrorLogTest : public testing::Test
 {
 protected:
