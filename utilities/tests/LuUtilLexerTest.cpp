@@ -2,6 +2,7 @@
 #include "LuUnicode.h"
 #include "LuUtilDeclVocabulary.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -196,4 +197,15 @@ TEST(LuUtilLexer, DestroySetsThePointerToNull)
     EXPECT_EQ(lexer, nullptr);
     ILuUtilLexer::DestroyLexer(lexer); // null is accepted
     EXPECT_EQ(lexer, nullptr);
+}
+
+TEST_F(LexerTest, FloatsIgnoreTheProcessLocale)
+{
+    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::string scanned = Scan(u"1.5 0.25");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(scanned, "F:1.5 F:0.25");
 }
