@@ -101,6 +101,16 @@ struct ImageShape
     int levels = 1;
 };
 
+// a x b for sizes (a, b >= 0), limited to a value far above any readable size so that the
+// arithmetic on header fields cannot overflow.
+long long CappedProduct(long long a, long long b)
+{
+    const long long limit = 1LL << 40;
+    if (a != 0 && b > limit / a)
+        return limit;
+    return a * b < limit ? a * b : limit;
+}
+
 int BytesPerPixel(int format)
 {
     return LuDDSSurface::IsRGBAFormat(format) ? 4 : 1;
@@ -114,17 +124,17 @@ long long LevelBytes(const LuDDSSurfaceHeader &header, int format, int width, in
 {
     long long surfaceBytes, fileBytes;
     if (LuDDSSurface::IsDXTFormat(format)) {
-        const long long blocks = static_cast<long long>((width + 3) / 4) * ((height + 3) / 4);
-        surfaceBytes = blocks * (format == LU_DDS_PF_DXT1 ? 8 : 16);
+        const long long blocks = CappedProduct((width + 3LL) / 4, (height + 3LL) / 4);
+        surfaceBytes = CappedProduct(blocks, format == LU_DDS_PF_DXT1 ? 8 : 16);
         fileBytes = surfaceBytes;
         if (header.pitchOrLinearSize != 0 && header.pitchOrLinearSize < surfaceBytes)
             fileBytes = header.pitchOrLinearSize;
     } else {
         const long long pitch = static_cast<long long>(width) * BytesPerPixel(format);
-        surfaceBytes = pitch * height;
+        surfaceBytes = CappedProduct(pitch, height);
         const long long fileRow =
             topLevel && header.pitchOrLinearSize != 0 ? header.pitchOrLinearSize : pitch;
-        fileBytes = fileRow * height;
+        fileBytes = CappedProduct(fileRow, height);
     }
     return surfaceBytes > fileBytes ? surfaceBytes : fileBytes;
 }
@@ -167,7 +177,7 @@ bool CheckShape(const LuDDSSurfaceHeader &header, int format, ImageKind kind, lo
                                            LuDDSLevelSize(shape.height, level), level == 0);
         if (bytes > INT_MAX)
             return false;
-        needed += bytes * depth * (copies > 0 ? copies : 1);
+        needed += CappedProduct(CappedProduct(bytes, depth), copies > 0 ? copies : 1);
         if (needed > available)
             return false;
     }

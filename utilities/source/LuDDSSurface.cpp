@@ -42,8 +42,8 @@ bool LuDDSSurface::Create(int format, int width, int height)
     long long total = 0;
     int bytesPerPixel = 0, blocksPerRow = 0, blockRows = 0, blockSize = 0;
     if (IsDXTFormat(format)) {
-        blocksPerRow = (width + 3) / 4;
-        blockRows = (height + 3) / 4;
+        blocksPerRow = static_cast<int>((width + 3LL) / 4);
+        blockRows = static_cast<int>((height + 3LL) / 4);
         blockSize = format == LU_DDS_PF_DXT1 ? 8 : 16;
         total = static_cast<long long>(blocksPerRow) * blockRows * blockSize;
     } else {

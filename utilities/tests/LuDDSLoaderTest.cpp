@@ -364,6 +364,9 @@ TEST_F(DDSLoaderTest, RefusesUnreadableAndMalformedFiles)
         {"width beyond int", DDSFile().Size(0x80000000u, 1).RGBA32().Fill(64, 0), false},
         {"huge size, tiny file", DDSFile().Size(65535, 65535).RGBA32().Fill(64, 0), false},
         {"huge dxt, tiny file", DDSFile().Size(65535, 65535).FourCC("DXT5").Fill(64, 0), false},
+        {"int-max sizes", DDSFile().Size(0x7FFFFFFF, 0x7FFFFFFF).RGBA32().Fill(64, 0), false},
+        {"int-max dxt sizes", DDSFile().Size(0x7FFFFFFF, 0x7FFFFFFF).FourCC("DXT1").Fill(64, 0),
+         false},
         {"absurd mip count", hugeMips, false},
         {"mip count 0 means one level", zeroMips, true},
         {"pitch below the row reads part rows", shortPitch, true},
@@ -477,7 +480,8 @@ TEST_F(DDSLoaderTest, VolumeTextureLevelsAndConversion)
     };
     const Case refused[] = {{"depth 0", 0, 0x200000},
                             {"no volume capability", 2, 0},
-                            {"absurd depth", 1u << 30, 0x200000}};
+                            {"absurd depth", 1u << 30, 0x200000},
+                            {"int-max depth", 0x7FFFFFFF, 0x200000}};
     for (const Case &c : refused) {
         SCOPED_TRACE(c.name);
         DDSFile bad = file;
