@@ -1,0 +1,18 @@
+// Starting other programs: the desktop's viewer for a file, or a program with its arguments.
+// Arguments are passed as a vector straight to the new program, never through a shell, so no
+// character of a path or name is ever interpreted.
+#pragma once
+
+#include "LuUnicode.h"
+
+#include <string>
+#include <vector>
+
+// Starts argv[0] (looked up on PATH when it has no '/') with the given arguments, detached: the
+// call does not wait for the program, and the program runs in its own session and is never left
+// behind as a zombie of the caller. False when argv is empty or the program cannot be started.
+LU_WIN32_API bool LuSpawnDetached(const std::vector<std::string> &argv);
+
+// Opens a file or folder with the desktop's associated program ("xdg-open"). The path is
+// mapped with LuPathToNative and made absolute, so it can never be taken for an option or a URL.
+LU_WIN32_API bool LuShellOpen(const std::u16string &path);
