@@ -1,6 +1,6 @@
 #include "LuUtilLexer.h"
 
-#include "LuUtilNumber.h"
+#include "LuStr.h"
 
 #include <new>
 
@@ -336,13 +336,14 @@ void Lexer::ScanNumber(LuWChar c)
     }
     if (!m_callback)
         return;
-    const int length = static_cast<int>(number.size());
+    // The core's conversions read '.' whatever the process locale, and saturate at the 32-bit
+    // range (integers) or at infinity (doubles) instead of overflowing.
     if (hasPoint) {
-        m_callback->OnFloat(LuUtilDecimalToDouble(number.data(), length), m_data.GetPosition(),
+        m_callback->OnFloat(LuStrToDoubleW(number.c_str(), nullptr), m_data.GetPosition(),
                             m_data.GetLine(), m_data.GetColumn());
     } else {
-        m_callback->OnInteger(LuUtilDecimalToInt(number.data(), length), m_data.GetPosition(),
-                              m_data.GetLine(), m_data.GetColumn());
+        m_callback->OnInteger(static_cast<int>(LuStrToLongW(number.c_str(), nullptr, 10)),
+                              m_data.GetPosition(), m_data.GetLine(), m_data.GetColumn());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "LuUtilTokenizer.h"
 
-#include "LuUtilNumber.h"
+#include "LuStr.h"
 
 #include <climits>
 #include <cmath>
@@ -365,11 +365,12 @@ void LuUtilTokenizer::ProcessNumber()
     }
     number[count] = 0;
     SetToken(LU_TOKEN_NUMBER, number, count, -1);
+    // Locale-independent and saturating (see LuStr.h).
     if (hasPoint) {
-        m_token.m_double = LuUtilDecimalToDouble(number, count);
+        m_token.m_double = LuStrToDoubleW(number, nullptr);
         m_token.m_integer = SaturatingInt(m_token.m_double);
     } else {
-        m_token.m_integer = LuUtilDecimalToInt(number, count);
+        m_token.m_integer = static_cast<int>(LuStrToLongW(number, nullptr, 10));
         m_token.m_double = m_token.m_integer;
     }
 }
