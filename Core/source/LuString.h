@@ -514,7 +514,7 @@ public:
 
     // The pieces between separators, in order; with includeLast the text after the last
     // separator as well. Empty pieces (adjacent separators, a leading separator) are skipped.
-    // Defined in LuStringSplitPath.h, which brings in LuLinkedList.
+    // Defined in LuStringSplitPath.h (included at the end of this header).
     LuLinkedList<LuString> SplitPath(bool includeLast) const;
 
 private:
@@ -749,3 +749,6 @@ private:
 // LuUtf16ToUtf8 / LuUtf8ToUtf16. Both return true (memory exhaustion is not reported).
 LU_CORE_API bool LuStringWtoA(const LuString<LuWChar> &source, LuString<char> &target);
 LU_CORE_API bool LuStringAtoW(const LuString<char> &source, LuString<LuWChar> &target);
+
+// SplitPath's body needs the complete list type; the list's header does not need strings.
+#include "LuStringSplitPath.h"

@@ -1,5 +1,5 @@
-// LuString::SplitPath, kept apart from LuString.h because it returns an LuLinkedList, whose
-// header in turn builds on LuString.
+// LuString::SplitPath, kept apart from the class so that LuString.h can declare it before the
+// list template is known; LuString.h includes this file at its end.
 #pragma once
 
 #include "LuLinkedList.h"

@@ -1,4 +1,3 @@
-#if __has_include("LuString.h")
 #include "LuStringToPtrMap.h"
 
 #include "LuStr.h"
@@ -68,5 +67,3 @@ void LuStringToPtrMap::RemoveAll()
 {
     m_entries.RemoveAll();
 }
-
-#endif // __has_include("LuString.h")

@@ -10,9 +10,6 @@
 // then see the first of them). Assigning a map to itself appends a copy of its entries once.
 #pragma once
 
-// Built once LuString.h is part of the core library.
-#if __has_include("LuString.h")
-
 #include "LuCoreAPI.h"
 #include "LuLinkedList.h"
 #include "LuString.h"
@@ -52,5 +49,3 @@ public:
 private:
     LuLinkedList<StringToPtrData> m_entries;
 };
-
-#endif // __has_include("LuString.h")

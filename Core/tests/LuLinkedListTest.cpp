@@ -1,5 +1,7 @@
 #include "LuLinkedList.h"
 
+#include "LuString.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -245,9 +247,6 @@ TEST(LuLinkedList, IteratorsAdvanceCompareAndConvert)
     EXPECT_EQ(sum, 61);
 }
 
-#if __has_include("LuString.h")
-#include "LuString.h"
-
 TEST(LuLinkedList, FindsAndRemovesStringsByText)
 {
     typedef LuString<LuWChar> Text;
@@ -266,4 +265,3 @@ TEST(LuLinkedList, FindsAndRemovesStringsByText)
     EXPECT_EQ(names.GetCount(), 1);
     EXPECT_EQ(names.Begin()->GetLength(), 6);
 }
-#endif // __has_include("LuString.h")

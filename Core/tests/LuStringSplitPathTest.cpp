@@ -1,8 +1,4 @@
-// SplitPath returns an LuLinkedList; this test joins the build together with the list's header.
-#if __has_include("LuLinkedList.h")
-
-#include "LuStringSplitPath.h"
-
+#include "LuString.h"
 #include "LuUnicode.h"
 
 #include <gtest/gtest.h>
@@ -53,5 +49,3 @@ TEST(LuString, SplitPath)
     LuLinkedList<LuString<char>> narrow = LuString<char>("x:y\\z").SplitPath(true);
     EXPECT_EQ(narrow.GetCount(), 3);
 }
-
-#endif

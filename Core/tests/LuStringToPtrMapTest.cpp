@@ -1,4 +1,3 @@
-#if __has_include("LuString.h")
 #include "LuStringToPtrMap.h"
 
 #include <gtest/gtest.h>
@@ -110,5 +109,3 @@ TEST(LuStringToPtrMap, CopyAndAppendingAssignment)
     first = alias;
     EXPECT_EQ(EntriesOf(first), (Entries{{u"a", p1}, {u"b", p2}, {u"a", p1}, {u"b", p2}}));
 }
-
-#endif // __has_include("LuString.h")

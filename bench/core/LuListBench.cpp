@@ -1,8 +1,11 @@
 // Cost of the core containers on the paths the node tree uses most: appending children,
 // walking them, and linear lookups.
 #include "LuLinkedList.h"
+#include "LuStringToPtrMap.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 
 static void BM_ListPushBack(benchmark::State &state)
 {
@@ -45,12 +48,6 @@ static void BM_ListFindLast(benchmark::State &state)
 }
 BENCHMARK(BM_ListFindLast)->Arg(16)->Arg(1024)->Arg(65536);
 
-#if __has_include("LuString.h")
-#include "LuStringToPtrMap.h"
-
-#include <string>
-#include <vector>
-
 // The node-type order map: SetAt of 100 class names, then a Lookup of each.
 static void BM_MapSetAtLookup100(benchmark::State &state)
 {
@@ -70,4 +67,3 @@ static void BM_MapSetAtLookup100(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_MapSetAtLookup100);
-#endif // __has_include("LuString.h")
