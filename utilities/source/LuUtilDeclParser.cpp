@@ -1,8 +1,7 @@
 #include "LuUtilDeclParser.h"
 
-#include "LuUnicode.h"
+#include "LuErrorLog.h"
 
-#include <cstdio>
 #include <new>
 
 namespace LuUtilDeclParser {
@@ -15,14 +14,9 @@ const int kFloatKind = 2;
 const int kIdentifierKind = 3;
 const int kStringKind = 4;
 
-std::string Utf8(const Name &name)
+const LuWChar *TypeName(const ILuUtilDeclParser::IDataType *type)
 {
-    return LuUtf16ToUtf8(name.GetBuffer(), name.GetLength());
-}
-
-std::string TypeName(const ILuUtilDeclParser::IDataType *type)
-{
-    return type ? Utf8(type->GetName()) : std::string();
+    return type ? type->GetName().GetBuffer() : u"";
 }
 
 } // namespace
@@ -370,49 +364,42 @@ template <class I> const ILuUtilDeclParser::IToken *Parser<I>::GetToken(int inde
     return const_cast<Parser *>(this)->GetToken(index);
 }
 
-template <class I> std::vector<std::string> Parser<I>::DumpLines() const
+template <class I> void Parser<I>::Dump()
 {
-    std::vector<std::string> lines;
-    lines.push_back("\nStruct(s) : \n");
+    // One log call per line, without a set-up of its own: the lines carry whatever prefix and
+    // flags the caller's last LuSetupErrorLog chose.
+    LuErrorLogExact(u"\nStruct(s) : \n");
     for (const auto &type : m_dataTypes) {
         if (type->GetId() != m_vocabulary.structKind)
             continue;
         const StructType &structure = static_cast<const StructType &>(*type);
-        lines.push_back("   struct " + Utf8(structure.m_name) + "\n");
+        LuErrorLogExact(u"   struct %s\n", structure.m_name.GetBuffer());
         for (size_t m = 0; m < structure.m_members.size(); ++m) {
             const Variable &member = *structure.m_members[m];
-            lines.push_back("      member " + std::to_string(m) + " : " + TypeName(member.m_type) +
-                            " " + Utf8(member.m_name) + "\n");
+            LuErrorLogExact(u"      member %d : %s %s\n", static_cast<int>(m),
+                            TypeName(member.m_type), member.m_name.GetBuffer());
         }
-        lines.push_back("\n");
+        LuErrorLogExact(u"\n");
     }
-    lines.push_back("\nVariable(s) : \n");
+    LuErrorLogExact(u"\nVariable(s) : \n");
     for (const auto &global : m_globals)
-        lines.push_back("   " + TypeName(global->m_type) + " " + Utf8(global->m_name) + " \n");
-    lines.push_back("\nFunction(s) : \n");
+        LuErrorLogExact(u"   %s %s \n", TypeName(global->m_type), global->m_name.GetBuffer());
+    LuErrorLogExact(u"\nFunction(s) : \n");
     for (const auto &function : m_functions) {
-        lines.push_back("   " + Utf8(function->m_name) + " \n");
-        lines.push_back("      Return Type : " + TypeName(function->m_returnType) + " \n");
+        LuErrorLogExact(u"   %s \n", function->m_name.GetBuffer());
+        LuErrorLogExact(u"      Return Type : %s \n", TypeName(function->m_returnType));
         for (size_t p = 0; p < function->m_parameters.size(); ++p) {
             const Variable &parameter = *function->m_parameters[p];
-            lines.push_back("      Param " + std::to_string(p) + " : " +
-                            TypeName(parameter.m_type) + " " + Utf8(parameter.m_name) + "\n");
+            LuErrorLogExact(u"      Param %d : %s %s\n", static_cast<int>(p),
+                            TypeName(parameter.m_type), parameter.m_name.GetBuffer());
         }
         for (size_t l = 0; l < function->m_locals.size(); ++l) {
             const Variable &local = *function->m_locals[l];
-            lines.push_back("      Local Var " + std::to_string(l) + " : " +
-                            TypeName(local.m_type) + " " + Utf8(local.m_name) + "\n");
+            LuErrorLogExact(u"      Local Var %d : %s %s\n", static_cast<int>(l),
+                            TypeName(local.m_type), local.m_name.GetBuffer());
         }
-        lines.push_back("\n");
+        LuErrorLogExact(u"\n");
     }
-    return lines;
-}
-
-template <class I> void Parser<I>::Dump()
-{
-    for (const std::string &line : DumpLines())
-        std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
 }
 
 // ---- lexer reports ----

@@ -245,9 +245,6 @@ public:
     IToken *GetToken(int index) override;
     const IToken *GetToken(int index) const override;
 
-    // The lines Dump writes, in order.
-    std::vector<std::string> DumpLines() const;
-
     void OnKeyword(const LuWChar *word, int id, int position, int line, int column) override;
     void OnOperator(const LuWChar *text, int id, int position, int line, int column) override;
     void OnIdentifier(const LuWChar *word, int position, int line, int column) override;

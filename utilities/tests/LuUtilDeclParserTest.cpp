@@ -2,8 +2,10 @@
 
 #include "ILuUtilGLSLParser.h"
 #include "ILuUtilHLSLParser.h"
+#include "LuErrorLog.h"
 #include "LuUnicode.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -347,24 +349,31 @@ TEST_F(DeclParserTest, OverlongNamesAndHostileText)
     }
 }
 
-TEST_F(DeclParserTest, DumpLines)
+TEST_F(DeclParserTest, DumpWritesTheDeclarationsToTheErrorLog)
 {
+    const std::string logFile = ::testing::TempDir() + "lu_decl_dump.txt";
+    LuSetErrorLogFileName(LuUtf8ToUtf16(logFile).c_str());
     hlsl->Parse(u"struct S { float a; };\nfloat g;\nfloat4 f(float p) { int l; }");
+    LuSetupErrorLog(nullptr, 0, true, true);
+    LuErrorLogRecordStart();
+    hlsl->Dump();
+    LuErrorLogRecordStop();
+    EXPECT_EQ(LuUtf16ToUtf8(LuGetErrorLogRecord()), "\nStruct(s) : \n"
+                                                    "   struct S\n"
+                                                    "      member 0 : float a\n"
+                                                    "\n"
+                                                    "\nVariable(s) : \n"
+                                                    "   float g \n"
+                                                    "\nFunction(s) : \n"
+                                                    "   f \n"
+                                                    "      Return Type : float4 \n"
+                                                    "      Param 0 : float p\n"
+                                                    "      Local Var 0 : int l\n"
+                                                    "\n");
+    std::remove(logFile.c_str());
+
     auto *parser = dynamic_cast<LuUtilHLSLParser::Parser *>(hlsl);
-    ASSERT_NE(parser, nullptr);
-    const std::vector<std::string> expected = {"\nStruct(s) : \n",
-                                               "   struct S\n",
-                                               "      member 0 : float a\n",
-                                               "\n",
-                                               "\nVariable(s) : \n",
-                                               "   float g \n",
-                                               "\nFunction(s) : \n",
-                                               "   f \n",
-                                               "      Return Type : float4 \n",
-                                               "      Param 0 : float p\n",
-                                               "      Local Var 0 : int l\n",
-                                               "\n"};
-    EXPECT_EQ(parser->DumpLines(), expected);
+    EXPECT_NE(parser, nullptr);
     EXPECT_EQ(dynamic_cast<LuUtilGLSLParser::Parser *>(static_cast<ILuUtilDeclParser *>(hlsl)),
               nullptr);
 }
