@@ -1,0 +1,33 @@
+#include "ILuApplication.h"
+
+#include "LuErrorLog.h"
+
+namespace {
+// The one host object of the process; written at the host's start-up and exit only.
+ILuApplication *hostApplication = nullptr;
+} // namespace
+
+ILuApplication::ILuApplication()
+{
+    hostApplication = this;
+}
+
+ILuApplication::~ILuApplication()
+{
+    hostApplication = nullptr;
+}
+
+void ILuApplication::InitDebugHelper()
+{}
+
+void ILuApplication::UninitializeDebugHelper()
+{
+    // Starting and stopping a record empties it and leaves recording off.
+    LuErrorLogRecordStart();
+    LuErrorLogRecordStop();
+}
+
+ILuApplication *getLuApp()
+{
+    return hostApplication;
+}
