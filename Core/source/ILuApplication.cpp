@@ -1,6 +1,7 @@
 #include "ILuApplication.h"
 
 #include "LuErrorLog.h"
+#include "LuNode.h"
 
 namespace {
 // The one host object of the process; written at the host's start-up and exit only.
@@ -10,11 +11,14 @@ ILuApplication *hostApplication = nullptr;
 ILuApplication::ILuApplication()
 {
     hostApplication = this;
+    // Which class the factory makes for a chain belongs to the host.
+    LuNode::ResetNodeTypeChildRuleCache();
 }
 
 ILuApplication::~ILuApplication()
 {
     hostApplication = nullptr;
+    LuNode::ResetNodeTypeChildRuleCache();
 }
 
 void ILuApplication::InitDebugHelper()
