@@ -77,6 +77,10 @@ TEST_F(LuNodeTest, GetModuleReturnsTheEarliestModuleCoveringTheNode)
     manager.UnregisterModule(&effectModule);
     EXPECT_EQ(manager.GetModule(shader), &passModule);
     EXPECT_EQ(manager.GetModule(effect), nullptr);
+    // Registration order decides, not how close the top node is.
+    manager.RegisterModule(&effectModule);
+    EXPECT_EQ(manager.GetModule(shader), &passModule);
+    EXPECT_EQ(manager.GetModule(effect), &effectModule);
 }
 
 TEST(LuModuleManager, DispatchSurvivesAModuleLeavingDuringItsOwnMessage)
