@@ -106,6 +106,12 @@ void IgnoreXPathError(void *, xmlErrorPtr)
 {
 }
 
+// Whether the first n units of a and b agree (a plain memory compare; paths are long).
+bool SameUnits(const char16_t *a, const char16_t *b, size_t n)
+{
+    return std::memcmp(a, b, n * sizeof(char16_t)) == 0;
+}
+
 } // namespace
 
 CLuXMLDocData::CLuXMLDocData() = default;
@@ -128,6 +134,7 @@ void CLuXMLDocData::ClearCache()
     cachePath.clear();
     cacheSteps.clear();
     cacheChain.clear();
+    cacheExplicit = false;
     ForgetIndexCache();
 }
 
@@ -138,12 +145,11 @@ void CLuXMLDocData::ForgetIndexCache()
     indexValue = -1;
 }
 
-bool CLuXMLDocData::ParsePositional(const std::u16string &path, std::vector<Step> &steps)
+bool CLuXMLDocData::ParseSteps(std::u16string_view path, size_t from, std::vector<Step> &steps)
 {
-    steps.clear();
-    size_t i = 0;
+    size_t i = from;
     const size_t n = path.size();
-    if (n == 0 || path[0] != u'/')
+    if (i >= n || path[i] != u'/')
         return false;
     while (i < n) {
         if (path[i] != u'/')
@@ -180,6 +186,11 @@ bool CLuXMLDocData::ParsePositional(const std::u16string &path, std::vector<Step
         step.end = i;
         steps.push_back(step);
     }
+    return true;
+}
+
+bool CLuXMLDocData::IsPlain(const std::vector<Step> &steps)
+{
     // Without a position a middle step means "every such element", which only XPath answers
     // correctly; the first step (there is one root element) and the last (the first match in
     // document order is the first such child) are plain.
@@ -197,7 +208,7 @@ bool CLuXMLDocData::IsExplicit(const std::vector<Step> &steps)
     return true;
 }
 
-xmlNodePtr CLuXMLDocData::FindStep(xmlNodePtr parent, const std::u16string &path,
+xmlNodePtr CLuXMLDocData::FindStep(xmlNodePtr parent, std::u16string_view path,
                                    const Step &step)
 {
     const int wanted = step.position ? step.position : 1;
@@ -216,7 +227,7 @@ xmlNodePtr CLuXMLDocData::FindStep(xmlNodePtr parent, const std::u16string &path
     return nullptr;
 }
 
-xmlNodePtr CLuXMLDocData::EvaluateXPath(const std::u16string &path)
+xmlNodePtr CLuXMLDocData::EvaluateXPath(std::u16string_view path)
 {
     if (!document)
         return nullptr;
@@ -225,7 +236,7 @@ xmlNodePtr CLuXMLDocData::EvaluateXPath(const std::u16string &path)
         return nullptr;
     context->node = reinterpret_cast<xmlNodePtr>(document);
     context->error = IgnoreXPathError;
-    std::string expression = LuUtf16ToUtf8(path);
+    std::string expression = LuUtf16ToUtf8(path.data(), static_cast<long>(path.size()));
     xmlNodePtr found = nullptr;
     xmlXPathObjectPtr result =
         xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(expression.c_str()), context);
@@ -242,26 +253,18 @@ xmlNodePtr CLuXMLDocData::EvaluateXPath(const std::u16string &path)
     return found;
 }
 
-xmlNodePtr CLuXMLDocData::Select(const std::u16string &path)
+void CLuXMLDocData::SetCacheLength(size_t count)
 {
-    if (!document)
-        return nullptr;
-    if (!ParsePositional(path, scratchSteps))
-        return EvaluateXPath(path);
+    cacheChain.resize(count);
+    cacheSteps.resize(count);
+    cachePath.resize(count ? cacheSteps.back().end : 0);
+    cacheExplicit = IsExplicit(cacheSteps);
+}
 
-    // Steps shared with the cached path keep their elements.
-    size_t common = 0;
-    while (common < scratchSteps.size() && common < cacheSteps.size()) {
-        const Step &a = scratchSteps[common];
-        const Step &b = cacheSteps[common];
-        if (a.begin != b.begin || a.end != b.end ||
-            path.compare(a.begin, a.end - a.begin, cachePath, b.begin, b.end - b.begin) != 0)
-            break;
-        ++common;
-    }
-    cacheChain.resize(common);
-    xmlNodePtr node = common ? cacheChain.back() : reinterpret_cast<xmlNodePtr>(document);
-    size_t resolved = common;
+xmlNodePtr CLuXMLDocData::Descend(std::u16string_view path, size_t from, xmlNodePtr node)
+{
+    cacheChain.resize(from);
+    size_t resolved = from;
     for (; resolved < scratchSteps.size(); ++resolved) {
         node = FindStep(node, path, scratchSteps[resolved]);
         if (!node)
@@ -269,26 +272,76 @@ xmlNodePtr CLuXMLDocData::Select(const std::u16string &path)
         cacheChain.push_back(node);
     }
     cacheSteps.assign(scratchSteps.begin(), scratchSteps.begin() + resolved);
-    cachePath.assign(path, 0, resolved ? cacheSteps.back().end : 0);
+    cachePath.assign(path.substr(0, resolved ? cacheSteps.back().end : 0));
+    cacheExplicit = IsExplicit(cacheSteps);
     return resolved == scratchSteps.size() ? node : nullptr;
 }
 
-xmlAttrPtr CLuXMLDocData::SelectAttribute(const std::u16string &path, const std::string &name)
+xmlNodePtr CLuXMLDocData::Select(std::u16string_view path, bool *positional)
+{
+    if (positional)
+        *positional = true;
+    if (!document)
+        return nullptr;
+
+    // The calls of node loading and saving mostly name the cached node, a node below it or
+    // one of its ancestors.
+    const size_t cached = cachePath.size();
+    if (!cacheChain.empty()) {
+        if (path.size() == cached && SameUnits(path.data(), cachePath.data(), cached))
+            return cacheChain.back();
+        if (path.size() > cached && path[cached] == u'/' &&
+            SameUnits(path.data(), cachePath.data(), cached)) {
+            scratchSteps = cacheSteps;
+            if (ParseSteps(path, cached, scratchSteps) && IsPlain(scratchSteps))
+                return Descend(path, cacheSteps.size(), cacheChain.back());
+        } else if (path.size() < cached && cachePath[path.size()] == u'/' &&
+                   SameUnits(path.data(), cachePath.data(), path.size())) {
+            for (size_t k = 0; k < cacheSteps.size(); ++k) {
+                if (cacheSteps[k].end == path.size()) {
+                    SetCacheLength(k + 1);
+                    return cacheChain.back();
+                }
+            }
+        }
+    }
+
+    scratchSteps.clear();
+    if (!ParseSteps(path, 0, scratchSteps) || !IsPlain(scratchSteps)) {
+        if (positional)
+            *positional = false;
+        return EvaluateXPath(path);
+    }
+    // Steps shared with the cached path keep their elements.
+    size_t common = 0;
+    while (common < scratchSteps.size() && common < cacheSteps.size()) {
+        const Step &a = scratchSteps[common];
+        const Step &b = cacheSteps[common];
+        if (a.begin != b.begin || a.end != b.end ||
+            path.substr(a.begin, a.end - a.begin) != std::u16string_view(cachePath).substr(b.begin, b.end - b.begin))
+            break;
+        ++common;
+    }
+    return Descend(path, common,
+                   common ? cacheChain[common - 1] : reinterpret_cast<xmlNodePtr>(document));
+}
+
+xmlAttrPtr CLuXMLDocData::SelectAttribute(std::u16string_view path, const char *name)
 {
     if (!document)
         return nullptr;
-    std::vector<Step> steps;
-    if (ParsePositional(path, steps)) {
-        xmlNodePtr element = Select(path);
+    bool positional = false;
+    xmlNodePtr element = Select(path, &positional);
+    if (positional) {
         if (!element || element->type != XML_ELEMENT_NODE)
             return nullptr;
         for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next)
             if (!attribute->ns &&
-                xmlStrEqual(attribute->name, reinterpret_cast<const xmlChar *>(name.c_str())))
+                xmlStrEqual(attribute->name, reinterpret_cast<const xmlChar *>(name)))
                 return attribute;
         return nullptr;
     }
-    xmlNodePtr node = EvaluateXPath(path + u"/@" + LuUtf8ToUtf16(name));
+    xmlNodePtr node = EvaluateXPath(std::u16string(path) + u"/@" + LuUtf8ToUtf16(name));
     return node && node->type == XML_ATTRIBUTE_NODE ? reinterpret_cast<xmlAttrPtr>(node)
                                                     : nullptr;
 }
@@ -332,12 +385,12 @@ std::u16string CLuXMLDocData::PathOf(xmlNodePtr node)
     return path;
 }
 
-std::u16string CLuXMLDocData::PrefixPath(const std::u16string &path, xmlNodePtr node)
+std::u16string CLuXMLDocData::PrefixPath(std::u16string_view path, xmlNodePtr node)
 {
-    std::vector<Step> steps;
-    if (node && node->type == XML_ELEMENT_NODE && ParsePositional(path, steps) &&
-        IsExplicit(steps))
-        return path;
+    // Right after Select(path) the cache holds the path's steps.
+    if (node && cacheExplicit && !cacheChain.empty() && cacheChain.back() == node &&
+        path.size() == cachePath.size() && SameUnits(path.data(), cachePath.data(), path.size()))
+        return cachePath;
     return PathOf(node);
 }
 
@@ -392,9 +445,7 @@ void CLuXMLDocData::RemoveNode(xmlNodePtr node)
         for (size_t k = 0; k < cacheChain.size(); ++k) {
             xmlNodePtr c = cacheChain[k];
             if (c == node || (c->parent == parent && SameName(c, node))) {
-                cacheChain.resize(k);
-                cacheSteps.resize(k);
-                cachePath.resize(k ? cacheSteps.back().end : 0);
+                SetCacheLength(k);
                 break;
             }
         }
@@ -404,18 +455,33 @@ void CLuXMLDocData::RemoveNode(xmlNodePtr node)
     xmlFreeNode(node);
 }
 
-void CLuXMLDocData::Remember(const std::u16string &path, xmlNodePtr node)
+void CLuXMLDocData::Remember(std::u16string_view path, xmlNodePtr node)
 {
-    std::vector<Step> steps;
-    if (!ParsePositional(path, steps))
+    // Usually a child of the cached node, named by the cached path and one more step.
+    const size_t cached = cachePath.size();
+    if (!cacheChain.empty() && node->parent == cacheChain.back() && path.size() > cached &&
+        path[cached] == u'/' && SameUnits(path.data(), cachePath.data(), cached)) {
+        scratchSteps = cacheSteps;
+        if (ParseSteps(path, cached, scratchSteps) &&
+            scratchSteps.size() == cacheSteps.size() + 1 && IsPlain(scratchSteps)) {
+            cacheSteps.push_back(scratchSteps.back());
+            cacheChain.push_back(node);
+            cachePath.assign(path);
+            cacheExplicit = cacheExplicit && cacheSteps.back().position != 0;
+            return;
+        }
+    }
+    scratchSteps.clear();
+    if (!ParseSteps(path, 0, scratchSteps) || !IsPlain(scratchSteps))
         return;
     std::vector<xmlNodePtr> chain;
     for (xmlNodePtr n = node; n && n->type != XML_DOCUMENT_NODE; n = n->parent)
         if (n->type == XML_ELEMENT_NODE)
             chain.push_back(n);
-    if (chain.size() != steps.size())
+    if (chain.size() != scratchSteps.size())
         return;
     cacheChain.assign(chain.rbegin(), chain.rend());
-    cacheSteps = steps;
-    cachePath = path;
+    cacheSteps = scratchSteps;
+    cachePath.assign(path);
+    cacheExplicit = IsExplicit(cacheSteps);
 }

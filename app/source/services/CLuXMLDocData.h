@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CLuXMLDocData
@@ -35,17 +36,18 @@ public:
     bool GetValidateOnParse() const { return validateOnParse; }
     void SetValidateOnParse(bool validate) { validateOnParse = validate; }
 
-    // The node the path selects (the first in document order), or null.
-    xmlNodePtr Select(const std::u16string &path);
+    // The node the path selects (the first in document order), or null. positional (may be
+    // null) tells whether the path was of the positional form.
+    xmlNodePtr Select(std::u16string_view path, bool *positional = nullptr);
     // The attribute node "path/@name" selects, or null.
-    xmlAttrPtr SelectAttribute(const std::u16string &path, const std::string &name);
+    xmlAttrPtr SelectAttribute(std::u16string_view path, const char *name);
 
     // Positional path of a node: one "/name[position]" step per element from the root down to
     // the node; for a node that is not an element, the path of its nearest element ancestor.
     std::u16string PathOf(xmlNodePtr node);
     // The path to use as the prefix of a child's path: the caller's own text when it is
     // already fully positional, otherwise the node's positional path.
-    std::u16string PrefixPath(const std::u16string &path, xmlNodePtr node);
+    std::u16string PrefixPath(std::u16string_view path, xmlNodePtr node);
     // Position (from 1) of an element among its same-named element siblings.
     int PositionOf(xmlNodePtr element);
 
@@ -56,7 +58,7 @@ public:
     // Takes node out of the tree and frees it with its subtree.
     void RemoveNode(xmlNodePtr node);
     // Tells the cache that path names node (a path this document just handed out).
-    void Remember(const std::u16string &path, xmlNodePtr node);
+    void Remember(std::u16string_view path, xmlNodePtr node);
     // Forgets every cached resolution (after a child list was changed other than by appending).
     void ForgetIndexCache();
 
@@ -69,10 +71,17 @@ private:
         int position;   // 0 when the step has none
     };
 
-    static bool ParsePositional(const std::u16string &path, std::vector<Step> &steps);
+    // Appends the steps of path from index `from` (a '/') on; false when the text is not of
+    // the positional form.
+    static bool ParseSteps(std::u16string_view path, size_t from, std::vector<Step> &steps);
+    // Whether the steps may be resolved one by one (see the source).
+    static bool IsPlain(const std::vector<Step> &steps);
     static bool IsExplicit(const std::vector<Step> &steps);
-    xmlNodePtr FindStep(xmlNodePtr parent, const std::u16string &path, const Step &step);
-    xmlNodePtr EvaluateXPath(const std::u16string &path);
+    // Resolves steps[from..] below node into the cache; the cache keeps what resolved.
+    xmlNodePtr Descend(std::u16string_view path, size_t from, xmlNodePtr node);
+    void SetCacheLength(size_t count);
+    xmlNodePtr FindStep(xmlNodePtr parent, std::u16string_view path, const Step &step);
+    xmlNodePtr EvaluateXPath(std::u16string_view path);
     void ClearCache();
 
     xmlDocPtr document = nullptr;
@@ -82,6 +91,7 @@ private:
     std::u16string cachePath;
     std::vector<Step> cacheSteps;
     std::vector<xmlNodePtr> cacheChain;
+    bool cacheExplicit = false; // every cached step has a position
     std::vector<Step> scratchSteps;
 
     // The last child reached by index, so that walking children in order is linear.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,12 +28,51 @@ std::u16string Text(const LuWChar *text)
     return text ? std::u16string(text) : std::u16string();
 }
 
-std::string Utf8(const LuWChar *text)
+// UTF-8 of a short text in a buffer on the stack: names and values of the usual calls need no
+// allocation. Longer or non-ASCII text goes through the general conversion.
+class Utf8
 {
-    return LuUtf16ToUtf8(text);
-}
+public:
+    explicit Utf8(const LuWChar *text)
+    {
+        size_t n = 0;
+        if (text) {
+            for (; text[n] && n < sizeof(local) - 1; ++n) {
+                if (text[n] >= 0x80)
+                    break;
+                local[n] = static_cast<char>(text[n]);
+            }
+            if (text[n]) {
+                heap = LuUtf16ToUtf8(text);
+                pointer = heap.c_str();
+                length = heap.size();
+                return;
+            }
+        }
+        local[n] = 0;
+        pointer = local;
+        length = n;
+    }
+    Utf8(const Utf8 &) = delete;
+    Utf8 &operator=(const Utf8 &) = delete;
+
+    const char *c_str() const { return pointer; }
+    size_t size() const { return length; }
+    bool empty() const { return length == 0; }
+
+private:
+    char local[1024];
+    std::string heap;
+    const char *pointer;
+    size_t length;
+};
 
 const xmlChar *X(const std::string &text)
+{
+    return reinterpret_cast<const xmlChar *>(text.c_str());
+}
+
+const xmlChar *X(const Utf8 &text)
 {
     return reinterpret_cast<const xmlChar *>(text.c_str());
 }
@@ -54,9 +94,9 @@ std::u16string Number(int value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-bool IsValidName(const std::string &name)
+bool IsValidName(const xmlChar *name)
 {
-    return !name.empty() && xmlValidateName(X(name), 0) == 0;
+    return name && *name && xmlValidateName(name, 0) == 0;
 }
 
 // What a failed load reports in the parse-error box.
@@ -280,31 +320,53 @@ void ShowParseError(const std::u16string &file, const ParseFailure &failure)
     LuGetUiServices()->MessageBox(text, u"Lumora", LU_MB_OK | LU_MB_ICONERROR);
 }
 
-// Every line feed not already preceded by a carriage return becomes CR LF.
-std::string WithCrLf(const char *bytes, size_t size)
+// Output sink of a save: every line feed not already preceded by a carriage return becomes
+// CR LF on its way into the file.
+struct CrLfFileWriter
 {
-    std::string out;
-    out.reserve(size + size / 16);
-    for (size_t i = 0; i < size; ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            out += '\r';
-        out += bytes[i];
-    }
-    return out;
-}
+    FILE *file = nullptr;
+    bool lastWasCr = false;
+    bool failed = false;
 
-bool WriteWholeFile(const std::u16string &path, const std::string &bytes)
+    static int Write(void *context, const char *bytes, int length)
+    {
+        CrLfFileWriter *writer = static_cast<CrLfFileWriter *>(context);
+        char out[8192];
+        size_t used = 0;
+        for (int i = 0; i < length; ++i) {
+            if (used + 2 > sizeof out) {
+                if (std::fwrite(out, 1, used, writer->file) != used)
+                    writer->failed = true;
+                used = 0;
+            }
+            char c = bytes[i];
+            if (c == '\n' && !writer->lastWasCr)
+                out[used++] = '\r';
+            out[used++] = c;
+            writer->lastWasCr = c == '\r';
+        }
+        if (used && std::fwrite(out, 1, used, writer->file) != used)
+            writer->failed = true;
+        return writer->failed ? -1 : length;
+    }
+};
+
+// Serialises the document into a new file.
+bool WriteDocument(xmlDocPtr doc, const std::u16string &path)
 {
-    FILE *file = LuPathOpenFile(path, "wb");
-    if (!file)
+    CrLfFileWriter writer;
+    writer.file = LuPathOpenFile(path, "wb");
+    if (!writer.file)
         return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
+    xmlOutputBufferPtr output =
+        xmlOutputBufferCreateIO(CrLfFileWriter::Write, nullptr, &writer, nullptr);
+    bool ok = output && xmlSaveFileTo(output, doc, "UTF-8") >= 0 && !writer.failed;
+    ok = std::fflush(writer.file) == 0 && ok;
+    ok = std::fclose(writer.file) == 0 && ok;
     return ok;
 }
 
-xmlNodePtr CreateElement(CLuXMLDocData *data, xmlNodePtr parent, const std::string &name)
+xmlNodePtr CreateElement(CLuXMLDocData *data, xmlNodePtr parent, const xmlChar *name)
 {
     if (!parent || !IsValidName(name))
         return nullptr;
@@ -315,7 +377,7 @@ xmlNodePtr CreateElement(CLuXMLDocData *data, xmlNodePtr parent, const std::stri
     } else if (parent->type != XML_ELEMENT_NODE) {
         return nullptr;
     }
-    xmlNodePtr element = xmlNewDocNode(data->GetDocument(), nullptr, X(name), nullptr);
+    xmlNodePtr element = xmlNewDocNode(data->GetDocument(), nullptr, name, nullptr);
     if (!element)
         return nullptr;
     data->AppendChild(parent, element);
@@ -329,6 +391,8 @@ CLuXMLManager::CLuXMLManager() = default;
 CLuXMLManager::~CLuXMLManager()
 {
     ReleaseAllDocuments();
+    if (headerDocument)
+        xmlFreeDoc(headerDocument);
 }
 
 bool CLuXMLManager::Initialize()
@@ -409,20 +473,10 @@ bool CLuXMLManager::SaveFile(LuXMLDocHandle doc, const LuWChar *filePath)
     CLuXMLDocData *data = Find(doc);
     if (!data || !data->GetDocument() || !filePath || !*filePath)
         return false;
-    xmlChar *memory = nullptr;
-    int size = 0;
-    xmlDocDumpMemoryEnc(data->GetDocument(), &memory, &size, "UTF-8");
-    if (!memory || size < 0) {
-        xmlFree(memory);
-        return false;
-    }
-    std::string bytes = WithCrLf(reinterpret_cast<const char *>(memory), static_cast<size_t>(size));
-    xmlFree(memory);
-
     // The old file is replaced only by a complete new one.
     std::u16string target = filePath;
     std::u16string temporary = target + u".saving";
-    if (!WriteWholeFile(temporary, bytes) || !LuPathRename(temporary, target)) {
+    if (!WriteDocument(data->GetDocument(), temporary) || !LuPathRename(temporary, target)) {
         LuPathDeleteFile(temporary);
         return false;
     }
@@ -435,9 +489,14 @@ bool CLuXMLManager::GetAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
     CLuXMLDocData *data = Find(doc);
     if (!data || !elementPath || !attribute)
         return false;
-    xmlAttrPtr found = data->SelectAttribute(elementPath, Utf8(attribute));
+    xmlAttrPtr found = data->SelectAttribute(elementPath, Utf8(attribute).c_str());
     if (!found)
         return false;
+    xmlNodePtr only = found->children;
+    if (!only || (only->type == XML_TEXT_NODE && !only->next)) {
+        Assign(value, FromXml(only ? only->content : nullptr));
+        return true;
+    }
     xmlChar *text = xmlNodeListGetString(data->GetDocument(), found->children, 1);
     Assign(value, FromXml(text));
     xmlFree(text);
@@ -450,7 +509,7 @@ bool CLuXMLManager::SetAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
     CLuXMLDocData *data = Find(doc);
     if (!data || !elementPath || !attribute)
         return false;
-    xmlAttrPtr found = data->SelectAttribute(elementPath, Utf8(attribute));
+    xmlAttrPtr found = data->SelectAttribute(elementPath, Utf8(attribute).c_str());
     if (!found || !found->parent)
         return false;
     return xmlSetProp(found->parent, found->name, X(Utf8(value))) != nullptr;
@@ -494,8 +553,8 @@ bool CLuXMLManager::AddAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
     CLuXMLDocData *data = Find(doc);
     if (!data || !elementPath || !attribute)
         return false;
-    std::string name = Utf8(attribute);
-    if (!IsValidName(name))
+    Utf8 name(attribute);
+    if (!IsValidName(X(name)))
         return false;
     xmlNodePtr element = data->Select(elementPath);
     if (!element || element->type != XML_ELEMENT_NODE)
@@ -512,7 +571,7 @@ bool CLuXMLManager::RemoveAttribute(LuXMLDocHandle doc, const LuWChar *elementPa
     xmlNodePtr element = data->Select(elementPath);
     if (!element || element->type != XML_ELEMENT_NODE)
         return false;
-    std::string name = Utf8(attribute);
+    Utf8 name(attribute);
     for (xmlAttrPtr a = element->properties; a; a = a->next)
         if (!a->ns && xmlStrEqual(a->name, X(name)))
             return xmlRemoveProp(a) == 0;
@@ -539,9 +598,9 @@ bool CLuXMLManager::AddElement(LuXMLDocHandle doc, const LuWChar *parentPath, co
     CLuXMLDocData *data = Find(doc);
     if (!data || !parentPath || !name)
         return false;
-    std::u16string parentText = parentPath;
+    std::u16string_view parentText = parentPath;
     xmlNodePtr parent = data->Select(parentText);
-    xmlNodePtr element = CreateElement(data, parent, Utf8(name));
+    xmlNodePtr element = CreateElement(data, parent, X(Utf8(name)));
     if (!element)
         return false;
     if (newPath) {
@@ -593,7 +652,7 @@ bool CLuXMLManager::GetChildPath(LuXMLDocHandle doc, const LuWChar *path, int in
     CLuXMLDocData *data = Find(doc);
     if (!data || !path)
         return false;
-    std::u16string parentText = path;
+    std::u16string_view parentText = path;
     xmlNodePtr parent = data->Select(parentText);
     xmlNodePtr child = data->ChildAt(parent, index);
     if (!child)
@@ -673,12 +732,12 @@ bool CLuXMLManager::AddTextBlock(LuXMLDocHandle doc, const LuWChar *parentPath,
     if (!data || !parentPath || !name)
         return false;
     // The new element itself is filled, whatever other elements of that name the parent has.
-    xmlNodePtr element = CreateElement(data, data->Select(parentPath), Utf8(name));
+    xmlNodePtr element = CreateElement(data, data->Select(parentPath), X(Utf8(name)));
     if (!element)
         return false;
     if (!xmlSetProp(element, X("TYPE"), X("TEXT")))
         return false;
-    std::string content = Utf8(text);
+    Utf8 content(text);
     xmlNodePtr section =
         xmlNewCDataBlock(data->GetDocument(), X(content), static_cast<int>(content.size()));
     if (!section)
@@ -732,8 +791,21 @@ bool CLuXMLManager::InitDocument(LuXMLDocHandle doc, const LuWChar *rootName,
     ParseFailure failure;
     std::string bytes;
     xmlDocPtr parsed = nullptr;
-    if (ReadWholeFile(header, bytes, failure))
-        parsed = ParseBytes(bytes, LuPathToNative(header), data->GetValidateOnParse(), failure);
+    if (ReadWholeFile(header, bytes, failure)) {
+        bool validate = data->GetValidateOnParse();
+        if (headerDocument && bytes == headerBytes && (headerValidated || !validate)) {
+            parsed = xmlCopyDoc(headerDocument, 1);
+        } else {
+            parsed = ParseBytes(bytes, LuPathToNative(header), validate, failure);
+            if (parsed) {
+                if (headerDocument)
+                    xmlFreeDoc(headerDocument);
+                headerDocument = xmlCopyDoc(parsed, 1);
+                headerBytes = headerDocument ? bytes : std::string();
+                headerValidated = validate;
+            }
+        }
+    }
     if (parsed) {
         data->SetDocument(parsed);
         data->SetValidateOnParse(true);
@@ -741,10 +813,10 @@ bool CLuXMLManager::InitDocument(LuXMLDocHandle doc, const LuWChar *rootName,
     }
     ShowParseError(header, failure);
 
-    std::string root = Utf8(rootName);
+    std::string root = LuUtf16ToUtf8(rootName);
     std::string bare = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + "></" + root + ">";
     ParseFailure ignored;
-    parsed = IsValidName(root) ? ParseBytes(bare, std::string(), false, ignored) : nullptr;
+    parsed = IsValidName(X(root)) ? ParseBytes(bare, std::string(), false, ignored) : nullptr;
     data->SetDocument(parsed ? parsed : xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
     data->SetValidateOnParse(false);
     return parsed != nullptr;
