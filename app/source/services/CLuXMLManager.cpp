@@ -391,8 +391,6 @@ CLuXMLManager::CLuXMLManager() = default;
 CLuXMLManager::~CLuXMLManager()
 {
     ReleaseAllDocuments();
-    if (headerDocument)
-        xmlFreeDoc(headerDocument);
 }
 
 bool CLuXMLManager::Initialize()
@@ -791,21 +789,8 @@ bool CLuXMLManager::InitDocument(LuXMLDocHandle doc, const LuWChar *rootName,
     ParseFailure failure;
     std::string bytes;
     xmlDocPtr parsed = nullptr;
-    if (ReadWholeFile(header, bytes, failure)) {
-        bool validate = data->GetValidateOnParse();
-        if (headerDocument && bytes == headerBytes && (headerValidated || !validate)) {
-            parsed = xmlCopyDoc(headerDocument, 1);
-        } else {
-            parsed = ParseBytes(bytes, LuPathToNative(header), validate, failure);
-            if (parsed) {
-                if (headerDocument)
-                    xmlFreeDoc(headerDocument);
-                headerDocument = xmlCopyDoc(parsed, 1);
-                headerBytes = headerDocument ? bytes : std::string();
-                headerValidated = validate;
-            }
-        }
-    }
+    if (ReadWholeFile(header, bytes, failure))
+        parsed = ParseBytes(bytes, LuPathToNative(header), data->GetValidateOnParse(), failure);
     if (parsed) {
         data->SetDocument(parsed);
         data->SetValidateOnParse(true);

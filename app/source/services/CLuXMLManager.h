@@ -16,7 +16,6 @@
 #include <vector>
 
 class CLuXMLDocData;
-struct _xmlDoc;
 
 class CLuXMLManager : public ILuXMLManager
 {
@@ -80,10 +79,4 @@ private:
 
     // Open documents in creation order; the manager owns the holders.
     std::vector<CLuXMLDocData *> documents;
-
-    // The header file as last parsed (its bytes and tree), so that every save does not parse
-    // and validate the same declarations again; a changed file is parsed anew.
-    std::string headerBytes;
-    _xmlDoc *headerDocument = nullptr;
-    bool headerValidated = false;
 };
