@@ -1,0 +1,207 @@
+#include "LuDx9ShaderProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+namespace {
+
+unsigned CompileStage(GLenum type, const std::string &source, std::string *log)
+{
+    const GLuint s = glCreateShader(type);
+    const char *text = source.c_str();
+    const GLint len = static_cast<GLint>(source.size());
+    glShaderSource(s, 1, &text, &len);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+        std::string l(static_cast<size_t>(n > 0 ? n : 1), '\0');
+        glGetShaderInfoLog(s, n, nullptr, &l[0]);
+        if (log)
+            *log += (type == GL_VERTEX_SHADER ? "vertex stage: " : "pixel stage: ") + l;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
+                                                             std::string *log)
+{
+    std::unique_ptr<LuDx9ShaderProgram> p(new LuDx9ShaderProgram());
+    p->m_program = glCreateProgram();
+    const LuDx9ShaderCode *codes[2] = {vertex, pixel};
+    for (int i = 0; i < 2; ++i) {
+        if (!codes[i])
+            continue;
+        const unsigned s = CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, codes[i]->glsl, log);
+        if (!s)
+            return nullptr;
+        glAttachShader(p->m_program, s);
+        p->m_shaders.push_back(s);
+        p->m_stages[i].code = std::make_shared<LuDx9ShaderCode>(*codes[i]);
+        p->m_stages[i].binding = static_cast<unsigned>(i);
+    }
+    if (vertex) {
+        for (size_t k = 0; k < vertex->inputs.size(); ++k) {
+            const LuDx9ShaderInput &in = vertex->inputs[k];
+            glBindAttribLocation(p->m_program, static_cast<GLuint>(k), in.glslName.c_str());
+            Attribute a;
+            a.usage = in.usage;
+            a.usageIndex = in.usageIndex;
+            a.location = static_cast<int>(k);
+            p->m_attributes.push_back(a);
+        }
+    }
+    glLinkProgram(p->m_program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(p->m_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetProgramiv(p->m_program, GL_INFO_LOG_LENGTH, &n);
+        std::string l(static_cast<size_t>(n > 0 ? n : 1), '\0');
+        glGetProgramInfoLog(p->m_program, n, nullptr, &l[0]);
+        if (log)
+            *log += "link: " + l;
+        return nullptr;
+    }
+    glUseProgram(p->m_program);
+    for (int i = 0; i < 2; ++i) {
+        Stage &s = p->m_stages[i];
+        if (!s.code)
+            continue;
+        const unsigned unitBase = i == 0 ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0;
+        for (const LuDx9ShaderSampler &smp : s.code->samplers) {
+            const GLint loc = glGetUniformLocation(p->m_program, smp.glslName.c_str());
+            for (unsigned e = 0; loc >= 0 && e < smp.count; ++e)
+                glUniform1i(loc + static_cast<GLint>(e), static_cast<GLint>(unitBase + smp.reg + e));
+        }
+        for (const LuDx9UniformRange &r : s.code->ranges)
+            s.rangeLocations.push_back(glGetUniformLocation(p->m_program, r.glslName.c_str()));
+        if (s.code->blockSize > 0) {
+            const GLuint index = glGetUniformBlockIndex(p->m_program, s.code->blockName.c_str());
+            if (index != GL_INVALID_INDEX) {
+                glUniformBlockBinding(p->m_program, index, s.binding);
+                glGenBuffers(1, &s.buffer);
+                glBindBuffer(GL_UNIFORM_BUFFER, s.buffer);
+                glBufferData(GL_UNIFORM_BUFFER, s.code->blockSize, nullptr, GL_DYNAMIC_DRAW);
+                glBindBuffer(GL_UNIFORM_BUFFER, 0);
+                s.staged.assign(s.code->blockSize, 0xFF);
+            }
+        }
+    }
+    glUseProgram(0);
+    return p;
+}
+
+LuDx9ShaderProgram::~LuDx9ShaderProgram()
+{
+    for (Stage &s : m_stages)
+        if (s.buffer)
+            glDeleteBuffers(1, &s.buffer);
+    for (unsigned s : m_shaders)
+        glDeleteShader(s);
+    if (m_program)
+        glDeleteProgram(m_program);
+}
+
+int LuDx9ShaderProgram::AttributeLocation(int usage, int usageIndex) const
+{
+    for (const Attribute &a : m_attributes)
+        if (a.usage == usage && a.usageIndex == usageIndex)
+            return a.location;
+    return -1;
+}
+
+void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterFile *file)
+{
+    if (!s.code || !file)
+        return;
+    if (s.lastFile == file && s.lastGeneration == file->Generation())
+        return;
+    s.lastFile = file;
+    s.lastGeneration = file->Generation();
+    const LuDx9ShaderCode &c = *s.code;
+    if (s.buffer) {
+        std::vector<uint8_t> block(c.blockSize, 0);
+        for (const LuDx9UniformCopy &cp : c.copies) {
+            float fv = 0;
+            int iv = 0;
+            if (cp.set == LU_DX9_RS_FLOAT4) {
+                fv = file->Float(cp.reg)[cp.comp];
+                iv = static_cast<int>(fv);
+            } else if (cp.set == LU_DX9_RS_INT4) {
+                iv = file->Int(cp.reg)[cp.comp];
+                fv = static_cast<float>(iv);
+            } else {
+                iv = file->Bool(cp.reg);
+                fv = static_cast<float>(iv);
+            }
+            uint32_t bits;
+            switch (cp.kind) {
+            case LuDx9UniformCopy::LU_COPY_FLOAT:
+                memcpy(&bits, &fv, 4);
+                break;
+            case LuDx9UniformCopy::LU_COPY_BOOL:
+                bits = (cp.set == LU_DX9_RS_FLOAT4 ? fv != 0.0f : iv != 0) ? 1u : 0u;
+                break;
+            default:
+                bits = static_cast<uint32_t>(iv);
+                break;
+            }
+            memcpy(&block[cp.offset], &bits, 4);
+        }
+        if (block != s.staged) {
+            s.staged = block;
+            glBindBuffer(GL_UNIFORM_BUFFER, s.buffer);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(block.size()), block.data());
+            glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        }
+    }
+    for (size_t k = 0; k < c.ranges.size(); ++k) {
+        const LuDx9UniformRange &r = c.ranges[k];
+        const GLint loc = s.rangeLocations[k];
+        if (loc < 0)
+            continue;
+        const GLint at = loc + r.firstElement;
+        std::vector<float> f;
+        std::vector<int> iv;
+        for (unsigned e = 0; e < r.count; ++e) {
+            const unsigned reg = r.reg + e;
+            const LuDx9ShaderDefine *def = nullptr;
+            for (const LuDx9ShaderDefine &d : c.defines)
+                if (d.set == r.set && d.reg == reg)
+                    def = &d;
+            if (r.set == LU_DX9_RS_FLOAT4) {
+                const float *v = def ? def->f : file->Float(reg);
+                f.insert(f.end(), v, v + 4);
+            } else if (r.set == LU_DX9_RS_INT4) {
+                const int *v = def ? def->i : file->Int(reg);
+                iv.insert(iv.end(), v, v + 4);
+            } else {
+                iv.push_back(def ? def->i[0] : file->Bool(reg));
+            }
+        }
+        if (r.set == LU_DX9_RS_FLOAT4)
+            glUniform4fv(at, r.count, f.data());
+        else if (r.set == LU_DX9_RS_INT4)
+            glUniform4iv(at, r.count, iv.data());
+        else
+            glUniform1iv(at, r.count, iv.data());
+    }
+}
+
+void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters)
+{
+    glUseProgram(m_program);
+    for (Stage &s : m_stages)
+        if (s.buffer)
+            glBindBufferBase(GL_UNIFORM_BUFFER, s.binding, s.buffer);
+    Upload(m_stages[0], vertexRegisters);
+    Upload(m_stages[1], pixelRegisters);
+}

@@ -1,0 +1,58 @@
+// A vertex and a pixel stage linked into one GL program (a current GL 4.5 compatibility context
+// is required for every call, including destruction). Either stage may be missing; the fixed
+// function of the compatibility profile then takes its place.
+#pragma once
+
+#include "LuDx9RegisterFile.h"
+#include "LuDx9ShaderCode.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class LU_DX9_SHADER_API LuDx9ShaderProgram
+{
+public:
+    struct Attribute
+    {
+        int usage = 0;      // LuDx9DeclUsageType
+        int usageIndex = 0;
+        int location = 0;   // GL attribute location
+    };
+
+    // Compiles and links; null with the GL logs in log on failure.
+    static std::unique_ptr<LuDx9ShaderProgram> Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
+                                                    std::string *log);
+    ~LuDx9ShaderProgram();
+    LuDx9ShaderProgram(const LuDx9ShaderProgram &) = delete;
+    LuDx9ShaderProgram &operator=(const LuDx9ShaderProgram &) = delete;
+
+    unsigned Program() const { return m_program; }
+    // The vertex inputs the vertex stage reads, keyed by usage and usage index.
+    const std::vector<Attribute> &Attributes() const { return m_attributes; }
+    // Location of the input with this usage and index; -1 when the vertex stage has none.
+    int AttributeLocation(int usage, int usageIndex) const;
+
+    // Binds the program and its uniform blocks, and uploads the registers each stage reads
+    // (a stage whose registers did not change since the last upload is skipped).
+    void Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters);
+
+private:
+    struct Stage
+    {
+        std::shared_ptr<const LuDx9ShaderCode> code;
+        unsigned buffer = 0;        // uniform block buffer
+        unsigned binding = 0;
+        std::vector<uint8_t> staged;
+        std::vector<int> rangeLocations;
+        const LuDx9RegisterFile *lastFile = nullptr;
+        uint64_t lastGeneration = 0;
+    };
+    LuDx9ShaderProgram() = default;
+    void Upload(Stage &s, const LuDx9RegisterFile *file);
+
+    unsigned m_program = 0;
+    std::vector<unsigned> m_shaders;
+    std::vector<Attribute> m_attributes;
+    Stage m_stages[2];
+};

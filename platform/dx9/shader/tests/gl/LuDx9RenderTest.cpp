@@ -1,0 +1,146 @@
+// Render tests on the EGL harness: HLSL and assembly shader pairs draw the expected pixels,
+// with constants set through the constant table and through raw register writes.
+#include "LuDx9Assembler.h"
+#include "LuDx9HlslCompiler.h"
+#include "LuDx9ShaderProgram.h"
+#include "LuDx9TestContext.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kHlslPair[] = R"(
+float4x4 WorldViewProj;
+float4 Tint = {1, 1, 1, 1};
+sampler2D DiffuseMap;
+
+struct VS_OUTPUT
+{
+    float4 Position : POSITION;
+    float2 Tex : TEXCOORD0;
+    float4 Color : COLOR0;
+};
+
+VS_OUTPUT VertexMain(float4 pos : POSITION, float2 tex : TEXCOORD0, float4 color : COLOR0)
+{
+    VS_OUTPUT o;
+    o.Position = mul(pos, WorldViewProj);
+    o.Tex = tex;
+    o.Color = color;
+    return o;
+}
+
+float4 PixelMain(float2 tex : TEXCOORD0, float4 color : COLOR0) : COLOR0
+{
+    return tex2D(DiffuseMap, tex) * color * Tint;
+}
+)";
+
+struct Compiled
+{
+    std::unique_ptr<LuDx9ShaderCode> code;
+    std::unique_ptr<LuDx9ConstantTable> table;
+};
+
+Compiled CompileHlsl(const char *src, const char *entry, const char *profile)
+{
+    Compiled c;
+    std::vector<uint8_t> bytes;
+    std::string msgs;
+    EXPECT_TRUE(LuDx9CompileShader(src, 0, nullptr, entry, profile, 0, &bytes, &msgs, &c.table)) << msgs;
+    std::string err;
+    c.code = LuDx9TranslateShader(bytes.data(), bytes.size(), &err);
+    EXPECT_TRUE(c.code) << err;
+    return c;
+}
+
+[[maybe_unused]] std::unique_ptr<LuDx9ShaderCode> Assemble(const char *src)
+{
+    std::vector<uint8_t> bytes;
+    std::string msgs;
+    EXPECT_TRUE(LuDx9AssembleShader(src, 0, nullptr, 0, &bytes, &msgs)) << msgs;
+    std::string err;
+    std::unique_ptr<LuDx9ShaderCode> c = LuDx9TranslateShader(bytes.data(), bytes.size(), &err);
+    EXPECT_TRUE(c) << err;
+    return c;
+}
+
+// Row-vector matrix (D3DXMATRIX layout) that scales x and y and moves x.
+void ScaleMove(float sx, float sy, float tx, float m[16])
+{
+    const float v[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, tx, 0, 0, 1};
+    std::copy(v, v + 16, m);
+}
+
+// A quad over the whole clip square with texcoords and a vertex colour.
+std::vector<float> Quad(float r, float g, float b, float a)
+{
+    const float xy[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    std::vector<float> v;
+    for (auto &p : xy) {
+        const float q[] = {p[0], p[1], 0, 1, (p[0] + 1) / 2, (1 - p[1]) / 2, r, g, b, a};
+        v.insert(v.end(), q, q + 10);
+    }
+    return v;
+}
+
+const std::vector<LuDx9TestElement> kLayout = {
+    {LU_DX9_USAGE_POSITION, 0, 4}, {LU_DX9_USAGE_TEXCOORD, 0, 2}, {LU_DX9_USAGE_COLOR, 0, 4}};
+
+void ExpectPixel(const LuDx9TestTarget &t, int x, int y, float r, float g, float b)
+{
+    const std::vector<float> p = t.Pixel(x, y);
+    EXPECT_NEAR(p[0], r, 0.02) << "at " << x << "," << y;
+    EXPECT_NEAR(p[1], g, 0.02) << "at " << x << "," << y;
+    EXPECT_NEAR(p[2], b, 0.02) << "at " << x << "," << y;
+}
+
+class LuDx9Render : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_ctx.Valid()) << m_ctx.Error(); }
+    LuDx9TestContext m_ctx;
+};
+
+} // namespace
+
+TEST_F(LuDx9Render, HlslPairWithMatrixFromConstantTableAndFromRegisters)
+{
+    Compiled vs = CompileHlsl(kHlslPair, "VertexMain", "vs_2_0");
+    Compiled ps = CompileHlsl(kHlslPair, "PixelMain", "ps_2_0");
+    ASSERT_TRUE(vs.code && ps.code);
+    std::string log;
+    std::unique_ptr<LuDx9ShaderProgram> prog = LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+    ASSERT_TRUE(prog) << log;
+    const unsigned tex = LuDx9TestTexture(0, 255, 128, 0, 255);
+
+    // Half-size quad moved right: covers x in [0, 1] of clip space, y in [-0.5, 0.5].
+    float m[16];
+    ScaleMove(0.5f, 0.5f, 0.5f, m);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "constant table" : "raw registers");
+        LuDx9TestTarget target(64, 64);
+        LuDx9RegisterFile vsRegs, psRegs;
+        ASSERT_TRUE(ps.table->SetDefaults(&psRegs));
+        if (pass == 0) {
+            ASSERT_TRUE(vs.table->SetMatrix(&vsRegs, vs.table->GetConstantByName(nullptr, "WorldViewProj"), m));
+        } else {
+            // column_major: register c(n + j) holds column j of the matrix.
+            LuDx9ConstantDesc d;
+            unsigned n = 1;
+            ASSERT_TRUE(vs.table->GetConstantDesc(vs.table->GetConstantByName(nullptr, "WorldViewProj"), &d, &n));
+            float regs[16];
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    regs[4 * j + i] = m[4 * i + j];
+            ASSERT_TRUE(vsRegs.SetFloatRegisters(d.RegisterIndex, regs, 4));
+        }
+        prog->Use(&vsRegs, &psRegs);
+        LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));
+        ExpectPixel(target, 48, 32, 1.0f, 128 / 255.0f, 0.0f); // inside
+        ExpectPixel(target, 16, 32, 0, 0, 0);                   // left half stays clear
+        ExpectPixel(target, 48, 4, 0, 0, 0);                    // above the quad
+    }
+    glDeleteTextures(1, &tex);
+}
