@@ -4,6 +4,7 @@
 #include "LuDx9ShaderCode.h"
 #include "LuDx9ShaderMessages.h"
 
+#include <glslang/MachineIndependent/localintermediate.h>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
@@ -722,6 +723,10 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
     if (!parsed || errors > 0) {
         if (msgs.empty())
             msgs = LuDx9FormatShaderMessage("", 0, true, 3000, "compilation failed");
+        return finish(false);
+    }
+    if (!sh.getIntermediate() || sh.getIntermediate()->getNumEntryPoints() < 1) {
+        msgs += LuDx9FormatShaderMessage("", 0, true, 3501, std::string("'") + entryPoint + "': entrypoint not found");
         return finish(false);
     }
     glslang::TProgram program;

@@ -16,6 +16,7 @@ int CodeFor(const std::string &text, bool error)
         int code;
     } table[] = {
         {"undeclared identifier", 3004},
+        {"unknown variable", 3004},
         {"no matching overloaded function", 3013},
         {"cannot convert", 3017},
         {"can't convert", 3017},

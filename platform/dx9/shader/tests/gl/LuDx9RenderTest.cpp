@@ -55,7 +55,7 @@ Compiled CompileHlsl(const char *src, const char *entry, const char *profile)
     return c;
 }
 
-[[maybe_unused]] std::unique_ptr<LuDx9ShaderCode> Assemble(const char *src)
+std::unique_ptr<LuDx9ShaderCode> Assemble(const char *src)
 {
     std::vector<uint8_t> bytes;
     std::string msgs;
@@ -141,6 +141,116 @@ TEST_F(LuDx9Render, HlslPairWithMatrixFromConstantTableAndFromRegisters)
         ExpectPixel(target, 48, 32, 1.0f, 128 / 255.0f, 0.0f); // inside
         ExpectPixel(target, 16, 32, 0, 0, 0);                   // left half stays clear
         ExpectPixel(target, 48, 4, 0, 0, 0);                    // above the quad
+    }
+    glDeleteTextures(1, &tex);
+}
+
+namespace {
+
+const char kVs11[] = "vs_1_1\n"
+                     "dcl_position v0\n"
+                     "dcl_texcoord v1\n"
+                     "dcl_color v2\n"
+                     "m4x4 oPos, v0, c0\n"
+                     "mov oT0, v1\n"
+                     "mov oD0, v2\n";
+const char kPs11[] = "ps_1_1\n"
+                     "tex t0\n"
+                     "mul r0, t0, v0\n"
+                     "mul r0, r0, c2\n";
+const char kVs20[] = "vs_2_0\n"
+                     "dcl_position v0\n"
+                     "dcl_texcoord v1\n"
+                     "dp4 oPos.x, v0, c0\n"
+                     "dp4 oPos.y, v0, c1\n"
+                     "dp4 oPos.z, v0, c2\n"
+                     "dp4 oPos.w, v0, c3\n"
+                     "mov oT0.xy, v1\n"
+                     "mov oD0, c4\n";
+const char kPs20[] = "ps_2_0\n"
+                     "dcl t0.xy\n"
+                     "dcl v0\n"
+                     "dcl_2d s0\n"
+                     "def c1, 0, 0, 1, 0\n"
+                     "texld r0, t0, s0\n"
+                     "mul r0, r0, v0\n"
+                     "add r0, r0, c1\n"
+                     "mov oC0, r0\n";
+const char kVs30[] = "vs_3_0\n"
+                     "dcl_position v0\n"
+                     "dcl_texcoord v1\n"
+                     "dcl_position o0\n"
+                     "dcl_texcoord0 o1.xy\n"
+                     "dcl_color o2\n"
+                     "m4x4 o0, v0, c0\n"
+                     "mov o1.xy, v1\n"
+                     "mov o2, c4\n";
+
+struct Stage
+{
+    const char *source;
+    const char *entry; // null: assembly
+    const char *profile;
+};
+
+} // namespace
+
+// Assembly pairs and mixed pairs: one pass draws a half-size quad on the right; constants go
+// straight into registers c0..c3 (rows of the column-vector transform), c4 (vertex colour) and
+// c2 of the pixel stage (a tint).
+TEST_F(LuDx9Render, AssemblyAndMixedPairs)
+{
+    struct Pair
+    {
+        const char *name;
+        Stage vs, ps;
+        float expected[3];
+    };
+    // Texture (1, 0.5, 0), vertex colour (1, 1, 1) or c4 = (1, 1, 0.5), pixel tint c2 (or Tint)
+    // (0.5, 1, 1); ps_2_0 adds blue 1.
+    const Pair pairs[] = {
+        {"vs_1_1 + ps_1_1", {kVs11, nullptr, nullptr}, {kPs11, nullptr, nullptr}, {0.5f, 0.5f, 0.0f}},
+        {"vs_2_0 + ps_2_0", {kVs20, nullptr, nullptr}, {kPs20, nullptr, nullptr}, {1.0f, 0.5f, 1.0f}},
+        {"HLSL vs_2_0 + assembly ps_2_0", {kHlslPair, "VertexMain", "vs_2_0"}, {kPs20, nullptr, nullptr}, {1.0f, 0.5f, 1.0f}},
+        {"assembly vs_2_0 + HLSL ps_2_0", {kVs20, nullptr, nullptr}, {kHlslPair, "PixelMain", "ps_2_0"}, {0.5f, 0.5f, 0.0f}},
+        {"assembly vs_3_0 + HLSL ps_3_0", {kVs30, nullptr, nullptr}, {kHlslPair, "PixelMain", "ps_3_0"}, {0.5f, 0.5f, 0.0f}},
+    };
+    const unsigned tex = LuDx9TestTexture(0, 255, 128, 0, 255);
+    float m[16];
+    ScaleMove(0.5f, 0.5f, 0.5f, m);
+    for (const Pair &p : pairs) {
+        SCOPED_TRACE(p.name);
+        Compiled vs, ps;
+        if (p.vs.entry)
+            vs = CompileHlsl(p.vs.source, p.vs.entry, p.vs.profile);
+        else
+            vs.code = Assemble(p.vs.source);
+        if (p.ps.entry)
+            ps = CompileHlsl(p.ps.source, p.ps.entry, p.ps.profile);
+        else
+            ps.code = Assemble(p.ps.source);
+        ASSERT_TRUE(vs.code && ps.code);
+        std::string log;
+        std::unique_ptr<LuDx9ShaderProgram> prog = LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+        ASSERT_TRUE(prog) << log << vs.code->glsl << ps.code->glsl;
+        LuDx9TestTarget target(64, 64);
+        LuDx9RegisterFile vsRegs, psRegs;
+        float rows[16];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                rows[4 * j + i] = m[4 * i + j];
+        ASSERT_TRUE(vsRegs.SetFloatRegisters(0, rows, 4));
+        const float vertexColor[4] = {1, 1, 0.5f, 1};
+        ASSERT_TRUE(vsRegs.SetFloatRegisters(4, vertexColor, 1));
+        const float tint[4] = {0.5f, 1, 1, 1};
+        ASSERT_TRUE(psRegs.SetFloatRegisters(2, tint, 1));
+        if (ps.table) { // the HLSL pixel shader's Tint
+            ASSERT_TRUE(ps.table->SetVector(&psRegs, ps.table->GetConstantByName(nullptr, "Tint"), tint));
+        }
+        prog->Use(&vsRegs, &psRegs);
+        LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));
+        ExpectPixel(target, 48, 32, p.expected[0], p.expected[1], p.expected[2]);
+        ExpectPixel(target, 16, 32, 0, 0, 0);
     }
     glDeleteTextures(1, &tex);
 }
