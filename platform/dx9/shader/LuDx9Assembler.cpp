@@ -15,6 +15,10 @@ struct AsmContext
     std::vector<std::pair<std::string, std::string>> failures; // name, reason
 };
 
+// MojoShader hands the include callbacks its own allocator data, not ours, so the context of
+// the assembly running on this thread is reached through a thread-local pointer.
+thread_local AsmContext *t_context = nullptr;
+
 void *MOJOSHADERCALL AsmMalloc(int bytes, void *)
 {
     return malloc(static_cast<size_t>(bytes > 0 ? bytes : 1));
@@ -30,7 +34,9 @@ int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name,
                                   const char **outData, unsigned int *outBytes, MOJOSHADER_malloc m,
                                   MOJOSHADER_free, void *d)
 {
-    AsmContext *ctx = static_cast<AsmContext *>(d);
+    AsmContext *ctx = t_context;
+    if (!ctx)
+        return 0;
     std::string reason = "no include handler was given";
     if (ctx->include) {
         const void *data = nullptr;
@@ -63,6 +69,24 @@ int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name,
 void MOJOSHADERCALL AsmIncludeClose(const char *data, MOJOSHADER_malloc, MOJOSHADER_free f, void *d)
 {
     f(const_cast<char *>(data), d);
+}
+
+// The last line at or before 'line' that names the include file, or 'line' itself.
+int DirectiveLine(const char *source, size_t len, const std::string &name, int line)
+{
+    int found = line;
+    int current = 1;
+    size_t start = 0;
+    for (size_t i = 0; i <= len && current <= line; ++i) {
+        if (i == len || source[i] == '\n') {
+            const std::string text(source + start, i - start);
+            if (text.find("include") != std::string::npos && text.find(name) != std::string::npos)
+                found = current;
+            ++current;
+            start = i + 1;
+        }
+    }
+    return found;
 }
 
 bool IsContainer(const void *code, size_t size)
@@ -102,24 +126,31 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
     const size_t len = length ? length : strlen(source);
     AsmContext ctx;
     ctx.include = include;
+    t_context = &ctx;
     const MOJOSHADER_parseData *pd =
         MOJOSHADER_assemble(nullptr, source, static_cast<unsigned>(len), nullptr, 0, nullptr, 0, nullptr, 0,
-                            AsmIncludeOpen, AsmIncludeClose, AsmMalloc, AsmFree, &ctx);
+                            AsmIncludeOpen, AsmIncludeClose, AsmMalloc, AsmFree, nullptr);
+    t_context = nullptr;
     std::string msgs;
     bool ok = pd && pd->error_count == 0 && pd->output && pd->output_len > 0;
+    size_t nextFailure = 0;
     if (pd) {
         for (int i = 0; i < pd->error_count; ++i) {
             const MOJOSHADER_error &e = pd->errors[i];
             const std::string file = e.filename ? e.filename : "";
             std::string text = e.error ? e.error : "error";
+            int line = e.error_position;
             int codeNum = 2000;
-            if (text.find("include") != std::string::npos) {
+            // MojoShader reports a failed include without its name; the failures come in order.
+            if ((text.find("nclude") != std::string::npos) && nextFailure < ctx.failures.size()) {
                 codeNum = 1507;
-                for (const auto &f : ctx.failures)
-                    if (text.find(f.first) != std::string::npos)
-                        text = "failed to open source file: '" + f.first + "': " + f.second;
+                const auto &f = ctx.failures[nextFailure++];
+                text = "failed to open source file: '" + f.first + "': " + f.second;
+                // The preprocessor reports the line after the directive; name the directive's.
+                if (file.empty())
+                    line = DirectiveLine(source, len, f.first, line);
             }
-            msgs += LuDx9FormatShaderMessage(file, e.error_position, true, codeNum, text);
+            msgs += LuDx9FormatShaderMessage(file, line, true, codeNum, text);
         }
     }
     if (ok && code)

@@ -103,5 +103,5 @@ TEST(LuDx9Assembler, AssemblyIncludesAndDefines)
     ASSERT_EQ(sc->ranges.size(), 1u); // c3 reaches the shader
     EXPECT_EQ(sc->ranges[0].reg, 3);
     EXPECT_FALSE(LuDx9AssembleShader("ps_2_0\n#include \"none.inc\"\n", 0, &inc, 0, &code, &msgs));
-    EXPECT_NE(msgs.find("none.inc"), std::string::npos) << msgs;
+    EXPECT_EQ(msgs, "(2): error X1507: failed to open source file: 'none.inc': can't find the include file.\n");
 }
