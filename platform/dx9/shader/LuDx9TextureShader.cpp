@@ -66,6 +66,13 @@ std::unique_ptr<LuDx9TextureShader> LuDx9TextureShader::Create(const void *code,
         return nullptr;
     }
     t->m_table = LuDx9ConstantTable::Deserialize(c->constantTable.data(), c->constantTable.size());
+    if (!t->m_table) {
+        if (error)
+            *error = "damaged constant table";
+        return nullptr;
+    }
+    // The function starts from its initialisers' values.
+    t->m_table->SetDefaults(&t->m_registers);
     return t;
 }
 

@@ -27,7 +27,8 @@ public:
     static std::unique_ptr<LuDx9TextureShader> Create(const void *code, size_t size, std::string *error);
     ~LuDx9TextureShader();
 
-    // The function's constants: set them through the table into the registers before filling.
+    // The function's constants, set to their initialisers' values at creation; change them
+    // through the table into the registers before filling.
     const LuDx9ConstantTable *ConstantTable() const { return m_table.get(); }
     LuDx9RegisterFile &Registers() { return m_registers; }
 
