@@ -60,6 +60,95 @@ std::string StripRegisterBindings(const std::string &src)
     return out;
 }
 
+bool IsIdentChar(char c)
+{
+    return isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+void Blank(std::string &s, size_t from, size_t to)
+{
+    for (size_t i = from; i < to && i < s.size(); ++i)
+        if (s[i] != '\n')
+            s[i] = ' ';
+}
+
+// Effect-file syntax that the Direct3D compiler accepts in shader source and ignores: sampler
+// state blocks on samplers ("= sampler_state { ... }") and the effect's texture objects
+// ("texture Name;"). glslang knows neither, so both are blanked (line breaks kept); the
+// states themselves come from the workspace's texture objects.
+std::string BlankEffectSyntax(const std::string &src)
+{
+    std::string out = src;
+    size_t pos = 0;
+    while ((pos = out.find("sampler_state", pos)) != std::string::npos) {
+        const size_t after = pos + 13;
+        if ((pos > 0 && IsIdentChar(out[pos - 1])) || (after < out.size() && IsIdentChar(out[after]))) {
+            pos = after;
+            continue;
+        }
+        size_t eq = pos;
+        while (eq > 0 && isspace(static_cast<unsigned char>(out[eq - 1])))
+            --eq;
+        size_t open = out.find('{', after);
+        if (eq == 0 || out[eq - 1] != '=' || open == std::string::npos) {
+            pos = after;
+            continue;
+        }
+        int depth = 0;
+        size_t close = open;
+        for (; close < out.size(); ++close) {
+            if (out[close] == '{')
+                ++depth;
+            else if (out[close] == '}' && --depth == 0)
+                break;
+        }
+        if (close >= out.size())
+            break;
+        Blank(out, eq - 1, close + 1);
+        pos = close + 1;
+    }
+    static const char *const types[] = {"texture", "texture1D", "texture2D", "texture3D", "textureCUBE", "Texture"};
+    pos = 0;
+    while (pos < out.size()) {
+        // Statement starts: the text start, or after ';' or '}' (skipping blanks).
+        size_t start = pos;
+        while (start < out.size() && isspace(static_cast<unsigned char>(out[start])))
+            ++start;
+        size_t word = start;
+        if (out.compare(word, 8, "uniform ") == 0) {
+            word += 8;
+            while (word < out.size() && isspace(static_cast<unsigned char>(out[word])))
+                ++word;
+        }
+        size_t wend = word;
+        while (wend < out.size() && IsIdentChar(out[wend]))
+            ++wend;
+        const std::string w = out.substr(word, wend - word);
+        bool isTexture = false;
+        for (const char *t : types)
+            isTexture = isTexture || w == t;
+        size_t next = out.find_first_of(";}{", start);
+        if (next == std::string::npos)
+            break;
+        if (isTexture && out[next] == ';' && wend < out.size() && isspace(static_cast<unsigned char>(out[wend])))
+            Blank(out, start, next + 1);
+        if (out[next] == '{') {
+            // Skip bodies (functions, structures) whole.
+            int depth = 0;
+            size_t i = next;
+            for (; i < out.size(); ++i) {
+                if (out[i] == '{')
+                    ++depth;
+                else if (out[i] == '}' && --depth == 0)
+                    break;
+            }
+            next = i;
+        }
+        pos = next + 1;
+    }
+    return out;
+}
+
 // Include files read once per compile and served to both glslang passes.
 class IncludeCache
 {
@@ -101,7 +190,7 @@ public:
                 e.ok = true;
                 e.data = data;
                 e.text.assign(static_cast<const char *>(data), bytes);
-                e.stripped = StripRegisterBindings(e.text);
+                e.stripped = BlankEffectSyntax(StripRegisterBindings(e.text));
             } else {
                 e.reason = reason.empty() ? "the include handler could not open it" : reason;
                 while (!e.reason.empty() && (e.reason.back() == '\n' || e.reason.back() == ' '))
@@ -674,7 +763,7 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
     }
     EnsureGlslang();
     const std::string original(source, length ? length : strlen(source));
-    const std::string stripped = StripRegisterBindings(original);
+    const std::string stripped = BlankEffectSyntax(StripRegisterBindings(original));
     const EShLanguage lang = target.stage == LU_DX9_STAGE_VERTEX ? EShLangVertex : EShLangFragment;
     IncludeCache cache(include);
     const TBuiltInResource *limits = GetDefaultResources();
