@@ -149,6 +149,22 @@ std::string BlankEffectSyntax(const std::string &src)
     return out;
 }
 
+// True when a line of the text starts with '#' (after blanks).
+bool HasDirective(const std::string &src)
+{
+    bool lineStart = true;
+    for (char c : src) {
+        if (c == '\n') {
+            lineStart = true;
+        } else if (c == '#' && lineStart) {
+            return true;
+        } else if (c != ' ' && c != '\t' && c != '\r') {
+            lineStart = false;
+        }
+    }
+    return false;
+}
+
 // Include files read once per compile and served to both glslang passes.
 class IncludeCache
 {
@@ -399,24 +415,31 @@ void EmitCopies(CrossContext &x, const LuDx9ConstantNode &n, const spirv_cross::
     }
 }
 
-std::string DropDeclaration(const std::string &glsl, const std::string &name)
+// Drops the declaration lines of the named interface variables ("... in vec2 lu_i0;") in one
+// pass over the text.
+std::string DropDeclarations(const std::string &glsl, const std::set<std::string> &names)
 {
     std::string out;
+    out.reserve(glsl.size());
     size_t pos = 0;
-    const std::string tail = " " + name + ";";
     while (pos < glsl.size()) {
         size_t e = glsl.find('\n', pos);
         if (e == std::string::npos)
             e = glsl.size();
-        const std::string line = glsl.substr(pos, e - pos);
-        const bool isDecl = line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0 &&
-                            (line.find(" in ") != std::string::npos || line.compare(0, 3, "in ") == 0 ||
-                             line.find(" out ") != std::string::npos || line.compare(0, 4, "out ") == 0);
-        if (!isDecl) {
-            out += line;
-            if (e < glsl.size())
-                out += '\n';
+        bool drop = false;
+        if (e > pos && glsl[e - 1] == ';') {
+            size_t nameStart = e - 1;
+            while (nameStart > pos && IsIdentChar(glsl[nameStart - 1]))
+                --nameStart;
+            if (nameStart > pos && glsl[nameStart - 1] == ' ' &&
+                names.count(glsl.substr(nameStart, e - 1 - nameStart)) > 0) {
+                const std::string line = glsl.substr(pos, e - pos);
+                drop = line.find(" in ") != std::string::npos || line.compare(0, 3, "in ") == 0 ||
+                       line.find(" out ") != std::string::npos || line.compare(0, 4, "out ") == 0;
+            }
         }
+        if (!drop)
+            out.append(glsl, pos, e - pos + (e < glsl.size() ? 1 : 0));
         pos = e + 1;
     }
     return out;
@@ -437,7 +460,6 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
     const std::string sp = vertex ? "vs" : "ps";
     const auto active = c.get_active_interface_variables();
     const spirv_cross::ShaderResources all = c.get_shader_resources();
-    const spirv_cross::ShaderResources used = c.get_shader_resources(active);
 
     std::set<std::string> usedNames;
     const spirv_cross::Resource *globalsBlock = nullptr;
@@ -448,8 +470,9 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
                 usedNames.insert(c.get_member_name(u.base_type_id, r.index));
         }
     }
-    for (const auto &s : used.sampled_images)
-        usedNames.insert(c.get_name(s.id));
+    for (const auto &s : all.sampled_images)
+        if (active.count(s.id))
+            usedNames.insert(c.get_name(s.id));
 
     std::string error;
     table = LuDx9ConstantTable::Build(globals, &usedNames, target.versionToken, target.limits, &error);
@@ -638,14 +661,16 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
     // Interface rewrite: the translated interface variables become private globals that the new
     // main() fills from and copies to the semantic-keyed interface.
     std::string decls;
+    std::set<std::string> dropped;
     for (const Io &io : inputs) {
-        glsl = DropDeclaration(glsl, io.name);
+        dropped.insert(io.name);
         decls += GlslTypeName(io.type) + " " + io.name + ";\n";
     }
     for (const Io &io : outputs) {
-        glsl = DropDeclaration(glsl, io.name);
+        dropped.insert(io.name);
         decls += GlslTypeName(io.type) + " " + io.name + ";\n";
     }
+    glsl = DropDeclarations(glsl, dropped);
     for (const std::string &g : genericIn)
         decls += "in vec4 " + g + ";\n";
     for (const std::string &g : genericOut)
@@ -769,8 +794,11 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
     const TBuiltInResource *limits = GetDefaultResources();
 
     // 1. Preprocess the original text for the declaration scanner (register bindings intact).
+    //    Text without any directive is its own preprocessed form, and the pass is skipped.
     std::vector<LuDx9HlslGlobal> globals;
-    {
+    if (!HasDirective(original)) {
+        globals = LuDx9ScanHlslGlobals(original);
+    } else {
         glslang::TShader pre(lang);
         const char *s = original.c_str();
         const int len = static_cast<int>(original.size());

@@ -14,9 +14,25 @@ struct Token
     int line = 1;
 };
 
+bool IsAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsAlnum(char c)
+{
+    return IsAlpha(c) || IsDigit(c);
+}
+
 std::vector<Token> Tokenize(const std::string &s)
 {
     std::vector<Token> out;
+    out.reserve(s.size() / 4 + 1);
     int line = 1;
     size_t i = 0;
     const size_t n = s.size();
@@ -29,7 +45,7 @@ std::vector<Token> Tokenize(const std::string &s)
             lineStart = true;
             continue;
         }
-        if (isspace(static_cast<unsigned char>(c))) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++i;
             continue;
         }
@@ -75,16 +91,15 @@ std::vector<Token> Tokenize(const std::string &s)
         }
         Token t;
         t.line = line;
-        if (isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        if (IsAlpha(c)) {
             size_t b = i;
-            while (i < n && (isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
+            while (i < n && IsAlnum(s[i]))
                 ++i;
             t.kind = Token::Ident;
             t.text = s.substr(b, i - b);
-        } else if (isdigit(static_cast<unsigned char>(c)) ||
-                   (c == '.' && i + 1 < n && isdigit(static_cast<unsigned char>(s[i + 1])))) {
+        } else if (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(s[i + 1]))) {
             size_t b = i;
-            while (i < n && (isalnum(static_cast<unsigned char>(s[i])) || s[i] == '.' ||
+            while (i < n && (IsAlnum(s[i]) || s[i] == '.' ||
                              ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E') &&
                               !(s[b] == '0' && b + 1 < n && (s[b + 1] == 'x' || s[b + 1] == 'X')))))
                 ++i;
@@ -103,7 +118,7 @@ std::vector<Token> Tokenize(const std::string &s)
             t.text = std::string(1, c);
             ++i;
         }
-        out.push_back(t);
+        out.push_back(std::move(t));
     }
     Token end;
     end.line = line;
@@ -216,7 +231,12 @@ private:
             ++m_pos;
         return t;
     }
-    bool Is(const char *p, size_t ahead = 0) const { return Peek(ahead).text == p && Peek(ahead).kind != Token::End; }
+    // Most tokens differ in their first character, so that is compared first.
+    bool Is(const char *p, size_t ahead = 0) const
+    {
+        const Token &t = Peek(ahead);
+        return t.kind != Token::End && !t.text.empty() && t.text[0] == p[0] && t.text == p;
+    }
     bool Accept(const char *p)
     {
         if (!Is(p))
