@@ -1,0 +1,295 @@
+// The device: states, resources and drawing, on the OpenGL context of its target.
+//
+// Conventions kept at this API as Direct3D 9 has them: row-vector matrices, clockwise front
+// faces, top-left origin of surfaces, textures and viewports, depth 0..1. In GL every image is
+// stored with its top row first (GL row 0), clip space is set up with an upper-left origin and
+// a 0..1 depth range, and Present copies the back buffer to the target flipped, so the window
+// shows row 0 at the top.
+//
+// The caller keeps the target's context current while it calls the device (the device makes
+// it current in BeginScene, TestCooperativeLevel and Reset). Not thread-safe: one thread.
+#pragma once
+
+#include "ILuDx9Target.h"
+#include "LuD3DTypes.h"
+#include "LuDx9.h"
+#include "LuDx9FixedFunction.h"
+#include "LuDx9StateDefaults.h"
+#include "LuDx9Unknown.h"
+
+#include <unordered_map>
+#include <vector>
+
+class LuDx9BaseTexture;
+class LuDx9CubeTexture;
+class LuDx9IndexBuffer;
+class LuDx9Resource;
+class LuDx9Surface;
+class LuDx9Texture;
+class LuDx9VertexBuffer;
+class LuDx9VertexDeclaration;
+class LuDx9VolumeTexture;
+
+class LU_DX9_API LuDx9Device final : public LuDx9Unknown
+{
+public:
+    // ---- device ---------------------------------------------------------------------------
+    LuHResult TestCooperativeLevel();
+    // Needs every default-pool resource and every reference to the back buffer and automatic
+    // depth surface released; recreates them from the parameters and restores default states.
+    LuHResult Reset(LuD3DPresentParameters *parameters);
+    // Copies the back buffer (or sourceRect of it) to the target (or destRect of it) and
+    // swaps with the presentation interval. window and dirtyRegion must be null.
+    LuHResult Present(const LuD3DRect *sourceRect, const LuD3DRect *destRect, void *window,
+                      const void *dirtyRegion);
+    LuHResult BeginScene();
+    LuHResult EndScene();
+    LuHResult GetDeviceCaps(LuD3DCaps9 *caps);
+    LuHResult GetDisplayMode(uint32_t swapChain, LuD3DDisplayMode *mode);
+    LuHResult GetCreationParameters(LuD3DDeviceCreationParameters *parameters);
+    LuD3DDevType GetDeviceType() const { return m_type; }
+    LuHResult SetSoftwareVertexProcessing(int32_t software);
+    int32_t GetSoftwareVertexProcessing() const { return m_softwareVertexProcessing; }
+
+    // ---- resources ------------------------------------------------------------------------
+    // sharedHandle must be null (there is no sharing between devices).
+    LuHResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                            LuD3DFormat format, LuD3DPool pool, LuDx9Texture **texture,
+                            void **sharedHandle = nullptr);
+    LuHResult CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, LuD3DFormat format,
+                                LuD3DPool pool, LuDx9CubeTexture **texture,
+                                void **sharedHandle = nullptr);
+    LuHResult CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                  uint32_t usage, LuD3DFormat format, LuD3DPool pool,
+                                  LuDx9VolumeTexture **texture, void **sharedHandle = nullptr);
+    LuHResult CreateRenderTarget(uint32_t width, uint32_t height, LuD3DFormat format,
+                                 LuD3DMultisampleType multiSample, uint32_t quality,
+                                 int32_t lockable, LuDx9Surface **surface,
+                                 void **sharedHandle = nullptr);
+    LuHResult CreateDepthStencilSurface(uint32_t width, uint32_t height, LuD3DFormat format,
+                                        LuD3DMultisampleType multiSample, uint32_t quality,
+                                        int32_t discard, LuDx9Surface **surface,
+                                        void **sharedHandle = nullptr);
+    LuHResult CreateOffscreenPlainSurface(uint32_t width, uint32_t height, LuD3DFormat format,
+                                          LuD3DPool pool, LuDx9Surface **surface,
+                                          void **sharedHandle = nullptr);
+    LuHResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, LuD3DPool pool,
+                                 LuDx9VertexBuffer **buffer, void **sharedHandle = nullptr);
+    LuHResult CreateIndexBuffer(uint32_t length, uint32_t usage, LuD3DFormat format, LuD3DPool pool,
+                                LuDx9IndexBuffer **buffer, void **sharedHandle = nullptr);
+    LuHResult CreateVertexDeclaration(const LuD3DVertexElement9 *elements,
+                                      LuDx9VertexDeclaration **declaration);
+
+    // ---- targets and copies ---------------------------------------------------------------
+    LuHResult GetBackBuffer(uint32_t swapChain, uint32_t index, LuD3DBackBufferType type,
+                            LuDx9Surface **surface);
+    LuHResult SetRenderTarget(uint32_t index, LuDx9Surface *surface);
+    LuHResult GetRenderTarget(uint32_t index, LuDx9Surface **surface);
+    LuHResult SetDepthStencilSurface(LuDx9Surface *surface);
+    LuHResult GetDepthStencilSurface(LuDx9Surface **surface);
+    // Copies a render target into a system-memory surface of the same format and size.
+    LuHResult GetRenderTargetData(LuDx9Surface *renderTarget, LuDx9Surface *destination);
+    LuHResult StretchRect(LuDx9Surface *source, const LuD3DRect *sourceRect,
+                          LuDx9Surface *destination, const LuD3DRect *destRect,
+                          LuD3DTextureFilterType filter);
+    LuHResult ColorFill(LuDx9Surface *surface, const LuD3DRect *rect, LuD3DColor color);
+
+    // ---- states ---------------------------------------------------------------------------
+    LuHResult SetRenderState(LuD3DRenderStateType state, uint32_t value);
+    LuHResult GetRenderState(LuD3DRenderStateType state, uint32_t *value);
+    LuHResult SetTextureStageState(uint32_t stage, LuD3DTextureStageStateType state,
+                                   uint32_t value);
+    LuHResult GetTextureStageState(uint32_t stage, LuD3DTextureStageStateType state,
+                                   uint32_t *value);
+    // sampler: 0-15 (pixel) or 257-260 (vertex).
+    LuHResult SetSamplerState(uint32_t sampler, LuD3DSamplerStateType state, uint32_t value);
+    LuHResult GetSamplerState(uint32_t sampler, LuD3DSamplerStateType state, uint32_t *value);
+    LuHResult SetTexture(uint32_t sampler, LuDx9BaseTexture *texture);
+    LuHResult GetTexture(uint32_t sampler, LuDx9BaseTexture **texture);
+    LuHResult SetTransform(LuD3DTransformStateType state, const LuD3DMatrix *matrix);
+    LuHResult GetTransform(LuD3DTransformStateType state, LuD3DMatrix *matrix);
+    LuHResult SetViewport(const LuD3DViewport9 *viewport);
+    LuHResult GetViewport(LuD3DViewport9 *viewport);
+    LuHResult SetScissorRect(const LuD3DRect *rect);
+    LuHResult GetScissorRect(LuD3DRect *rect);
+
+    // Shader constant registers (256 float4, 16 int4, 16 bool per stage). The shader slots that
+    // read them join the layer with the shader compiler; the fixed-function path ignores them.
+    LuHResult SetVertexShaderConstantF(uint32_t start, const float *data, uint32_t count);
+    LuHResult GetVertexShaderConstantF(uint32_t start, float *data, uint32_t count);
+    LuHResult SetVertexShaderConstantI(uint32_t start, const int32_t *data, uint32_t count);
+    LuHResult GetVertexShaderConstantI(uint32_t start, int32_t *data, uint32_t count);
+    LuHResult SetVertexShaderConstantB(uint32_t start, const int32_t *data, uint32_t count);
+    LuHResult GetVertexShaderConstantB(uint32_t start, int32_t *data, uint32_t count);
+    LuHResult SetPixelShaderConstantF(uint32_t start, const float *data, uint32_t count);
+    LuHResult GetPixelShaderConstantF(uint32_t start, float *data, uint32_t count);
+    LuHResult SetPixelShaderConstantI(uint32_t start, const int32_t *data, uint32_t count);
+    LuHResult GetPixelShaderConstantI(uint32_t start, int32_t *data, uint32_t count);
+    LuHResult SetPixelShaderConstantB(uint32_t start, const int32_t *data, uint32_t count);
+    LuHResult GetPixelShaderConstantB(uint32_t start, int32_t *data, uint32_t count);
+
+    // ---- vertex input and drawing ---------------------------------------------------------
+    LuHResult SetStreamSource(uint32_t stream, LuDx9VertexBuffer *buffer, uint32_t offset,
+                              uint32_t stride);
+    LuHResult GetStreamSource(uint32_t stream, LuDx9VertexBuffer **buffer, uint32_t *offset,
+                              uint32_t *stride);
+    LuHResult SetIndices(LuDx9IndexBuffer *buffer);
+    LuHResult GetIndices(LuDx9IndexBuffer **buffer);
+    LuHResult SetVertexDeclaration(LuDx9VertexDeclaration *declaration);
+    LuHResult GetVertexDeclaration(LuDx9VertexDeclaration **declaration);
+    LuHResult SetFVF(uint32_t fvf);
+    LuHResult GetFVF(uint32_t *fvf);
+
+    // Clears the viewport (or the rectangles within it, and within the scissor rectangle when
+    // scissoring is on) of every bound render target and of the depth-stencil surface.
+    LuHResult Clear(uint32_t count, const LuD3DRect *rects, uint32_t flags, LuD3DColor color,
+                    float z, uint32_t stencil);
+    LuHResult DrawPrimitive(LuD3DPrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
+    LuHResult DrawIndexedPrimitive(LuD3DPrimitiveType type, int32_t baseVertexIndex,
+                                   uint32_t minVertexIndex, uint32_t numVertices,
+                                   uint32_t startIndex, uint32_t primitiveCount);
+    // Draws from caller memory; afterwards stream 0 (and for the indexed form the indices) are
+    // unset, as in Direct3D.
+    LuHResult DrawPrimitiveUP(LuD3DPrimitiveType type, uint32_t primitiveCount,
+                              const void *vertexData, uint32_t stride);
+    LuHResult DrawIndexedPrimitiveUP(LuD3DPrimitiveType type, uint32_t minVertexIndex,
+                                     uint32_t numVertices, uint32_t primitiveCount,
+                                     const void *indexData, LuD3DFormat indexFormat,
+                                     const void *vertexData, uint32_t stride);
+
+    // Number of fixed-function programs built so far (each distinct state combination once).
+    size_t GetFixedFunctionProgramCount() const { return m_ffCache.Size(); }
+
+private:
+    friend class LuDx9;
+    friend class LuDx9Resource;
+
+    LuDx9Device(ILuDx9Target *target, LuD3DDevType type, uint32_t behaviorFlags,
+                const LuD3DDisplayMode &mode);
+    ~LuDx9Device() override;
+    LuHResult Initialize(LuD3DPresentParameters *parameters);
+
+    void RegisterResource(LuDx9Resource *resource);
+    void UnregisterResource(LuDx9Resource *resource);
+
+    // Device-side setup.
+    void InitGL();
+    void SyncGlobalGLState();
+    LuHResult CreateSwapChainSurfaces(LuD3DPresentParameters *parameters);
+    void ReleaseSwapChainSurfaces();
+    void ResetStates();
+    void UnbindAll();
+    bool IsPure() const { return (m_behaviorFlags & LU_D3DCREATE_PUREDEVICE) != 0; }
+    bool OwnsSurface(LuDx9Surface *surface) const;
+
+    // Applying state to GL.
+    bool PrepareDraw(bool indexed);
+    void ApplyFramebuffer();
+    void ApplyViewport();
+    void ApplyScissor();
+    void ApplyDepth();
+    void ApplyRaster();
+    void ApplyBlend();
+    void ApplyStencil();
+    void ApplyColorMask();
+    void ApplySampler(uint32_t slot);
+    void ApplyTextures();
+    bool ApplyProgram();
+    void ApplyVertexInput(bool indexed);
+    void MarkTargetsRendered();
+    void AttachSurface(uint32_t framebuffer, uint32_t attachment, LuDx9Surface *surface);
+    uint32_t UploadStream(uint32_t &buffer, uint32_t &capacity, uint32_t &offset, const void *data,
+                          uint32_t size);
+    LuHResult ValidateDraw(LuD3DPrimitiveType type, uint32_t primitiveCount, uint32_t *vertexCount);
+    // True when every stream the declaration reads is bound and holds vertices first..last,
+    // so GL never reads outside a buffer.
+    bool StreamsHold(int64_t first, int64_t last) const;
+
+    enum DirtyType : uint32_t {
+        DIRTY_FRAMEBUFFER = 0x1,
+        DIRTY_VIEWPORT = 0x2,
+        DIRTY_SCISSOR = 0x4,
+        DIRTY_DEPTH = 0x8,
+        DIRTY_RASTER = 0x10,
+        DIRTY_BLEND = 0x20,
+        DIRTY_STENCIL = 0x40,
+        DIRTY_COLORMASK = 0x80,
+        DIRTY_PROGRAM = 0x100,
+        DIRTY_TRANSFORM = 0x200,
+        DIRTY_VERTEX = 0x400,
+        DIRTY_ALL = 0x7FF,
+    };
+    static uint32_t RenderStateDirty(uint32_t state);
+    static int SamplerSlot(uint32_t sampler);
+
+    ILuDx9Target *m_target;
+    LuD3DDevType m_type;
+    uint32_t m_behaviorFlags;
+    LuD3DDisplayMode m_mode;
+    LuD3DPresentParameters m_parameters = {};
+    int32_t m_softwareVertexProcessing = 0;
+    bool m_lost = false;
+    bool m_needsReset = false;
+    bool m_inScene = false;
+    LuDx9Resource *m_resources = nullptr; // registered resources, a linked list
+
+    // Swap chain.
+    LuDx9Surface *m_backBuffer = nullptr;
+    LuDx9Surface *m_autoDepth = nullptr;
+
+    // Bound objects (each binding holds a reference).
+    LuDx9Surface *m_renderTargets[LU_DX9_MAX_RENDER_TARGETS] = {};
+    LuDx9Surface *m_depthStencil = nullptr;
+    static constexpr uint32_t kSamplerSlots = LU_DX9_PIXEL_SAMPLERS + LU_DX9_VERTEX_SAMPLERS;
+    LuDx9BaseTexture *m_textures[kSamplerSlots] = {};
+    struct Stream
+    {
+        LuDx9VertexBuffer *buffer = nullptr;
+        uint32_t offset = 0;
+        uint32_t stride = 0;
+    };
+    Stream m_streams[LU_DX9_MAX_STREAMS];
+    LuDx9IndexBuffer *m_indices = nullptr;
+    LuDx9VertexDeclaration *m_declaration = nullptr;
+    uint32_t m_fvf = 0;
+    std::unordered_map<uint32_t, LuDx9VertexDeclaration *> m_fvfDeclarations;
+
+    // States.
+    uint32_t m_renderStates[LU_DX9_RENDER_STATE_COUNT];
+    uint32_t m_stageStates[LU_DX9_TEXTURE_STAGES][LU_DX9_TEXTURE_STAGE_STATE_COUNT];
+    uint32_t m_samplerStates[kSamplerSlots][LU_DX9_SAMPLER_STATE_COUNT];
+    LuD3DMatrix m_view;
+    LuD3DMatrix m_projection;
+    LuD3DMatrix m_textureTransforms[8];
+    std::vector<LuD3DMatrix> m_world; // 256 world matrices
+    LuD3DViewport9 m_viewport = {};
+    LuD3DRect m_scissor = {};
+    float m_vsConstantsF[LU_DX9_FLOAT_CONSTANTS * 4];
+    int32_t m_vsConstantsI[LU_DX9_INT_CONSTANTS * 4];
+    int32_t m_vsConstantsB[LU_DX9_BOOL_CONSTANTS];
+    float m_psConstantsF[LU_DX9_FLOAT_CONSTANTS * 4];
+    int32_t m_psConstantsI[LU_DX9_INT_CONSTANTS * 4];
+    int32_t m_psConstantsB[LU_DX9_BOOL_CONSTANTS];
+
+    // GL mirror.
+    uint32_t m_dirty = DIRTY_ALL;
+    uint32_t m_dirtySamplers = 0;
+    uint32_t m_dirtyTextures = 0;
+    uint32_t m_autoGenTextures = 0; // slots holding textures that generate their mips
+    uint32_t m_framebuffer = 0;
+    uint32_t m_readFramebuffer = 0;
+    uint32_t m_copyFramebuffer = 0;
+    uint32_t m_presentFramebuffer = 0;
+    uint32_t m_samplers[kSamplerSlots] = {};
+    uint32_t m_currentProgram = 0;
+    uint64_t m_currentDeclaration = 0;      // serial of the declaration whose VAO is bound
+    bool m_programWritesAllTargets = false; // fixed function writes render target 0 only
+    LuDx9FfCache m_ffCache;
+    LuDx9FfProgram *m_ffProgram = nullptr;
+    float m_wvp[16];
+    uint64_t m_wvpSerial = 1;
+    uint64_t m_constantSerial = 1;
+    uint32_t m_upVertexBuffer = 0, m_upVertexCapacity = 0, m_upVertexOffset = 0;
+    uint32_t m_upIndexBuffer = 0, m_upIndexCapacity = 0, m_upIndexOffset = 0;
+    bool m_hasAnisotropy = false;
+};

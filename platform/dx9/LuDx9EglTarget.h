@@ -1,0 +1,45 @@
+// A device target without a window: an EGL surfaceless Mesa context (no X needed) drawing into
+// a framebuffer object of a given size. Used by the tests and by hidden devices.
+#pragma once
+
+#include "ILuDx9Target.h"
+#include "LuDx9API.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class LU_DX9_API LuDx9EglTarget final : public ILuDx9Target
+{
+public:
+    LuDx9EglTarget() = default;
+    ~LuDx9EglTarget() override;
+    LuDx9EglTarget(const LuDx9EglTarget &) = delete;
+    LuDx9EglTarget &operator=(const LuDx9EglTarget &) = delete;
+
+    // Makes an OpenGL 4.5 compatibility context and a width x height framebuffer and makes
+    // the context current. False, with the reason in *error, when EGL cannot provide one.
+    bool Create(int width, int height, std::string *error = nullptr);
+    // Gives the framebuffer a new size (its contents become undefined).
+    void Resize(int width, int height);
+
+    bool MakeCurrent() override;
+    unsigned int DefaultFramebuffer() override { return m_framebuffer; }
+    void GetSize(int &width, int &height) override;
+    bool SwapBuffers(int interval) override;
+
+    // The presented frame, top row first, one 0xAARRGGBB value per pixel.
+    bool ReadPresented(std::vector<uint32_t> &pixels);
+    int SwapCount() const { return m_swapCount; }
+    int LastSwapInterval() const { return m_lastInterval; }
+
+private:
+    void *m_display = nullptr;
+    void *m_context = nullptr;
+    unsigned int m_framebuffer = 0;
+    unsigned int m_colorBuffer = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_swapCount = 0;
+    int m_lastInterval = -1;
+};

@@ -1,0 +1,68 @@
+// Storage of a texture or surface: one GL texture (2D, cube map or 3D) and CPU copies of its
+// subresources (face x level). Who holds the truth depends on the pool: managed images keep the
+// CPU copy and mirror it to GL, system-memory images live on the CPU only, default-pool images
+// live in GL and use the CPU copy only while locked. Layer-internal; needs the device's context
+// current for every GL call.
+#pragma once
+
+#include "LuDx9FormatTable.h"
+
+#include <cstdint>
+#include <vector>
+
+enum LuDx9ImageKindType {
+    LU_DX9_IMAGE_2D,
+    LU_DX9_IMAGE_CUBE,
+    LU_DX9_IMAGE_3D,
+};
+
+class LuDx9Image
+{
+public:
+    LuDx9Image() = default;
+    ~LuDx9Image();
+    LuDx9Image(const LuDx9Image &) = delete;
+    LuDx9Image &operator=(const LuDx9Image &) = delete;
+
+    // Creates the storage. withGL: a GL texture exists; cpuTruth: the CPU copies are
+    // authoritative (allocated now, uploaded on change). False when GL refuses the texture.
+    bool Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, uint32_t width,
+                uint32_t height, uint32_t depth, uint32_t levels, bool withGL, bool cpuTruth);
+    void ReleaseGL();
+
+    LuDx9ImageKindType Kind() const { return m_kind; }
+    const LuDx9FormatInfo &Format() const { return *m_format; }
+    uint32_t Levels() const { return m_levels; }
+    uint32_t Faces() const { return m_kind == LU_DX9_IMAGE_CUBE ? 6 : 1; }
+    uint32_t Width(uint32_t level) const { return LuDx9MipSize(m_width, level); }
+    uint32_t Height(uint32_t level) const { return LuDx9MipSize(m_height, level); }
+    uint32_t Depth(uint32_t level) const
+    {
+        return m_kind == LU_DX9_IMAGE_3D ? LuDx9MipSize(m_depth, level) : 1;
+    }
+    uint32_t RowPitch(uint32_t level) const { return LuDx9RowPitch(*m_format, Width(level)); }
+    uint32_t SlicePitch(uint32_t level) const
+    {
+        return RowPitch(level) * LuDx9RowCount(*m_format, Height(level));
+    }
+    bool HasGL() const { return m_gl != 0; }
+    bool CpuTruth() const { return m_cpuTruth; }
+    uint32_t GLName() const { return m_gl; }
+    uint32_t GLTarget() const;
+
+    // CPU copy of a subresource, allocated on first use; null when memory runs out.
+    uint8_t *Shadow(uint32_t face, uint32_t level);
+    // Copies the CPU copy of a subresource into GL / GL into the CPU copy.
+    void Upload(uint32_t face, uint32_t level);
+    void Download(uint32_t face, uint32_t level);
+    // Frees the CPU copy of a subresource of a GL-authoritative image after an unlock.
+    void DropShadow(uint32_t face, uint32_t level);
+
+private:
+    LuDx9ImageKindType m_kind = LU_DX9_IMAGE_2D;
+    const LuDx9FormatInfo *m_format = nullptr;
+    uint32_t m_width = 0, m_height = 0, m_depth = 1, m_levels = 1;
+    bool m_cpuTruth = false;
+    uint32_t m_gl = 0;
+    std::vector<std::vector<uint8_t>> m_shadows; // face * levels + level
+};

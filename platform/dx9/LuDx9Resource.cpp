@@ -1,0 +1,28 @@
+#include "LuDx9Resource.h"
+
+#include "LuDx9Device.h"
+
+LuDx9Resource::LuDx9Resource(LuDx9Device *device, LuD3DResourceType type, LuD3DPool pool,
+                             bool registered)
+    : m_device(device)
+    , m_type(type)
+    , m_pool(pool)
+    , m_registered(registered)
+{
+    if (m_registered && m_device) {
+        m_device->RegisterResource(this);
+    }
+}
+
+LuDx9Resource::~LuDx9Resource()
+{
+    if (m_registered && m_device) {
+        m_device->UnregisterResource(this);
+    }
+}
+
+void LuDx9Resource::Detach()
+{
+    ReleaseGL();
+    m_device = nullptr;
+}
