@@ -570,7 +570,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
             in.usageIndex = index;
             in.glslName = "lu_a" + std::to_string(k);
             c.set_name(r.id, in.glslName);
-            c.set_decoration(r.id, spv::DecorationLocation, static_cast<uint32_t>(k));
+            // The program places inputs where the device feeds their usage.
+            c.unset_decoration(r.id, spv::DecorationLocation);
             code.inputs.push_back(in);
             ++k;
             continue;
@@ -703,7 +704,7 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
     }
     std::string head;
     if (fragCoord)
-        head += "layout(origin_upper_left, pixel_center_integer) in vec4 gl_FragCoord;\n";
+        head += "layout(pixel_center_integer) in vec4 gl_FragCoord;\n";
     glsl.insert(insertAt, head + decls + "\n");
     const size_t ver = glsl.find("#version 450");
     if (ver != std::string::npos)

@@ -7,6 +7,16 @@
 
 #include <cstdint>
 
+// Read access to one stage's register files wherever they are kept (the device keeps its own
+// arrays). generation changes whenever a register changes; 0 means "unknown, always upload".
+struct LuDx9RegisterView
+{
+    const float *floats = nullptr; // LU_DX9_FLOAT_REGISTERS x 4
+    const int *ints = nullptr;     // LU_DX9_INT_REGISTERS x 4
+    const int *bools = nullptr;    // LU_DX9_BOOL_REGISTERS
+    uint64_t generation = 0;
+};
+
 class LU_DX9_SHADER_API LuDx9RegisterFile final : public ILuDx9ConstantSink
 {
 public:
@@ -21,6 +31,7 @@ public:
     int Bool(unsigned reg) const { return m_bool[reg < LU_DX9_BOOL_REGISTERS ? reg : 0]; }
     // Raised by every write; lets uploads skip files that did not change.
     uint64_t Generation() const { return m_generation; }
+    LuDx9RegisterView View() const { return {&m_float[0][0], &m_int[0][0], m_bool, m_generation}; }
 
 private:
     float m_float[LU_DX9_FLOAT_REGISTERS][4];

@@ -31,7 +31,8 @@ unsigned CompileStage(GLenum type, const std::string &source, std::string *log)
 } // namespace
 
 std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
-                                                             std::string *log)
+                                                             std::string *log,
+                                                             const AttributeLocationFunction &attributeLocation)
 {
     std::unique_ptr<LuDx9ShaderProgram> p(new LuDx9ShaderProgram());
     p->m_program = glCreateProgram();
@@ -50,11 +51,14 @@ std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCo
     if (vertex) {
         for (size_t k = 0; k < vertex->inputs.size(); ++k) {
             const LuDx9ShaderInput &in = vertex->inputs[k];
-            glBindAttribLocation(p->m_program, static_cast<GLuint>(k), in.glslName.c_str());
+            const int loc = attributeLocation ? attributeLocation(in.usage, in.usageIndex) : static_cast<int>(k);
+            if (loc < 0)
+                continue; // fed by nothing: reads GL's constant attribute value
+            glBindAttribLocation(p->m_program, static_cast<GLuint>(loc), in.glslName.c_str());
             Attribute a;
             a.usage = in.usage;
             a.usageIndex = in.usageIndex;
-            a.location = static_cast<int>(k);
+            a.location = loc;
             p->m_attributes.push_back(a);
         }
     }
@@ -118,28 +122,31 @@ int LuDx9ShaderProgram::AttributeLocation(int usage, int usageIndex) const
     return -1;
 }
 
-void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterFile *file)
+void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
 {
-    if (!s.code || !file)
+    if (!s.code || !file.floats || !file.ints || !file.bools)
         return;
-    if (s.lastFile == file && s.lastGeneration == file->Generation())
+    if (file.generation != 0 && s.lastFile == file.floats && s.lastGeneration == file.generation)
         return;
-    s.lastFile = file;
-    s.lastGeneration = file->Generation();
+    s.lastFile = file.floats;
+    s.lastGeneration = file.generation;
     const LuDx9ShaderCode &c = *s.code;
     if (s.buffer) {
         std::vector<uint8_t> block(c.blockSize, 0);
+        static const unsigned kRegisters[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS, LU_DX9_FLOAT_REGISTERS};
         for (const LuDx9UniformCopy &cp : c.copies) {
+            if (cp.reg >= kRegisters[cp.set])
+                continue; // outside the register file: nothing the device could have written
             float fv = 0;
             int iv = 0;
             if (cp.set == LU_DX9_RS_FLOAT4) {
-                fv = file->Float(cp.reg)[cp.comp];
+                fv = file.floats[cp.reg * 4u + cp.comp];
                 iv = static_cast<int>(fv);
             } else if (cp.set == LU_DX9_RS_INT4) {
-                iv = file->Int(cp.reg)[cp.comp];
+                iv = file.ints[cp.reg * 4u + cp.comp];
                 fv = static_cast<float>(iv);
             } else {
-                iv = file->Bool(cp.reg);
+                iv = file.bools[cp.reg];
                 fv = static_cast<float>(iv);
             }
             uint32_t bits;
@@ -168,6 +175,9 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterFile *file)
         const GLint loc = s.rangeLocations[k];
         if (loc < 0)
             continue;
+        static const unsigned kFiles[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS, LU_DX9_FLOAT_REGISTERS};
+        if (static_cast<unsigned>(r.reg) + r.count > kFiles[r.set])
+            continue;
         const GLint at = loc + r.firstElement;
         std::vector<float> f;
         std::vector<int> iv;
@@ -178,13 +188,13 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterFile *file)
                 if (d.set == r.set && d.reg == reg)
                     def = &d;
             if (r.set == LU_DX9_RS_FLOAT4) {
-                const float *v = def ? def->f : file->Float(reg);
+                const float *v = def ? def->f : file.floats + reg * 4u;
                 f.insert(f.end(), v, v + 4);
             } else if (r.set == LU_DX9_RS_INT4) {
-                const int *v = def ? def->i : file->Int(reg);
+                const int *v = def ? def->i : file.ints + reg * 4u;
                 iv.insert(iv.end(), v, v + 4);
             } else {
-                iv.push_back(def ? def->i[0] : file->Bool(reg));
+                iv.push_back(def ? def->i[0] : file.bools[reg]);
             }
         }
         if (r.set == LU_DX9_RS_FLOAT4)
@@ -197,6 +207,12 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterFile *file)
 }
 
 void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters)
+{
+    Use(vertexRegisters ? vertexRegisters->View() : LuDx9RegisterView(),
+        pixelRegisters ? pixelRegisters->View() : LuDx9RegisterView());
+}
+
+void LuDx9ShaderProgram::Use(const LuDx9RegisterView &vertexRegisters, const LuDx9RegisterView &pixelRegisters)
 {
     glUseProgram(m_program);
     for (Stage &s : m_stages)

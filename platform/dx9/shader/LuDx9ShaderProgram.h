@@ -6,6 +6,7 @@
 #include "LuDx9RegisterFile.h"
 #include "LuDx9ShaderCode.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,14 @@ public:
         int location = 0;   // GL attribute location
     };
 
-    // Compiles and links; null with the GL logs in log on failure.
+    // Where an input of a usage and usage index is fed; -1 when nothing feeds it.
+    using AttributeLocationFunction = std::function<int(int usage, int usageIndex)>;
+
+    // Compiles and links; null with the GL logs in log on failure. attributeLocation places
+    // the vertex inputs (the device's fixed locations); without it they are numbered in order.
     static std::unique_ptr<LuDx9ShaderProgram> Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
-                                                    std::string *log);
+                                                    std::string *log,
+                                                    const AttributeLocationFunction &attributeLocation = nullptr);
     ~LuDx9ShaderProgram();
     LuDx9ShaderProgram(const LuDx9ShaderProgram &) = delete;
     LuDx9ShaderProgram &operator=(const LuDx9ShaderProgram &) = delete;
@@ -35,6 +41,7 @@ public:
 
     // Binds the program and its uniform blocks, and uploads the registers each stage reads
     // (a stage whose registers did not change since the last upload is skipped).
+    void Use(const LuDx9RegisterView &vertexRegisters, const LuDx9RegisterView &pixelRegisters);
     void Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters);
 
 private:
@@ -45,11 +52,11 @@ private:
         unsigned binding = 0;
         std::vector<uint8_t> staged;
         std::vector<int> rangeLocations;
-        const LuDx9RegisterFile *lastFile = nullptr;
+        const float *lastFile = nullptr;
         uint64_t lastGeneration = 0;
     };
     LuDx9ShaderProgram() = default;
-    void Upload(Stage &s, const LuDx9RegisterFile *file);
+    void Upload(Stage &s, const LuDx9RegisterView &file);
 
     unsigned m_program = 0;
     std::vector<unsigned> m_shaders;

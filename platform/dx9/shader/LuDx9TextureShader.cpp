@@ -83,9 +83,14 @@ bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float
 {
     if (!rgba || width == 0 || height == 0 || width > kMaxEdge || height > kMaxEdge)
         return false;
-    GLint oldFbo = 0, oldViewport[4];
+    GLint oldFbo = 0, oldViewport[4], oldOrigin = GL_LOWER_LEFT, oldDepth = GL_NEGATIVE_ONE_TO_ONE;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &oldFbo);
     glGetIntegerv(GL_VIEWPORT, oldViewport);
+    glGetIntegerv(GL_CLIP_ORIGIN, &oldOrigin);
+    glGetIntegerv(GL_CLIP_DEPTH_MODE, &oldDepth);
+    // The strip is laid out for GL's own clip conventions, whatever the caller (the device)
+    // set; the read-back rows then run from texel row 0 up.
+    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     GLuint tex = 0, fbo = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -127,6 +132,7 @@ bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFbo));
     glViewport(oldViewport[0], oldViewport[1], oldViewport[2], oldViewport[3]);
+    glClipControl(static_cast<GLenum>(oldOrigin), static_cast<GLenum>(oldDepth));
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &tex);
     return complete && glGetError() == GL_NO_ERROR;

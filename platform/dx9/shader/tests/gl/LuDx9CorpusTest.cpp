@@ -189,10 +189,8 @@ TEST(LuDx9Corpus, EveryShaderCompilesAndDraws)
         std::vector<unsigned> textures;
         PrepareStage(*vsTable, vsRegs, LU_DX9_VERTEX_SAMPLER_UNIT_BASE, textures);
         PrepareStage(*psTable, psRegs, 0, textures);
-        glFrontFace(GL_CW);
         prog->Use(&vsRegs, &psRegs);
         LuDx9TestDraw(*prog, kDeclaration, RightHalfQuad());
-        glFrontFace(GL_CCW);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         for (int b = 0; b < buffers; ++b) {
             const std::vector<float> got = target.Pixel(48, 32, b);

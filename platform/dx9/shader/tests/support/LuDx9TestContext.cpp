@@ -39,6 +39,10 @@ LuDx9TestContext::LuDx9TestContext()
         m_error = "cannot make the context current";
         return;
     }
+    // The device's conventions: images keep their top row in GL row 0, clip space has an
+    // upper-left origin and a 0..1 depth range, clockwise faces are front faces.
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    glFrontFace(GL_CW);
     m_valid = true;
 }
 
@@ -91,7 +95,7 @@ std::vector<float> LuDx9TestTarget::Pixel(int x, int y, int buffer) const
     std::vector<float> out(4, 0.0f);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
     glReadBuffer(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(buffer));
-    glReadPixels(x, m_height - 1 - y, 1, 1, GL_RGBA, GL_FLOAT, out.data());
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, out.data());
     return out;
 }
 

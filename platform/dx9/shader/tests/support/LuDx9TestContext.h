@@ -1,5 +1,7 @@
 // GL test harness: an EGL surfaceless context (Mesa) with OpenGL 4.5 compatibility profile made
-// current on the calling thread, and an offscreen colour target to draw into and read back.
+// current on the calling thread and set up with the device's conventions (top row in GL row 0,
+// upper-left clip origin, depth 0..1, clockwise front faces), and an offscreen colour target to
+// draw into and read back.
 #pragma once
 
 #include <memory>
@@ -27,8 +29,7 @@ class LuDx9TestTarget
 public:
     LuDx9TestTarget(int width, int height, bool floatFormat = false, int colorBuffers = 1);
     ~LuDx9TestTarget();
-    // RGBA of pixel (x, y), y counted from the top row as Direct3D counts it; the device draws
-    // Direct3D's top row at GL's top, so y = 0 reads GL row height - 1.
+    // RGBA of pixel (x, y), y counted from the top row as Direct3D counts it (GL row y).
     std::vector<float> Pixel(int x, int y, int buffer = 0) const;
     int Width() const { return m_width; }
     int Height() const { return m_height; }
