@@ -221,6 +221,11 @@ bool LuDx9Device::ApplyShaderProgram()
     const LuDx9RegisterView psView = {m_psConstantsF, m_psConstantsI, m_psConstantsB, m_psConstantGeneration};
     program->Use(vsView, psView);
     m_currentProgram = program->Program();
+    const uint32_t alphaFunc = m_renderStates[LU_D3DRS_ALPHATESTENABLE] ? m_renderStates[LU_D3DRS_ALPHAFUNC]
+                                                                         : uint32_t(LU_D3DCMP_ALWAYS);
+    program->SetAlphaTest(alphaFunc >= LU_D3DCMP_NEVER && alphaFunc <= LU_D3DCMP_ALWAYS ? int(alphaFunc)
+                                                                                       : int(LU_D3DCMP_ALWAYS),
+                          m_renderStates[LU_D3DRS_ALPHAREF]);
     const GLuint name = program->Program();
     if (!m_vertexShader) {
         float worldView[16], wvp[16];

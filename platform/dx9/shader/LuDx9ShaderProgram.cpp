@@ -28,6 +28,38 @@ unsigned CompileStage(GLenum type, const std::string &source, std::string *log)
     return s;
 }
 
+// Direct3D's alpha test runs after any pixel shader: the pixel stage's main() is wrapped so
+// that the first colour output is compared with the reference (D3DCMP function numbers, the
+// reference and the alpha both on the 0..255 scale); ALWAYS (8) lets every pixel pass.
+std::string WithAlphaTest(const std::string &glsl)
+{
+    std::string output;
+    if (glsl.find("lu_color0") != std::string::npos)
+        output = "lu_color0";
+    else if (glsl.find("gl_FragData[0]") != std::string::npos)
+        output = "gl_FragData[0]";
+    else if (glsl.find("gl_FragColor") != std::string::npos)
+        output = "gl_FragColor";
+    const size_t at = glsl.find("void main()");
+    if (output.empty() || at == std::string::npos)
+        return glsl;
+    std::string out = glsl;
+    out.replace(at, 11, "void lu_stage_main()");
+    out += "\nuniform int lu_alpha_func = 8;\n"
+           "uniform float lu_alpha_ref = 0.0;\n"
+           "void main()\n{\n"
+           "    lu_stage_main();\n"
+           "    float a = floor(clamp(" + output + ".a, 0.0, 1.0) * 255.0 + 0.5);\n"
+           "    bool pass = lu_alpha_func == 8 || (lu_alpha_func == 2 && a < lu_alpha_ref) ||\n"
+           "                (lu_alpha_func == 3 && a == lu_alpha_ref) || (lu_alpha_func == 4 && a <= lu_alpha_ref) ||\n"
+           "                (lu_alpha_func == 5 && a > lu_alpha_ref) || (lu_alpha_func == 6 && a != lu_alpha_ref) ||\n"
+           "                (lu_alpha_func == 7 && a >= lu_alpha_ref);\n"
+           "    if (!pass)\n"
+           "        discard;\n"
+           "}\n";
+    return out;
+}
+
 } // namespace
 
 std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
@@ -40,7 +72,8 @@ std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCo
     for (int i = 0; i < 2; ++i) {
         if (!codes[i])
             continue;
-        const unsigned s = CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, codes[i]->glsl, log);
+        const unsigned s = CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
+                                        i == 0 ? codes[i]->glsl : WithAlphaTest(codes[i]->glsl), log);
         if (!s)
             return nullptr;
         glAttachShader(p->m_program, s);
@@ -204,6 +237,18 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
         else
             glUniform1iv(at, r.count, iv.data());
     }
+}
+
+void LuDx9ShaderProgram::SetAlphaTest(int function, unsigned reference)
+{
+    if (m_alphaLocations[0] == -2) {
+        m_alphaLocations[0] = glGetUniformLocation(m_program, "lu_alpha_func");
+        m_alphaLocations[1] = glGetUniformLocation(m_program, "lu_alpha_ref");
+    }
+    if (m_alphaLocations[0] >= 0)
+        glProgramUniform1i(m_program, m_alphaLocations[0], function);
+    if (m_alphaLocations[1] >= 0)
+        glProgramUniform1f(m_program, m_alphaLocations[1], static_cast<float>(reference & 0xFF));
 }
 
 void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters)

@@ -42,6 +42,9 @@ public:
     // Binds the program and its uniform blocks, and uploads the registers each stage reads
     // (a stage whose registers did not change since the last upload is skipped).
     void Use(const LuDx9RegisterView &vertexRegisters, const LuDx9RegisterView &pixelRegisters);
+    // Direct3D's alpha test after the pixel stage: function as D3DCMP (1 NEVER to 8 ALWAYS;
+    // ALWAYS turns it off), reference 0..255.
+    void SetAlphaTest(int function, unsigned reference);
     void Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters);
 
 private:
@@ -59,6 +62,7 @@ private:
     void Upload(Stage &s, const LuDx9RegisterView &file);
 
     unsigned m_program = 0;
+    int m_alphaLocations[2] = {-2, -2}; // -2: not looked up yet
     std::vector<unsigned> m_shaders;
     std::vector<Attribute> m_attributes;
     Stage m_stages[2];

@@ -309,3 +309,27 @@ TEST_F(LuDx9GLShaderTest, CreationChecksTheCode)
     m_device->SetPixelShader(nullptr);
     EXPECT_EQ(ps->Release(), 0u);
 }
+
+TEST_F(LuDx9GLShaderTest, AlphaTestFollowsThePixelShader)
+{
+    LuDx9PixelShader *hlsl = MakePs(Hlsl("ColorOnly", "ps_2_0"));
+    LuDx9PixelShader *assembly = MakePs(Asm("ps_2_0\ndcl v0\nmul r0, v0, c0\nmov oC0, r0\n"));
+    ASSERT_TRUE(hlsl && assembly);
+    const float tint[4] = {1, 1, 1, 1};
+    m_device->SetPixelShaderConstantF(0, tint, 1);
+    m_device->SetRenderState(LU_D3DRS_ALPHATESTENABLE, 1);
+    m_device->SetRenderState(LU_D3DRS_ALPHAFUNC, LU_D3DCMP_GREATER);
+    m_device->SetRenderState(LU_D3DRS_ALPHAREF, 0x80);
+    for (LuDx9PixelShader *ps : {hlsl, assembly}) {
+        SCOPED_TRACE(ps == hlsl ? "HLSL" : "assembly");
+        m_device->SetPixelShader(ps);
+        EXPECT_COLOR(Draw(0x40FFFFFF).At(32, 32), 0x00000000u); // alpha 0x40: discarded
+        EXPECT_COLOR(Draw(0xC0FFFFFF).At(32, 32), 0xC0FFFFFFu); // alpha 0xC0: drawn
+        m_device->SetRenderState(LU_D3DRS_ALPHATESTENABLE, 0);
+        EXPECT_COLOR(Draw(0x40FFFFFF).At(32, 32), 0x40FFFFFFu);
+        m_device->SetRenderState(LU_D3DRS_ALPHATESTENABLE, 1);
+    }
+    m_device->SetPixelShader(nullptr);
+    hlsl->Release();
+    assembly->Release();
+}
