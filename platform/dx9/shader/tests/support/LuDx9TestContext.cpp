@@ -52,7 +52,8 @@ LuDx9TestContext::~LuDx9TestContext()
         eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (m_context)
             eglDestroyContext(m_display, m_context);
-        eglTerminate(m_display);
+        // The display stays initialised for the process: terminating it unloads the driver
+        // while its own caches still hold memory.
     }
 }
 
