@@ -78,8 +78,8 @@ void ColorToFloats(uint32_t color, float out[4])
 }
 
 // Checks and translates compiled code of the given stage; its bytes go to *bytes.
-std::shared_ptr<const LuDx9ShaderCode> ReadShader(const uint32_t *function, LuDx9ShaderStageType stage,
-                                                  std::vector<uint8_t> *bytes)
+std::shared_ptr<const LuDx9ShaderCode>
+ReadShader(const uint32_t *function, LuDx9ShaderStageType stage, std::vector<uint8_t> *bytes)
 {
     if (!function) {
         return nullptr;
@@ -208,23 +208,28 @@ bool LuDx9Device::ApplyShaderProgram()
             pixelCode = &ffPixel;
         }
         std::string log;
-        entry.program = LuDx9ShaderProgram::Link(vertexCode, pixelCode, &log, [](int usage, int index) {
-                            return LuDx9AttributeLocation(uint32_t(usage), uint32_t(index));
-                        }).release();
+        entry.program =
+            LuDx9ShaderProgram::Link(vertexCode, pixelCode, &log, [](int usage, int index) {
+                return LuDx9AttributeLocation(uint32_t(usage), uint32_t(index));
+            }).release();
         it = m_shaderPrograms.emplace(id, entry).first;
     }
     LuDx9ShaderProgram *program = it->second.program;
     if (!program) {
         return false;
     }
-    const LuDx9RegisterView vsView = {m_vsConstantsF, m_vsConstantsI, m_vsConstantsB, m_vsConstantGeneration};
-    const LuDx9RegisterView psView = {m_psConstantsF, m_psConstantsI, m_psConstantsB, m_psConstantGeneration};
+    const LuDx9RegisterView vsView = {m_vsConstantsF, m_vsConstantsI, m_vsConstantsB,
+                                      m_vsConstantGeneration};
+    const LuDx9RegisterView psView = {m_psConstantsF, m_psConstantsI, m_psConstantsB,
+                                      m_psConstantGeneration};
     program->Use(vsView, psView);
     m_currentProgram = program->Program();
-    const uint32_t alphaFunc = m_renderStates[LU_D3DRS_ALPHATESTENABLE] ? m_renderStates[LU_D3DRS_ALPHAFUNC]
-                                                                         : uint32_t(LU_D3DCMP_ALWAYS);
-    program->SetAlphaTest(alphaFunc >= LU_D3DCMP_NEVER && alphaFunc <= LU_D3DCMP_ALWAYS ? int(alphaFunc)
-                                                                                       : int(LU_D3DCMP_ALWAYS),
+    const uint32_t alphaFunc = m_renderStates[LU_D3DRS_ALPHATESTENABLE]
+                                   ? m_renderStates[LU_D3DRS_ALPHAFUNC]
+                                   : uint32_t(LU_D3DCMP_ALWAYS);
+    program->SetAlphaTest(alphaFunc >= LU_D3DCMP_NEVER && alphaFunc <= LU_D3DCMP_ALWAYS
+                              ? int(alphaFunc)
+                              : int(LU_D3DCMP_ALWAYS),
                           m_renderStates[LU_D3DRS_ALPHAREF]);
     const GLuint name = program->Program();
     if (!m_vertexShader) {

@@ -322,7 +322,8 @@ LuHResult GetRegisters(const T *file, uint32_t registers, uint32_t width, uint32
 
 LuHResult LuDx9Device::SetVertexShaderConstantF(uint32_t start, const float *data, uint32_t count)
 {
-    const LuHResult hr = SetRegisters(m_vsConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
+    const LuHResult hr =
+        SetRegisters(m_vsConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
     if (!LuFailed(hr)) {
         ++m_vsConstantGeneration;
     }
@@ -364,7 +365,8 @@ LuHResult LuDx9Device::GetVertexShaderConstantB(uint32_t start, int32_t *data, u
 
 LuHResult LuDx9Device::SetPixelShaderConstantF(uint32_t start, const float *data, uint32_t count)
 {
-    const LuHResult hr = SetRegisters(m_psConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
+    const LuHResult hr =
+        SetRegisters(m_psConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
     if (!LuFailed(hr)) {
         ++m_psConstantGeneration;
     }

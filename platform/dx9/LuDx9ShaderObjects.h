@@ -19,7 +19,8 @@ public:
 
 protected:
     friend class LuDx9Device;
-    LuDx9ShaderObject(LuDx9Device *device, std::vector<uint8_t> function, std::shared_ptr<const LuDx9ShaderCode> code);
+    LuDx9ShaderObject(LuDx9Device *device, std::vector<uint8_t> function,
+                      std::shared_ptr<const LuDx9ShaderCode> code);
     ~LuDx9ShaderObject() override;
 
     std::vector<uint8_t> m_function;
@@ -46,7 +47,10 @@ private:
 class LU_DX9_API LuDx9DeviceConstantSink final : public ILuDx9ConstantSink
 {
 public:
-    LuDx9DeviceConstantSink(LuDx9Device *device, bool pixelShader) : m_device(device), m_pixel(pixelShader) {}
+    LuDx9DeviceConstantSink(LuDx9Device *device, bool pixelShader)
+        : m_device(device)
+        , m_pixel(pixelShader)
+    {}
     bool SetFloatRegisters(unsigned start, const float *data, unsigned count) override;
     bool SetIntRegisters(unsigned start, const int *data, unsigned count) override;
     bool SetBoolRegisters(unsigned start, const int *data, unsigned count) override;

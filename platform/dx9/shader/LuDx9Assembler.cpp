@@ -2,10 +2,9 @@
 
 #include "LuDx9ShaderMessages.h"
 
-#include <mojoshader.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <mojoshader.h>
 
 namespace {
 
@@ -42,7 +41,8 @@ int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name,
         const void *data = nullptr;
         unsigned bytes = 0;
         reason.clear();
-        if (ctx->include->Open(type == MOJOSHADER_INCLUDETYPE_SYSTEM ? LU_DX9_INCLUDE_SYSTEM : LU_DX9_INCLUDE_LOCAL,
+        if (ctx->include->Open(type == MOJOSHADER_INCLUDETYPE_SYSTEM ? LU_DX9_INCLUDE_SYSTEM
+                                                                     : LU_DX9_INCLUDE_LOCAL,
                                name, parent, &data, &bytes, &reason)) {
             char *copy = static_cast<char *>(m(static_cast<int>(bytes) + 1, d));
             if (!copy) {
@@ -111,8 +111,8 @@ std::string TargetName(unsigned token)
 
 } // namespace
 
-bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *include, unsigned /*flags*/,
-                         std::vector<uint8_t> *code, std::string *messages)
+bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *include,
+                         unsigned /*flags*/, std::vector<uint8_t> *code, std::string *messages)
 {
     if (code)
         code->clear();
@@ -127,9 +127,9 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
     AsmContext ctx;
     ctx.include = include;
     t_context = &ctx;
-    const MOJOSHADER_parseData *pd =
-        MOJOSHADER_assemble(nullptr, source, static_cast<unsigned>(len), nullptr, 0, nullptr, 0, nullptr, 0,
-                            AsmIncludeOpen, AsmIncludeClose, AsmMalloc, AsmFree, nullptr);
+    const MOJOSHADER_parseData *pd = MOJOSHADER_assemble(
+        nullptr, source, static_cast<unsigned>(len), nullptr, 0, nullptr, 0, nullptr, 0,
+        AsmIncludeOpen, AsmIncludeClose, AsmMalloc, AsmFree, nullptr);
     t_context = nullptr;
     std::string msgs;
     bool ok = pd && pd->error_count == 0 && pd->output && pd->output_len > 0;
@@ -200,7 +200,8 @@ bool LuDx9DisassembleShader(const void *code, size_t size, std::string *text)
         return false;
     text->clear();
     if (IsContainer(code, size)) {
-        std::unique_ptr<LuDx9ShaderCode> c = LuDx9ShaderCode::Deserialize(static_cast<const uint8_t *>(code), size);
+        std::unique_ptr<LuDx9ShaderCode> c =
+            LuDx9ShaderCode::Deserialize(static_cast<const uint8_t *>(code), size);
         if (!c)
             return false;
         *text = c->glsl;
@@ -209,8 +210,9 @@ bool LuDx9DisassembleShader(const void *code, size_t size, std::string *text)
     const size_t n = LuDx9ShaderCodeSize(code, size);
     if (n == 0)
         return false;
-    const MOJOSHADER_parseData *pd = MOJOSHADER_parse(MOJOSHADER_PROFILE_D3D, "main", static_cast<const unsigned char *>(code),
-                                                      static_cast<unsigned>(n), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
+    const MOJOSHADER_parseData *pd = MOJOSHADER_parse(
+        MOJOSHADER_PROFILE_D3D, "main", static_cast<const unsigned char *>(code),
+        static_cast<unsigned>(n), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
     const bool ok = pd && pd->error_count == 0 && pd->output;
     if (ok)
         text->assign(pd->output, static_cast<size_t>(pd->output_len));
@@ -219,10 +221,12 @@ bool LuDx9DisassembleShader(const void *code, size_t size, std::string *text)
     return ok;
 }
 
-std::unique_ptr<LuDx9ShaderCode> LuDx9TranslateShader(const void *code, size_t size, std::string *error)
+std::unique_ptr<LuDx9ShaderCode> LuDx9TranslateShader(const void *code, size_t size,
+                                                      std::string *error)
 {
     if (IsContainer(code, size)) {
-        std::unique_ptr<LuDx9ShaderCode> c = LuDx9ShaderCode::Deserialize(static_cast<const uint8_t *>(code), size);
+        std::unique_ptr<LuDx9ShaderCode> c =
+            LuDx9ShaderCode::Deserialize(static_cast<const uint8_t *>(code), size);
         if (!c && error)
             *error = "damaged compiled shader";
         return c;
@@ -233,11 +237,13 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9TranslateShader(const void *code, size_t s
             *error = "not a Direct3D 9 shader";
         return nullptr;
     }
-    const MOJOSHADER_parseData *pd = MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL120, "main", static_cast<const unsigned char *>(code),
-                                                      static_cast<unsigned>(n), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
+    const MOJOSHADER_parseData *pd = MOJOSHADER_parse(
+        MOJOSHADER_PROFILE_GLSL120, "main", static_cast<const unsigned char *>(code),
+        static_cast<unsigned>(n), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
     if (!pd || pd->error_count > 0 || !pd->output) {
         if (error)
-            *error = pd && pd->error_count > 0 && pd->errors[0].error ? pd->errors[0].error : "translation failed";
+            *error = pd && pd->error_count > 0 && pd->errors[0].error ? pd->errors[0].error
+                                                                      : "translation failed";
         if (pd)
             MOJOSHADER_freeParseData(pd);
         return nullptr;
@@ -270,7 +276,7 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9TranslateShader(const void *code, size_t s
         const MOJOSHADER_uniform &u = pd->uniforms[i];
         int set = u.type == MOJOSHADER_UNIFORM_FLOAT ? LU_DX9_RS_FLOAT4
                   : u.type == MOJOSHADER_UNIFORM_INT ? LU_DX9_RS_INT4
-                                                      : LU_DX9_RS_BOOL;
+                                                     : LU_DX9_RS_BOOL;
         const unsigned count = static_cast<unsigned>(u.array_count > 0 ? u.array_count : 1);
         LuDx9UniformRange r;
         r.set = static_cast<uint8_t>(set);
@@ -286,7 +292,7 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9TranslateShader(const void *code, size_t s
         LuDx9ShaderDefine d;
         d.set = static_cast<uint8_t>(k.type == MOJOSHADER_UNIFORM_FLOAT ? LU_DX9_RS_FLOAT4
                                      : k.type == MOJOSHADER_UNIFORM_INT ? LU_DX9_RS_INT4
-                                                                         : LU_DX9_RS_BOOL);
+                                                                        : LU_DX9_RS_BOOL);
         d.reg = static_cast<uint16_t>(k.index);
         if (k.type == MOJOSHADER_UNIFORM_FLOAT)
             memcpy(d.f, k.value.f, sizeof(d.f));
@@ -301,7 +307,8 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9TranslateShader(const void *code, size_t s
         LuDx9ShaderSampler smp;
         smp.reg = static_cast<unsigned>(s.index);
         smp.glslName = s.name ? s.name : "";
-        smp.dimension = s.type == MOJOSHADER_SAMPLER_CUBE ? 6 : (s.type == MOJOSHADER_SAMPLER_VOLUME ? 3 : 2);
+        smp.dimension =
+            s.type == MOJOSHADER_SAMPLER_CUBE ? 6 : (s.type == MOJOSHADER_SAMPLER_VOLUME ? 3 : 2);
         c->samplers.push_back(smp);
     }
     MOJOSHADER_freeParseData(pd);

@@ -39,7 +39,10 @@ private:
 class LuDx9ByteReader
 {
 public:
-    LuDx9ByteReader(const uint8_t *data, size_t size) : m_data(data), m_size(data ? size : 0) {}
+    LuDx9ByteReader(const uint8_t *data, size_t size)
+        : m_data(data)
+        , m_size(data ? size : 0)
+    {}
     bool U32(uint32_t &v)
     {
         if (m_size - m_pos < 4)

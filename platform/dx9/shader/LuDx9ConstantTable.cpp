@@ -81,7 +81,8 @@ unsigned LuDx9RegistersPerElement(const LuDx9HlslType &type)
     case LU_DX9_PC_STRUCT: {
         unsigned n = 0;
         for (const auto &m : type.members)
-            n += LuDx9RegistersPerElement(m.type) * static_cast<unsigned>(m.type.elements > 0 ? m.type.elements : 1);
+            n += LuDx9RegistersPerElement(m.type) *
+                 static_cast<unsigned>(m.type.elements > 0 ? m.type.elements : 1);
         return n;
     }
     case LU_DX9_PC_MATRIX_COLUMNS:
@@ -131,8 +132,8 @@ int LuDx9ConstantTable::AddNode(const std::string &name, const LuDx9HlslType &ty
         const unsigned per = LuDx9RegistersPerElement(elem);
         const unsigned scalars = static_cast<unsigned>(LuDx9HlslScalarCount(elem));
         for (int e = 0; e < type.elements; ++e) {
-            int child = AddNode(name, elem, set, reg + per * static_cast<unsigned>(e), self, topIndex,
-                                scalarOffset + scalars * static_cast<unsigned>(e), true);
+            int child = AddNode(name, elem, set, reg + per * static_cast<unsigned>(e), self,
+                                topIndex, scalarOffset + scalars * static_cast<unsigned>(e), true);
             m_nodes[static_cast<size_t>(self)].items.push_back(child);
         }
     } else if (type.cls == LU_DX9_PC_STRUCT) {
@@ -142,16 +143,17 @@ int LuDx9ConstantTable::AddNode(const std::string &name, const LuDx9HlslType &ty
             int child = AddNode(m.name, m.type, set, r, self, topIndex, s, false);
             m_nodes[static_cast<size_t>(self)].members.push_back(child);
             r += m_nodes[static_cast<size_t>(child)].regCount;
-            s += static_cast<unsigned>(LuDx9HlslScalarCount(m.type) * (m.type.elements > 0 ? m.type.elements : 1));
+            s += static_cast<unsigned>(LuDx9HlslScalarCount(m.type) *
+                                       (m.type.elements > 0 ? m.type.elements : 1));
         }
     }
     return self;
 }
 
-std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Build(const std::vector<LuDx9HlslGlobal> &globals,
-                                                              const std::set<std::string> *used,
-                                                              unsigned versionToken, const Limits &limits,
-                                                              std::string *error)
+std::unique_ptr<LuDx9ConstantTable>
+LuDx9ConstantTable::Build(const std::vector<LuDx9HlslGlobal> &globals,
+                          const std::set<std::string> *used, unsigned versionToken,
+                          const Limits &limits, std::string *error)
 {
     struct Candidate
     {
@@ -193,13 +195,15 @@ std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Build(const std::vector<
             c.set = LU_DX9_RS_INT4;
         else
             c.set = LU_DX9_RS_FLOAT4;
-        c.count = LuDx9RegistersPerElement(g.type) * static_cast<unsigned>(g.type.elements > 0 ? g.type.elements : 1);
+        c.count = LuDx9RegistersPerElement(g.type) *
+                  static_cast<unsigned>(g.type.elements > 0 ? g.type.elements : 1);
         const bool kindMatches = (g.registerKind == 's') == (c.set == LU_DX9_RS_SAMPLER);
         c.reg = (g.registerKind != 0 && kindMatches) ? g.registerIndex : -1;
         cands.push_back(c);
     }
 
-    const unsigned limitOf[4] = {limits.boolRegisters, limits.intRegisters, limits.floatRegisters, limits.samplers};
+    const unsigned limitOf[4] = {limits.boolRegisters, limits.intRegisters, limits.floatRegisters,
+                                 limits.samplers};
     const char prefix[4] = {'b', 'i', 'c', 's'};
     std::vector<bool> taken[4];
     for (int s = 0; s < 4; ++s)
@@ -216,8 +220,8 @@ std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Build(const std::vector<
         const unsigned lim = limitOf[c.set];
         if (static_cast<unsigned>(c.reg) + c.count > lim)
             return fail(*c.g, "constant '" + c.g->name + "' at register " + prefix[c.set] +
-                                  std::to_string(c.reg) + " does not fit in the " + std::to_string(lim) +
-                                  " registers of its set");
+                                  std::to_string(c.reg) + " does not fit in the " +
+                                  std::to_string(lim) + " registers of its set");
         for (unsigned r = 0; r < c.count; ++r) {
             if (taken[c.set][static_cast<size_t>(c.reg) + r])
                 return fail(*c.g, "overlapping register semantics not yet implemented '" +
@@ -239,7 +243,8 @@ std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Build(const std::vector<
             }
         }
         if (c.reg < 0)
-            return fail(*c.g, "too many constants: '" + c.g->name + "' needs " + std::to_string(c.count) +
+            return fail(*c.g, "too many constants: '" + c.g->name + "' needs " +
+                                  std::to_string(c.count) +
                                   " registers and no room is left in the " + std::to_string(lim) +
                                   " registers of its set");
         for (unsigned r = 0; r < c.count; ++r)
@@ -249,7 +254,8 @@ std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Build(const std::vector<
     std::unique_ptr<LuDx9ConstantTable> table(new LuDx9ConstantTable());
     table->m_version = versionToken;
     for (const Candidate &c : cands) {
-        const int idx = table->AddNode(c.g->name, c.g->type, c.set, static_cast<unsigned>(c.reg), -1, -1, 0, false);
+        const int idx = table->AddNode(c.g->name, c.g->type, c.set, static_cast<unsigned>(c.reg),
+                                       -1, -1, 0, false);
         table->m_top.push_back(idx);
         if (!c.g->hasDefault || c.g->type.cls == LU_DX9_PC_OBJECT)
             continue;
@@ -266,7 +272,8 @@ std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Build(const std::vector<
                 const float f = static_cast<float>(values[k]);
                 memcpy(&bytes[k * 4], &f, 4);
             } else {
-                const int v = slots[k].type == LU_DX9_PT_BOOL ? (values[k] != 0 ? 1 : 0) : static_cast<int>(values[k]);
+                const int v = slots[k].type == LU_DX9_PT_BOOL ? (values[k] != 0 ? 1 : 0)
+                                                              : static_cast<int>(values[k]);
                 memcpy(&bytes[k * 4], &v, 4);
             }
         }
@@ -294,7 +301,8 @@ bool LuDx9ConstantTable::GetDesc(LuDx9ConstantTableDesc *desc) const
     return true;
 }
 
-LuDx9ConstantHandle LuDx9ConstantTable::GetConstant(LuDx9ConstantHandle parent, unsigned index) const
+LuDx9ConstantHandle LuDx9ConstantTable::GetConstant(LuDx9ConstantHandle parent,
+                                                    unsigned index) const
 {
     if (!parent)
         return index < m_top.size() ? &m_nodes[static_cast<size_t>(m_top[index])] : nullptr;
@@ -304,7 +312,8 @@ LuDx9ConstantHandle LuDx9ConstantTable::GetConstant(LuDx9ConstantHandle parent, 
     return &m_nodes[static_cast<size_t>(p->members[index])];
 }
 
-LuDx9ConstantHandle LuDx9ConstantTable::GetConstantElement(LuDx9ConstantHandle handle, unsigned index) const
+LuDx9ConstantHandle LuDx9ConstantTable::GetConstantElement(LuDx9ConstantHandle handle,
+                                                           unsigned index) const
 {
     const LuDx9ConstantNode *p = Node(handle);
     if (!p)
@@ -314,7 +323,8 @@ LuDx9ConstantHandle LuDx9ConstantTable::GetConstantElement(LuDx9ConstantHandle h
     return index < p->items.size() ? &m_nodes[static_cast<size_t>(p->items[index])] : nullptr;
 }
 
-LuDx9ConstantHandle LuDx9ConstantTable::GetConstantByName(LuDx9ConstantHandle parent, const char *name) const
+LuDx9ConstantHandle LuDx9ConstantTable::GetConstantByName(LuDx9ConstantHandle parent,
+                                                          const char *name) const
 {
     if (!name)
         return nullptr;
@@ -370,7 +380,8 @@ LuDx9ConstantHandle LuDx9ConstantTable::GetConstantByName(LuDx9ConstantHandle pa
     return cur;
 }
 
-bool LuDx9ConstantTable::GetConstantDesc(LuDx9ConstantHandle handle, LuDx9ConstantDesc *descs, unsigned *count) const
+bool LuDx9ConstantTable::GetConstantDesc(LuDx9ConstantHandle handle, LuDx9ConstantDesc *descs,
+                                         unsigned *count) const
 {
     const LuDx9ConstantNode *n = Node(handle);
     if (!n || !count)
@@ -405,8 +416,8 @@ int LuDx9ConstantTable::GetSamplerIndex(LuDx9ConstantHandle handle) const
     return static_cast<int>(n->reg);
 }
 
-bool LuDx9ConstantTable::Write(ILuDx9ConstantSink *sink, const LuDx9ConstantNode &node, const void *src,
-                               SourceKind kind, unsigned count) const
+bool LuDx9ConstantTable::Write(ILuDx9ConstantSink *sink, const LuDx9ConstantNode &node,
+                               const void *src, SourceKind kind, unsigned count) const
 {
     if (!sink || !src)
         return false;
@@ -427,7 +438,8 @@ bool LuDx9ConstantTable::Write(ILuDx9ConstantSink *sink, const LuDx9ConstantNode
         const uint8_t *p = static_cast<const uint8_t *>(src) + k * 4;
         SourceKind sk = kind;
         if (sk == SRC_NATIVE)
-            sk = s.type == LU_DX9_PT_FLOAT ? SRC_FLOAT : (s.type == LU_DX9_PT_BOOL ? SRC_BOOL : SRC_INT);
+            sk = s.type == LU_DX9_PT_FLOAT ? SRC_FLOAT
+                                           : (s.type == LU_DX9_PT_BOOL ? SRC_BOOL : SRC_INT);
         if (sk == SRC_FLOAT) {
             float f;
             memcpy(&f, p, 4);
@@ -488,12 +500,15 @@ bool LuDx9ConstantTable::SetDefaults(ILuDx9ConstantSink *sink) const
     for (int t : m_top) {
         const LuDx9ConstantNode &n = m_nodes[static_cast<size_t>(t)];
         if (!n.defaults.empty())
-            ok = Write(sink, n, n.defaults.data(), SRC_NATIVE, static_cast<unsigned>(n.defaults.size() / 4)) && ok;
+            ok = Write(sink, n, n.defaults.data(), SRC_NATIVE,
+                       static_cast<unsigned>(n.defaults.size() / 4)) &&
+                 ok;
     }
     return ok;
 }
 
-bool LuDx9ConstantTable::SetValue(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const void *data, unsigned bytes) const
+bool LuDx9ConstantTable::SetValue(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const void *data,
+                                  unsigned bytes) const
 {
     const LuDx9ConstantNode *n = Node(h);
     if (!n || bytes < 4)
@@ -507,7 +522,8 @@ bool LuDx9ConstantTable::SetBool(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h
     return n && Write(sink, *n, &value, SRC_BOOL, 1);
 }
 
-bool LuDx9ConstantTable::SetBoolArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const int *values, unsigned count) const
+bool LuDx9ConstantTable::SetBoolArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                      const int *values, unsigned count) const
 {
     const LuDx9ConstantNode *n = Node(h);
     return n && Write(sink, *n, values, SRC_BOOL, count);
@@ -519,31 +535,35 @@ bool LuDx9ConstantTable::SetInt(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
     return n && Write(sink, *n, &value, SRC_INT, 1);
 }
 
-bool LuDx9ConstantTable::SetIntArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const int *values, unsigned count) const
+bool LuDx9ConstantTable::SetIntArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                     const int *values, unsigned count) const
 {
     const LuDx9ConstantNode *n = Node(h);
     return n && Write(sink, *n, values, SRC_INT, count);
 }
 
-bool LuDx9ConstantTable::SetFloat(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, float value) const
+bool LuDx9ConstantTable::SetFloat(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                  float value) const
 {
     const LuDx9ConstantNode *n = Node(h);
     return n && Write(sink, *n, &value, SRC_FLOAT, 1);
 }
 
-bool LuDx9ConstantTable::SetFloatArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *values, unsigned count) const
+bool LuDx9ConstantTable::SetFloatArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                       const float *values, unsigned count) const
 {
     const LuDx9ConstantNode *n = Node(h);
     return n && Write(sink, *n, values, SRC_FLOAT, count);
 }
 
-bool LuDx9ConstantTable::SetVector(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *vector4) const
+bool LuDx9ConstantTable::SetVector(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                   const float *vector4) const
 {
     return SetVectorArray(sink, h, vector4, 1);
 }
 
-bool LuDx9ConstantTable::SetVectorArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *vectors4,
-                                        unsigned count) const
+bool LuDx9ConstantTable::SetVectorArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                        const float *vectors4, unsigned count) const
 {
     const LuDx9ConstantNode *n = Node(h);
     if (!n || !vectors4 || (n->cls != LU_DX9_PC_SCALAR && n->cls != LU_DX9_PC_VECTOR))
@@ -555,11 +575,12 @@ bool LuDx9ConstantTable::SetVectorArray(ILuDx9ConstantSink *sink, LuDx9ConstantH
     return Write(sink, *n, flat.data(), SRC_FLOAT, static_cast<unsigned>(flat.size()));
 }
 
-bool LuDx9ConstantTable::SetMatrixArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *matrices16,
-                                        unsigned count) const
+bool LuDx9ConstantTable::SetMatrixArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                        const float *matrices16, unsigned count) const
 {
     const LuDx9ConstantNode *n = Node(h);
-    if (!n || !matrices16 || (n->cls != LU_DX9_PC_MATRIX_ROWS && n->cls != LU_DX9_PC_MATRIX_COLUMNS))
+    if (!n || !matrices16 ||
+        (n->cls != LU_DX9_PC_MATRIX_ROWS && n->cls != LU_DX9_PC_MATRIX_COLUMNS))
         return false;
     std::vector<float> flat;
     for (unsigned k = 0; k < count; ++k)
@@ -569,12 +590,14 @@ bool LuDx9ConstantTable::SetMatrixArray(ILuDx9ConstantSink *sink, LuDx9ConstantH
     return Write(sink, *n, flat.data(), SRC_FLOAT, static_cast<unsigned>(flat.size()));
 }
 
-bool LuDx9ConstantTable::SetMatrix(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *matrix16) const
+bool LuDx9ConstantTable::SetMatrix(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                   const float *matrix16) const
 {
     return SetMatrixArray(sink, h, matrix16, 1);
 }
 
-bool LuDx9ConstantTable::SetMatrixTranspose(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *matrix16) const
+bool LuDx9ConstantTable::SetMatrixTranspose(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                                            const float *matrix16) const
 {
     if (!matrix16)
         return false;
@@ -613,7 +636,8 @@ std::vector<uint8_t> LuDx9ConstantTable::Serialize() const
     return w.Take();
 }
 
-std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Deserialize(const uint8_t *data, size_t size)
+std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Deserialize(const uint8_t *data,
+                                                                    size_t size)
 {
     LuDx9ByteReader r(data, size);
     std::unique_ptr<LuDx9ConstantTable> t(new LuDx9ConstantTable());
@@ -624,12 +648,13 @@ std::unique_ptr<LuDx9ConstantTable> LuDx9ConstantTable::Deserialize(const uint8_
     for (uint32_t i = 0; i < count; ++i) {
         LuDx9ConstantNode &n = t->m_nodes[i];
         uint32_t set, cls, type, isArray, parent;
-        if (!r.Str(n.name) || !r.U32(set) || !r.U32(n.reg) || !r.U32(n.regCount) || !r.U32(n.regsPerElement) ||
-            !r.U32(cls) || !r.U32(type) || !r.U32(n.rows) || !r.U32(n.columns) || !r.U32(n.elements) ||
-            !r.U32(isArray) || !r.U32(n.bytes) || !r.U32(parent) || !r.U32(n.scalarOffset) || !r.Bytes(n.defaults))
+        if (!r.Str(n.name) || !r.U32(set) || !r.U32(n.reg) || !r.U32(n.regCount) ||
+            !r.U32(n.regsPerElement) || !r.U32(cls) || !r.U32(type) || !r.U32(n.rows) ||
+            !r.U32(n.columns) || !r.U32(n.elements) || !r.U32(isArray) || !r.U32(n.bytes) ||
+            !r.U32(parent) || !r.U32(n.scalarOffset) || !r.Bytes(n.defaults))
             return nullptr;
-        if (set > LU_DX9_RS_SAMPLER || cls > LU_DX9_PC_STRUCT || type > LU_DX9_PT_SAMPLERCUBE || n.rows > 4 ||
-            n.columns > 1024 || n.reg > 65535 || n.regCount > 65535)
+        if (set > LU_DX9_RS_SAMPLER || cls > LU_DX9_PC_STRUCT || type > LU_DX9_PT_SAMPLERCUBE ||
+            n.rows > 4 || n.columns > 1024 || n.reg > 65535 || n.regCount > 65535)
             return nullptr;
         n.set = static_cast<LuDx9RegisterSetType>(set);
         n.cls = static_cast<LuDx9ParameterClassType>(cls);

@@ -58,12 +58,12 @@ struct LuDx9ConstantNode
     unsigned elements = 1; // as D3DX reports it: 1 for a non-array
     bool isArray = false;
     unsigned bytes = 0;
-    int parent = -1;      // index of the parent node, -1 for a top-level constant
-    int top = -1;         // index of the top-level constant this node belongs to
-    unsigned scalarOffset = 0; // first scalar of this node within its top-level constant
-    int index = 0;        // own index in the table
-    std::vector<int> members;  // structure members (of a non-array structure or one element)
-    std::vector<int> items;    // array elements
+    int parent = -1;               // index of the parent node, -1 for a top-level constant
+    int top = -1;                  // index of the top-level constant this node belongs to
+    unsigned scalarOffset = 0;     // first scalar of this node within its top-level constant
+    int index = 0;                 // own index in the table
+    std::vector<int> members;      // structure members (of a non-array structure or one element)
+    std::vector<int> items;        // array elements
     std::vector<uint8_t> defaults; // top-level nodes only: 4 bytes per scalar
 };
 
@@ -102,26 +102,34 @@ public:
     LuDx9ConstantHandle GetConstantByName(LuDx9ConstantHandle parent, const char *name) const;
     LuDx9ConstantHandle GetConstantElement(LuDx9ConstantHandle handle, unsigned index) const;
     // count: in: room in descs; out: descriptions written (1 for a valid handle).
-    bool GetConstantDesc(LuDx9ConstantHandle handle, LuDx9ConstantDesc *descs, unsigned *count) const;
+    bool GetConstantDesc(LuDx9ConstantHandle handle, LuDx9ConstantDesc *descs,
+                         unsigned *count) const;
     // Sampler register of a sampler constant; -1 when the handle is not a sampler.
     int GetSamplerIndex(LuDx9ConstantHandle handle) const;
 
     bool SetDefaults(ILuDx9ConstantSink *sink) const;
-    bool SetValue(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const void *data, unsigned bytes) const;
+    bool SetValue(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const void *data,
+                  unsigned bytes) const;
     bool SetBool(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, int value) const;
-    bool SetBoolArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const int *values, unsigned count) const;
+    bool SetBoolArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const int *values,
+                      unsigned count) const;
     bool SetInt(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, int value) const;
-    bool SetIntArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const int *values, unsigned count) const;
+    bool SetIntArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const int *values,
+                     unsigned count) const;
     bool SetFloat(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, float value) const;
-    bool SetFloatArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *values, unsigned count) const;
+    bool SetFloatArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *values,
+                       unsigned count) const;
     // A vector (x, y, z, w); a constant of n columns takes the first n.
     bool SetVector(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *vector4) const;
-    bool SetVectorArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *vectors4, unsigned count) const;
+    bool SetVectorArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *vectors4,
+                        unsigned count) const;
     // A 4x4 matrix, row-major as D3DXMATRIX (element (i, j) at 4i + j); a constant of r rows and
     // c columns takes the top-left r x c part.
     bool SetMatrix(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *matrix16) const;
-    bool SetMatrixArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *matrices16, unsigned count) const;
-    bool SetMatrixTranspose(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *matrix16) const;
+    bool SetMatrixArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, const float *matrices16,
+                        unsigned count) const;
+    bool SetMatrixTranspose(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
+                            const float *matrix16) const;
 
     // Flat view for the compiler and the device (upload mapping).
     const std::vector<LuDx9ConstantNode> &Nodes() const { return m_nodes; }

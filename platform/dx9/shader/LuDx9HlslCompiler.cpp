@@ -4,17 +4,16 @@
 #include "LuDx9ShaderCode.h"
 #include "LuDx9ShaderMessages.h"
 
+#include <cctype>
+#include <cstring>
 #include <glslang/MachineIndependent/localintermediate.h>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
-#include <spirv_cross/spirv_glsl.hpp>
-
-#include <cctype>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <spirv_cross/spirv_glsl.hpp>
 
 namespace {
 
@@ -32,9 +31,12 @@ std::string StripRegisterBindings(const std::string &src)
     std::string out = src;
     size_t pos = 0;
     while ((pos = out.find("register", pos)) != std::string::npos) {
-        const bool identStart = pos == 0 || !(isalnum(static_cast<unsigned char>(out[pos - 1])) || out[pos - 1] == '_');
+        const bool identStart =
+            pos == 0 || !(isalnum(static_cast<unsigned char>(out[pos - 1])) || out[pos - 1] == '_');
         const size_t after = pos + 8;
-        const bool identEnd = after >= out.size() || !(isalnum(static_cast<unsigned char>(out[after])) || out[after] == '_');
+        const bool identEnd =
+            after >= out.size() ||
+            !(isalnum(static_cast<unsigned char>(out[after])) || out[after] == '_');
         if (!identStart || !identEnd) {
             pos = after;
             continue;
@@ -82,7 +84,8 @@ std::string BlankEffectSyntax(const std::string &src)
     size_t pos = 0;
     while ((pos = out.find("sampler_state", pos)) != std::string::npos) {
         const size_t after = pos + 13;
-        if ((pos > 0 && IsIdentChar(out[pos - 1])) || (after < out.size() && IsIdentChar(out[after]))) {
+        if ((pos > 0 && IsIdentChar(out[pos - 1])) ||
+            (after < out.size() && IsIdentChar(out[after]))) {
             pos = after;
             continue;
         }
@@ -107,7 +110,8 @@ std::string BlankEffectSyntax(const std::string &src)
         Blank(out, eq - 1, close + 1);
         pos = close + 1;
     }
-    static const char *const types[] = {"texture", "texture1D", "texture2D", "texture3D", "textureCUBE", "Texture"};
+    static const char *const types[] = {"texture",   "texture1D",   "texture2D",
+                                        "texture3D", "textureCUBE", "Texture"};
     pos = 0;
     while (pos < out.size()) {
         // Statement starts: the text start, or after ';' or '}' (skipping blanks).
@@ -130,7 +134,8 @@ std::string BlankEffectSyntax(const std::string &src)
         size_t next = out.find_first_of(";}{", start);
         if (next == std::string::npos)
             break;
-        if (isTexture && out[next] == ';' && wend < out.size() && isspace(static_cast<unsigned char>(out[wend])))
+        if (isTexture && out[next] == ';' && wend < out.size() &&
+            isspace(static_cast<unsigned char>(out[wend])))
             Blank(out, start, next + 1);
         if (out[next] == '{') {
             // Skip bodies (functions, structures) whole.
@@ -169,7 +174,9 @@ bool HasDirective(const std::string &src)
 class IncludeCache
 {
 public:
-    explicit IncludeCache(ILuDx9Include *user) : m_user(user) {}
+    explicit IncludeCache(ILuDx9Include *user)
+        : m_user(user)
+    {}
     ~IncludeCache()
     {
         for (auto &e : m_entries)
@@ -202,7 +209,8 @@ public:
             const void *data = nullptr;
             unsigned bytes = 0;
             std::string reason;
-            if (m_user->Open(type, name.c_str(), parent, &data, &bytes, &reason) && (data || bytes == 0)) {
+            if (m_user->Open(type, name.c_str(), parent, &data, &bytes, &reason) &&
+                (data || bytes == 0)) {
                 e.ok = true;
                 e.data = data;
                 e.text.assign(static_cast<const char *>(data), bytes);
@@ -226,7 +234,10 @@ private:
 class Includer : public glslang::TShader::Includer
 {
 public:
-    Includer(IncludeCache &cache, bool stripped) : m_cache(cache), m_stripped(stripped) {}
+    Includer(IncludeCache &cache, bool stripped)
+        : m_cache(cache)
+        , m_stripped(stripped)
+    {}
     IncludeResult *includeLocal(const char *name, const char *includer, size_t) override
     {
         IncludeResult *r = Resolve(LU_DX9_INCLUDE_LOCAL, name, includer);
@@ -265,7 +276,8 @@ private:
     std::string m_localFailed;
 };
 
-const EShMessages kMessages = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
+const EShMessages kMessages =
+    static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
 
 void SetUpShader(glslang::TShader &sh, EShLanguage lang, const char *entry)
 {
@@ -335,9 +347,9 @@ std::string WidenScalar(const spirv_cross::SPIRType &t, const std::string &v)
 
 std::string SemanticKey(int usage, int index)
 {
-    static const char *const names[] = {"POSITION", "BLENDWEIGHT", "BLENDINDICES", "NORMAL", "PSIZE",
-                                        "TEXCOORD", "TANGENT",     "BINORMAL",     "TESSFACTOR", "POSITIONT",
-                                        "COLOR",    "FOG",         "DEPTH",        "SAMPLE"};
+    static const char *const names[] = {
+        "POSITION", "BLENDWEIGHT", "BLENDINDICES", "NORMAL", "PSIZE", "TEXCOORD", "TANGENT",
+        "BINORMAL", "TESSFACTOR",  "POSITIONT",    "COLOR",  "FOG",   "DEPTH",    "SAMPLE"};
     return std::string(names[usage]) + std::to_string(index);
 }
 
@@ -348,8 +360,8 @@ struct CrossContext
     std::vector<LuDx9UniformCopy> &copies;
 };
 
-void EmitCopies(CrossContext &x, const LuDx9ConstantNode &n, const spirv_cross::SPIRType &type, uint32_t offset,
-                uint32_t arrayStride, uint32_t matrixStride, bool rowMajor)
+void EmitCopies(CrossContext &x, const LuDx9ConstantNode &n, const spirv_cross::SPIRType &type,
+                uint32_t offset, uint32_t arrayStride, uint32_t matrixStride, bool rowMajor)
 {
     const auto &nodes = x.table.Nodes();
     if (n.isArray) {
@@ -357,8 +369,8 @@ void EmitCopies(CrossContext &x, const LuDx9ConstantNode &n, const spirv_cross::
             return;
         const spirv_cross::SPIRType &elem = x.c.get_type(type.parent_type);
         for (size_t e = 0; e < n.items.size(); ++e)
-            EmitCopies(x, nodes[static_cast<size_t>(n.items[e])], elem, offset + static_cast<uint32_t>(e) * arrayStride,
-                       0, matrixStride, rowMajor);
+            EmitCopies(x, nodes[static_cast<size_t>(n.items[e])], elem,
+                       offset + static_cast<uint32_t>(e) * arrayStride, 0, matrixStride, rowMajor);
         return;
     }
     if (n.cls == LU_DX9_PC_STRUCT) {
@@ -371,8 +383,10 @@ void EmitCopies(CrossContext &x, const LuDx9ConstantNode &n, const spirv_cross::
                     continue;
                 const spirv_cross::SPIRType &mt = x.c.get_type(type.member_types[k]);
                 const uint32_t moff = x.c.type_struct_member_offset(type, k);
-                const uint32_t as = mt.array.empty() ? 0 : x.c.type_struct_member_array_stride(type, k);
-                const uint32_t ms = mt.columns > 1 ? x.c.type_struct_member_matrix_stride(type, k) : 0;
+                const uint32_t as =
+                    mt.array.empty() ? 0 : x.c.type_struct_member_array_stride(type, k);
+                const uint32_t ms =
+                    mt.columns > 1 ? x.c.type_struct_member_matrix_stride(type, k) : 0;
                 const bool rm = x.c.has_member_decoration(type.self, k, spv::DecorationRowMajor);
                 EmitCopies(x, m, mt, offset + moff, as, ms, rm);
                 break;
@@ -407,7 +421,8 @@ void EmitCopies(CrossContext &x, const LuDx9ConstantNode &n, const spirv_cross::
             if (n.set == LU_DX9_RS_BOOL)
                 cp.comp = 0;
             if (n.cls == LU_DX9_PC_MATRIX_ROWS || n.cls == LU_DX9_PC_MATRIX_COLUMNS)
-                cp.offset = rowMajor ? offset + j * matrixStride + i * 4 : offset + i * matrixStride + j * 4;
+                cp.offset = rowMajor ? offset + j * matrixStride + i * 4
+                                     : offset + i * matrixStride + j * 4;
             else
                 cp.offset = offset + j * 4;
             x.copies.push_back(cp);
@@ -445,9 +460,10 @@ std::string DropDeclarations(const std::string &glsl, const std::set<std::string
     return out;
 }
 
-bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target, const char *profile,
-                  const std::vector<LuDx9HlslGlobal> &globals, LuDx9ShaderCode &code,
-                  std::unique_ptr<LuDx9ConstantTable> &table, std::string &messages)
+bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
+                  const char *profile, const std::vector<LuDx9HlslGlobal> &globals,
+                  LuDx9ShaderCode &code, std::unique_ptr<LuDx9ConstantTable> &table,
+                  std::string &messages)
 {
     spirv_cross::CompilerGLSL c(spirv);
     spirv_cross::CompilerGLSL::Options opt = c.get_common_options();
@@ -475,7 +491,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
             usedNames.insert(c.get_name(s.id));
 
     std::string error;
-    table = LuDx9ConstantTable::Build(globals, &usedNames, target.versionToken, target.limits, &error);
+    table =
+        LuDx9ConstantTable::Build(globals, &usedNames, target.versionToken, target.limits, &error);
     if (!table) {
         messages += error + "\n";
         return false;
@@ -537,7 +554,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
             break;
         }
         c.set_name(s.id, smp.glslName);
-        c.set_decoration(s.id, spv::DecorationBinding, (vertex ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0) + h->reg);
+        c.set_decoration(s.id, spv::DecorationBinding,
+                         (vertex ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0) + h->reg);
         code.samplers.push_back(smp);
     }
 
@@ -562,7 +580,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
         const spirv_cross::SPIRType &t = c.get_type(r.type_id);
         if (vertex) {
             if (!LuDx9ParseSemantic(sem, &usage, &index)) {
-                messages += LuDx9FormatShaderMessage("", 0, true, 4502, "invalid input semantic '" + sem + "'");
+                messages += LuDx9FormatShaderMessage("", 0, true, 4502,
+                                                     "invalid input semantic '" + sem + "'");
                 return false;
             }
             LuDx9ShaderInput in;
@@ -585,7 +604,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
         } else if (upper == "VFACE" || upper == "SV_ISFRONTFACE") {
             io.target = "vec4(gl_FrontFacing ? 1.0 : -1.0)";
         } else if (!LuDx9ParseSemantic(sem, &usage, &index)) {
-            messages += LuDx9FormatShaderMessage("", 0, true, 4502, "invalid input semantic '" + sem + "'");
+            messages +=
+                LuDx9FormatShaderMessage("", 0, true, 4502, "invalid input semantic '" + sem + "'");
             return false;
         } else if (usage == LU_DX9_USAGE_TEXCOORD && index < 8) {
             io.target = "gl_TexCoord[" + std::to_string(index) + "]";
@@ -610,7 +630,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
         for (char ch : sem)
             upper += static_cast<char>(toupper(static_cast<unsigned char>(ch)));
         if (!LuDx9ParseSemantic(sem, &usage, &index)) {
-            messages += LuDx9FormatShaderMessage("", 0, true, 4502, "invalid output semantic '" + sem + "'");
+            messages += LuDx9FormatShaderMessage("", 0, true, 4502,
+                                                 "invalid output semantic '" + sem + "'");
             return false;
         }
         Io io;
@@ -624,7 +645,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
                 continue;
             }
             if (usage != LU_DX9_USAGE_DEPTH) {
-                messages += LuDx9FormatShaderMessage("", 0, true, 4502, "invalid output semantic '" + sem + "'");
+                messages += LuDx9FormatShaderMessage("", 0, true, 4502,
+                                                     "invalid output semantic '" + sem + "'");
                 return false;
             }
             io.target = "gl_FragDepth";
@@ -655,7 +677,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
     try {
         glsl = c.compile();
     } catch (const std::exception &e) {
-        messages += LuDx9FormatShaderMessage("", 0, true, 0, std::string("internal translation error: ") + e.what());
+        messages += LuDx9FormatShaderMessage(
+            "", 0, true, 0, std::string("internal translation error: ") + e.what());
         return false;
     }
 
@@ -678,7 +701,8 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
         decls += "out vec4 " + g + ";\n";
     const size_t mainAt = glsl.find("void main()");
     if (mainAt == std::string::npos) {
-        messages += LuDx9FormatShaderMessage("", 0, true, 0, "internal translation error: no main function");
+        messages += LuDx9FormatShaderMessage("", 0, true, 0,
+                                             "internal translation error: no main function");
         return false;
     }
     glsl.replace(mainAt, 11, "void lu_main()");
@@ -687,7 +711,9 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
         wrapper += "    " + io.name + " = " + Narrow(io.type, io.target) + ";\n";
     wrapper += "    lu_main();\n";
     for (const Io &io : outputs)
-        wrapper += "    " + io.target + " = " + (io.scalarTarget ? WidenScalar(io.type, io.name) : Widen(io.type, io.name)) + ";\n";
+        wrapper += "    " + io.target + " = " +
+                   (io.scalarTarget ? WidenScalar(io.type, io.name) : Widen(io.type, io.name)) +
+                   ";\n";
     wrapper += "}\n";
     glsl += wrapper;
     // Declarations go after the #version line (and its extensions) and before first use.
@@ -764,8 +790,9 @@ bool LuDx9ParseShaderTarget(const char *profile, LuDx9ShaderTarget *target)
     return false;
 }
 
-bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *include, const char *entryPoint,
-                        const char *profile, unsigned /*flags*/, std::vector<uint8_t> *code, std::string *messages,
+bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *include,
+                        const char *entryPoint, const char *profile, unsigned /*flags*/,
+                        std::vector<uint8_t> *code, std::string *messages,
                         std::unique_ptr<LuDx9ConstantTable> *table)
 {
     std::string msgs;
@@ -780,7 +807,8 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
         table->reset();
     LuDx9ShaderTarget target;
     if (!LuDx9ParseShaderTarget(profile, &target)) {
-        msgs = LuDx9FormatShaderMessage("", 0, true, 3000, std::string("invalid target '") + (profile ? profile : "") + "'");
+        msgs = LuDx9FormatShaderMessage(
+            "", 0, true, 3000, std::string("invalid target '") + (profile ? profile : "") + "'");
         return finish(false);
     }
     if (!source || !entryPoint || !*entryPoint) {
@@ -831,10 +859,13 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
         size_t at = rewritten.find(needle);
         if (at == std::string::npos)
             continue;
-        const size_t lineStart = rewritten.rfind('\n', at) == std::string::npos ? 0 : rewritten.rfind('\n', at) + 1;
+        const size_t lineStart =
+            rewritten.rfind('\n', at) == std::string::npos ? 0 : rewritten.rfind('\n', at) + 1;
         const size_t lineEnd = rewritten.find('\n', at);
-        std::string loc = rewritten.substr(lineStart, rewritten.find(": error", lineStart) - lineStart);
-        std::string line = loc + ": error X1507: failed to open source file: '" + f.first + "': " + f.second;
+        std::string loc =
+            rewritten.substr(lineStart, rewritten.find(": error", lineStart) - lineStart);
+        std::string line =
+            loc + ": error X1507: failed to open source file: '" + f.first + "': " + f.second;
         rewritten.replace(lineStart, lineEnd - lineStart, line);
     }
     msgs += rewritten;
@@ -844,7 +875,8 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
         return finish(false);
     }
     if (!sh.getIntermediate() || sh.getIntermediate()->getNumEntryPoints() < 1) {
-        msgs += LuDx9FormatShaderMessage("", 0, true, 3501, std::string("'") + entryPoint + "': entrypoint not found");
+        msgs += LuDx9FormatShaderMessage("", 0, true, 3501,
+                                         std::string("'") + entryPoint + "': entrypoint not found");
         return finish(false);
     }
     glslang::TProgram program;
@@ -854,7 +886,8 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
         std::string l = LuDx9RewriteGlslangLog(program.getInfoLog(), "", &linkErrors, nullptr);
         // glslang names a missing entry point as a link error.
         if (l.find("Missing entry point") != std::string::npos || l.empty())
-            l = LuDx9FormatShaderMessage("", 0, true, 3501, std::string("'") + entryPoint + "': entrypoint not found");
+            l = LuDx9FormatShaderMessage("", 0, true, 3501,
+                                         std::string("'") + entryPoint + "': entrypoint not found");
         msgs += l;
         return finish(false);
     }
@@ -876,7 +909,8 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
 
 std::unique_ptr<LuDx9ConstantTable> LuDx9GetShaderConstantTable(const void *code, size_t size)
 {
-    std::unique_ptr<LuDx9ShaderCode> c = LuDx9ShaderCode::Deserialize(static_cast<const uint8_t *>(code), size);
+    std::unique_ptr<LuDx9ShaderCode> c =
+        LuDx9ShaderCode::Deserialize(static_cast<const uint8_t *>(code), size);
     if (!c || c->constantTable.empty())
         return nullptr;
     return LuDx9ConstantTable::Deserialize(c->constantTable.data(), c->constantTable.size());

@@ -29,7 +29,7 @@ struct LuDx9ShaderTarget
     LuDx9ShaderStageType stage = LU_DX9_STAGE_VERTEX;
     unsigned versionToken = 0; // 0xFFFE0300 for vs_3_0, 0xFFFF0200 for ps_2_0 ...
     LuDx9ConstantTable::Limits limits;
-    bool software = false;     // vs_2_sw, vs_3_sw, ps_2_sw, ps_3_sw
+    bool software = false; // vs_2_sw, vs_3_sw, ps_2_sw, ps_3_sw
 };
 
 // Accepts vs_1_1, vs_2_0, vs_2_sw, vs_3_0, vs_3_sw, ps_1_1 to ps_1_4, ps_2_0, ps_2_a, ps_2_b,
@@ -42,9 +42,11 @@ LU_DX9_SHADER_API bool LuDx9ParseShaderTarget(const char *profile, LuDx9ShaderTa
 // (either may be null). messages receives the compiler's messages in the host's line format
 // (empty when there are none), on success as on failure.
 LU_DX9_SHADER_API bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *include,
-                                          const char *entryPoint, const char *profile, unsigned flags,
-                                          std::vector<uint8_t> *code, std::string *messages,
+                                          const char *entryPoint, const char *profile,
+                                          unsigned flags, std::vector<uint8_t> *code,
+                                          std::string *messages,
                                           std::unique_ptr<LuDx9ConstantTable> *table);
 
 // The constant table carried by compiled HLSL code; null for assembly bytecode or bad data.
-LU_DX9_SHADER_API std::unique_ptr<LuDx9ConstantTable> LuDx9GetShaderConstantTable(const void *code, size_t size);
+LU_DX9_SHADER_API std::unique_ptr<LuDx9ConstantTable> LuDx9GetShaderConstantTable(const void *code,
+                                                                                  size_t size);

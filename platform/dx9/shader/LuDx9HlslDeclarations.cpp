@@ -1,8 +1,8 @@
 #include "LuDx9HlslDeclarations.h"
 
 #include <cctype>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -63,7 +63,8 @@ std::vector<Token> Tokenize(const std::string &s)
                 if (l > 0) {
                     line = l - 1;
                 }
-            } else if (dir.compare(0, 6, "pragma") == 0 && dir.find("pack_matrix") != std::string::npos) {
+            } else if (dir.compare(0, 6, "pragma") == 0 &&
+                       dir.find("pack_matrix") != std::string::npos) {
                 Token t;
                 t.kind = Token::Punct;
                 t.text = dir.find("row_major") != std::string::npos ? "#row" : "#col";
@@ -99,9 +100,10 @@ std::vector<Token> Tokenize(const std::string &s)
             t.text = s.substr(b, i - b);
         } else if (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(s[i + 1]))) {
             size_t b = i;
-            while (i < n && (IsAlnum(s[i]) || s[i] == '.' ||
-                             ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E') &&
-                              !(s[b] == '0' && b + 1 < n && (s[b + 1] == 'x' || s[b + 1] == 'X')))))
+            while (i < n &&
+                   (IsAlnum(s[i]) || s[i] == '.' ||
+                    ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E') &&
+                     !(s[b] == '0' && b + 1 < n && (s[b + 1] == 'x' || s[b + 1] == 'X')))))
                 ++i;
             t.kind = Token::Number;
             t.text = s.substr(b, i - b);
@@ -128,10 +130,10 @@ std::vector<Token> Tokenize(const std::string &s)
 
 bool IsModifier(const std::string &s)
 {
-    static const char *const mods[] = {"static", "uniform", "extern", "const", "volatile",
-                                       "shared", "row_major", "column_major", "nointerpolation",
-                                       "precise", "inline", "groupshared", "linear",
-                                       "centroid", "noperspective", "snorm", "unorm"};
+    static const char *const mods[] = {
+        "static",    "uniform",      "extern",          "const",   "volatile", "shared",
+        "row_major", "column_major", "nointerpolation", "precise", "inline",   "groupshared",
+        "linear",    "centroid",     "noperspective",   "snorm",   "unorm"};
     for (const char *m : mods)
         if (s == m)
             return true;
@@ -174,8 +176,9 @@ bool ParseBuiltinType(const std::string &s, LuDx9HlslType &t)
     {
         const char *prefix;
         LuDx9ParameterType type;
-    } bases[] = {{"float", LU_DX9_PT_FLOAT}, {"half", LU_DX9_PT_FLOAT},   {"double", LU_DX9_PT_FLOAT},
-                 {"min16float", LU_DX9_PT_FLOAT}, {"int", LU_DX9_PT_INT}, {"uint", LU_DX9_PT_INT},
+    } bases[] = {{"float", LU_DX9_PT_FLOAT},  {"half", LU_DX9_PT_FLOAT},
+                 {"double", LU_DX9_PT_FLOAT}, {"min16float", LU_DX9_PT_FLOAT},
+                 {"int", LU_DX9_PT_INT},      {"uint", LU_DX9_PT_INT},
                  {"dword", LU_DX9_PT_INT},    {"bool", LU_DX9_PT_BOOL}};
     for (const auto &b : bases) {
         const size_t pl = strlen(b.prefix);
@@ -193,8 +196,8 @@ bool ParseBuiltinType(const std::string &s, LuDx9HlslType &t)
             t.columns = rest[0] - '0';
             return true;
         }
-        if (rest.size() == 3 && rest[0] >= '1' && rest[0] <= '4' && rest[1] == 'x' && rest[2] >= '1' &&
-            rest[2] <= '4') {
+        if (rest.size() == 3 && rest[0] >= '1' && rest[0] <= '4' && rest[1] == 'x' &&
+            rest[2] >= '1' && rest[2] <= '4') {
             t.cls = LU_DX9_PC_MATRIX_COLUMNS;
             t.rows = rest[0] - '0';
             t.columns = rest[2] - '0';
@@ -207,7 +210,9 @@ bool ParseBuiltinType(const std::string &s, LuDx9HlslType &t)
 class Parser
 {
 public:
-    explicit Parser(std::vector<Token> tokens) : m_t(std::move(tokens)) {}
+    explicit Parser(std::vector<Token> tokens)
+        : m_t(std::move(tokens))
+    {}
 
     std::vector<LuDx9HlslGlobal> Run()
     {
@@ -441,8 +446,8 @@ private:
         }
         if (Is("struct"))
             return ParseStruct();
-        if (Is("typedef") || Is("cbuffer") || Is("tbuffer") || Is("technique") || Is("technique10") ||
-            Is("pass"))
+        if (Is("typedef") || Is("cbuffer") || Is("tbuffer") || Is("technique") ||
+            Is("technique10") || Is("pass"))
             return false;
         const int line = Peek().line;
         bool isStatic = false;
@@ -507,7 +512,8 @@ private:
                         while (Peek().kind != Token::End && !Is(")")) {
                             const std::string &r = Peek().text;
                             if (Peek().kind == Token::Ident && r.size() >= 2 &&
-                                strchr("cCiIbBsS", r[0]) && isdigit(static_cast<unsigned char>(r[1]))) {
+                                strchr("cCiIbBsS", r[0]) &&
+                                isdigit(static_cast<unsigned char>(r[1]))) {
                                 g.registerKind = static_cast<char>(tolower(r[0]));
                                 g.registerIndex = atoi(r.c_str() + 1);
                             }
@@ -591,7 +597,8 @@ private:
                     values.push_back(negate ? -1 : 1);
                 else if (t.text == "false")
                     values.push_back(0);
-                else if (!ParseBuiltinType(t.text, dummy) && t.text != "vector" && t.text != "matrix")
+                else if (!ParseBuiltinType(t.text, dummy) && t.text != "vector" &&
+                         t.text != "matrix")
                     ok = false;
             } else if (t.text != "<" && t.text != ">" && t.text != ",") {
                 ok = false;

@@ -15,9 +15,9 @@ struct LuDx9HlslType
     LuDx9ParameterClassType cls = LU_DX9_PC_SCALAR;
     int rows = 1;
     int columns = 1;
-    int elements = 0;            // 0: not an array; else the product of the array sizes
-    bool rowMajor = false;       // packing of a matrix (column_major is the default)
-    std::string structName;      // for LU_DX9_PC_STRUCT
+    int elements = 0;       // 0: not an array; else the product of the array sizes
+    bool rowMajor = false;  // packing of a matrix (column_major is the default)
+    std::string structName; // for LU_DX9_PC_STRUCT
     struct Member;
     std::vector<Member> members; // resolved members of a structure
 };
@@ -32,8 +32,8 @@ struct LuDx9HlslGlobal
 {
     std::string name;
     LuDx9HlslType type;
-    bool isStatic = false;      // static (and static const) globals are not constants
-    char registerKind = 0;      // 'c', 'i', 'b' or 's' from register(xN); 0 when unbound
+    bool isStatic = false; // static (and static const) globals are not constants
+    char registerKind = 0; // 'c', 'i', 'b' or 's' from register(xN); 0 when unbound
     int registerIndex = -1;
     bool hasDefault = false;
     std::vector<double> defaultValues; // initialiser values, in declaration order

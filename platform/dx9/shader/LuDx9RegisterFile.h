@@ -26,7 +26,10 @@ public:
     bool SetIntRegisters(unsigned start, const int *data, unsigned count) override;
     bool SetBoolRegisters(unsigned start, const int *data, unsigned count) override;
 
-    const float *Float(unsigned reg) const { return m_float[reg < LU_DX9_FLOAT_REGISTERS ? reg : 0]; }
+    const float *Float(unsigned reg) const
+    {
+        return m_float[reg < LU_DX9_FLOAT_REGISTERS ? reg : 0];
+    }
     const int *Int(unsigned reg) const { return m_int[reg < LU_DX9_INT_REGISTERS ? reg : 0]; }
     int Bool(unsigned reg) const { return m_bool[reg < LU_DX9_BOOL_REGISTERS ? reg : 0]; }
     // Raised by every write; lets uploads skip files that did not change.

@@ -66,8 +66,9 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9ShaderCode::Deserialize(const uint8_t *dat
     LuDx9ByteReader r(data, size);
     std::unique_ptr<LuDx9ShaderCode> c(new LuDx9ShaderCode());
     uint32_t magic, total, stage, n;
-    if (!r.U32(magic) || magic != LU_DX9_CONTAINER_MAGIC || !r.U32(c->versionToken) || !r.U32(total) ||
-        total > size || !r.U32(stage) || stage > LU_DX9_STAGE_TEXTURE || !r.Str(c->target) || !r.Str(c->glsl))
+    if (!r.U32(magic) || magic != LU_DX9_CONTAINER_MAGIC || !r.U32(c->versionToken) ||
+        !r.U32(total) || total > size || !r.U32(stage) || stage > LU_DX9_STAGE_TEXTURE ||
+        !r.Str(c->target) || !r.Str(c->glsl))
         return nullptr;
     c->stage = static_cast<LuDx9ShaderStageType>(stage);
     const uint32_t kMaxItems = 1u << 20;
@@ -81,7 +82,8 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9ShaderCode::Deserialize(const uint8_t *dat
         i.usage = static_cast<int>(u);
         i.usageIndex = static_cast<int>(x);
     }
-    if (!r.Str(c->blockName) || !r.U32(c->blockSize) || c->blockSize > 65536 || !r.U32(n) || n > kMaxItems)
+    if (!r.Str(c->blockName) || !r.U32(c->blockSize) || c->blockSize > 65536 || !r.U32(n) ||
+        n > kMaxItems)
         return nullptr;
     c->copies.resize(n);
     for (auto &cp : c->copies) {
@@ -91,8 +93,8 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9ShaderCode::Deserialize(const uint8_t *dat
         cp.set = static_cast<uint8_t>(packed & 0xFF);
         cp.comp = static_cast<uint8_t>((packed >> 8) & 0xFF);
         cp.kind = static_cast<uint8_t>((packed >> 16) & 0xFF);
-        if (cp.set > LU_DX9_RS_FLOAT4 || cp.comp > 3 || cp.kind > LuDx9UniformCopy::LU_COPY_UINT || reg > 65535 ||
-            static_cast<uint64_t>(off) + 4 > c->blockSize)
+        if (cp.set > LU_DX9_RS_FLOAT4 || cp.comp > 3 || cp.kind > LuDx9UniformCopy::LU_COPY_UINT ||
+            reg > 65535 || static_cast<uint64_t>(off) + 4 > c->blockSize)
             return nullptr;
         cp.reg = static_cast<uint16_t>(reg);
         cp.offset = off;
@@ -135,7 +137,8 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9ShaderCode::Deserialize(const uint8_t *dat
     c->samplers.resize(n);
     for (auto &s : c->samplers) {
         uint32_t dim;
-        if (!r.U32(s.reg) || !r.U32(s.count) || !r.U32(dim) || !r.Str(s.glslName) || s.reg > 64 || s.count > 64)
+        if (!r.U32(s.reg) || !r.U32(s.count) || !r.U32(dim) || !r.Str(s.glslName) || s.reg > 64 ||
+            s.count > 64)
             return nullptr;
         s.dimension = static_cast<int>(dim);
     }
@@ -150,13 +153,20 @@ bool LuDx9ParseSemantic(const std::string &semantic, int *usage, int *index)
     {
         const char *name;
         int usage;
-    } names[] = {{"POSITIONT", LU_DX9_USAGE_POSITIONT}, {"POSITION", LU_DX9_USAGE_POSITION},
-                 {"BLENDWEIGHT", LU_DX9_USAGE_BLENDWEIGHT}, {"BLENDINDICES", LU_DX9_USAGE_BLENDINDICES},
-                 {"NORMAL", LU_DX9_USAGE_NORMAL},       {"PSIZE", LU_DX9_USAGE_PSIZE},
-                 {"TEXCOORD", LU_DX9_USAGE_TEXCOORD},   {"TANGENT", LU_DX9_USAGE_TANGENT},
-                 {"BINORMAL", LU_DX9_USAGE_BINORMAL},   {"TESSFACTOR", LU_DX9_USAGE_TESSFACTOR},
-                 {"COLOR", LU_DX9_USAGE_COLOR},         {"FOG", LU_DX9_USAGE_FOG},
-                 {"DEPTH", LU_DX9_USAGE_DEPTH},         {"SAMPLE", LU_DX9_USAGE_SAMPLE}};
+    } names[] = {{"POSITIONT", LU_DX9_USAGE_POSITIONT},
+                 {"POSITION", LU_DX9_USAGE_POSITION},
+                 {"BLENDWEIGHT", LU_DX9_USAGE_BLENDWEIGHT},
+                 {"BLENDINDICES", LU_DX9_USAGE_BLENDINDICES},
+                 {"NORMAL", LU_DX9_USAGE_NORMAL},
+                 {"PSIZE", LU_DX9_USAGE_PSIZE},
+                 {"TEXCOORD", LU_DX9_USAGE_TEXCOORD},
+                 {"TANGENT", LU_DX9_USAGE_TANGENT},
+                 {"BINORMAL", LU_DX9_USAGE_BINORMAL},
+                 {"TESSFACTOR", LU_DX9_USAGE_TESSFACTOR},
+                 {"COLOR", LU_DX9_USAGE_COLOR},
+                 {"FOG", LU_DX9_USAGE_FOG},
+                 {"DEPTH", LU_DX9_USAGE_DEPTH},
+                 {"SAMPLE", LU_DX9_USAGE_SAMPLE}};
     std::string s;
     for (char ch : semantic)
         s += static_cast<char>(toupper(static_cast<unsigned char>(ch)));

@@ -23,12 +23,17 @@ struct LuDx9ShaderInput
 // Copies one component of a constant register into the stage's uniform block.
 struct LuDx9UniformCopy
 {
-    enum KindType : uint8_t { LU_COPY_FLOAT = 0, LU_COPY_INT = 1, LU_COPY_BOOL = 2, LU_COPY_UINT = 3 };
+    enum KindType : uint8_t {
+        LU_COPY_FLOAT = 0,
+        LU_COPY_INT = 1,
+        LU_COPY_BOOL = 2,
+        LU_COPY_UINT = 3
+    };
     uint8_t set = LU_DX9_RS_FLOAT4; // register file read
     uint8_t comp = 0;               // component of the register (0 for bool registers)
     uint8_t kind = LU_COPY_FLOAT;   // how the block stores the value
     uint16_t reg = 0;
-    uint32_t offset = 0;            // byte offset in the block
+    uint32_t offset = 0; // byte offset in the block
 };
 
 // A uniform array filled from consecutive registers (MojoShader's packed register arrays).
@@ -37,16 +42,16 @@ struct LuDx9UniformRange
     uint8_t set = LU_DX9_RS_FLOAT4;
     uint16_t reg = 0;
     uint16_t count = 1;
-    std::string glslName; // e.g. "ps_uniforms_vec4"
+    std::string glslName;      // e.g. "ps_uniforms_vec4"
     uint16_t firstElement = 0; // first array element the range fills
 };
 
 struct LuDx9ShaderSampler
 {
-    unsigned reg = 0;      // sampler register s<n>
-    unsigned count = 1;    // registers (arrays of samplers)
-    std::string glslName;  // uniform to point at the texture unit
-    int dimension = 2;     // 1, 2, 3, or 6 for a cube
+    unsigned reg = 0;     // sampler register s<n>
+    unsigned count = 1;   // registers (arrays of samplers)
+    std::string glslName; // uniform to point at the texture unit
+    int dimension = 2;    // 1, 2, 3, or 6 for a cube
 };
 
 // A value a shader defines for a register itself (def/defi/defb), overriding the register file.
@@ -62,7 +67,7 @@ struct LU_DX9_SHADER_API LuDx9ShaderCode
 {
     LuDx9ShaderStageType stage = LU_DX9_STAGE_VERTEX;
     unsigned versionToken = 0;
-    std::string target;    // "vs_2_0", "ps_3_0" ...
+    std::string target; // "vs_2_0", "ps_3_0" ...
     std::string glsl;
     std::vector<LuDx9ShaderInput> inputs;
     // The uniform block (std140, with the offsets of the copies), or none when blockSize is 0.

@@ -49,7 +49,8 @@ std::string Trim(const std::string &s)
 
 } // namespace
 
-std::string LuDx9FormatShaderMessage(const std::string &file, int line, bool error, int code, const std::string &text)
+std::string LuDx9FormatShaderMessage(const std::string &file, int line, bool error, int code,
+                                     const std::string &text)
 {
     char buf[64];
     std::string out = file;
@@ -59,14 +60,16 @@ std::string LuDx9FormatShaderMessage(const std::string &file, int line, bool err
     }
     if (!out.empty())
         out += ": ";
-    snprintf(buf, sizeof(buf), "%s X%04d: ", error ? "error" : "warning", code < 0 ? 0 : code % 10000);
+    snprintf(buf, sizeof(buf), "%s X%04d: ", error ? "error" : "warning",
+             code < 0 ? 0 : code % 10000);
     out += buf;
     out += text;
     out += '\n';
     return out;
 }
 
-std::string LuDx9RewriteGlslangLog(const std::string &log, const std::string &mainName, int *errors, int *warnings)
+std::string LuDx9RewriteGlslangLog(const std::string &log, const std::string &mainName, int *errors,
+                                   int *warnings)
 {
     std::string out;
     std::istringstream in(log);

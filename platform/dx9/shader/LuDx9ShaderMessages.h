@@ -10,11 +10,13 @@
 
 // One formatted message line (with its line feed). An empty file names the main source; a line
 // below 1 leaves the location out.
-LU_DX9_SHADER_API std::string LuDx9FormatShaderMessage(const std::string &file, int line, bool error,
-                                                       int code, const std::string &text);
+LU_DX9_SHADER_API std::string LuDx9FormatShaderMessage(const std::string &file, int line,
+                                                       bool error, int code,
+                                                       const std::string &text);
 
 // Rewrites glslang's info log ("ERROR: 0:12: 'tok' : text", "WARNING: inc.h:3: ...") into the
 // form above. The main source is the string with the name mainName (or the number 0). The
 // summary lines ("N compilation errors") are dropped. errors/warnings count what was written.
-LU_DX9_SHADER_API std::string LuDx9RewriteGlslangLog(const std::string &log, const std::string &mainName,
-                                                     int *errors, int *warnings);
+LU_DX9_SHADER_API std::string LuDx9RewriteGlslangLog(const std::string &log,
+                                                     const std::string &mainName, int *errors,
+                                                     int *warnings);

@@ -1,8 +1,7 @@
 #include "LuDx9ShaderProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <cstring>
+#include <epoxy/gl.h>
 
 namespace {
 
@@ -49,10 +48,14 @@ std::string WithAlphaTest(const std::string &glsl)
            "uniform float lu_alpha_ref = 0.0;\n"
            "void main()\n{\n"
            "    lu_stage_main();\n"
-           "    float a = floor(clamp(" + output + ".a, 0.0, 1.0) * 255.0 + 0.5);\n"
+           "    float a = floor(clamp(" +
+           output +
+           ".a, 0.0, 1.0) * 255.0 + 0.5);\n"
            "    bool pass = lu_alpha_func == 8 || (lu_alpha_func == 2 && a < lu_alpha_ref) ||\n"
-           "                (lu_alpha_func == 3 && a == lu_alpha_ref) || (lu_alpha_func == 4 && a <= lu_alpha_ref) ||\n"
-           "                (lu_alpha_func == 5 && a > lu_alpha_ref) || (lu_alpha_func == 6 && a != lu_alpha_ref) ||\n"
+           "                (lu_alpha_func == 3 && a == lu_alpha_ref) || (lu_alpha_func == 4 && a "
+           "<= lu_alpha_ref) ||\n"
+           "                (lu_alpha_func == 5 && a > lu_alpha_ref) || (lu_alpha_func == 6 && a "
+           "!= lu_alpha_ref) ||\n"
            "                (lu_alpha_func == 7 && a >= lu_alpha_ref);\n"
            "    if (!pass)\n"
            "        discard;\n"
@@ -62,9 +65,9 @@ std::string WithAlphaTest(const std::string &glsl)
 
 } // namespace
 
-std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
-                                                             std::string *log,
-                                                             const AttributeLocationFunction &attributeLocation)
+std::unique_ptr<LuDx9ShaderProgram>
+LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
+                         std::string *log, const AttributeLocationFunction &attributeLocation)
 {
     std::unique_ptr<LuDx9ShaderProgram> p(new LuDx9ShaderProgram());
     p->m_program = glCreateProgram();
@@ -72,8 +75,9 @@ std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCo
     for (int i = 0; i < 2; ++i) {
         if (!codes[i])
             continue;
-        const unsigned s = CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
-                                        i == 0 ? codes[i]->glsl : WithAlphaTest(codes[i]->glsl), log);
+        const unsigned s =
+            CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
+                         i == 0 ? codes[i]->glsl : WithAlphaTest(codes[i]->glsl), log);
         if (!s)
             return nullptr;
         glAttachShader(p->m_program, s);
@@ -84,7 +88,8 @@ std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCo
     if (vertex) {
         for (size_t k = 0; k < vertex->inputs.size(); ++k) {
             const LuDx9ShaderInput &in = vertex->inputs[k];
-            const int loc = attributeLocation ? attributeLocation(in.usage, in.usageIndex) : static_cast<int>(k);
+            const int loc = attributeLocation ? attributeLocation(in.usage, in.usageIndex)
+                                              : static_cast<int>(k);
             if (loc < 0)
                 continue; // fed by nothing: reads GL's constant attribute value
             glBindAttribLocation(p->m_program, static_cast<GLuint>(loc), in.glslName.c_str());
@@ -116,7 +121,8 @@ std::unique_ptr<LuDx9ShaderProgram> LuDx9ShaderProgram::Link(const LuDx9ShaderCo
         for (const LuDx9ShaderSampler &smp : s.code->samplers) {
             const GLint loc = glGetUniformLocation(p->m_program, smp.glslName.c_str());
             for (unsigned e = 0; loc >= 0 && e < smp.count; ++e)
-                glUniform1i(loc + static_cast<GLint>(e), static_cast<GLint>(unitBase + smp.reg + e));
+                glUniform1i(loc + static_cast<GLint>(e),
+                            static_cast<GLint>(unitBase + smp.reg + e));
         }
         for (const LuDx9UniformRange &r : s.code->ranges)
             s.rangeLocations.push_back(glGetUniformLocation(p->m_program, r.glslName.c_str()));
@@ -166,7 +172,8 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
     const LuDx9ShaderCode &c = *s.code;
     if (s.buffer) {
         std::vector<uint8_t> block(c.blockSize, 0);
-        static const unsigned kRegisters[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS, LU_DX9_FLOAT_REGISTERS};
+        static const unsigned kRegisters[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
+                                               LU_DX9_FLOAT_REGISTERS};
         for (const LuDx9UniformCopy &cp : c.copies) {
             if (cp.reg >= kRegisters[cp.set])
                 continue; // outside the register file: nothing the device could have written
@@ -199,7 +206,8 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
         if (block != s.staged) {
             s.staged = block;
             glBindBuffer(GL_UNIFORM_BUFFER, s.buffer);
-            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(block.size()), block.data());
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(block.size()),
+                            block.data());
             glBindBuffer(GL_UNIFORM_BUFFER, 0);
         }
     }
@@ -208,7 +216,8 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
         const GLint loc = s.rangeLocations[k];
         if (loc < 0)
             continue;
-        static const unsigned kFiles[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS, LU_DX9_FLOAT_REGISTERS};
+        static const unsigned kFiles[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
+                                           LU_DX9_FLOAT_REGISTERS};
         if (static_cast<unsigned>(r.reg) + r.count > kFiles[r.set])
             continue;
         const GLint at = loc + r.firstElement;
@@ -251,13 +260,15 @@ void LuDx9ShaderProgram::SetAlphaTest(int function, unsigned reference)
         glProgramUniform1f(m_program, m_alphaLocations[1], static_cast<float>(reference & 0xFF));
 }
 
-void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters)
+void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,
+                             const LuDx9RegisterFile *pixelRegisters)
 {
     Use(vertexRegisters ? vertexRegisters->View() : LuDx9RegisterView(),
         pixelRegisters ? pixelRegisters->View() : LuDx9RegisterView());
 }
 
-void LuDx9ShaderProgram::Use(const LuDx9RegisterView &vertexRegisters, const LuDx9RegisterView &pixelRegisters)
+void LuDx9ShaderProgram::Use(const LuDx9RegisterView &vertexRegisters,
+                             const LuDx9RegisterView &pixelRegisters)
 {
     glUseProgram(m_program);
     for (Stage &s : m_stages)

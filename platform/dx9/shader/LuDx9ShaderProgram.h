@@ -16,9 +16,9 @@ class LU_DX9_SHADER_API LuDx9ShaderProgram
 public:
     struct Attribute
     {
-        int usage = 0;      // LuDx9DeclUsageType
+        int usage = 0; // LuDx9DeclUsageType
         int usageIndex = 0;
-        int location = 0;   // GL attribute location
+        int location = 0; // GL attribute location
     };
 
     // Where an input of a usage and usage index is fed; -1 when nothing feeds it.
@@ -26,9 +26,9 @@ public:
 
     // Compiles and links; null with the GL logs in log on failure. attributeLocation places
     // the vertex inputs (the device's fixed locations); without it they are numbered in order.
-    static std::unique_ptr<LuDx9ShaderProgram> Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
-                                                    std::string *log,
-                                                    const AttributeLocationFunction &attributeLocation = nullptr);
+    static std::unique_ptr<LuDx9ShaderProgram>
+    Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel, std::string *log,
+         const AttributeLocationFunction &attributeLocation = nullptr);
     ~LuDx9ShaderProgram();
     LuDx9ShaderProgram(const LuDx9ShaderProgram &) = delete;
     LuDx9ShaderProgram &operator=(const LuDx9ShaderProgram &) = delete;
@@ -51,7 +51,7 @@ private:
     struct Stage
     {
         std::shared_ptr<const LuDx9ShaderCode> code;
-        unsigned buffer = 0;        // uniform block buffer
+        unsigned buffer = 0; // uniform block buffer
         unsigned binding = 0;
         std::vector<uint8_t> staged;
         std::vector<int> rangeLocations;

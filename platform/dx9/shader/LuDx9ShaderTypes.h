@@ -9,8 +9,7 @@
 #define LU_DX9_SHADER_API __attribute__((visibility("default")))
 
 // Register files of a shader, numbered as D3DXREGISTER_SET.
-enum LuDx9RegisterSetType
-{
+enum LuDx9RegisterSetType {
     LU_DX9_RS_BOOL = 0,
     LU_DX9_RS_INT4 = 1,
     LU_DX9_RS_FLOAT4 = 2,
@@ -18,8 +17,7 @@ enum LuDx9RegisterSetType
 };
 
 // Parameter classes, numbered as D3DXPARAMETER_CLASS.
-enum LuDx9ParameterClassType
-{
+enum LuDx9ParameterClassType {
     LU_DX9_PC_SCALAR = 0,
     LU_DX9_PC_VECTOR = 1,
     LU_DX9_PC_MATRIX_ROWS = 2,
@@ -29,8 +27,7 @@ enum LuDx9ParameterClassType
 };
 
 // Parameter types, numbered as D3DXPARAMETER_TYPE.
-enum LuDx9ParameterType
-{
+enum LuDx9ParameterType {
     LU_DX9_PT_VOID = 0,
     LU_DX9_PT_BOOL = 1,
     LU_DX9_PT_INT = 2,
@@ -49,15 +46,13 @@ enum LuDx9ParameterType
 };
 
 // Include kinds, numbered as D3DXINCLUDE_TYPE.
-enum LuDx9IncludeType
-{
+enum LuDx9IncludeType {
     LU_DX9_INCLUDE_LOCAL = 0,  // #include "name"
     LU_DX9_INCLUDE_SYSTEM = 1, // #include <name>
 };
 
 // Vertex data usages, numbered as D3DDECLUSAGE; shader inputs and outputs are keyed by them.
-enum LuDx9DeclUsageType
-{
+enum LuDx9DeclUsageType {
     LU_DX9_USAGE_POSITION = 0,
     LU_DX9_USAGE_BLENDWEIGHT = 1,
     LU_DX9_USAGE_BLENDINDICES = 2,
@@ -74,8 +69,7 @@ enum LuDx9DeclUsageType
     LU_DX9_USAGE_SAMPLE = 13,
 };
 
-enum LuDx9ShaderStageType
-{
+enum LuDx9ShaderStageType {
     LU_DX9_STAGE_VERTEX = 0,
     LU_DX9_STAGE_PIXEL = 1,
     LU_DX9_STAGE_TEXTURE = 2, // tx_1_0 texture shaders

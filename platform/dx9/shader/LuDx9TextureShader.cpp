@@ -44,7 +44,8 @@ void main()
 
 } // namespace
 
-std::unique_ptr<LuDx9TextureShader> LuDx9TextureShader::Create(const void *code, size_t size, std::string *error)
+std::unique_ptr<LuDx9TextureShader> LuDx9TextureShader::Create(const void *code, size_t size,
+                                                               std::string *error)
 {
     std::unique_ptr<LuDx9ShaderCode> c = LuDx9TranslateShader(code, size, error);
     if (!c)
@@ -78,8 +79,8 @@ std::unique_ptr<LuDx9TextureShader> LuDx9TextureShader::Create(const void *code,
 
 LuDx9TextureShader::~LuDx9TextureShader() = default;
 
-bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float depthTexel, float slice,
-                                unsigned face, std::vector<float> *rgba)
+bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float depthTexel,
+                                float slice, unsigned face, std::vector<float> *rgba)
 {
     if (!rgba || width == 0 || height == 0 || width > kMaxEdge || height > kMaxEdge)
         return false;
@@ -94,8 +95,8 @@ bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float
     GLuint tex = 0, fbo = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-                 GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -114,8 +115,10 @@ bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float
         const GLuint prog = m_program->Program();
         glUniform1i(glGetUniformLocation(prog, "lu_tx_mode"), mode);
         glUniform1i(glGetUniformLocation(prog, "lu_tx_face"), static_cast<GLint>(face));
-        const float sz = mode == 1 ? 2.0f / static_cast<float>(width) : 1.0f / static_cast<float>(width);
-        const float szy = mode == 1 ? 2.0f / static_cast<float>(height) : 1.0f / static_cast<float>(height);
+        const float sz =
+            mode == 1 ? 2.0f / static_cast<float>(width) : 1.0f / static_cast<float>(width);
+        const float szy =
+            mode == 1 ? 2.0f / static_cast<float>(height) : 1.0f / static_cast<float>(height);
         glUniform4f(glGetUniformLocation(prog, "lu_tx_size"), sz, szy, depthTexel, 0.0f);
         glUniform1f(glGetUniformLocation(prog, "lu_tx_slice"), slice);
         GLuint vao = 0;
@@ -127,7 +130,8 @@ bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float
         glUseProgram(0);
         rgba->assign(static_cast<size_t>(width) * height * 4, 0.0f);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_FLOAT, rgba->data());
+        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                     GL_FLOAT, rgba->data());
         glPopAttrib();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFbo));
@@ -150,8 +154,8 @@ bool LuDx9TextureShader::FillCubeFace(unsigned edge, unsigned face, std::vector<
     return Render(1, edge, edge, 0.0f, 0.0f, face, rgba);
 }
 
-bool LuDx9TextureShader::FillVolumeSlice(unsigned width, unsigned height, unsigned depth, unsigned slice,
-                                         std::vector<float> *rgba)
+bool LuDx9TextureShader::FillVolumeSlice(unsigned width, unsigned height, unsigned depth,
+                                         unsigned slice, std::vector<float> *rgba)
 {
     if (depth == 0 || depth > kMaxEdge || slice >= depth)
         return false;

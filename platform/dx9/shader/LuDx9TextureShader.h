@@ -24,7 +24,8 @@ class LU_DX9_SHADER_API LuDx9TextureShader
 {
 public:
     // From code compiled for tx_1_0 (LuDx9CompileShader). Null with the reason on failure.
-    static std::unique_ptr<LuDx9TextureShader> Create(const void *code, size_t size, std::string *error);
+    static std::unique_ptr<LuDx9TextureShader> Create(const void *code, size_t size,
+                                                      std::string *error);
     ~LuDx9TextureShader();
 
     // The function's constants, set to their initialisers' values at creation; change them
@@ -34,15 +35,16 @@ public:
 
     bool Fill2D(unsigned width, unsigned height, std::vector<float> *rgba);
     bool FillCubeFace(unsigned edge, unsigned face, std::vector<float> *rgba);
-    bool FillVolumeSlice(unsigned width, unsigned height, unsigned depth, unsigned slice, std::vector<float> *rgba);
+    bool FillVolumeSlice(unsigned width, unsigned height, unsigned depth, unsigned slice,
+                         std::vector<float> *rgba);
 
     // Largest edge accepted by the fill functions.
     static constexpr unsigned kMaxEdge = 8192;
 
 private:
     LuDx9TextureShader() = default;
-    bool Render(int mode, unsigned width, unsigned height, float depthTexel, float slice, unsigned face,
-                std::vector<float> *rgba);
+    bool Render(int mode, unsigned width, unsigned height, float depthTexel, float slice,
+                unsigned face, std::vector<float> *rgba);
 
     std::unique_ptr<LuDx9ShaderProgram> m_program;
     std::unique_ptr<LuDx9ConstantTable> m_table;

@@ -72,8 +72,9 @@ protected:
         LuDx9GLTest::SetUp();
         SetPlainStates();
         const uint32_t texel = 0xFFFF8000; // R 1, G 0.5, B 0
-        ASSERT_EQ(m_device->CreateTexture(1, 1, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED, &m_texture),
-                  LU_D3D_OK);
+        ASSERT_EQ(
+            m_device->CreateTexture(1, 1, 1, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED, &m_texture),
+            LU_D3D_OK);
         LuD3DLockedRect locked;
         ASSERT_EQ(m_texture->LockRect(0, &locked, nullptr, 0), LU_D3D_OK);
         std::memcpy(locked.pBits, &texel, 4);
@@ -90,11 +91,13 @@ protected:
         LuDx9GLTest::TearDown();
     }
 
-    std::vector<uint8_t> Hlsl(const char *entry, const char *profile, std::unique_ptr<LuDx9ConstantTable> *table = nullptr)
+    std::vector<uint8_t> Hlsl(const char *entry, const char *profile,
+                              std::unique_ptr<LuDx9ConstantTable> *table = nullptr)
     {
         std::vector<uint8_t> code;
         std::string msgs;
-        EXPECT_TRUE(LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, table)) << msgs;
+        EXPECT_TRUE(LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, table))
+            << msgs;
         return code;
     }
     std::vector<uint8_t> Asm(const char *source)
@@ -107,25 +110,29 @@ protected:
     LuDx9VertexShader *MakeVs(const std::vector<uint8_t> &code)
     {
         LuDx9VertexShader *s = nullptr;
-        EXPECT_EQ(m_device->CreateVertexShader(reinterpret_cast<const uint32_t *>(code.data()), &s), LU_D3D_OK);
+        EXPECT_EQ(m_device->CreateVertexShader(reinterpret_cast<const uint32_t *>(code.data()), &s),
+                  LU_D3D_OK);
         return s;
     }
     LuDx9PixelShader *MakePs(const std::vector<uint8_t> &code)
     {
         LuDx9PixelShader *s = nullptr;
-        EXPECT_EQ(m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(code.data()), &s), LU_D3D_OK);
+        EXPECT_EQ(m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(code.data()), &s),
+                  LU_D3D_OK);
         return s;
     }
 
     // A quad over the whole viewport, white vertex colour unless given.
     LuDx9Pixels Draw(uint32_t color = 0xFFFFFFFF)
     {
-        const Vertex quad[6] = {{-1, -1, 0, color, 0, 1}, {-1, 1, 0, color, 0, 0}, {1, 1, 0, color, 1, 0},
-                                {-1, -1, 0, color, 0, 1}, {1, 1, 0, color, 1, 0},  {1, -1, 0, color, 1, 1}};
+        const Vertex quad[6] = {{-1, -1, 0, color, 0, 1}, {-1, 1, 0, color, 0, 0},
+                                {1, 1, 0, color, 1, 0},   {-1, -1, 0, color, 0, 1},
+                                {1, 1, 0, color, 1, 0},   {1, -1, 0, color, 1, 1}};
         EXPECT_EQ(m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0, 1.0f, 0), LU_D3D_OK);
         EXPECT_EQ(m_device->SetFVF(0x142), LU_D3D_OK);
         EXPECT_EQ(m_device->BeginScene(), LU_D3D_OK);
-        EXPECT_EQ(m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLELIST, 2, quad, sizeof(Vertex)), LU_D3D_OK);
+        EXPECT_EQ(m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLELIST, 2, quad, sizeof(Vertex)),
+                  LU_D3D_OK);
         EXPECT_EQ(m_device->EndScene(), LU_D3D_OK);
         return ReadBackBuffer();
     }
@@ -157,7 +164,8 @@ TEST_F(LuDx9GLShaderTest, HlslPairTakesItsMatrixThroughTheTableOrTheRegisters)
     ASSERT_TRUE(psTable->SetDefaults(&psSink));
     float m[16];
     HalfRight(m);
-    ASSERT_TRUE(vsTable->SetMatrix(&vsSink, vsTable->GetConstantByName(nullptr, "WorldViewProj"), m));
+    ASSERT_TRUE(
+        vsTable->SetMatrix(&vsSink, vsTable->GetConstantByName(nullptr, "WorldViewProj"), m));
     LuDx9Pixels p = Draw();
     EXPECT_COLOR(p.At(48, 32), 0xFFFF8000u);
     EXPECT_COLOR(p.At(16, 32), 0x00000000u);
@@ -167,7 +175,8 @@ TEST_F(LuDx9GLShaderTest, HlslPairTakesItsMatrixThroughTheTableOrTheRegisters)
     // the bool flag through its register.
     LuDx9ConstantDesc d;
     unsigned n = 1;
-    ASSERT_TRUE(vsTable->GetConstantDesc(vsTable->GetConstantByName(nullptr, "WorldViewProj"), &d, &n));
+    ASSERT_TRUE(
+        vsTable->GetConstantDesc(vsTable->GetConstantByName(nullptr, "WorldViewProj"), &d, &n));
     const float zero[16] = {};
     ASSERT_EQ(m_device->SetVertexShaderConstantF(d.RegisterIndex, zero, 4), LU_D3D_OK);
     EXPECT_COLOR(Draw().At(48, 32), 0x00000000u); // collapsed to nothing
@@ -277,19 +286,23 @@ TEST_F(LuDx9GLShaderTest, CreationChecksTheCode)
     LuDx9VertexShader *vs = nullptr;
     LuDx9PixelShader *ps = nullptr;
     // The wrong kind, tx_1_0, garbage and null are refused.
-    EXPECT_EQ(m_device->CreateVertexShader(reinterpret_cast<const uint32_t *>(psCode.data()), &vs), LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->CreateVertexShader(reinterpret_cast<const uint32_t *>(psCode.data()), &vs),
+              LU_D3DERR_INVALIDCALL);
     EXPECT_EQ(vs, nullptr);
-    EXPECT_EQ(m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(vsCode.data()), &ps), LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(vsCode.data()), &ps),
+              LU_D3DERR_INVALIDCALL);
     std::vector<uint8_t> tx;
     std::string msgs;
-    ASSERT_TRUE(LuDx9CompileShader("float4 F(float2 p : POSITION) : COLOR { return 1; }", 0, nullptr, "F", "tx_1_0", 0,
-                                   &tx, &msgs, nullptr));
-    EXPECT_EQ(m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(tx.data()), &ps), LU_D3DERR_INVALIDCALL);
+    ASSERT_TRUE(LuDx9CompileShader("float4 F(float2 p : POSITION) : COLOR { return 1; }", 0,
+                                   nullptr, "F", "tx_1_0", 0, &tx, &msgs, nullptr));
+    EXPECT_EQ(m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(tx.data()), &ps),
+              LU_D3DERR_INVALIDCALL);
     const uint32_t junk[8] = {0xFFFF0200, 0x12345678, 0, 0, 0, 0, 0, 0x0000FFFF};
     EXPECT_EQ(m_device->CreatePixelShader(junk, &ps), LU_D3DERR_INVALIDCALL);
     EXPECT_EQ(m_device->CreatePixelShader(nullptr, &ps), LU_D3DERR_INVALIDCALL);
-    EXPECT_EQ(m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(psCode.data()), nullptr),
-              LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(psCode.data()), nullptr),
+        LU_D3DERR_INVALIDCALL);
     // GetFunction gives the code back; Get* adds a reference.
     ps = MakePs(psCode);
     ASSERT_TRUE(ps);

@@ -5,13 +5,12 @@
 #include "LuDx9HlslDeclarations.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross/spirv_glsl.hpp>
-
-#include <chrono>
-#include <cstring>
 
 namespace {
 
@@ -80,7 +79,8 @@ const char kAssembly[] = "ps_2_0\n"
 
 void Direct(const char *entry, EShLanguage lang)
 {
-    const EShMessages msgs = static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
+    const EShMessages msgs =
+        static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
     glslang::TShader sh(lang);
     const char *s = kHlsl;
     sh.setStrings(&s, 1);
@@ -147,17 +147,21 @@ void BM_Assemble20AndTranslate(benchmark::State &state)
     std::string msgs;
     LuDx9AssembleShader(kAssembly, 0, nullptr, 0, &code, &msgs);
     for (auto _ : state) {
-        std::unique_ptr<LuDx9ShaderCode> c = LuDx9TranslateShader(code.data(), code.size(), nullptr);
+        std::unique_ptr<LuDx9ShaderCode> c =
+            LuDx9TranslateShader(code.data(), code.size(), nullptr);
         benchmark::DoNotOptimize(c);
     }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_HlslThroughLayer, vertex_vs_2_0, "VS", "vs_2_0")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GlslangPlusSpirvCross, vertex, "VS", EShLangVertex)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HlslThroughLayer, vertex_vs_2_0, "VS", "vs_2_0")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GlslangPlusSpirvCross, vertex, "VS", EShLangVertex)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HlslThroughLayer, pixel_ps_2_0, "PS", "ps_2_0")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GlslangPlusSpirvCross, pixel, "PS", EShLangFragment)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GlslangPlusSpirvCross, pixel, "PS", EShLangFragment)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assemble20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assemble20AndTranslate)->Unit(benchmark::kMicrosecond);
 
@@ -175,7 +179,8 @@ BENCHMARK(BM_ScanDeclarations)->Unit(benchmark::kMicrosecond);
 namespace {
 // Both paths in turn within each iteration, so changes in machine load hit both alike; the
 // counters give the mean time of each and their ratio.
-void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *profile, EShLanguage lang)
+void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *profile,
+                        EShLanguage lang)
 {
     static bool initialised = glslang::InitializeProcess();
     benchmark::DoNotOptimize(initialised);
@@ -196,5 +201,7 @@ void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *
     state.counters["ratio"] = direct > 0 ? layer / direct : 0;
 }
 } // namespace
-BENCHMARK_CAPTURE(BM_LayerOverDirect, vertex, "VS", "vs_2_0", EShLangVertex)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LayerOverDirect, pixel, "PS", "ps_2_0", EShLangFragment)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LayerOverDirect, vertex, "VS", "vs_2_0", EShLangVertex)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LayerOverDirect, pixel, "PS", "ps_2_0", EShLangFragment)
+    ->Unit(benchmark::kMicrosecond);

@@ -11,13 +11,11 @@
 #include "LuDx9ShaderProgram.h"
 #include "LuDx9TestContext.h"
 
-#include <epoxy/gl.h>
-#include <gtest/gtest.h>
-
-#include <dirent.h>
-
 #include <algorithm>
+#include <dirent.h>
+#include <epoxy/gl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
@@ -67,7 +65,8 @@ std::vector<CorpusFile> LoadCorpus()
         files.push_back(f);
     }
     closedir(d);
-    std::sort(files.begin(), files.end(), [](const CorpusFile &a, const CorpusFile &b) { return a.name < b.name; });
+    std::sort(files.begin(), files.end(),
+              [](const CorpusFile &a, const CorpusFile &b) { return a.name < b.name; });
     return files;
 }
 
@@ -85,7 +84,8 @@ unsigned SolidTexture(GLenum target, unsigned unit, const float rgba[4])
     glBindTexture(target, t);
     if (target == GL_TEXTURE_CUBE_MAP) {
         for (GLenum f = 0; f < 6; ++f)
-            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 2, 2, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texels.data());
     } else if (target == GL_TEXTURE_3D) {
         glTexImage3D(target, 0, GL_RGBA8, 2, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     } else {
@@ -98,11 +98,13 @@ unsigned SolidTexture(GLenum target, unsigned unit, const float rgba[4])
 }
 
 // Defaults, identity for matrices without one, and a texture for every sampler.
-void PrepareStage(const LuDx9ConstantTable &table, LuDx9RegisterFile &regs, unsigned unitBase, std::vector<unsigned> &textures)
+void PrepareStage(const LuDx9ConstantTable &table, LuDx9RegisterFile &regs, unsigned unitBase,
+                  std::vector<unsigned> &textures)
 {
     table.SetDefaults(&regs);
     static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    static const float t2d[4] = {1, 0.5f, 0.25f, 1}, tcube[4] = {0.5f, 1, 0.25f, 1}, t3d[4] = {0.25f, 0.5f, 1, 1};
+    static const float t2d[4] = {1, 0.5f, 0.25f, 1}, tcube[4] = {0.5f, 1, 0.25f, 1},
+                       t3d[4] = {0.25f, 0.5f, 1, 1};
     LuDx9ConstantTableDesc td;
     table.GetDesc(&td);
     for (unsigned i = 0; i < td.Constants; ++i) {
@@ -110,7 +112,8 @@ void PrepareStage(const LuDx9ConstantTable &table, LuDx9RegisterFile &regs, unsi
         LuDx9ConstantDesc d;
         unsigned n = 1;
         table.GetConstantDesc(h, &d, &n);
-        if ((d.Class == LU_DX9_PC_MATRIX_ROWS || d.Class == LU_DX9_PC_MATRIX_COLUMNS) && !d.DefaultValue) {
+        if ((d.Class == LU_DX9_PC_MATRIX_ROWS || d.Class == LU_DX9_PC_MATRIX_COLUMNS) &&
+            !d.DefaultValue) {
             for (unsigned e = 0; e < d.Elements; ++e)
                 table.SetMatrix(&regs, table.GetConstantElement(h, e), identity);
         }
@@ -127,36 +130,59 @@ void PrepareStage(const LuDx9ConstantTable &table, LuDx9RegisterFile &regs, unsi
 }
 
 const std::vector<LuDx9TestElement> kDeclaration = {
-    {LU_DX9_USAGE_POSITION, 0, 4},    {LU_DX9_USAGE_NORMAL, 0, 3},      {LU_DX9_USAGE_TEXCOORD, 0, 2},
-    {LU_DX9_USAGE_TEXCOORD, 1, 2},    {LU_DX9_USAGE_COLOR, 0, 4},       {LU_DX9_USAGE_TANGENT, 0, 3},
-    {LU_DX9_USAGE_BINORMAL, 0, 3},    {LU_DX9_USAGE_BLENDWEIGHT, 0, 4}, {LU_DX9_USAGE_BLENDINDICES, 0, 4}};
+    {LU_DX9_USAGE_POSITION, 0, 4},    {LU_DX9_USAGE_NORMAL, 0, 3},
+    {LU_DX9_USAGE_TEXCOORD, 0, 2},    {LU_DX9_USAGE_TEXCOORD, 1, 2},
+    {LU_DX9_USAGE_COLOR, 0, 4},       {LU_DX9_USAGE_TANGENT, 0, 3},
+    {LU_DX9_USAGE_BINORMAL, 0, 3},    {LU_DX9_USAGE_BLENDWEIGHT, 0, 4},
+    {LU_DX9_USAGE_BLENDINDICES, 0, 4}};
 
 std::vector<float> RightHalfQuad()
 {
     const float xy[6][2] = {{0, -1}, {1, -1}, {1, 1}, {0, -1}, {1, 1}, {0, 1}};
     std::vector<float> v;
     for (auto &p : xy) {
-        const float q[] = {p[0], p[1], 0, 1,            // position
-                           0, 0, -1,                    // normal
-                           (p[0] + 1) / 2, (1 - p[1]) / 2, // texcoord0
-                           0.5f, 0.5f,                  // texcoord1
-                           1, 1, 1, 1,                  // colour
-                           1, 0, 0,                     // tangent
-                           0, 1, 0,                     // binormal
-                           0.25f, 0.75f, 0, 0,          // blend weights
-                           0, 1, 0, 0};                 // blend indices
+        const float q[] = {p[0],
+                           p[1],
+                           0,
+                           1, // position
+                           0,
+                           0,
+                           -1, // normal
+                           (p[0] + 1) / 2,
+                           (1 - p[1]) / 2, // texcoord0
+                           0.5f,
+                           0.5f, // texcoord1
+                           1,
+                           1,
+                           1,
+                           1, // colour
+                           1,
+                           0,
+                           0, // tangent
+                           0,
+                           1,
+                           0, // binormal
+                           0.25f,
+                           0.75f,
+                           0,
+                           0, // blend weights
+                           0,
+                           1,
+                           0,
+                           0}; // blend indices
         v.insert(v.end(), q, q + sizeof(q) / sizeof(q[0]));
     }
     return v;
 }
 
-bool Compile(const CorpusFile &f, const std::string &entry, const std::string &target, std::unique_ptr<LuDx9ShaderCode> *code,
-             std::unique_ptr<LuDx9ConstantTable> *table, std::string *why)
+bool Compile(const CorpusFile &f, const std::string &entry, const std::string &target,
+             std::unique_ptr<LuDx9ShaderCode> *code, std::unique_ptr<LuDx9ConstantTable> *table,
+             std::string *why)
 {
     std::vector<uint8_t> bytes;
     std::string msgs;
-    if (!LuDx9CompileShader(f.source.c_str(), f.source.size(), nullptr, entry.c_str(), target.c_str(), 0, &bytes, &msgs,
-                            table)) {
+    if (!LuDx9CompileShader(f.source.c_str(), f.source.size(), nullptr, entry.c_str(),
+                            target.c_str(), 0, &bytes, &msgs, table)) {
         *why = entry + " (" + target + "): " + msgs;
         return false;
     }
@@ -181,7 +207,8 @@ TEST(LuDx9Corpus, EveryShaderCompilesAndDraws)
         ASSERT_TRUE(Compile(f, f.vsEntry, f.vsTarget, &vs, &vsTable, &why)) << why;
         ASSERT_TRUE(Compile(f, f.psEntry, f.psTarget, &ps, &psTable, &why)) << why;
         std::string log;
-        std::unique_ptr<LuDx9ShaderProgram> prog = LuDx9ShaderProgram::Link(vs.get(), ps.get(), &log);
+        std::unique_ptr<LuDx9ShaderProgram> prog =
+            LuDx9ShaderProgram::Link(vs.get(), ps.get(), &log);
         ASSERT_TRUE(prog) << log << "\n" << vs->glsl << "\n" << ps->glsl;
         const int buffers = static_cast<int>(f.expect.size());
         LuDx9TestTarget target(64, 64, buffers > 1, buffers);
@@ -196,9 +223,11 @@ TEST(LuDx9Corpus, EveryShaderCompilesAndDraws)
             const std::vector<float> got = target.Pixel(48, 32, b);
             const std::vector<float> outside = target.Pixel(16, 32, b);
             for (int c = 0; c < 4; ++c) {
-                EXPECT_NEAR(got[static_cast<size_t>(c)], f.expect[static_cast<size_t>(b)][static_cast<size_t>(c)], 0.02)
+                EXPECT_NEAR(got[static_cast<size_t>(c)],
+                            f.expect[static_cast<size_t>(b)][static_cast<size_t>(c)], 0.02)
                     << "buffer " << b << " channel " << c;
-                EXPECT_EQ(outside[static_cast<size_t>(c)], 0.0f) << "buffer " << b << " channel " << c;
+                EXPECT_EQ(outside[static_cast<size_t>(c)], 0.0f)
+                    << "buffer " << b << " channel " << c;
             }
         }
         for (unsigned t : textures)

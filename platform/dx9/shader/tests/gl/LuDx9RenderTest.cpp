@@ -48,7 +48,8 @@ Compiled CompileHlsl(const char *src, const char *entry, const char *profile)
     Compiled c;
     std::vector<uint8_t> bytes;
     std::string msgs;
-    EXPECT_TRUE(LuDx9CompileShader(src, 0, nullptr, entry, profile, 0, &bytes, &msgs, &c.table)) << msgs;
+    EXPECT_TRUE(LuDx9CompileShader(src, 0, nullptr, entry, profile, 0, &bytes, &msgs, &c.table))
+        << msgs;
     std::string err;
     c.code = LuDx9TranslateShader(bytes.data(), bytes.size(), &err);
     EXPECT_TRUE(c.code) << err;
@@ -111,7 +112,8 @@ TEST_F(LuDx9Render, HlslPairWithMatrixFromConstantTableAndFromRegisters)
     Compiled ps = CompileHlsl(kHlslPair, "PixelMain", "ps_2_0");
     ASSERT_TRUE(vs.code && ps.code);
     std::string log;
-    std::unique_ptr<LuDx9ShaderProgram> prog = LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+    std::unique_ptr<LuDx9ShaderProgram> prog =
+        LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
     ASSERT_TRUE(prog) << log;
     const unsigned tex = LuDx9TestTexture(0, 255, 128, 0, 255);
 
@@ -124,12 +126,14 @@ TEST_F(LuDx9Render, HlslPairWithMatrixFromConstantTableAndFromRegisters)
         LuDx9RegisterFile vsRegs, psRegs;
         ASSERT_TRUE(ps.table->SetDefaults(&psRegs));
         if (pass == 0) {
-            ASSERT_TRUE(vs.table->SetMatrix(&vsRegs, vs.table->GetConstantByName(nullptr, "WorldViewProj"), m));
+            ASSERT_TRUE(vs.table->SetMatrix(
+                &vsRegs, vs.table->GetConstantByName(nullptr, "WorldViewProj"), m));
         } else {
             // column_major: register c(n + j) holds column j of the matrix.
             LuDx9ConstantDesc d;
             unsigned n = 1;
-            ASSERT_TRUE(vs.table->GetConstantDesc(vs.table->GetConstantByName(nullptr, "WorldViewProj"), &d, &n));
+            ASSERT_TRUE(vs.table->GetConstantDesc(
+                vs.table->GetConstantByName(nullptr, "WorldViewProj"), &d, &n));
             float regs[16];
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i)
@@ -139,8 +143,8 @@ TEST_F(LuDx9Render, HlslPairWithMatrixFromConstantTableAndFromRegisters)
         prog->Use(&vsRegs, &psRegs);
         LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));
         ExpectPixel(target, 48, 32, 1.0f, 128 / 255.0f, 0.0f); // inside
-        ExpectPixel(target, 16, 32, 0, 0, 0);                   // left half stays clear
-        ExpectPixel(target, 48, 4, 0, 0, 0);                    // above the quad
+        ExpectPixel(target, 16, 32, 0, 0, 0);                  // left half stays clear
+        ExpectPixel(target, 48, 4, 0, 0, 0);                   // above the quad
     }
     glDeleteTextures(1, &tex);
 }
@@ -209,11 +213,26 @@ TEST_F(LuDx9Render, AssemblyAndMixedPairs)
     // Texture (1, 0.5, 0), vertex colour (1, 1, 1) or c4 = (1, 1, 0.5), pixel tint c2 (or Tint)
     // (0.5, 1, 1); ps_2_0 adds blue 1.
     const Pair pairs[] = {
-        {"vs_1_1 + ps_1_1", {kVs11, nullptr, nullptr}, {kPs11, nullptr, nullptr}, {0.5f, 0.5f, 0.0f}},
-        {"vs_2_0 + ps_2_0", {kVs20, nullptr, nullptr}, {kPs20, nullptr, nullptr}, {1.0f, 0.5f, 1.0f}},
-        {"HLSL vs_2_0 + assembly ps_2_0", {kHlslPair, "VertexMain", "vs_2_0"}, {kPs20, nullptr, nullptr}, {1.0f, 0.5f, 1.0f}},
-        {"assembly vs_2_0 + HLSL ps_2_0", {kVs20, nullptr, nullptr}, {kHlslPair, "PixelMain", "ps_2_0"}, {0.5f, 0.5f, 0.0f}},
-        {"assembly vs_3_0 + HLSL ps_3_0", {kVs30, nullptr, nullptr}, {kHlslPair, "PixelMain", "ps_3_0"}, {0.5f, 0.5f, 0.0f}},
+        {"vs_1_1 + ps_1_1",
+         {kVs11, nullptr, nullptr},
+         {kPs11, nullptr, nullptr},
+         {0.5f, 0.5f, 0.0f}},
+        {"vs_2_0 + ps_2_0",
+         {kVs20, nullptr, nullptr},
+         {kPs20, nullptr, nullptr},
+         {1.0f, 0.5f, 1.0f}},
+        {"HLSL vs_2_0 + assembly ps_2_0",
+         {kHlslPair, "VertexMain", "vs_2_0"},
+         {kPs20, nullptr, nullptr},
+         {1.0f, 0.5f, 1.0f}},
+        {"assembly vs_2_0 + HLSL ps_2_0",
+         {kVs20, nullptr, nullptr},
+         {kHlslPair, "PixelMain", "ps_2_0"},
+         {0.5f, 0.5f, 0.0f}},
+        {"assembly vs_3_0 + HLSL ps_3_0",
+         {kVs30, nullptr, nullptr},
+         {kHlslPair, "PixelMain", "ps_3_0"},
+         {0.5f, 0.5f, 0.0f}},
     };
     const unsigned tex = LuDx9TestTexture(0, 255, 128, 0, 255);
     float m[16];
@@ -231,7 +250,8 @@ TEST_F(LuDx9Render, AssemblyAndMixedPairs)
             ps.code = Assemble(p.ps.source);
         ASSERT_TRUE(vs.code && ps.code);
         std::string log;
-        std::unique_ptr<LuDx9ShaderProgram> prog = LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+        std::unique_ptr<LuDx9ShaderProgram> prog =
+            LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
         ASSERT_TRUE(prog) << log << vs.code->glsl << ps.code->glsl;
         LuDx9TestTarget target(64, 64);
         LuDx9RegisterFile vsRegs, psRegs;
@@ -245,7 +265,8 @@ TEST_F(LuDx9Render, AssemblyAndMixedPairs)
         const float tint[4] = {0.5f, 1, 1, 1};
         ASSERT_TRUE(psRegs.SetFloatRegisters(2, tint, 1));
         if (ps.table) { // the HLSL pixel shader's Tint
-            ASSERT_TRUE(ps.table->SetVector(&psRegs, ps.table->GetConstantByName(nullptr, "Tint"), tint));
+            ASSERT_TRUE(
+                ps.table->SetVector(&psRegs, ps.table->GetConstantByName(nullptr, "Tint"), tint));
         }
         prog->Use(&vsRegs, &psRegs);
         LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));

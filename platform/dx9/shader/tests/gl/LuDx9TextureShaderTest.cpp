@@ -1,8 +1,9 @@
 // Texture shaders (tx_1_0): the function is evaluated at every texel centre of a 2D level, a
 // cube face or a volume slice, and read back as RGBA floats, rows from the top.
+#include "LuDx9TextureShader.h"
+
 #include "LuDx9HlslCompiler.h"
 #include "LuDx9TestContext.h"
-#include "LuDx9TextureShader.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,22 @@ std::unique_ptr<LuDx9TextureShader> Make(const char *entry)
 {
     std::vector<uint8_t> code;
     std::string msgs;
-    EXPECT_TRUE(LuDx9CompileShader(kFunctions, 0, nullptr, entry, "tx_1_0", 0, &code, &msgs, nullptr)) << msgs;
+    EXPECT_TRUE(
+        LuDx9CompileShader(kFunctions, 0, nullptr, entry, "tx_1_0", 0, &code, &msgs, nullptr))
+        << msgs;
     std::string err;
-    std::unique_ptr<LuDx9TextureShader> t = LuDx9TextureShader::Create(code.data(), code.size(), &err);
+    std::unique_ptr<LuDx9TextureShader> t =
+        LuDx9TextureShader::Create(code.data(), code.size(), &err);
     EXPECT_TRUE(t) << err;
     return t;
 }
 
-void ExpectTexel(const std::vector<float> &rgba, unsigned width, unsigned x, unsigned y, std::vector<float> want)
+void ExpectTexel(const std::vector<float> &rgba, unsigned width, unsigned x, unsigned y,
+                 std::vector<float> want)
 {
     for (unsigned c = 0; c < 4; ++c)
-        EXPECT_NEAR(rgba[(y * width + x) * 4 + c], want[c], 1e-5) << "texel " << x << "," << y << " channel " << c;
+        EXPECT_NEAR(rgba[(y * width + x) * 4 + c], want[c], 1e-5)
+            << "texel " << x << "," << y << " channel " << c;
 }
 
 } // namespace
@@ -57,8 +63,8 @@ TEST(LuDx9TextureShader, FillsLevelsFacesAndSlices)
     ExpectTexel(out, 4, 3, 1, {0.875f, 0.75f, 0.25f, 0.5f});
     // Constants reach the function through its table and registers.
     const float scale[4] = {2, 3, 4, 5};
-    ASSERT_TRUE(plane->ConstantTable()->SetVector(&plane->Registers(),
-                                                  plane->ConstantTable()->GetConstantByName(nullptr, "Scale"), scale));
+    ASSERT_TRUE(plane->ConstantTable()->SetVector(
+        &plane->Registers(), plane->ConstantTable()->GetConstantByName(nullptr, "Scale"), scale));
     ASSERT_TRUE(plane->Fill2D(4, 2, &out));
     ExpectTexel(out, 4, 1, 0, {0.75f, 0.75f, 1.0f, 2.5f});
 
@@ -71,8 +77,9 @@ TEST(LuDx9TextureShader, FillsLevelsFacesAndSlices)
     std::unique_ptr<LuDx9TextureShader> dir = Make("Direction");
     ASSERT_TRUE(dir);
     // Texel (0, 0) of an edge-2 face is at s = t = -0.5.
-    const std::vector<float> faces[6] = {{1, 0.5f, 0.5f, 1},  {-1, 0.5f, -0.5f, 1}, {-0.5f, 1, -0.5f, 1},
-                                         {-0.5f, -1, 0.5f, 1}, {-0.5f, 0.5f, 1, 1}, {0.5f, 0.5f, -1, 1}};
+    const std::vector<float> faces[6] = {{1, 0.5f, 0.5f, 1},   {-1, 0.5f, -0.5f, 1},
+                                         {-0.5f, 1, -0.5f, 1}, {-0.5f, -1, 0.5f, 1},
+                                         {-0.5f, 0.5f, 1, 1},  {0.5f, 0.5f, -1, 1}};
     for (unsigned f = 0; f < 6; ++f) {
         SCOPED_TRACE(f);
         ASSERT_TRUE(dir->FillCubeFace(2, f, &out));
@@ -89,8 +96,8 @@ TEST(LuDx9TextureShader, RefusesOtherTargets)
     ASSERT_TRUE(ctx.Valid()) << ctx.Error();
     std::vector<uint8_t> code;
     std::string msgs;
-    ASSERT_TRUE(LuDx9CompileShader("float4 Main() : COLOR0 { return 1; }", 0, nullptr, "Main", "ps_2_0", 0, &code, &msgs,
-                                   nullptr));
+    ASSERT_TRUE(LuDx9CompileShader("float4 Main() : COLOR0 { return 1; }", 0, nullptr, "Main",
+                                   "ps_2_0", 0, &code, &msgs, nullptr));
     std::string err;
     EXPECT_FALSE(LuDx9TextureShader::Create(code.data(), code.size(), &err));
     EXPECT_EQ(err, "not a texture shader (tx_1_0)");

@@ -9,14 +9,16 @@
 
 LuDx9TestContext::LuDx9TestContext()
 {
-    EGLDisplay dpy = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay dpy =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
         m_error = "no surfaceless EGL display";
         return;
     }
     m_display = dpy;
     eglBindAPI(EGL_OPENGL_API);
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0,
+                                    EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count < 1) {
@@ -26,8 +28,12 @@ LuDx9TestContext::LuDx9TestContext()
             return;
         }
     }
-    const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+    const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 4,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 5,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
                                  EGL_NONE};
     EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, ctxAttribs);
     if (ctx == EGL_NO_CONTEXT) {
@@ -58,7 +64,9 @@ LuDx9TestContext::~LuDx9TestContext()
 }
 
 LuDx9TestTarget::LuDx9TestTarget(int width, int height, bool floatFormat, int colorBuffers)
-    : m_width(width), m_height(height), m_float(floatFormat)
+    : m_width(width)
+    , m_height(height)
+    , m_float(floatFormat)
 {
     glGenFramebuffers(1, &m_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
@@ -69,9 +77,10 @@ LuDx9TestTarget::LuDx9TestTarget(int width, int height, bool floatFormat, int co
         GLuint t = 0;
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
-        glTexImage2D(GL_TEXTURE_2D, 0, floatFormat ? GL_RGBA32F : GL_RGBA8, width, height, 0, GL_RGBA,
-                     floatFormat ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_TEXTURE_2D, t, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, floatFormat ? GL_RGBA32F : GL_RGBA8, width, height, 0,
+                     GL_RGBA, floatFormat ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i),
+                               GL_TEXTURE_2D, t, 0);
         m_textures.push_back(t);
         bufs.push_back(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i));
     }
@@ -113,26 +122,29 @@ void LuDx9TestDraw(LuDx9ShaderProgram &program, const std::vector<LuDx9TestEleme
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
     int offset = 0;
     for (const auto &e : layout) {
         const int loc = program.AttributeLocation(e.usage, e.usageIndex);
         if (loc >= 0) {
             glEnableVertexAttribArray(static_cast<GLuint>(loc));
-            glVertexAttribPointer(static_cast<GLuint>(loc), e.components, GL_FLOAT, GL_FALSE,
-                                  stride * static_cast<GLsizei>(sizeof(float)),
-                                  reinterpret_cast<const void *>(static_cast<uintptr_t>(offset * sizeof(float))));
+            glVertexAttribPointer(
+                static_cast<GLuint>(loc), e.components, GL_FLOAT, GL_FALSE,
+                stride * static_cast<GLsizei>(sizeof(float)),
+                reinterpret_cast<const void *>(static_cast<uintptr_t>(offset * sizeof(float))));
         }
         offset += e.components;
     }
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / static_cast<size_t>(stride)));
+    glDrawArrays(GL_TRIANGLES, 0,
+                 static_cast<GLsizei>(vertices.size() / static_cast<size_t>(stride)));
     glBindVertexArray(0);
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
 }
 
-unsigned LuDx9TestTexture(unsigned unit, unsigned char r, unsigned char g, unsigned char b, unsigned char a)
+unsigned LuDx9TestTexture(unsigned unit, unsigned char r, unsigned char g, unsigned char b,
+                          unsigned char a)
 {
     const unsigned char texels[16] = {r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a};
     GLuint t = 0;

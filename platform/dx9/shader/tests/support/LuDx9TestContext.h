@@ -56,4 +56,5 @@ void LuDx9TestDraw(LuDx9ShaderProgram &program, const std::vector<LuDx9TestEleme
                    const std::vector<float> &vertices);
 
 // A 2D RGBA8 texture filled with one colour (0..255 per channel), bound to a texture unit.
-unsigned LuDx9TestTexture(unsigned unit, unsigned char r, unsigned char g, unsigned char b, unsigned char a);
+unsigned LuDx9TestTexture(unsigned unit, unsigned char r, unsigned char g, unsigned char b,
+                          unsigned char a);

@@ -1,10 +1,10 @@
 // Assembling, disassembling and translating compiled code.
 #include "LuDx9Assembler.h"
+
 #include "LuDx9HlslCompiler.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 TEST(LuDx9Assembler, AssemblesAndDisassemblesEveryVersion)
 {
@@ -61,8 +61,8 @@ TEST(LuDx9Assembler, HlslDisassemblyIsTheGlslUnderItsTarget)
 {
     std::vector<uint8_t> code;
     std::string msgs;
-    ASSERT_TRUE(LuDx9CompileShader("float4 Main() : COLOR0 { return 1; }", 0, nullptr, "Main", "ps_2_b", 0, &code, &msgs,
-                                   nullptr));
+    ASSERT_TRUE(LuDx9CompileShader("float4 Main() : COLOR0 { return 1; }", 0, nullptr, "Main",
+                                   "ps_2_b", 0, &code, &msgs, nullptr));
     std::string text;
     ASSERT_TRUE(LuDx9DisassembleShader(code.data(), code.size(), &text));
     const std::string head = "// ps_2_b\n#version 450 compatibility\n";
@@ -78,8 +78,8 @@ TEST(LuDx9Assembler, AssemblyIncludesAndDefines)
     class OneFile : public ILuDx9Include
     {
     public:
-        bool Open(LuDx9IncludeType, const char *name, const void *, const void **data, unsigned *bytes,
-                  std::string *reason) override
+        bool Open(LuDx9IncludeType, const char *name, const void *, const void **data,
+                  unsigned *bytes, std::string *reason) override
         {
             if (strcmp(name, "body.inc") != 0) {
                 *reason = "can't find the include file.\n";
@@ -94,7 +94,8 @@ TEST(LuDx9Assembler, AssemblyIncludesAndDefines)
     } inc;
     std::vector<uint8_t> code;
     std::string msgs;
-    ASSERT_TRUE(LuDx9AssembleShader("ps_2_0\ndef c0, 1, 0.5, 0, 1\n#include \"body.inc\"\n", 0, &inc, 0, &code, &msgs))
+    ASSERT_TRUE(LuDx9AssembleShader("ps_2_0\ndef c0, 1, 0.5, 0, 1\n#include \"body.inc\"\n", 0,
+                                    &inc, 0, &code, &msgs))
         << msgs;
     std::unique_ptr<LuDx9ShaderCode> sc = LuDx9TranslateShader(code.data(), code.size(), nullptr);
     ASSERT_TRUE(sc);
@@ -103,5 +104,7 @@ TEST(LuDx9Assembler, AssemblyIncludesAndDefines)
     ASSERT_EQ(sc->ranges.size(), 1u); // c3 reaches the shader
     EXPECT_EQ(sc->ranges[0].reg, 3);
     EXPECT_FALSE(LuDx9AssembleShader("ps_2_0\n#include \"none.inc\"\n", 0, &inc, 0, &code, &msgs));
-    EXPECT_EQ(msgs, "(2): error X1507: failed to open source file: 'none.inc': can't find the include file.\n");
+    EXPECT_EQ(
+        msgs,
+        "(2): error X1507: failed to open source file: 'none.inc': can't find the include file.\n");
 }

@@ -3,9 +3,8 @@
 #include "LuDx9HlslCompiler.h"
 #include "LuDx9RegisterFile.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,7 +45,8 @@ float4 Main(float2 uv : TEXCOORD0) : COLOR0
 }
 )";
 
-std::unique_ptr<LuDx9ConstantTable> Compile(const char *src, const char *profile, std::string *messages = nullptr,
+std::unique_ptr<LuDx9ConstantTable> Compile(const char *src, const char *profile,
+                                            std::string *messages = nullptr,
                                             std::vector<uint8_t> *code = nullptr)
 {
     std::unique_ptr<LuDx9ConstantTable> table;
@@ -81,11 +81,51 @@ TEST(LuDx9ConstantTable, DeclarationsGiveDirect3D9Registers)
     ASSERT_TRUE(t) << msgs;
     const Expected cases[] = {
         {"Scale", LU_DX9_RS_FLOAT4, 0, 1, LU_DX9_PC_SCALAR, LU_DX9_PT_FLOAT, 1, 1, 1, 4, {2.5f}},
-        {"LightDir", LU_DX9_RS_FLOAT4, 1, 1, LU_DX9_PC_VECTOR, LU_DX9_PT_FLOAT, 1, 3, 1, 12, {0, 0.5f, 1}},
-        {"World", LU_DX9_RS_FLOAT4, 10, 4, LU_DX9_PC_MATRIX_COLUMNS, LU_DX9_PT_FLOAT, 4, 4, 1, 64, {}},
+        {"LightDir",
+         LU_DX9_RS_FLOAT4,
+         1,
+         1,
+         LU_DX9_PC_VECTOR,
+         LU_DX9_PT_FLOAT,
+         1,
+         3,
+         1,
+         12,
+         {0, 0.5f, 1}},
+        {"World",
+         LU_DX9_RS_FLOAT4,
+         10,
+         4,
+         LU_DX9_PC_MATRIX_COLUMNS,
+         LU_DX9_PT_FLOAT,
+         4,
+         4,
+         1,
+         64,
+         {}},
         {"Bones", LU_DX9_RS_FLOAT4, 2, 8, LU_DX9_PC_MATRIX_ROWS, LU_DX9_PT_FLOAT, 4, 3, 2, 96, {}},
-        {"Bones[1]", LU_DX9_RS_FLOAT4, 6, 4, LU_DX9_PC_MATRIX_ROWS, LU_DX9_PT_FLOAT, 4, 3, 1, 48, {}},
-        {"Rot", LU_DX9_RS_FLOAT4, 14, 3, LU_DX9_PC_MATRIX_COLUMNS, LU_DX9_PT_FLOAT, 3, 3, 1, 36, {}},
+        {"Bones[1]",
+         LU_DX9_RS_FLOAT4,
+         6,
+         4,
+         LU_DX9_PC_MATRIX_ROWS,
+         LU_DX9_PT_FLOAT,
+         4,
+         3,
+         1,
+         48,
+         {}},
+        {"Rot",
+         LU_DX9_RS_FLOAT4,
+         14,
+         3,
+         LU_DX9_PC_MATRIX_COLUMNS,
+         LU_DX9_PT_FLOAT,
+         3,
+         3,
+         1,
+         36,
+         {}},
         {"Colors", LU_DX9_RS_FLOAT4, 17, 3, LU_DX9_PC_VECTOR, LU_DX9_PT_FLOAT, 1, 4, 3, 48, {}},
         {"UseFog", LU_DX9_RS_BOOL, 0, 1, LU_DX9_PC_SCALAR, LU_DX9_PT_BOOL, 1, 1, 1, 4, {1}},
         {"Count", LU_DX9_RS_INT4, 0, 1, LU_DX9_PC_SCALAR, LU_DX9_PT_INT, 1, 1, 1, 4, {3}},
@@ -94,8 +134,28 @@ TEST(LuDx9ConstantTable, DeclarationsGiveDirect3D9Registers)
         {"Diffuse", LU_DX9_RS_SAMPLER, 0, 1, LU_DX9_PC_OBJECT, LU_DX9_PT_SAMPLER2D, 1, 1, 1, 4, {}},
         {"Env", LU_DX9_RS_SAMPLER, 3, 1, LU_DX9_PC_OBJECT, LU_DX9_PT_SAMPLERCUBE, 1, 1, 1, 4, {}},
         {"Lights", LU_DX9_RS_FLOAT4, 21, 4, LU_DX9_PC_STRUCT, LU_DX9_PT_VOID, 1, 7, 2, 56, {}},
-        {"Lights[1].Color", LU_DX9_RS_FLOAT4, 24, 1, LU_DX9_PC_VECTOR, LU_DX9_PT_FLOAT, 1, 4, 1, 16, {}},
-        {"Lights[0].Pos", LU_DX9_RS_FLOAT4, 21, 1, LU_DX9_PC_VECTOR, LU_DX9_PT_FLOAT, 1, 3, 1, 12, {}},
+        {"Lights[1].Color",
+         LU_DX9_RS_FLOAT4,
+         24,
+         1,
+         LU_DX9_PC_VECTOR,
+         LU_DX9_PT_FLOAT,
+         1,
+         4,
+         1,
+         16,
+         {}},
+        {"Lights[0].Pos",
+         LU_DX9_RS_FLOAT4,
+         21,
+         1,
+         LU_DX9_PC_VECTOR,
+         LU_DX9_PT_FLOAT,
+         1,
+         3,
+         1,
+         12,
+         {}},
     };
     for (const Expected &e : cases) {
         SCOPED_TRACE(e.name);
@@ -153,7 +213,8 @@ TEST(LuDx9ConstantTable, DeclarationsGiveDirect3D9Registers)
     EXPECT_EQ(t->GetConstantElement(t->GetConstantByName(nullptr, "Colors"), 3), nullptr);
     EXPECT_EQ(t->GetSamplerIndex(t->GetConstantByName(nullptr, "Env")), 3);
     EXPECT_EQ(t->GetSamplerIndex(t->GetConstantByName(nullptr, "Scale")), -1);
-    for (const char *bad : {"Lights.Pos", "Colors[x]", "Colors[", ".Scale", "Nope", "Lights[1].Nope", ""}) {
+    for (const char *bad :
+         {"Lights.Pos", "Colors[x]", "Colors[", ".Scale", "Nope", "Lights[1].Nope", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(t->GetConstantByName(nullptr, bad), nullptr);
     }
@@ -257,7 +318,8 @@ TEST(LuDx9ConstantTable, RegisterRulesAndLimits)
          "float4 Main(float4 p : TEXCOORD0) : COLOR0 { return float4(mul(m, p), 1) + after; }",
          "ps_2_0", "after", 3, ""},
         // Too many registers for the target, overlapping bindings: an error at the declaration.
-        {"float4 big[40];\nfloat4 Main() : COLOR0 { return big[3]; }", "ps_2_0", "big", ~0u, "(1): error X4500: too many"},
+        {"float4 big[40];\nfloat4 Main() : COLOR0 { return big[3]; }", "ps_2_0", "big", ~0u,
+         "(1): error X4500: too many"},
         {"float4 a : register(c1);\nfloat4x4 b : register(c0);\n"
          "float4 Main() : COLOR0 { return a + b[0]; }",
          "ps_2_0", "b", ~0u, "(2): error X4500: overlapping"},
@@ -284,12 +346,14 @@ TEST(LuDx9ConstantTable, TravelsInCompiledCodeAndRejectsDamage)
     std::vector<uint8_t> code;
     std::unique_ptr<LuDx9ConstantTable> t = Compile(kDeclarations, "ps_3_0", nullptr, &code);
     ASSERT_TRUE(t);
-    std::unique_ptr<LuDx9ConstantTable> again = LuDx9GetShaderConstantTable(code.data(), code.size());
+    std::unique_ptr<LuDx9ConstantTable> again =
+        LuDx9GetShaderConstantTable(code.data(), code.size());
     ASSERT_TRUE(again);
     LuDx9ConstantDesc a, b;
     unsigned n = 1;
     ASSERT_TRUE(t->GetConstantDesc(t->GetConstantByName(nullptr, "Lights[1].Color"), &a, &n));
-    ASSERT_TRUE(again->GetConstantDesc(again->GetConstantByName(nullptr, "Lights[1].Color"), &b, &n));
+    ASSERT_TRUE(
+        again->GetConstantDesc(again->GetConstantByName(nullptr, "Lights[1].Color"), &b, &n));
     EXPECT_EQ(a.RegisterIndex, b.RegisterIndex);
     EXPECT_EQ(a.Bytes, b.Bytes);
     ASSERT_TRUE(again->GetConstantDesc(again->GetConstantByName(nullptr, "LightDir"), &b, &n));
