@@ -210,7 +210,7 @@ LuDx9ConstantTable::Build(const std::vector<LuDx9HlslGlobal> &globals,
         taken[s].assign(limitOf[s], false);
     auto fail = [&](const LuDx9HlslGlobal &g, const std::string &text) {
         if (error)
-            *error = "(" + std::to_string(g.line) + "): error X4500: " + text;
+            *error = g.file + "(" + std::to_string(g.line) + "): error X4500: " + text;
         return nullptr;
     };
     // Bound constants first.

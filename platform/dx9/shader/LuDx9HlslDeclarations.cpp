@@ -12,6 +12,7 @@ struct Token
     enum Kind { Ident, Number, Punct, End } kind = End;
     std::string text;
     int line = 1;
+    int file = 0; // index into the file names; 0 is the main source
 };
 
 bool IsAlpha(char c)
@@ -29,11 +30,13 @@ bool IsAlnum(char c)
     return IsAlpha(c) || IsDigit(c);
 }
 
-std::vector<Token> Tokenize(const std::string &s)
+std::vector<Token> Tokenize(const std::string &s, std::vector<std::string> &files)
 {
     std::vector<Token> out;
     out.reserve(s.size() / 4 + 1);
     int line = 1;
+    int file = 0;
+    files.assign(1, std::string());
     size_t i = 0;
     const size_t n = s.size();
     bool lineStart = true;
@@ -62,6 +65,20 @@ std::vector<Token> Tokenize(const std::string &s)
                 int l = atoi(dir.c_str() + 4);
                 if (l > 0) {
                     line = l - 1;
+                }
+                // #line N "name": the text that follows comes from that file ("" the main one).
+                const size_t q = dir.find('"');
+                const size_t q2 = q == std::string::npos ? q : dir.find('"', q + 1);
+                if (q2 != std::string::npos) {
+                    const std::string name = dir.substr(q + 1, q2 - q - 1);
+                    file = -1;
+                    for (size_t f = 0; f < files.size(); ++f)
+                        if (files[f] == name)
+                            file = static_cast<int>(f);
+                    if (file < 0) {
+                        files.push_back(name);
+                        file = static_cast<int>(files.size()) - 1;
+                    }
                 }
             } else if (dir.compare(0, 6, "pragma") == 0 &&
                        dir.find("pack_matrix") != std::string::npos) {
@@ -92,6 +109,7 @@ std::vector<Token> Tokenize(const std::string &s)
         }
         Token t;
         t.line = line;
+        t.file = file;
         if (IsAlpha(c)) {
             size_t b = i;
             while (i < n && IsAlnum(s[i]))
@@ -210,8 +228,9 @@ bool ParseBuiltinType(const std::string &s, LuDx9HlslType &t)
 class Parser
 {
 public:
-    explicit Parser(std::vector<Token> tokens)
+    Parser(std::vector<Token> tokens, std::vector<std::string> files)
         : m_t(std::move(tokens))
+        , m_files(std::move(files))
     {}
 
     std::vector<LuDx9HlslGlobal> Run()
@@ -501,6 +520,8 @@ private:
             }
             LuDx9HlslGlobal g;
             g.line = Peek().line > 0 ? Peek().line : line;
+            if (Peek().file > 0 && static_cast<size_t>(Peek().file) < m_files.size())
+                g.file = m_files[static_cast<size_t>(Peek().file)];
             g.name = Next().text;
             g.type = baseType;
             g.isStatic = isStatic;
@@ -610,6 +631,7 @@ private:
     }
 
     std::vector<Token> m_t;
+    std::vector<std::string> m_files;
     size_t m_pos = 0;
     bool m_rowMajorDefault = false;
     std::map<std::string, std::vector<LuDx9HlslType::Member>> m_structs;
@@ -620,7 +642,9 @@ private:
 
 std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text)
 {
-    Parser p(Tokenize(text));
+    std::vector<std::string> files;
+    std::vector<Token> tokens = Tokenize(text, files);
+    Parser p(std::move(tokens), std::move(files));
     return p.Run();
 }
 

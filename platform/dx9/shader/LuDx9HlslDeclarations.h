@@ -38,6 +38,7 @@ struct LuDx9HlslGlobal
     bool hasDefault = false;
     std::vector<double> defaultValues; // initialiser values, in declaration order
     int line = 0;
+    std::string file; // include file the declaration is in; empty for the main source
 };
 
 // Scans text (preprocessed, comments allowed) and returns its global variables in declaration

@@ -53,6 +53,7 @@ TEST(LuDx9ShaderMessages, HlslErrorsAndWarningsCarryTheirLines)
     inc.files["light.h"] = "float4 LightColor;\n"
                            "float4 Broken() { return nothing; }\n";
     inc.files["common.h"] = "float4 Ambient;\n";
+    inc.files["big.h"] = "\nfloat4 Huge[40];\n";
     struct Case
     {
         const char *name;
@@ -79,6 +80,18 @@ TEST(LuDx9ShaderMessages, HlslErrorsAndWarningsCarryTheirLines)
          "float4 Tint;\n#include \"missing.h\"\nfloat4 Main() : COLOR0 { return Tint; }\n", false,
          "(2): error X1507: failed to open source file: 'missing.h': can't find the include "
          "file.\n"},
+        {"register overflow after an include keeps the main file's line",
+         "#include \"common.h\"\n\nfloat4 Big[40];\nfloat4 Main() : COLOR0 { return Big[2] + "
+         "Ambient; }\n",
+         false,
+         "(3): error X4500: too many constants: 'Big' needs 40 registers and no room is left in "
+         "the 32 "
+         "registers of its set\n"},
+        {"register overflow inside an include names the file",
+         "float4 A;\n#include \"big.h\"\nfloat4 Main() : COLOR0 { return Huge[2] + A; }\n", false,
+         "big.h(2): error X4500: too many constants: 'Huge' needs 40 registers and no room is left "
+         "in the 32 "
+         "registers of its set\n"},
         {"missing entry point", "float4 Other() : COLOR0 { return 0; }\n", false,
          "error X3501: 'Main': entrypoint not found\n"},
         {"clean compile", "float4 Main() : COLOR0 { return 1; }\n", true, ""},
