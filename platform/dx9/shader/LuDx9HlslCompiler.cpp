@@ -791,7 +791,7 @@ bool LuDx9ParseShaderTarget(const char *profile, LuDx9ShaderTarget *target)
 }
 
 bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *include,
-                        const char *entryPoint, const char *profile, unsigned /*flags*/,
+                        const char *entryPoint, const char *profile, unsigned flags,
                         std::vector<uint8_t> *code, std::string *messages,
                         std::unique_ptr<LuDx9ConstantTable> *table)
 {
@@ -816,6 +816,10 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
         return finish(false);
     }
     EnsureGlslang();
+    // The packing flag is the default the source's own pragmas and keywords override; as a
+    // preamble it moves no line of the source.
+    const bool rowMajor = (flags & LU_DX9_SHADER_PACKMATRIX_ROWMAJOR) != 0;
+    const char *preamble = rowMajor ? "#pragma pack_matrix(row_major)\n" : "";
     const std::string original(source, length ? length : strlen(source));
     const std::string stripped = BlankEffectSyntax(StripRegisterBindings(original));
     const EShLanguage lang = target.stage == LU_DX9_STAGE_VERTEX ? EShLangVertex : EShLangFragment;
@@ -826,7 +830,7 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
     //    Text without any directive is its own preprocessed form, and the pass is skipped.
     std::vector<LuDx9HlslGlobal> globals;
     if (!HasDirective(original)) {
-        globals = LuDx9ScanHlslGlobals(original);
+        globals = LuDx9ScanHlslGlobals(original, rowMajor);
     } else {
         glslang::TShader pre(lang);
         const char *s = original.c_str();
@@ -834,10 +838,11 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
         const char *name = "";
         pre.setStringsWithLengthsAndNames(&s, &len, &name, 1);
         SetUpShader(pre, lang, entryPoint);
+        pre.setPreamble(preamble);
         Includer inc(cache, false);
         std::string out;
         if (pre.preprocess(limits, 100, ENoProfile, false, false, kMessages, &out, inc))
-            globals = LuDx9ScanHlslGlobals(out);
+            globals = LuDx9ScanHlslGlobals(out, rowMajor);
     }
 
     // 2. Compile the text with the bindings blanked.
@@ -847,6 +852,7 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
     const char *name = "";
     sh.setStringsWithLengthsAndNames(&s, &len, &name, 1);
     SetUpShader(sh, lang, entryPoint);
+    sh.setPreamble(preamble);
     Includer inc(cache, true);
     const bool parsed = sh.parse(limits, 100, false, kMessages, inc);
     int errors = 0;

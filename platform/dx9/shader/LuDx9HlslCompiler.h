@@ -36,6 +36,11 @@ struct LuDx9ShaderTarget
 // ps_2_sw, ps_3_0, ps_3_sw and tx_1_0 (exact spelling).
 LU_DX9_SHADER_API bool LuDx9ParseShaderTarget(const char *profile, LuDx9ShaderTarget *target);
 
+// Flags of D3DXCompileShader the compiler follows; the others (debug, optimisation, validation)
+// have no meaning here and are ignored.
+constexpr unsigned LU_DX9_SHADER_PACKMATRIX_COLUMNMAJOR = 1u << 4;
+constexpr unsigned LU_DX9_SHADER_PACKMATRIX_ROWMAJOR = 1u << 3;
+
 // Shaped like D3DXCompileShader: compiles source (length bytes, or up to the terminator when
 // length is 0) for the profile with the given entry point. include may be null (then every
 // #include fails). On success code receives the compiled shader and table its constant table

@@ -228,9 +228,10 @@ bool ParseBuiltinType(const std::string &s, LuDx9HlslType &t)
 class Parser
 {
 public:
-    Parser(std::vector<Token> tokens, std::vector<std::string> files)
+    Parser(std::vector<Token> tokens, std::vector<std::string> files, bool rowMajorDefault)
         : m_t(std::move(tokens))
         , m_files(std::move(files))
+        , m_rowMajorDefault(rowMajorDefault)
     {}
 
     std::vector<LuDx9HlslGlobal> Run()
@@ -640,11 +641,11 @@ private:
 
 } // namespace
 
-std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text)
+std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text, bool rowMajorDefault)
 {
     std::vector<std::string> files;
     std::vector<Token> tokens = Tokenize(text, files);
-    Parser p(std::move(tokens), std::move(files));
+    Parser p(std::move(tokens), std::move(files), rowMajorDefault);
     return p.Run();
 }
 

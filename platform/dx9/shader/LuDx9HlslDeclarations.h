@@ -42,8 +42,10 @@ struct LuDx9HlslGlobal
 };
 
 // Scans text (preprocessed, comments allowed) and returns its global variables in declaration
-// order. rowMajorDefault reflects "#pragma pack_matrix(row_major)".
-LU_DX9_SHADER_API std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text);
+// order. Matrices without row_major or column_major take rowMajorDefault until a
+// "#pragma pack_matrix" says otherwise.
+LU_DX9_SHADER_API std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text,
+                                                                    bool rowMajorDefault = false);
 
 // Number of scalar values of one element of a type (structures summed).
 LU_DX9_SHADER_API int LuDx9HlslScalarCount(const LuDx9HlslType &type);

@@ -43,12 +43,12 @@ struct Compiled
     std::unique_ptr<LuDx9ConstantTable> table;
 };
 
-Compiled CompileHlsl(const char *src, const char *entry, const char *profile)
+Compiled CompileHlsl(const char *src, const char *entry, const char *profile, unsigned flags = 0)
 {
     Compiled c;
     std::vector<uint8_t> bytes;
     std::string msgs;
-    EXPECT_TRUE(LuDx9CompileShader(src, 0, nullptr, entry, profile, 0, &bytes, &msgs, &c.table))
+    EXPECT_TRUE(LuDx9CompileShader(src, 0, nullptr, entry, profile, flags, &bytes, &msgs, &c.table))
         << msgs;
     std::string err;
     c.code = LuDx9TranslateShader(bytes.data(), bytes.size(), &err);
@@ -108,45 +108,48 @@ protected:
 
 TEST_F(LuDx9Render, HlslPairWithMatrixFromConstantTableAndFromRegisters)
 {
-    Compiled vs = CompileHlsl(kHlslPair, "VertexMain", "vs_2_0");
-    Compiled ps = CompileHlsl(kHlslPair, "PixelMain", "ps_2_0");
-    ASSERT_TRUE(vs.code && ps.code);
-    std::string log;
-    std::unique_ptr<LuDx9ShaderProgram> prog =
-        LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
-    ASSERT_TRUE(prog) << log;
-    const unsigned tex = LuDx9TestTexture(0, 255, 128, 0, 255);
+    for (unsigned flags : {0u, LU_DX9_SHADER_PACKMATRIX_ROWMAJOR}) {
+        SCOPED_TRACE(flags ? "row_major packing" : "column_major packing");
+        Compiled vs = CompileHlsl(kHlslPair, "VertexMain", "vs_2_0", flags);
+        Compiled ps = CompileHlsl(kHlslPair, "PixelMain", "ps_2_0");
+        ASSERT_TRUE(vs.code && ps.code);
+        std::string log;
+        std::unique_ptr<LuDx9ShaderProgram> prog =
+            LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+        ASSERT_TRUE(prog) << log;
+        const unsigned tex = LuDx9TestTexture(0, 255, 128, 0, 255);
 
-    // Half-size quad moved right: covers x in [0, 1] of clip space, y in [-0.5, 0.5].
-    float m[16];
-    ScaleMove(0.5f, 0.5f, 0.5f, m);
-    for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass == 0 ? "constant table" : "raw registers");
-        LuDx9TestTarget target(64, 64);
-        LuDx9RegisterFile vsRegs, psRegs;
-        ASSERT_TRUE(ps.table->SetDefaults(&psRegs));
-        if (pass == 0) {
-            ASSERT_TRUE(vs.table->SetMatrix(
-                &vsRegs, vs.table->GetConstantByName(nullptr, "WorldViewProj"), m));
-        } else {
-            // column_major: register c(n + j) holds column j of the matrix.
-            LuDx9ConstantDesc d;
-            unsigned n = 1;
-            ASSERT_TRUE(vs.table->GetConstantDesc(
-                vs.table->GetConstantByName(nullptr, "WorldViewProj"), &d, &n));
-            float regs[16];
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i)
-                    regs[4 * j + i] = m[4 * i + j];
-            ASSERT_TRUE(vsRegs.SetFloatRegisters(d.RegisterIndex, regs, 4));
+        // Half-size quad moved right: covers x in [0, 1] of clip space, y in [-0.5, 0.5].
+        float m[16];
+        ScaleMove(0.5f, 0.5f, 0.5f, m);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "constant table" : "raw registers");
+            LuDx9TestTarget target(64, 64);
+            LuDx9RegisterFile vsRegs, psRegs;
+            ASSERT_TRUE(ps.table->SetDefaults(&psRegs));
+            if (pass == 0) {
+                ASSERT_TRUE(vs.table->SetMatrix(
+                    &vsRegs, vs.table->GetConstantByName(nullptr, "WorldViewProj"), m));
+            } else {
+                // column_major: register c(n + j) holds column j of the matrix.
+                LuDx9ConstantDesc d;
+                unsigned n = 1;
+                ASSERT_TRUE(vs.table->GetConstantDesc(
+                    vs.table->GetConstantByName(nullptr, "WorldViewProj"), &d, &n));
+                float regs[16];
+                for (int j = 0; j < 4; ++j)
+                    for (int i = 0; i < 4; ++i)
+                        regs[4 * j + i] = m[4 * i + j];
+                ASSERT_TRUE(vsRegs.SetFloatRegisters(d.RegisterIndex, regs, 4));
+            }
+            prog->Use(&vsRegs, &psRegs);
+            LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));
+            ExpectPixel(target, 48, 32, 1.0f, 128 / 255.0f, 0.0f); // inside
+            ExpectPixel(target, 16, 32, 0, 0, 0);                  // left half stays clear
+            ExpectPixel(target, 48, 4, 0, 0, 0);                   // above the quad
         }
-        prog->Use(&vsRegs, &psRegs);
-        LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));
-        ExpectPixel(target, 48, 32, 1.0f, 128 / 255.0f, 0.0f); // inside
-        ExpectPixel(target, 16, 32, 0, 0, 0);                  // left half stays clear
-        ExpectPixel(target, 48, 4, 0, 0, 0);                   // above the quad
+        glDeleteTextures(1, &tex);
     }
-    glDeleteTextures(1, &tex);
 }
 
 namespace {
