@@ -1,0 +1,51 @@
+#include "Lu3DTexture.h"
+
+#include <new>
+
+Lu3DTexture::~Lu3DTexture()
+{
+    Destroy();
+}
+
+void Lu3DTexture::Destroy()
+{
+    delete[] m_mipmaps;
+    m_mipmaps = nullptr;
+    m_numMipmaps = 0;
+    m_width = 0;
+    m_height = 0;
+    m_depth = 0;
+}
+
+bool Lu3DTexture::Create(LuPixelFormatType format, int width, int height, int depth, int mipLevels)
+{
+    Destroy();
+    if (width < 0 || height < 0 || depth < 0 || mipLevels < 0 || mipLevels > LU_MAX_MIP_LEVELS ||
+        !LuIsValidPixelFormat(format))
+        return false;
+    if (mipLevels == 0)
+        mipLevels = LuGetFullMipChainLength(width, height, depth);
+
+    m_format = format;
+    m_mipmaps = new (std::nothrow) LuVolume[mipLevels];
+    if (!m_mipmaps)
+        return false;
+    m_numMipmaps = mipLevels;
+    m_width = width;
+    m_height = height;
+    m_depth = depth;
+
+    int w = width;
+    int h = height;
+    int d = depth;
+    for (int level = 0; level < mipLevels; ++level) {
+        if (!m_mipmaps[level].Create(format, w, h, d)) {
+            Destroy();
+            return false;
+        }
+        w = LuNextMipSize(w);
+        h = LuNextMipSize(h);
+        d = LuNextMipSize(d);
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+// Abstract base of the three texture shapes (Lu2DTexture, LuCubemap, Lu3DTexture). A texture
+// variable owns one; loaders fill it in place, viewers and savers read it.
+#pragma once
+
+#include "LuCoreAPI.h"
+#include "LuPixelFormat.h"
+
+// The most mip levels a texture accepts. A 32-bit size halves to 1 within 31 steps, so no real
+// chain is longer; a larger count read from a file is refused rather than allocated.
+constexpr int LU_MAX_MIP_LEVELS = 32;
+
+// Length of the full mip chain of an image: how often the largest dimension can be halved
+// (integer shift) before it reaches 0. 256 x 64 gives 9, an edge of 8 gives 4, 0 gives 0.
+LU_CORE_API int LuGetFullMipChainLength(int width, int height, int depth);
+
+// Halves a mip level's dimension, never below 1.
+inline int LuNextMipSize(int size)
+{
+    return size > 1 ? size / 2 : 1;
+}
+
+class LU_CORE_API LuTexture
+{
+public:
+    LuTexture() = default;
+    virtual ~LuTexture();
+    LuTexture(const LuTexture &) = delete;
+    LuTexture &operator=(const LuTexture &) = delete;
+
+    // Frees the image data; the pixel format stays.
+    virtual void Destroy();
+    virtual LuPixelFormatType GetPixelFormat() const = 0;
+    virtual LuTextureType GetTextureType() const = 0;
+};
