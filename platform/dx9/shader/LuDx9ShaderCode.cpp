@@ -137,8 +137,9 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9ShaderCode::Deserialize(const uint8_t *dat
     c->samplers.resize(n);
     for (auto &s : c->samplers) {
         uint32_t dim;
-        if (!r.U32(s.reg) || !r.U32(s.count) || !r.U32(dim) || !r.Str(s.glslName) || s.reg > 64 ||
-            s.count > 64)
+        // Sampler registers s0..s15: the texture units they name must exist.
+        if (!r.U32(s.reg) || !r.U32(s.count) || !r.U32(dim) || !r.Str(s.glslName) || s.count < 1 ||
+            static_cast<uint64_t>(s.reg) + s.count > LU_DX9_SAMPLER_REGISTERS)
             return nullptr;
         s.dimension = static_cast<int>(dim);
     }
