@@ -367,10 +367,30 @@ void EmitCopies(CrossContext &x, const LuDx9ConstantNode &n, const spirv_cross::
     if (n.isArray) {
         if (type.array.empty())
             return;
-        const spirv_cross::SPIRType &elem = x.c.get_type(type.parent_type);
-        for (size_t e = 0; e < n.items.size(); ++e)
-            EmitCopies(x, nodes[static_cast<size_t>(n.items[e])], elem,
-                       offset + static_cast<uint32_t>(e) * arrayStride, 0, matrixStride, rowMajor);
+        // The table flattens a[2][3] into six elements; the block nests arrays, each level
+        // with its own stride (outermost first here).
+        std::vector<uint32_t> sizes, strides;
+        const spirv_cross::SPIRType *level = &type;
+        uint32_t stride = arrayStride;
+        while (!level->array.empty()) {
+            sizes.push_back(level->array.back());
+            strides.push_back(stride);
+            const uint32_t inner = level->parent_type;
+            level = &x.c.get_type(inner);
+            stride =
+                level->array.empty() ? 0 : x.c.get_decoration(inner, spv::DecorationArrayStride);
+        }
+        for (size_t e = 0; e < n.items.size(); ++e) {
+            size_t rest = e;
+            uint32_t at = offset;
+            for (size_t k = sizes.size(); k-- > 0;) {
+                const uint32_t size = sizes[k] ? sizes[k] : 1;
+                at += static_cast<uint32_t>(rest % size) * strides[k];
+                rest /= size;
+            }
+            EmitCopies(x, nodes[static_cast<size_t>(n.items[e])], *level, at, 0, matrixStride,
+                       rowMajor);
+        }
         return;
     }
     if (n.cls == LU_DX9_PC_STRUCT) {
