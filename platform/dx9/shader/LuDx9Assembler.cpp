@@ -2,6 +2,8 @@
 
 #include "LuDx9ShaderMessages.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mojoshader.h>
@@ -89,6 +91,77 @@ int DirectiveLine(const char *source, size_t len, const std::string &name, int l
     return found;
 }
 
+// MojoShader's assembler writes usage 0 (POSITION) into every ps_3_0 input declaration
+// ("dcl_normal v0" comes out as "dcl_position v0"). The usages are read back from the source's
+// dcl lines and written into the DCL tokens of the input registers.
+void RepairPixelInputDeclarations(const char *source, size_t len, std::vector<uint8_t> &code)
+{
+    static const char *const usages[] = {
+        "position", "blendweight", "blendindices", "normal", "psize", "texcoord", "tangent",
+        "binormal", "tessfactor",  "positiont",    "color",  "fog",   "depth",    "sample"};
+    uint32_t want[32];
+    bool known[32] = {};
+    size_t pos = 0;
+    while (pos < len) {
+        size_t end = pos;
+        while (end < len && source[end] != '\n')
+            ++end;
+        std::string line(source + pos, end - pos);
+        pos = end + 1;
+        for (char &c : line)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        const size_t d = line.find("dcl_");
+        if (d == std::string::npos || line.find_first_not_of(" \t") != d)
+            continue;
+        size_t i = d + 4, nameEnd = i;
+        while (nameEnd < line.size() && isalpha(static_cast<unsigned char>(line[nameEnd])))
+            ++nameEnd;
+        const std::string name = line.substr(i, nameEnd - i);
+        int usage = -1;
+        for (int u = 13; u >= 0; --u) // positiont before position
+            if (name == usages[u])
+                usage = u;
+        if (usage < 0)
+            continue;
+        const int index = atoi(line.c_str() + nameEnd);
+        const size_t v = line.find(" v", nameEnd);
+        const size_t tab = line.find("\tv", nameEnd);
+        const size_t at = std::min(v, tab);
+        if (at == std::string::npos || index > 15)
+            continue;
+        const int reg = atoi(line.c_str() + at + 2);
+        if (reg < 0 || reg >= 32)
+            continue;
+        want[reg] =
+            0x80000000u | static_cast<uint32_t>(usage) | (static_cast<uint32_t>(index) << 16);
+        known[reg] = true;
+    }
+    const size_t n = code.size() / 4;
+    auto token = [&](size_t i) {
+        uint32_t t;
+        memcpy(&t, &code[i * 4], 4);
+        return t;
+    };
+    for (size_t i = 1; i < n;) {
+        const uint32_t tok = token(i);
+        if ((tok & 0xFFFFu) == 0xFFFFu)
+            break;
+        if ((tok & 0xFFFFu) == 0xFFFEu) {
+            i += 1 + ((tok >> 16) & 0x7FFFu);
+            continue;
+        }
+        const size_t length = (tok >> 24) & 0xFu;
+        if ((tok & 0xFFFFu) == 0x1Fu && length == 2 && i + 2 < n) {
+            const uint32_t dst = token(i + 2);
+            const uint32_t type = ((dst >> 28) & 7u) | ((dst >> 8) & 0x18u);
+            const uint32_t reg = dst & 0x7FFu;
+            if (type == 1 && reg < 32 && known[reg])
+                memcpy(&code[(i + 1) * 4], &want[reg], 4);
+        }
+        i += 1 + length;
+    }
+}
+
 bool IsContainer(const void *code, size_t size)
 {
     uint32_t magic = 0;
@@ -153,9 +226,14 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
             msgs += LuDx9FormatShaderMessage(file, line, true, codeNum, text);
         }
     }
-    if (ok && code)
+    if (ok && code) {
         code->assign(reinterpret_cast<const uint8_t *>(pd->output),
                      reinterpret_cast<const uint8_t *>(pd->output) + pd->output_len);
+        uint32_t version = 0;
+        memcpy(&version, code->data(), 4);
+        if (version == 0xFFFF0300u)
+            RepairPixelInputDeclarations(source, len, *code);
+    }
     if (pd)
         MOJOSHADER_freeParseData(pd);
     if (!ok && msgs.empty())

@@ -345,12 +345,11 @@ std::string WidenScalar(const spirv_cross::SPIRType &t, const std::string &v)
     return t.vecsize <= 1 ? "float(" + v + ")" : "float(" + v + ".x)";
 }
 
-std::string SemanticKey(int usage, int index)
+// Values of other semantics travel in a vec4 varying named after the usage and usage index,
+// as MojoShader names them, so assembly and HLSL stages meet.
+std::string VaryingName(int usage, int index)
 {
-    static const char *const names[] = {
-        "POSITION", "BLENDWEIGHT", "BLENDINDICES", "NORMAL", "PSIZE", "TEXCOORD", "TANGENT",
-        "BINORMAL", "TESSFACTOR",  "POSITIONT",    "COLOR",  "FOG",   "DEPTH",    "SAMPLE"};
-    return std::string(names[usage]) + std::to_string(index);
+    return "io_" + std::to_string(usage) + "_" + std::to_string(index);
 }
 
 struct CrossContext
@@ -636,7 +635,7 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
         } else if (usage == LU_DX9_USAGE_FOG) {
             io.target = "vec4(gl_FogFragCoord)";
         } else {
-            io.target = "lu_v_" + SemanticKey(usage, index);
+            io.target = VaryingName(usage, index);
             genericIn.insert(io.target);
         }
         c.set_name(r.id, io.name);
@@ -686,7 +685,7 @@ bool CrossCompile(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &t
             io.target = "gl_PointSize";
             io.scalarTarget = true;
         } else {
-            io.target = "lu_v_" + SemanticKey(usage, index);
+            io.target = VaryingName(usage, index);
             genericOut.insert(io.target);
         }
         c.set_name(r.id, io.name);

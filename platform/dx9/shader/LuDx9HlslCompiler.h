@@ -7,7 +7,8 @@
 // - vertex inputs are attributes recorded with their D3D usage and usage index;
 // - values from the vertex to the pixel stage travel by semantic in the compatibility built-ins
 //   (TEXCOORDn in gl_TexCoord[n], COLOR0/1 in gl_FrontColor/gl_Color and the secondary colour,
-//   FOG in gl_FogFragCoord), other semantics in vec4 varyings named lu_v_<SEMANTIC><n>;
+//   FOG in gl_FogFragCoord), other semantics in vec4 varyings named io_<usage>_<index> (the
+//   D3DDECLUSAGE number and the usage index, as MojoShader names them);
 // - COLORn outputs of a pixel shader go to draw buffer n; VPOS reads the pixel position with a
 //   top-left origin, VFACE is +1 for front faces and -1 for back faces;
 // - constants live in a std140 uniform block per stage (binding 0 for the vertex stage, 1 for

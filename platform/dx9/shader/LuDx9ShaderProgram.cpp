@@ -124,6 +124,11 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
                 glUniform1i(loc + static_cast<GLint>(e),
                             static_cast<GLint>(unitBase + smp.reg + e));
         }
+        // MojoShader's VPOS is (x, y * vposFlip.x + vposFlip.y); framebuffer row 0 holds the
+        // image's top row, so no flip.
+        const GLint flip = glGetUniformLocation(p->m_program, "vposFlip");
+        if (flip >= 0)
+            glUniform2f(flip, 1.0f, 0.0f);
         for (const LuDx9UniformRange &r : s.code->ranges)
             s.rangeLocations.push_back(glGetUniformLocation(p->m_program, r.glslName.c_str()));
         if (s.code->blockSize > 0) {

@@ -15,17 +15,17 @@ uniform int lu_tx_mode;    // 0: 2D level, 1: cube face, 2: volume slice
 uniform int lu_tx_face;
 uniform vec4 lu_tx_size;   // texel size; z: depth texel size
 uniform float lu_tx_slice; // volume slice centre
-out vec4 lu_v_POSITION0;
-out vec4 lu_v_PSIZE0;
+out vec4 io_0_0;
+out vec4 io_4_0;
 void main()
 {
     vec2 c = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
     gl_Position = vec4(c, 0.0, 1.0);
     vec2 uv = c * 0.5 + 0.5;
     if (lu_tx_mode == 0) {
-        lu_v_POSITION0 = vec4(uv, 0.0, 1.0);
+        io_0_0 = vec4(uv, 0.0, 1.0);
     } else if (lu_tx_mode == 2) {
-        lu_v_POSITION0 = vec4(uv, lu_tx_slice, 1.0);
+        io_0_0 = vec4(uv, lu_tx_slice, 1.0);
     } else {
         float s = uv.x * 2.0 - 1.0;
         float t = uv.y * 2.0 - 1.0;
@@ -36,9 +36,9 @@ void main()
         else if (lu_tx_face == 3) d = vec3(s, -1.0, -t);
         else if (lu_tx_face == 4) d = vec3(s, -t, 1.0);
         else d = vec3(-s, -t, -1.0);
-        lu_v_POSITION0 = vec4(d, 1.0);
+        io_0_0 = vec4(d, 1.0);
     }
-    lu_v_PSIZE0 = lu_tx_size;
+    io_4_0 = lu_tx_size;
 }
 )";
 

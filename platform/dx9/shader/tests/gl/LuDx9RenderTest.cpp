@@ -278,3 +278,50 @@ TEST_F(LuDx9Render, AssemblyAndMixedPairs)
     }
     glDeleteTextures(1, &tex);
 }
+
+// Semantics without a built-in (NORMAL here) travel in io_<usage>_<index> varyings, so an HLSL
+// stage meets an assembly stage of shader model 3 by semantic.
+TEST_F(LuDx9Render, OtherSemanticsLinkHlslWithAssembly)
+{
+    const char hlsl[] = "struct VOut { float4 Pos : POSITION; float4 N : NORMAL; };\n"
+                        "VOut VsNormal(float4 pos : POSITION)\n"
+                        "{ VOut o; o.Pos = pos; o.N = float4(0.25, 0.5, 0.75, 1); return o; }\n"
+                        "float4 PsNormal(float4 n : NORMAL) : COLOR0 { return n; }\n";
+    const char vs30[] = "vs_3_0\n"
+                        "def c0, 0.25, 0.5, 0.75, 1\n"
+                        "dcl_position v0\n"
+                        "dcl_position o0\n"
+                        "dcl_normal o1\n"
+                        "mov o0, v0\n"
+                        "mov o1, c0\n";
+    const char ps30[] = "ps_3_0\n"
+                        "dcl_normal v0\n"
+                        "mov oC0, v0\n";
+    struct Pair
+    {
+        const char *name;
+        bool hlslVertex;
+    };
+    for (const Pair &p : {Pair{"HLSL vs_3_0 + assembly ps_3_0", true},
+                          Pair{"assembly vs_3_0 + HLSL ps_3_0", false}}) {
+        SCOPED_TRACE(p.name);
+        Compiled vs, ps;
+        if (p.hlslVertex) {
+            vs = CompileHlsl(hlsl, "VsNormal", "vs_3_0");
+            ps.code = Assemble(ps30);
+        } else {
+            vs.code = Assemble(vs30);
+            ps = CompileHlsl(hlsl, "PsNormal", "ps_3_0");
+        }
+        ASSERT_TRUE(vs.code && ps.code);
+        std::string log;
+        std::unique_ptr<LuDx9ShaderProgram> prog =
+            LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+        ASSERT_TRUE(prog) << log << vs.code->glsl << ps.code->glsl;
+        LuDx9TestTarget target(16, 16);
+        LuDx9RegisterFile vsRegs, psRegs;
+        prog->Use(&vsRegs, &psRegs);
+        LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));
+        ExpectPixel(target, 8, 8, 0.25f, 0.5f, 0.75f);
+    }
+}

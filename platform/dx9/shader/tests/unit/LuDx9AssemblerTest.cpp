@@ -43,6 +43,26 @@ TEST(LuDx9Assembler, AssemblesAndDisassemblesEveryVersion)
     }
 }
 
+// Pixel inputs of shader model 3 keep the semantics of their declarations in the bytecode, and
+// the translation reads them from the matching interface.
+TEST(LuDx9Assembler, Ps30InputsKeepTheirSemantics)
+{
+    std::vector<uint8_t> code;
+    std::string msgs;
+    ASSERT_TRUE(LuDx9AssembleShader("ps_3_0\ndcl_normal v0\ndcl_texcoord2 v1\n  dcl_color1\tv2\n"
+                                    "add r0, v0, v1\nadd r0, r0, v2\nmov oC0, r0\n",
+                                    0, nullptr, 0, &code, &msgs))
+        << msgs;
+    std::string text;
+    ASSERT_TRUE(LuDx9DisassembleShader(code.data(), code.size(), &text));
+    EXPECT_NE(text.find("dcl_normal v0\ndcl_texcoord2 v1\ndcl_color1 v2\n"), std::string::npos)
+        << text;
+    std::unique_ptr<LuDx9ShaderCode> sc = LuDx9TranslateShader(code.data(), code.size(), nullptr);
+    ASSERT_TRUE(sc);
+    for (const char *name : {"io_3_0", "gl_TexCoord[2]", "gl_SecondaryColor"})
+        EXPECT_NE(sc->glsl.find(name), std::string::npos) << name;
+}
+
 // MojoShader does not translate the ps_1_4 form of texld; such a shader assembles and
 // disassembles but cannot be created, and says why.
 TEST(LuDx9Assembler, Ps14TexldIsRefusedWithItsReason)
