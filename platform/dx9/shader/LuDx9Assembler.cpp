@@ -390,6 +390,18 @@ std::unique_ptr<LuDx9ShaderCode> LuDx9TranslateShader(const void *code, size_t s
         c->samplers.push_back(smp);
     }
     MOJOSHADER_freeParseData(pd);
+    // VPOS holds whole pixel positions, as in the HLSL stages; MojoShader reads the centres.
+    const size_t vpos = c->glsl.find("vec4 ps_vPos = vec4(");
+    if (vpos != std::string::npos) {
+        const size_t end = c->glsl.find('\n', vpos);
+        std::string line = c->glsl.substr(vpos, end - vpos);
+        for (const char *axis : {"gl_FragCoord.x", "gl_FragCoord.y"}) {
+            const size_t at = line.find(axis);
+            if (at != std::string::npos)
+                line.replace(at, 14, std::string("floor(") + axis + ")");
+        }
+        c->glsl.replace(vpos, end - vpos, line);
+    }
     c->glsl = "// " + c->target + "\n" + c->glsl;
     return c;
 }

@@ -325,3 +325,36 @@ TEST_F(LuDx9Render, OtherSemanticsLinkHlslWithAssembly)
         ExpectPixel(target, 8, 8, 0.25f, 0.5f, 0.75f);
     }
 }
+
+// VPOS is the whole pixel position counted from the top-left, in HLSL and in assembly.
+TEST_F(LuDx9Render, VposCountsWholePixelsFromTheTop)
+{
+    const char hlsl[] = "float4 Vs(float4 p : POSITION) : POSITION { return p; }\n"
+                        "float4 Ps(float2 v : VPOS) : COLOR0 { return float4(v / 16, 0, 1); }\n";
+    const char ps30[] = "ps_3_0\n"
+                        "def c0, 0.0625, 0.0625, 0, 1\n"
+                        "dcl vPos.xy\n"
+                        "mul r0.xy, vPos, c0\n"
+                        "mov r0.zw, c0\n"
+                        "mov oC0, r0\n";
+    Compiled vs = CompileHlsl(hlsl, "Vs", "vs_3_0");
+    for (bool assembly : {false, true}) {
+        SCOPED_TRACE(assembly ? "assembly" : "HLSL");
+        Compiled ps;
+        if (assembly)
+            ps.code = Assemble(ps30);
+        else
+            ps = CompileHlsl(hlsl, "Ps", "ps_3_0");
+        ASSERT_TRUE(vs.code && ps.code);
+        std::string log;
+        std::unique_ptr<LuDx9ShaderProgram> prog =
+            LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+        ASSERT_TRUE(prog) << log;
+        LuDx9TestTarget target(16, 16);
+        LuDx9RegisterFile regs;
+        prog->Use(&regs, &regs);
+        LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));
+        ExpectPixel(target, 8, 4, 0.5f, 0.25f, 0.0f);
+        ExpectPixel(target, 0, 15, 0.0f, 15 / 16.0f, 0.0f);
+    }
+}
