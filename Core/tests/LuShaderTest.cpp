@@ -10,7 +10,19 @@
 #endif
 
 #include <string>
+#include <type_traits>
 #include <vector>
+
+// The nodes keep lists of their children; a member-wise copy would share them with the source.
+static_assert(!std::is_copy_constructible<LuShader>::value &&
+                  !std::is_copy_assignable<LuShader>::value,
+              "shaders are copied with Clone");
+static_assert(!std::is_copy_constructible<LuHLSLShader>::value &&
+                  !std::is_copy_assignable<LuHLSLShader>::value,
+              "shaders are copied with Clone");
+static_assert(!std::is_copy_constructible<LuShaderConstant>::value &&
+                  !std::is_copy_constructible<LuSampler>::value,
+              "bindings are copied with Clone");
 
 namespace {
 

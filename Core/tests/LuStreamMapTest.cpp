@@ -6,7 +6,15 @@
 #include "LuStreamMapReference.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
+
+static_assert(!std::is_copy_constructible<LuStreamMap>::value &&
+                  !std::is_copy_assignable<LuStreamMap>::value &&
+                  !std::is_copy_constructible<LuStream>::value &&
+                  !std::is_copy_constructible<LuStreamChannel>::value &&
+                  !std::is_copy_constructible<LuStreamMapReference>::value,
+              "stream-map nodes are copied with Clone");
 
 namespace {
 
