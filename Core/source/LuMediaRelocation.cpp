@@ -87,9 +87,8 @@ bool SearchFolder(const std::u16string &folder, const std::u16string &fileName,
         return true;
     }
     for (const LuDirEntry &entry : entries)
-        if (entry.isDirectory &&
-            SearchFolder(LuPathAddSeparator(LuPathCombine(folder, entry.name)), fileName,
-                         visited, found))
+        if (entry.isDirectory && SearchFolder(LuPathAddSeparator(LuPathCombine(folder, entry.name)),
+                                              fileName, visited, found))
             return true;
     return false;
 }
@@ -140,8 +139,8 @@ bool LuCalculateNewPath(LuWChar *fileName, int size, const LuWChar *searchFolder
         newPath = foundPath;
 
     if (notify) {
-        std::u16string missingPath = LuPathIsRelative(missing) ? LuPathCombine(base, missing)
-                                                               : missing;
+        std::u16string missingPath =
+            LuPathIsRelative(missing) ? LuPathCombine(base, missing) : missing;
         std::u16string text = u"Lumora did not find the specified file:\n\n\t(" + missingPath +
                               u")\n\nLumora will substitute the missing file with the following "
                               u"file:\n\n\t(" +

@@ -13,8 +13,8 @@
 // folder, which the search never changes. True with the found file's absolute path in result
 // (cut to size characters); false when nothing is found, the folder cannot be read or an
 // argument is null (result untouched).
-LU_CORE_API bool LuSearchFileTree(const LuWChar *folder, const LuWChar *fileName,
-                                  LuWChar *result, int size);
+LU_CORE_API bool LuSearchFileTree(const LuWChar *folder, const LuWChar *fileName, LuWChar *result,
+                                  int size);
 
 // Looks for the last component of fileName below searchFolder (a relative folder is taken from
 // the workspace folder when a workspace exists, else from the current folder). When found,

@@ -1,5 +1,6 @@
 // Finding moved media files in a folder tree and the substitute paths, on a scratch folder tree.
 #include "LuMediaRelocation.h"
+
 #include "LuNodeTestClasses.h"
 #include "LuPath.h"
 #include "LuScriptedUiServices.h"

@@ -115,9 +115,8 @@ protected:
         };
         for (const auto &c : classes) {
             const char16_t *typePath = c.typePath;
-            host->AddNodeClass(c.name, [typePath] {
-                return static_cast<LuNode *>(new TemplateNode(typePath));
-            });
+            host->AddNodeClass(
+                c.name, [typePath] { return static_cast<LuNode *>(new TemplateNode(typePath)); });
         }
         Rule(u"LuNode", u"LuNode", 0, -1);
         Rule(u"LuTestContainer", u"LuNode", 0, -1);

@@ -201,8 +201,7 @@ TEST_F(LuNodeQueryTest, SearchesTowardTheRoot)
         {"back by name: itself", D->SearchBackForNodeNamed(u"D"), D},
         {"back by name: sibling", D->SearchBackForNodeNamed(u"Deep"), C},
         {"back by name: uncle", D->SearchBackForNodeNamed(u"Twice"), H},
-        {"back by name: the root is never returned", A->SearchBackForNodeNamed(u"Root"),
-         nullptr},
+        {"back by name: the root is never returned", A->SearchBackForNodeNamed(u"Root"), nullptr},
         {"back by name: null", D->SearchBackForNodeNamed(nullptr), nullptr},
         {"back typed named", G->SearchBackForNodeTypeNamed(u"LuItem", u"Twice"), G},
         // Only children of D's ancestors are looked at; G lies in another branch.
