@@ -1,7 +1,7 @@
 // Fixture of the workspace, effect, pass and state tests: a host that counts preview refreshes,
 // the core's tables with the host's rules for the classes under test, stand-in nodes for the
 // pass's children whose classes live elsewhere (they carry the type chain and answer the pass's
-// field queries), and a state manager with small tables.
+// field queries).
 #pragma once
 
 #include "ILuStateManager.h"
@@ -16,6 +16,7 @@
 #include "LuState.h"
 #include "LuTestHost.h"
 #include "LuTestHostEffectClasses.h"
+#include "LuTestStateManager.h"
 
 #include <map>
 #include <string>
@@ -60,95 +61,6 @@ template <class T> T *As(StandInNode *node)
 {
     return LuNodeAs<T>(node);
 }
-
-// Render, texture-stage and sampler tables keyed by (API, identifier); unlisted identifiers
-// have type 0, as the host's manager answers.
-class TestStateManager : public ILuStateManager
-{
-public:
-    std::map<std::tuple<std::u16string, int, uint32_t>, LuStateValueType> types; // kind 0/1/2
-    std::map<std::tuple<std::u16string, int, uint32_t, uint32_t>, std::u16string> texts;
-
-    LuStateValueType Type(int kind, const LuWChar *api, uint32_t id)
-    {
-        auto found = types.find({api ? api : u"", kind, id});
-        return found == types.end() ? LU_STATE_VALUE_ENUM : found->second;
-    }
-    const LuWChar *Text(int kind, const LuWChar *api, uint32_t id, uint32_t value)
-    {
-        auto found = texts.find({api ? api : u"", kind, id, value});
-        return found == texts.end() ? nullptr : found->second.c_str();
-    }
-
-    // Sampler states: kind 0.
-    int GetNumSamplerStates(const LuWChar *) override { return 0; }
-    int AddSamplerState(const LuWChar *, const LuWChar *, uint32_t, int) override { return -1; }
-    uint32_t GetSamplerStateID(const LuWChar *, int) override { return 0xFFFFFFFF; }
-    LuStateInfo *GetSamplerStateInfo(const LuWChar *, int) override { return nullptr; }
-    LuStateInfo *FindSamplerState(const LuWChar *, uint32_t) override { return nullptr; }
-    LuStateValueType GetSamplerStateType(const LuWChar *api, uint32_t id) override
-    {
-        return Type(0, api, id);
-    }
-    const LuWChar *GetSamplerStateValueText(const LuWChar *api, uint32_t id, uint32_t v) override
-    {
-        return Text(0, api, id, v);
-    }
-    int GetNumSamplerStateValues(const LuWChar *, uint32_t) override { return 0; }
-    LuStateValueInfo *GetSamplerStateValueInfo(const LuWChar *, uint32_t, int) override
-    {
-        return nullptr;
-    }
-    uint32_t GetSamplerStateValue(const LuWChar *, uint32_t, int) override { return 0; }
-    void SaveSamplerStates(const LuWChar *, const LuWChar *) override {}
-    void LoadSamplerStates(const LuWChar *, const LuWChar *) override {}
-
-    // Texture-stage states: kind 1.
-    int GetNumTextureStates(const LuWChar *) override { return 0; }
-    int AddTextureState(const LuWChar *, const LuWChar *, uint32_t, int) override { return -1; }
-    uint32_t GetTextureStateID(const LuWChar *, int) override { return 0xFFFFFFFF; }
-    LuStateInfo *GetTextureStateInfo(const LuWChar *, int) override { return nullptr; }
-    LuStateInfo *FindTextureState(const LuWChar *, uint32_t) override { return nullptr; }
-    LuStateValueType GetTextureStateType(const LuWChar *api, uint32_t id) override
-    {
-        return Type(1, api, id);
-    }
-    const LuWChar *GetTextureStateValueText(const LuWChar *api, uint32_t id, uint32_t v) override
-    {
-        return Text(1, api, id, v);
-    }
-    int GetNumTextureStateValues(const LuWChar *, uint32_t) override { return 0; }
-    LuStateValueInfo *GetTextureStateValueInfo(const LuWChar *, uint32_t, int) override
-    {
-        return nullptr;
-    }
-    uint32_t GetTextureStateValue(const LuWChar *, uint32_t, int) override { return 0; }
-    void SaveTextureStates(const LuWChar *, const LuWChar *) override {}
-    void LoadTextureStates(const LuWChar *, const LuWChar *) override {}
-
-    // Render states: kind 2.
-    int GetNumRenderStates(const LuWChar *) override { return 0; }
-    int AddRenderState(const LuWChar *, const LuWChar *, uint32_t, int) override { return -1; }
-    uint32_t GetRenderStateID(const LuWChar *, int) override { return 0xFFFFFFFF; }
-    LuStateInfo *GetRenderStateInfo(const LuWChar *, int) override { return nullptr; }
-    LuStateInfo *FindRenderState(const LuWChar *, uint32_t) override { return nullptr; }
-    LuStateValueType GetRenderStateType(const LuWChar *api, uint32_t id) override
-    {
-        return Type(2, api, id);
-    }
-    const LuWChar *GetRenderStateValueText(const LuWChar *api, uint32_t id, uint32_t v) override
-    {
-        return Text(2, api, id, v);
-    }
-    int GetNumRenderStateValues(const LuWChar *, uint32_t) override { return 0; }
-    LuStateValueInfo *GetRenderStateValueInfo(const LuWChar *, uint32_t, int) override
-    {
-        return nullptr;
-    }
-    uint32_t GetRenderStateValue(const LuWChar *, uint32_t, int) override { return 0; }
-    void SaveRenderStates(const LuWChar *, const LuWChar *) override {}
-    void LoadRenderStates(const LuWChar *, const LuWChar *) override {}
-};
 
 class LuEffectTest : public ::testing::Test
 {

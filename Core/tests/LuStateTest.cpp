@@ -65,7 +65,7 @@ protected:
 
     LuTestXMLManager xml;
     LuXMLDocHandle doc = 0;
-    TestStateManager states;
+    LuTestStateManager states;
 };
 
 TEST_F(LuStateTest, ValuesAreWrittenInTheFormatOfTheirOwnTable)
@@ -220,8 +220,8 @@ TEST_F(LuStateTest, AddRenderStateReplacesTheSameIdentifier)
 TEST_F(LuStateTest, DeletingAnOlderStateManagerKeepsTheNewerRegistered)
 {
     EXPECT_EQ(LuGetStateManager(), &states);
-    std::unique_ptr<TestStateManager> older(new TestStateManager);
-    std::unique_ptr<TestStateManager> newer(new TestStateManager);
+    std::unique_ptr<LuTestStateManager> older(new LuTestStateManager);
+    std::unique_ptr<LuTestStateManager> newer(new LuTestStateManager);
     EXPECT_EQ(LuGetStateManager(), newer.get());
     older.reset();
     EXPECT_EQ(LuGetStateManager(), newer.get());
