@@ -206,8 +206,7 @@ bool LuEffect::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
     return xml->AddAttribute(doc, elementPath, u"ACTIVE_CAMERA", activeCameraName.GetBuffer());
 }
 
-bool LuEffect::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath,
-                           const LuWChar *version)
+bool LuEffect::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *version)
 {
     ILuXMLManager *xml = XMLManager();
     if (!xml || !LuNode::LoadXMLData(doc, elementPath, version))

@@ -158,7 +158,7 @@ LuEffectGroup *LuEffectWorkspace::GetEffectGroup(const LuWChar *groupName)
 {
     LuNode *child = LuEffectTree::ChildNamed(this, groupName);
     return child && child->IsKindOf(u"LuEffectGroup") ? static_cast<LuEffectGroup *>(child)
-                                                       : nullptr;
+                                                      : nullptr;
 }
 
 LuEffectGroup *LuEffectWorkspace::GetEffectGroup(LuNode *node)

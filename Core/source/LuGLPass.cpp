@@ -196,8 +196,7 @@ bool LuGLPass::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
     return LuPass::SaveXMLData(doc, elementPath);
 }
 
-bool LuGLPass::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath,
-                           const LuWChar *version)
+bool LuGLPass::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *version)
 {
     return LuPass::LoadXMLData(doc, elementPath, version);
 }

@@ -74,7 +74,8 @@ bool LuState::IsFloatValue() const
     // The table of the state's own API: an OpenGL identifier means something else in the
     // Direct3D tables.
     const LuWChar *apiText = u"D3D";
-    if (LuStrCmpW(api.GetBuffer(), u"OpenGL", -1) == 0 || LuStrCmpW(api.GetBuffer(), u"OGL", -1) == 0)
+    if (LuStrCmpW(api.GetBuffer(), u"OpenGL", -1) == 0 ||
+        LuStrCmpW(api.GetBuffer(), u"OGL", -1) == 0)
         apiText = u"OpenGL";
     LuStateValueType valueType;
     if (UsageIs(usage, u"RENDER_STATE"))

@@ -54,7 +54,8 @@ TEST_F(LuEffectTest, PassInsertionShiftsLaterIndices)
         SCOPED_TRACE(c.newIndex);
         LuDirectXEffect effect(u"E");
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(effect.AddPass(new LuPass((u"P" + std::u16string(1, u'0' + i)).c_str(), i)));
+            ASSERT_TRUE(
+                effect.AddPass(new LuPass((u"P" + std::u16string(1, u'0' + i)).c_str(), i)));
         ASSERT_TRUE(effect.AddPass(new LuPass(u"New", c.newIndex)));
         EXPECT_EQ(Passes(&effect), c.expected);
         // By index, not by position: the cache is dense.
@@ -71,8 +72,7 @@ TEST_F(LuEffectTest, RemovingAPassClosesTheGap)
     ASSERT_TRUE(effect.AddPass(middle));
     ASSERT_TRUE(effect.AddPass(new LuPass(u"C", 2)));
     effect.DeleteChild(middle);
-    EXPECT_EQ(Passes(&effect),
-              (std::vector<std::pair<std::u16string, int>>{{u"A", 0}, {u"C", 1}}));
+    EXPECT_EQ(Passes(&effect), (std::vector<std::pair<std::u16string, int>>{{u"A", 0}, {u"C", 1}}));
     EXPECT_EQ(effect.GetPass(1), effect.GetPass(u"C"));
 }
 
@@ -85,8 +85,8 @@ TEST_F(LuEffectTest, PassesLoadedWithEqualIndicesSortByExchange)
     ASSERT_TRUE(effect.AddChild(new LuPass(u"c", 2)));
     host->SetBusy(false);
     effect.UpdateAll(LU_NODE_UPDATE_GENERAL, &effect);
-    EXPECT_EQ(Passes(&effect), (std::vector<std::pair<std::u16string, int>>{
-                                   {u"c", 0}, {u"b", 1}, {u"a", 2}}));
+    EXPECT_EQ(Passes(&effect),
+              (std::vector<std::pair<std::u16string, int>>{{u"c", 0}, {u"b", 1}, {u"a", 2}}));
 }
 
 TEST_F(LuEffectTest, EnabledPassCountAndLookups)
@@ -301,11 +301,16 @@ TEST_F(LuWorkspaceTest, NextActiveEffectAfterARemoval)
         Build();
         auto pick = [this](char letter) -> LuNode * {
             switch (letter) {
-            case '1': return e1;
-            case '2': return e2;
-            case '3': return e3;
-            case 'D': return defaultD3D;
-            default: return g1;
+            case '1':
+                return e1;
+            case '2':
+                return e2;
+            case '3':
+                return e3;
+            case 'D':
+                return defaultD3D;
+            default:
+                return g1;
             }
         };
         LuNode *removed = pick(c.removed);

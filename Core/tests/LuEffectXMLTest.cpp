@@ -27,8 +27,8 @@ protected:
         LuString<LuWChar> path;
         EXPECT_TRUE(xml.AddElement(doc, u"/LUMORA", name, &path));
         for (const auto &attr : attrs)
-            EXPECT_TRUE(xml.AddAttribute(doc, path.GetBuffer(), attr.first.c_str(),
-                                         attr.second.c_str()));
+            EXPECT_TRUE(
+                xml.AddAttribute(doc, path.GetBuffer(), attr.first.c_str(), attr.second.c_str()));
         return path.GetBuffer();
     }
 
@@ -46,14 +46,21 @@ TEST_F(LuEffectXMLTest, RequiredAttributes)
         bool loads;
     };
     const std::vector<Case> cases = {
-        {"complete workspace", u"LuEffectWorkspace",
-         {{u"NAME", u"W"}, {u"API", u""}, {u"ACTIVE_EFFECT", u"W.G.E"},
+        {"complete workspace",
+         u"LuEffectWorkspace",
+         {{u"NAME", u"W"},
+          {u"API", u""},
+          {u"ACTIVE_EFFECT", u"W.G.E"},
           {u"VALIDATION_STRING", u""}},
          true},
-        {"workspace without VALIDATION_STRING", u"LuEffectWorkspace",
-         {{u"NAME", u"W"}, {u"ACTIVE_EFFECT", u"W.G.E"}}, false},
-        {"workspace without ACTIVE_EFFECT", u"LuEffectWorkspace",
-         {{u"NAME", u"W"}, {u"VALIDATION_STRING", u""}}, false},
+        {"workspace without VALIDATION_STRING",
+         u"LuEffectWorkspace",
+         {{u"NAME", u"W"}, {u"ACTIVE_EFFECT", u"W.G.E"}},
+         false},
+        {"workspace without ACTIVE_EFFECT",
+         u"LuEffectWorkspace",
+         {{u"NAME", u"W"}, {u"VALIDATION_STRING", u""}},
+         false},
         {"effect without ACTIVE_CAMERA", u"LuDirectXEffect", {{u"NAME", u"E"}}, true},
         {"effect without NAME", u"LuDirectXEffect", {{u"ACTIVE_CAMERA", u"C"}}, false},
         {"pass", u"LuPass", {{u"NAME", u"P"}, {u"PASS_INDEX", u"3"}, {u"ENABLED", u"TRUE"}}, true},
@@ -72,10 +79,10 @@ TEST_F(LuEffectXMLTest, RequiredAttributes)
 
 TEST_F(LuEffectXMLTest, LoadedValues)
 {
-    std::u16string path =
-        Element(u"LuEffectWorkspace", {{u"NAME", u"W"}, {u"API", u"None"},
-                                       {u"ACTIVE_EFFECT", u"W.G.E"},
-                                       {u"VALIDATION_STRING", u"check"}});
+    std::u16string path = Element(u"LuEffectWorkspace", {{u"NAME", u"W"},
+                                                         {u"API", u"None"},
+                                                         {u"ACTIVE_EFFECT", u"W.G.E"},
+                                                         {u"VALIDATION_STRING", u"check"}});
     LuEffectWorkspace workspace;
     ASSERT_TRUE(workspace.LoadXMLNode(doc, path.c_str(), u"Lumora 1.6"));
     EXPECT_EQ(LuTestText(workspace.ActiveEffectName()), "W.G.E");
@@ -89,8 +96,8 @@ TEST_F(LuEffectXMLTest, LoadedValues)
     };
     for (const Case &c : {Case{u"TRUE", true}, Case{u"true", false}, Case{u"FALSE", false}}) {
         SCOPED_TRACE(LuTestText(std::u16string(c.enabled)));
-        std::u16string passPath = Element(
-            u"LuPass", {{u"NAME", u"P"}, {u"PASS_INDEX", u"-2"}, {u"ENABLED", c.enabled}});
+        std::u16string passPath =
+            Element(u"LuPass", {{u"NAME", u"P"}, {u"PASS_INDEX", u"-2"}, {u"ENABLED", c.enabled}});
         LuPass pass;
         ASSERT_TRUE(pass.LoadXMLNode(doc, passPath.c_str(), u"Lumora 1.6"));
         EXPECT_EQ(pass.IsEnabled(), c.expected);

@@ -85,33 +85,62 @@ TEST_F(LuPassTest, IndexedObjectsAreInsertedAtTheirIndex)
         const char16_t *type;
         bool vertex;
         int index;
-        NamedIndices expectedList; // the list the new object joins
+        NamedIndices expectedList;  // the list the new object joins
         NamedIndices expectedOther; // texture cases: the other texture list
     };
     const NamedIndices vertexUntouched = {{u"V0", 0}, {u"V1", 1}};
     const NamedIndices textureUntouched = {{u"A0", 0}, {u"A1", 1}, {u"A2", 2}};
     const std::vector<Case> cases = {
-        {"texture in the middle", u"LuTextureObject", false, 1,
-         {{u"A0", 0}, {u"New", 1}, {u"A1", 2}, {u"A2", 3}}, vertexUntouched},
-        {"texture past the end", u"LuTextureObject", false, 9,
-         {{u"A0", 0}, {u"A1", 1}, {u"A2", 2}, {u"New", 3}}, vertexUntouched},
-        {"texture with a negative index", u"LuTextureObject", false, -1,
-         {{u"New", 0}, {u"A0", 1}, {u"A1", 2}, {u"A2", 3}}, vertexUntouched},
-        {"vertex texture first", u"LuTextureObject", true, 0,
-         {{u"New", 0}, {u"V0", 1}, {u"V1", 2}}, textureUntouched},
-        {"light in the middle", u"LuLightObject", false, 1,
-         {{u"A0", 0}, {u"New", 1}, {u"A1", 2}, {u"A2", 3}}, {}},
-        {"material at the front", u"LuMaterialObject", false, 0,
-         {{u"New", 0}, {u"A0", 1}, {u"A1", 2}, {u"A2", 3}}, {}},
-        {"render target at the end", u"LuRenderTarget", false, 3,
-         {{u"A0", 0}, {u"A1", 1}, {u"A2", 2}, {u"New", 3}}, {}},
+        {"texture in the middle",
+         u"LuTextureObject",
+         false,
+         1,
+         {{u"A0", 0}, {u"New", 1}, {u"A1", 2}, {u"A2", 3}},
+         vertexUntouched},
+        {"texture past the end",
+         u"LuTextureObject",
+         false,
+         9,
+         {{u"A0", 0}, {u"A1", 1}, {u"A2", 2}, {u"New", 3}},
+         vertexUntouched},
+        {"texture with a negative index",
+         u"LuTextureObject",
+         false,
+         -1,
+         {{u"New", 0}, {u"A0", 1}, {u"A1", 2}, {u"A2", 3}},
+         vertexUntouched},
+        {"vertex texture first",
+         u"LuTextureObject",
+         true,
+         0,
+         {{u"New", 0}, {u"V0", 1}, {u"V1", 2}},
+         textureUntouched},
+        {"light in the middle",
+         u"LuLightObject",
+         false,
+         1,
+         {{u"A0", 0}, {u"New", 1}, {u"A1", 2}, {u"A2", 3}},
+         {}},
+        {"material at the front",
+         u"LuMaterialObject",
+         false,
+         0,
+         {{u"New", 0}, {u"A0", 1}, {u"A1", 2}, {u"A2", 3}},
+         {}},
+        {"render target at the end",
+         u"LuRenderTarget",
+         false,
+         3,
+         {{u"A0", 0}, {u"A1", 1}, {u"A2", 2}, {u"New", 3}},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         LuPass *p = new LuPass(u"Q", 1);
         ASSERT_TRUE(effect->AddPass(p));
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(p->AddChild(Slotted(c.type, (u"A" + std::u16string(1, u'0' + i)).c_str(), i)));
+            ASSERT_TRUE(
+                p->AddChild(Slotted(c.type, (u"A" + std::u16string(1, u'0' + i)).c_str(), i)));
         bool textures = std::u16string(c.type) == u"LuTextureObject";
         if (textures) {
             for (int i = 0; i < 2; ++i) {
@@ -127,7 +156,8 @@ TEST_F(LuPassTest, IndexedObjectsAreInsertedAtTheirIndex)
         NamedIndices list;
         NamedIndices other;
         if (textures && c.vertex) {
-            list = Listed<LuTextureObject>(p->BeginVertexTextureObjects(), p->EndVertexTextureObjects());
+            list = Listed<LuTextureObject>(p->BeginVertexTextureObjects(),
+                                           p->EndVertexTextureObjects());
             other = Listed<LuTextureObject>(p->BeginTextureObjects(), p->EndTextureObjects());
         } else if (textures) {
             list = Listed<LuTextureObject>(p->BeginTextureObjects(), p->EndTextureObjects());
@@ -385,16 +415,29 @@ TEST_F(LuActiveShaderTest, InheritanceFromEarlierPassesAndTheDefaultEffect)
     const std::vector<Case> cases = {
         {"own shaders", {{true, u"ps0", u"vs0"}}, {}, 0, "ps0", "vs0"},
         {"a disabled pass is skipped",
-         {{true, u"ps0", u"vs0"}, {false, u"ps1", u"vs1"}, {true, nullptr, nullptr}}, {}, 2,
-         "ps0", "vs0"},
+         {{true, u"ps0", u"vs0"}, {false, u"ps1", u"vs1"}, {true, nullptr, nullptr}},
+         {},
+         2,
+         "ps0",
+         "vs0"},
         {"the nearest earlier pass wins",
-         {{true, u"ps0", nullptr}, {true, u"ps1", u"vs1"}, {true, nullptr, nullptr}}, {}, 2, "ps1",
+         {{true, u"ps0", nullptr}, {true, u"ps1", u"vs1"}, {true, nullptr, nullptr}},
+         {},
+         2,
+         "ps1",
          "vs1"},
-        {"later passes are not looked at", {{true, nullptr, nullptr}, {true, u"ps1", u"vs1"}}, {},
-         0, "(none)", "(none)"},
+        {"later passes are not looked at",
+         {{true, nullptr, nullptr}, {true, u"ps1", u"vs1"}},
+         {},
+         0,
+         "(none)",
+         "(none)"},
         {"the default effect's highest enabled pass",
          {{true, nullptr, nullptr}},
-         {{true, u"d0", u"dv0"}, {true, u"d1", nullptr}, {false, u"d2", u"dv2"}}, 0, "d1", "dv0"},
+         {{true, u"d0", u"dv0"}, {true, u"d1", nullptr}, {false, u"d2", u"dv2"}},
+         0,
+         "d1",
+         "dv0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

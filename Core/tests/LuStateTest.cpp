@@ -58,8 +58,8 @@ protected:
         LuString<LuWChar> path;
         EXPECT_TRUE(xml.AddElement(doc, u"/LUMORA", u"LuState", &path));
         for (const auto &attr : attrs)
-            EXPECT_TRUE(xml.AddAttribute(doc, path.GetBuffer(), attr.first.c_str(),
-                                         attr.second.c_str()));
+            EXPECT_TRUE(
+                xml.AddAttribute(doc, path.GetBuffer(), attr.first.c_str(), attr.second.c_str()));
         return path.GetBuffer();
     }
 
@@ -117,15 +117,18 @@ TEST_F(LuStateTest, TextureStatesSixteenAndSeventeenStoredAsZeroLoadAsOne)
         uint32_t expected;
     };
     const std::vector<Case> cases = {
-        {u"texture_state", u"16", u"0", 1},  {u"TEXTURE_STATE", u"17", u"0", 1},
-        {u"TEXTURE_STATE", u"18", u"0", 0},  {u"TEXTURE_STATE", u"16", u"5", 5},
-        {u"RENDER_STATE", u"16", u"0", 0},   {u"TEXTURE_STATE", u"16", u"-1", 0xFFFFFFFFu},
+        {u"texture_state", u"16", u"0", 1}, {u"TEXTURE_STATE", u"17", u"0", 1},
+        {u"TEXTURE_STATE", u"18", u"0", 0}, {u"TEXTURE_STATE", u"16", u"5", 5},
+        {u"RENDER_STATE", u"16", u"0", 0},  {u"TEXTURE_STATE", u"16", u"-1", 0xFFFFFFFFu},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(LuTestText(std::u16string(c.usage) + u" " + c.id + u"=" + c.value));
         ASSERT_TRUE(xml.InitDocument(doc, u"LUMORA", nullptr));
-        std::u16string path = Element({{u"NAME", u"S"}, {u"API", u"D3D"}, {u"STATE", c.id},
-                                       {u"VALUE", c.value}, {u"USAGE", c.usage}});
+        std::u16string path = Element({{u"NAME", u"S"},
+                                       {u"API", u"D3D"},
+                                       {u"STATE", c.id},
+                                       {u"VALUE", c.value},
+                                       {u"USAGE", c.usage}});
         LuState state;
         ASSERT_TRUE(state.LoadXMLNode(doc, path.c_str(), u"Lumora 1.6"));
         EXPECT_EQ(state.GetValue(), c.expected);

@@ -15,11 +15,10 @@
 #include "LuTestStateManager.h"
 #include "LuUnicode.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -198,8 +197,7 @@ TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
     EXPECT_NE(firstFile.find("VALUE=\"0.500000\""), std::string::npos);
     EXPECT_NE(firstFile.find("VALUE=\"3\""), std::string::npos);
     EXPECT_NE(firstFile.find("VALUE=\"-1\""), std::string::npos);
-    EXPECT_NE(firstFile.find("ACTIVE_EFFECT=\"Effect Workspace.Group 1.Bump\""),
-              std::string::npos);
+    EXPECT_NE(firstFile.find("ACTIVE_EFFECT=\"Effect Workspace.Group 1.Bump\""), std::string::npos);
 
     std::unique_ptr<LuEffectWorkspace> loaded(Load("first.luw"));
     ASSERT_NE(loaded, nullptr);
