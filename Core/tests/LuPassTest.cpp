@@ -370,26 +370,26 @@ TEST_F(LuPassTest, GLPassSamplersAndConstants)
 class LuActiveShaderTest : public LuEffectTest
 {
 protected:
-    struct PassSpec
+    struct PassSetup
     {
         bool enabled;
         const char16_t *pixelShader;  // null: none
         const char16_t *vertexShader; // null: none
     };
 
-    LuEffect *MakeEffect(const char16_t *effectName, const std::vector<PassSpec> &specs)
+    LuEffect *MakeEffect(const char16_t *effectName, const std::vector<PassSetup> &setups)
     {
         LuEffect *e = new LuDirectXEffect(effectName);
         int index = 0;
-        for (const PassSpec &spec : specs) {
+        for (const PassSetup &setup : setups) {
             LuPass *p = new LuPass(u"P", index++);
             EXPECT_TRUE(e->AddPass(p));
-            p->Enable(spec.enabled);
-            if (spec.pixelShader) {
-                EXPECT_TRUE(p->AddPixelShader(As<LuShader>(Shader(spec.pixelShader, true))));
+            p->Enable(setup.enabled);
+            if (setup.pixelShader) {
+                EXPECT_TRUE(p->AddPixelShader(As<LuShader>(Shader(setup.pixelShader, true))));
             }
-            if (spec.vertexShader) {
-                EXPECT_TRUE(p->AddVertexShader(As<LuShader>(Shader(spec.vertexShader, false))));
+            if (setup.vertexShader) {
+                EXPECT_TRUE(p->AddVertexShader(As<LuShader>(Shader(setup.vertexShader, false))));
             }
         }
         return e;
@@ -406,8 +406,8 @@ TEST_F(LuActiveShaderTest, InheritanceFromEarlierPassesAndTheDefaultEffect)
     struct Case
     {
         const char *what;
-        std::vector<PassSpec> passes;
-        std::vector<PassSpec> defaultPasses; // empty: no default effect
+        std::vector<PassSetup> passes;
+        std::vector<PassSetup> defaultPasses; // empty: no default effect
         int asked;
         std::string pixel;
         std::string vertex;
