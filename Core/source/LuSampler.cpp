@@ -1,6 +1,5 @@
 #include "LuSampler.h"
 
-#include "LuBindingSearch.h"
 #include "LuShaderXMLValues.h"
 
 LuSampler::LuSampler()
@@ -31,8 +30,7 @@ void LuSampler::Update(LuNodeUpdateType updateType, LuNode *sender)
     }
     if (updateType == LU_NODE_UPDATE_GENERAL || sender == this ||
         (sender && sender->IsKindOf(u"LuTextureObject"))) {
-        LuNode *found =
-            LuBinding::SearchBackForNodeTypeNamed(this, u"LuTextureObject", name.GetBuffer());
+        LuNode *found = SearchBackForNodeTypeNamed(u"LuTextureObject", name.GetBuffer());
         textureObject = found == this ? nullptr : found;
     }
     LuNode::Update(updateType, sender);

@@ -1,6 +1,5 @@
 #include "LuShader.h"
 
-#include "LuBindingSearch.h"
 #include "LuShaderConstant.h"
 #include "LuShaderXMLValues.h"
 #include "LuStr.h"
@@ -56,7 +55,7 @@ void LuShader::Update(LuNodeUpdateType updateType, LuNode *sender)
     if (rebuild) {
         CollectChildren(&constants);
         if (api.GetLength() == 0)
-            if (LuNode *effect = LuBinding::NodeParent(this, u"LuEffect"))
+            if (LuNode *effect = GetNodeParent(u"LuEffect"))
                 SetAPI(effect->GetAPI().GetBuffer(), false);
     }
     LuNode::Update(updateType, sender);
@@ -194,9 +193,9 @@ LuWChar *LuShader::GetFullName()
 LuWChar *LuShader::GetFullNameWithAPI()
 {
     LuString<LuWChar> text;
-    LuNode *group = LuBinding::NodeParent(this, u"LuEffectGroup");
-    LuNode *effect = LuBinding::NodeParent(this, u"LuEffect");
-    LuNode *pass = LuBinding::NodeParent(this, u"LuPass");
+    LuNode *group = GetNodeParent(u"LuEffectGroup");
+    LuNode *effect = GetNodeParent(u"LuEffect");
+    LuNode *pass = GetNodeParent(u"LuPass");
     if (pass && effect) {
         if (group)
             text.Format(u"API(%s) /%s/%s/%s/%s/ ", effect->GetAPI().GetBuffer(),

@@ -1,6 +1,5 @@
 #include "LuShaderConstant.h"
 
-#include "LuBindingSearch.h"
 #include "LuNodeText.h"
 #include "LuShaderXMLValues.h"
 
@@ -69,8 +68,7 @@ void LuShaderConstant::Update(LuNodeUpdateType updateType, LuNode *sender)
     }
     if (updateType == LU_NODE_UPDATE_GENERAL || sender == this ||
         (sender && sender->IsKindOf(u"LuVariable"))) {
-        LuNode *found =
-            LuBinding::SearchBackForNodeTypeNamed(this, u"LuVariable", name.GetBuffer());
+        LuNode *found = SearchBackForNodeTypeNamed(u"LuVariable", name.GetBuffer());
         if (found == this)
             found = nullptr;
         parameterNode = found;

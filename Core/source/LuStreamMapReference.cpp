@@ -1,6 +1,5 @@
 #include "LuStreamMapReference.h"
 
-#include "LuBindingSearch.h"
 #include "LuStreamMap.h"
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuStreamMapReference);
@@ -38,7 +37,7 @@ void LuStreamMapReference::Update(LuNodeUpdateType updateType, LuNode *sender)
     if (updateType == LU_NODE_UPDATE_GENERAL || sender == this ||
         dynamic_cast<LuStreamMap *>(sender))
         reference = dynamic_cast<LuStreamMap *>(
-            LuBinding::SearchBackForNodeTypeNamed(this, u"LuStreamMap", name.GetBuffer()));
+            SearchBackForNodeTypeNamed(u"LuStreamMap", name.GetBuffer()));
     LuNode::Update(updateType, sender);
 }
 

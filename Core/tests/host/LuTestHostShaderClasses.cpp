@@ -1,5 +1,6 @@
 #include "LuTestHostShaderClasses.h"
 
+#include "LuGLShader.h"
 #include "LuHLSLShader.h"
 #include "LuSampler.h"
 #include "LuShaderConstant.h"
@@ -20,4 +21,5 @@ void LuAddShaderNodeClasses(LuTestHost &host)
     host.AddNodeClass<LuShader>(u"LuShader");
     host.AddNodeClass<LuHLShader>(u"LuHLShader");
     host.AddNodeClass<LuHLSLShader>(u"LuHLSLShader");
+    host.AddNodeClass<LuGLShader>(u"LuGLShader");
 }
