@@ -46,8 +46,7 @@ bool LuClipboardNode::SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath)
 bool LuClipboardNode::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
 {
     return LuNode::LoadXMLData(doc, path, version) &&
-           LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock,
-                              LU_XML_LINE_ENDS_KEPT);
+           LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock, LU_XML_LINE_ENDS_KEPT);
 }
 
 bool LuClipboardNode::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
@@ -56,8 +55,7 @@ bool LuClipboardNode::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
     return xml && LuNode::SaveXMLData(doc, path) &&
            xml->AddAttribute(doc, path, u"XML_VERSION", u"Lumora 1.6") &&
-           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock,
-                              LU_XML_LINE_ENDS_KEPT);
+           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock, LU_XML_LINE_ENDS_KEPT);
 }
 
 LuNode *LuClipboardNode::Clone(bool copyDescription)

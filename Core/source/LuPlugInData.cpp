@@ -80,8 +80,7 @@ ILuGeneratorPlugIn *LuPlugInData::FindGenerator()
     while (workspace && !workspace->IsKindOf(u"LuEffectWorkspace"))
         workspace = workspace->GetParent();
     // LuEffectWorkspace derives from LuNode alone, so both pointers name the same object.
-    if (!workspace ||
-        static_cast<void *>(workspace) != static_cast<void *>(app->GetWorkspace()))
+    if (!workspace || static_cast<void *>(workspace) != static_cast<void *>(app->GetWorkspace()))
         return nullptr;
     return generator;
 }
@@ -142,8 +141,7 @@ bool LuPlugInData::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const Lu
     unsigned char bytes[16];
     if (LuGuidFromString(limited.c_str(), bytes))
         FromBytes(bytes, plugInID);
-    return LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock,
-                              LU_XML_LINE_ENDS_CRLF);
+    return LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock, LU_XML_LINE_ENDS_CRLF);
 }
 
 bool LuPlugInData::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
@@ -155,8 +153,7 @@ bool LuPlugInData::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     unsigned char bytes[16];
     ToBytes(plugInID, bytes);
     return xml->AddAttribute(doc, path, u"PLUGIN_GUID", LuGuidToString(bytes).c_str()) &&
-           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock,
-                              LU_XML_LINE_ENDS_CRLF);
+           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock, LU_XML_LINE_ENDS_CRLF);
 }
 
 LuNode *LuPlugInData::Clone(bool copyDescription)

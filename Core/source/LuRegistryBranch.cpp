@@ -17,12 +17,10 @@ LuRegistryBranch::LuRegistryBranch()
 
 LuRegistryBranch::~LuRegistryBranch() = default;
 
-bool LuRegistryBranch::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path,
-                                   const LuWChar *version)
+bool LuRegistryBranch::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
 {
     return LuNode::LoadXMLData(doc, path, version) &&
-           LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock,
-                              LU_XML_LINE_ENDS_CRLF);
+           LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock, LU_XML_LINE_ENDS_CRLF);
 }
 
 bool LuRegistryBranch::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
@@ -31,8 +29,7 @@ bool LuRegistryBranch::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
     return xml && LuNode::SaveXMLData(doc, path) &&
            xml->AddAttribute(doc, path, u"XML_VERSION", u"Lumora 1.6") &&
-           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock,
-                              LU_XML_LINE_ENDS_CRLF);
+           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock, LU_XML_LINE_ENDS_CRLF);
 }
 
 LuNode *LuRegistryBranch::Clone(bool copyDescription)

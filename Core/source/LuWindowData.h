@@ -18,12 +18,12 @@ struct LU_CORE_API LuWindowData
     // Sets nothing; the registering plug-in fills every field.
     LuWindowData() {}
 
-    QWidget *window;        // the registered window
-    int kind;               // an LuWindowKindType value
-    LuWChar title[128];     // zero-terminated
-    int inWindowMenu;       // non-zero: listed in the host's Window menu
-    int commandID;          // the Window-menu command the host assigns
-    int paneID;             // the docking pane, 0 when none
-    QIcon *icon;            // the window's icon, or null
-    int ownsIcon;           // non-zero: the host deletes the icon with the registration
+    QWidget *window;    // the registered window
+    int kind;           // an LuWindowKindType value
+    LuWChar title[128]; // zero-terminated
+    int inWindowMenu;   // non-zero: listed in the host's Window menu
+    int commandID;      // the Window-menu command the host assigns
+    int paneID;         // the docking pane, 0 when none
+    QIcon *icon;        // the window's icon, or null
+    int ownsIcon;       // non-zero: the host deletes the icon with the registration
 };

@@ -26,8 +26,7 @@ LuWindowPlacementData::LuWindowPlacementData()
     , minimizedY(LU_CW_USEDEFAULT)
     , showStatus(LU_SW_SHOW)
     , visible(1)
-{
-}
+{}
 
 LuRect LuWindowPlacementData::GetWindowRect() const
 {

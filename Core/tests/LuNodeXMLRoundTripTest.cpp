@@ -15,7 +15,8 @@
 
 namespace {
 
-const LuGUID kPlugInID = {0xa1b2c3d4, 0xe5f6, 0x0718, {0x29, 0x3a, 0x4b, 0x5c, 0x6d, 0x7e, 0x8f, 0x90}};
+const LuGUID kPlugInID = {
+    0xa1b2c3d4, 0xe5f6, 0x0718, {0x29, 0x3a, 0x4b, 0x5c, 0x6d, 0x7e, 0x8f, 0x90}};
 
 const char *kHeader = LU_TEST_DATA_DIR "/LuDTDHeader.luw";
 
@@ -121,19 +122,20 @@ TEST_F(LuNodeXMLRoundTripTest, SettingsTreeIsIndentedValidAndComesBackWhole)
                          "<!DOCTYPE LUMORA [\r\n",
                          0),
               0u);
-    EXPECT_EQ(Body(file),
-              "<LUMORA>\r\n"
-              " <LuRegistryBranch NAME=\"LU_REGISTRY\" API=\"\" XML_VERSION=\"Lumora 1.6\">"
-              "<LuTextDataBlock TYPE=\"TEXT\"><![CDATA[\r\nline 1\r\nline 2]]></LuTextDataBlock>\r\n"
-              "  <LuRegistryBranch NAME=\"LU_LOCAL\" API=\"\" XML_VERSION=\"Lumora 1.6\">\r\n"
-              "   <LuRegistryBranch NAME=\"LU_PLUGIN\" API=\"\" XML_VERSION=\"Lumora 1.6\"/>\r\n"
-              "   <LuRegistryBranch NAME=\"WORKSPACE\" API=\"\" XML_VERSION=\"Lumora 1.6\">"
-              "<LuTextDataBlock TYPE=\"TEXT\"><![CDATA[\r\n\r\n<&>]]]]><![CDATA[>\r\n]]>"
-              "</LuTextDataBlock></LuRegistryBranch>\r\n"
-              "  </LuRegistryBranch>\r\n"
-              "  <LuRegistryBranch NAME=\"LU_GLOBAL\" API=\"\" XML_VERSION=\"Lumora 1.6\"/>\r\n"
-              " </LuRegistryBranch>\r\n"
-              "</LUMORA>\r\n");
+    EXPECT_EQ(
+        Body(file),
+        "<LUMORA>\r\n"
+        " <LuRegistryBranch NAME=\"LU_REGISTRY\" API=\"\" XML_VERSION=\"Lumora 1.6\">"
+        "<LuTextDataBlock TYPE=\"TEXT\"><![CDATA[\r\nline 1\r\nline 2]]></LuTextDataBlock>\r\n"
+        "  <LuRegistryBranch NAME=\"LU_LOCAL\" API=\"\" XML_VERSION=\"Lumora 1.6\">\r\n"
+        "   <LuRegistryBranch NAME=\"LU_PLUGIN\" API=\"\" XML_VERSION=\"Lumora 1.6\"/>\r\n"
+        "   <LuRegistryBranch NAME=\"WORKSPACE\" API=\"\" XML_VERSION=\"Lumora 1.6\">"
+        "<LuTextDataBlock TYPE=\"TEXT\"><![CDATA[\r\n\r\n<&>]]]]><![CDATA[>\r\n]]>"
+        "</LuTextDataBlock></LuRegistryBranch>\r\n"
+        "  </LuRegistryBranch>\r\n"
+        "  <LuRegistryBranch NAME=\"LU_GLOBAL\" API=\"\" XML_VERSION=\"Lumora 1.6\"/>\r\n"
+        " </LuRegistryBranch>\r\n"
+        "</LUMORA>\r\n");
 
     LuRegistryBranch loaded;
     ASSERT_TRUE(Load(dir.Path("settings.luw"), &loaded, true));
@@ -279,9 +281,8 @@ TEST_F(LuNodeXMLRoundTripTest, MalformedElementsFailTheLoad)
     };
     for (const GuidCase &c : guidCases) {
         SCOPED_TRACE(c.attribute);
-        std::string file = dir.Write(
-            "guid.luw",
-            head + "<LuPlugInData NAME=\"R\" API=\"\"" + c.attribute + "/>\n</LUMORA>\n");
+        std::string file = dir.Write("guid.luw", head + "<LuPlugInData NAME=\"R\" API=\"\"" +
+                                                     c.attribute + "/>\n</LUMORA>\n");
         LuPlugInData data;
         EXPECT_EQ(Load(file, &data, false), c.loads);
         LuGUID id;

@@ -12,7 +12,8 @@
 
 namespace {
 
-const LuGUID kGeneratorID = {0x00112233, 0x4455, 0x6677, {0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff}};
+const LuGUID kGeneratorID = {
+    0x00112233, 0x4455, 0x6677, {0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff}};
 
 // A generator that records its calls and, like a real one, rebuilds the children of the node it
 // generates: the old plug-in data goes and a fresh copy takes its place.
@@ -167,7 +168,10 @@ TEST_F(LuSettingsNodeTest, WindowPlacementRectangles)
         int x, y, width, height;
         LuRect expected;
     } cases[] = {
-        {LU_CW_USEDEFAULT, LU_CW_USEDEFAULT, LU_CW_USEDEFAULT, LU_CW_USEDEFAULT,
+        {LU_CW_USEDEFAULT,
+         LU_CW_USEDEFAULT,
+         LU_CW_USEDEFAULT,
+         LU_CW_USEDEFAULT,
          {LU_CW_USEDEFAULT, LU_CW_USEDEFAULT, LU_CW_USEDEFAULT, LU_CW_USEDEFAULT}},
         {10, 20, 300, 200, {10, 20, 310, 220}},
         {10, 20, LU_CW_USEDEFAULT, 200, {10, 20, LU_CW_USEDEFAULT, 220}},

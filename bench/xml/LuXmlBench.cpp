@@ -6,11 +6,10 @@
 #include "LuScriptedUiServices.h"
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -62,9 +61,9 @@ std::unique_ptr<Record> GenerateWorkspace()
     for (int g = 0; g < 20; ++g) {
         auto group = Make(u"LuEffectGroup", {{u"NAME", u"Group" + Num(g)}, {u"API", u""}});
         for (int e = 0; e < 10; ++e) {
-            auto effect = Make(u"LuDirectXEffect", {{u"NAME", u"Effect" + Num(e)},
-                                                    {u"API", u"D3D"},
-                                                    {u"ACTIVE_CAMERA", u""}});
+            auto effect =
+                Make(u"LuDirectXEffect",
+                     {{u"NAME", u"Effect" + Num(e)}, {u"API", u"D3D"}, {u"ACTIVE_CAMERA", u""}});
             auto note = Make(u"LuStringVariable", {{u"NAME", u"Notes"},
                                                    {u"API", u""},
                                                    {u"ARTIST_EDITABLE", u"FALSE"},
@@ -77,15 +76,15 @@ std::unique_ptr<Record> GenerateWorkspace()
                                              {u"PASS_INDEX", Num(p)},
                                              {u"ENABLED", u"TRUE"}});
                 for (int v = 0; v < 11; ++v)
-                    pass->children.push_back(Make(u"LuFloatVariable",
-                                                  {{u"NAME", u"Float" + Num(v)},
-                                                   {u"API", u""},
-                                                   {u"ARTIST_EDITABLE", u"TRUE"},
-                                                   {u"VARIABLE_SEMANTIC", u""},
-                                                   {u"VALUE", u"0.500000"},
-                                                   {u"MIN", u"0.000000"},
-                                                   {u"MAX", u"1.000000"},
-                                                   {u"CLAMP", u"FALSE"}}));
+                    pass->children.push_back(
+                        Make(u"LuFloatVariable", {{u"NAME", u"Float" + Num(v)},
+                                                  {u"API", u""},
+                                                  {u"ARTIST_EDITABLE", u"TRUE"},
+                                                  {u"VARIABLE_SEMANTIC", u""},
+                                                  {u"VALUE", u"0.500000"},
+                                                  {u"MIN", u"0.000000"},
+                                                  {u"MAX", u"1.000000"},
+                                                  {u"CLAMP", u"FALSE"}}));
                 effect->children.push_back(std::move(pass));
             }
             group->children.push_back(std::move(effect));
@@ -130,17 +129,16 @@ bool SaveRecord(ILuXMLManager &xml, LuXMLDocHandle doc, const Record &record,
 // The attributes each class reads back, as its LoadXMLData would.
 const std::vector<const char16_t *> &AttributesOf(const std::u16string &type)
 {
-    static const std::vector<const char16_t *> workspace = {
-        u"NAME", u"API", u"ACTIVE_EFFECT", u"VALIDATION_STRING", u"XML_VERSION"};
+    static const std::vector<const char16_t *> workspace = {u"NAME", u"API", u"ACTIVE_EFFECT",
+                                                            u"VALIDATION_STRING", u"XML_VERSION"};
     static const std::vector<const char16_t *> group = {u"NAME", u"API"};
     static const std::vector<const char16_t *> effect = {u"NAME", u"API", u"ACTIVE_CAMERA"};
-    static const std::vector<const char16_t *> pass = {u"NAME", u"API", u"PASS_INDEX",
-                                                       u"ENABLED"};
+    static const std::vector<const char16_t *> pass = {u"NAME", u"API", u"PASS_INDEX", u"ENABLED"};
     static const std::vector<const char16_t *> text = {u"NAME", u"API", u"ARTIST_EDITABLE",
                                                        u"VARIABLE_SEMANTIC"};
     static const std::vector<const char16_t *> number = {
-        u"NAME", u"API", u"ARTIST_EDITABLE", u"VARIABLE_SEMANTIC",
-        u"VALUE", u"MIN", u"MAX",         u"CLAMP"};
+        u"NAME", u"API",  u"ARTIST_EDITABLE", u"VARIABLE_SEMANTIC", u"VALUE", u"MIN",
+        u"MAX",  u"CLAMP"};
     if (type == u"LuFloatVariable")
         return number;
     if (type == u"LuPass")
@@ -308,8 +306,7 @@ void BM_PlainLibxml2ParseAndSerialise(benchmark::State &state)
 {
     Fixture &f = Shared();
     for (auto _ : state) {
-        xmlDocPtr doc =
-            xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
+        xmlDocPtr doc = xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
         if (!doc || xmlSaveFileEnc(f.out.c_str(), doc, "UTF-8") < 0) {
             state.SkipWithError("libxml2 failed");
             xmlFreeDoc(doc);

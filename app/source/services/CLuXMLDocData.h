@@ -12,9 +12,8 @@
 // changes no existing position; removing a node forgets what the removal shifts.
 #pragma once
 
-#include <libxml/tree.h>
-
 #include <cstddef>
+#include <libxml/tree.h>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -5,13 +5,12 @@
 #include "LuUiServices.h"
 #include "LuUnicode.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,8 +137,7 @@ void CaptureStructuredError(void *, xmlErrorPtr error)
 }
 
 void IgnoreGenericError(void *, const char *, ...)
-{
-}
+{}
 
 // Nothing outside the document itself is ever read: no external DTD, entity or include.
 xmlParserInputPtr RefuseExternalEntity(const char *, const char *, xmlParserCtxtPtr)
@@ -231,7 +229,8 @@ std::u16string SourceLine(const std::string &bytes, int line)
         end = bytes.size();
     if (end > start && bytes[end - 1] == '\r')
         --end;
-    std::u16string text = LuUtf8ToUtf16(bytes.substr(start, std::min(end - start, kMaxSourceText * 4)));
+    std::u16string text =
+        LuUtf8ToUtf16(bytes.substr(start, std::min(end - start, kMaxSourceText * 4)));
     if (text.size() > kMaxSourceText)
         text.resize(kMaxSourceText);
     return text;
@@ -723,8 +722,8 @@ bool CLuXMLManager::SetText(LuXMLDocHandle doc, const LuWChar *path, const LuWCh
     return true;
 }
 
-bool CLuXMLManager::AddTextBlock(LuXMLDocHandle doc, const LuWChar *parentPath,
-                                 const LuWChar *name, const LuWChar *text)
+bool CLuXMLManager::AddTextBlock(LuXMLDocHandle doc, const LuWChar *parentPath, const LuWChar *name,
+                                 const LuWChar *text)
 {
     CLuXMLDocData *data = Find(doc);
     if (!data || !parentPath || !name)
