@@ -317,4 +317,98 @@ void BM_PlainLibxml2ParseAndSerialise(benchmark::State &state)
 }
 BENCHMARK(BM_PlainLibxml2ParseAndSerialise)->Unit(benchmark::kMillisecond);
 
+// The same work done with libxml2 directly, without the manager: a validating parse, every
+// attribute and text block read into the records, text blocks removed, then a new tree built
+// under the parsed header and serialised. The difference to BM_ManagerLoadAndSave is what the
+// manager's interface (UTF-16 text, paths, one call per item) costs.
+void ReadElement(xmlNodePtr element, Record &record)
+{
+    for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
+        xmlChar *value = xmlNodeListGetString(element->doc, attribute->children, 1);
+        record.attributes.emplace_back(
+            LuUtf8ToUtf16(reinterpret_cast<const char *>(attribute->name)),
+            LuUtf8ToUtf16(reinterpret_cast<const char *>(value)));
+        xmlFree(value);
+    }
+    for (xmlNodePtr child = element->children; child;) {
+        xmlNodePtr next = child->next;
+        if (child->type == XML_ELEMENT_NODE) {
+            if (xmlStrEqual(child->name, reinterpret_cast<const xmlChar *>("LuTextDataBlock"))) {
+                xmlChar *text = xmlNodeGetContent(child);
+                record.text = LuUtf8ToUtf16(reinterpret_cast<const char *>(text));
+                xmlFree(text);
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+            } else {
+                auto sub = std::make_unique<Record>();
+                sub->type = LuUtf8ToUtf16(reinterpret_cast<const char *>(child->name));
+                ReadElement(child, *sub);
+                record.children.push_back(std::move(sub));
+            }
+        }
+        child = next;
+    }
+}
+
+void WriteElement(xmlNodePtr parent, const Record &record, int depth)
+{
+    std::string indent = "\n" + std::string(static_cast<size_t>(depth), ' ');
+    xmlAddChild(parent, xmlNewText(reinterpret_cast<const xmlChar *>(indent.c_str())));
+    std::string type = LuUtf16ToUtf8(record.type);
+    xmlNodePtr element =
+        xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar *>(type.c_str()), nullptr);
+    for (const auto &attribute : record.attributes)
+        xmlNewProp(element,
+                   reinterpret_cast<const xmlChar *>(LuUtf16ToUtf8(attribute.first).c_str()),
+                   reinterpret_cast<const xmlChar *>(LuUtf16ToUtf8(attribute.second).c_str()));
+    if (!record.text.empty()) {
+        xmlNodePtr block = xmlNewChild(
+            element, nullptr, reinterpret_cast<const xmlChar *>("LuTextDataBlock"), nullptr);
+        xmlNewProp(block, reinterpret_cast<const xmlChar *>("TYPE"),
+                   reinterpret_cast<const xmlChar *>("TEXT"));
+        std::string text = LuUtf16ToUtf8(record.text);
+        xmlAddChild(block,
+                    xmlNewCDataBlock(element->doc, reinterpret_cast<const xmlChar *>(text.c_str()),
+                                     static_cast<int>(text.size())));
+    }
+    for (const auto &child : record.children)
+        WriteElement(element, *child, depth + 1);
+    if (!record.children.empty())
+        xmlAddChild(element, xmlNewText(reinterpret_cast<const xmlChar *>(indent.c_str())));
+}
+
+void BM_PlainLibxml2SameWork(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    const std::string header = Header();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
+        xmlNodePtr workspace = doc ? xmlFirstElementChild(xmlDocGetRootElement(doc)) : nullptr;
+        if (!workspace) {
+            state.SkipWithError("libxml2 failed");
+            xmlFreeDoc(doc);
+            break;
+        }
+        Record record;
+        record.type = u"LuEffectWorkspace";
+        ReadElement(workspace, record);
+        xmlFreeDoc(doc);
+
+        xmlDocPtr out = xmlReadFile(header.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
+        if (!out) {
+            state.SkipWithError("header failed");
+            break;
+        }
+        WriteElement(xmlDocGetRootElement(out), record, 1);
+        xmlAddChild(xmlDocGetRootElement(out), xmlNewText(reinterpret_cast<const xmlChar *>("\n")));
+        if (xmlSaveFileEnc(f.out.c_str(), out, "UTF-8") < 0)
+            state.SkipWithError("save failed");
+        xmlFreeDoc(out);
+        state.PauseTiming();
+        record.children.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainLibxml2SameWork)->Unit(benchmark::kMillisecond);
+
 } // namespace

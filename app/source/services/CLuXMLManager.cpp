@@ -84,7 +84,30 @@ std::u16string FromXml(const xmlChar *text)
 void Assign(LuString<LuWChar> *out, const std::u16string &text)
 {
     if (out)
-        *out = text.c_str();
+        out->Assign(text.c_str(), 0, static_cast<int>(text.size()));
+}
+
+// UTF-8 from the tree into the caller's string; short ASCII text goes through a buffer on the
+// stack, so a string the caller reuses is filled without any allocation.
+void AssignUtf8(LuString<LuWChar> *out, const xmlChar *text)
+{
+    if (!out)
+        return;
+    char16_t local[513];
+    size_t n = 0;
+    if (text) {
+        for (; text[n] && n < 512; ++n) {
+            if (text[n] >= 0x80)
+                break;
+            local[n] = static_cast<char16_t>(text[n]);
+        }
+        if (text[n]) {
+            Assign(out, FromXml(text));
+            return;
+        }
+    }
+    local[n] = 0;
+    out->Assign(local, 0, static_cast<int>(n));
 }
 
 std::u16string Number(int value)
@@ -491,7 +514,7 @@ bool CLuXMLManager::GetAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
         return false;
     xmlNodePtr only = found->children;
     if (!only || (only->type == XML_TEXT_NODE && !only->next)) {
-        Assign(value, FromXml(only ? only->content : nullptr));
+        AssignUtf8(value, only ? only->content : nullptr);
         return true;
     }
     xmlChar *text = xmlNodeListGetString(data->GetDocument(), found->children, 1);
