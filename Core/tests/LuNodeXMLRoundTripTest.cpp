@@ -41,6 +41,16 @@ LuRegistryBranch *Branch(const char16_t *name, const char16_t *text = nullptr)
     return branch;
 }
 
+// A node whose own data cannot be written (as when one of its XML calls fails).
+class UnwritableNode : public TestNode
+{
+public:
+    UnwritableNode()
+        : TestNode(u"LuItem", u"Unwritable")
+    {}
+    bool SaveXMLData(LuXMLDocHandle, const LuWChar *) override { return false; }
+};
+
 } // namespace
 
 class LuNodeXMLRoundTripTest : public LuNodeTest
@@ -289,4 +299,24 @@ TEST_F(LuNodeXMLRoundTripTest, MalformedElementsFailTheLoad)
         data.GetPlugInID(id);
         EXPECT_EQ(id, c.expected);
     }
+}
+
+TEST_F(LuNodeXMLRoundTripTest, ANodeThatCannotBeWrittenFailsTheSave)
+{
+    // Without the failure reaching the caller, the saved file would silently lack the node's
+    // data and its whole subtree.
+    std::unique_ptr<LuRegistryBranch> root(Branch(u"R"));
+    ASSERT_TRUE(root->AddChild(Branch(u"A")));
+    UnwritableNode *bad = new UnwritableNode;
+    ASSERT_TRUE(root->AddChild(bad));
+    ASSERT_TRUE(bad->AddChild(Branch(u"Below")));
+    LuXMLDocHandle doc = xml.CreateDocument();
+    ASSERT_TRUE(xml.InitDocument(doc, u"LUMORA", U16(kHeader).c_str()));
+    EXPECT_FALSE(root->SaveXMLNode(doc, u"/LUMORA"));
+
+    std::unique_ptr<LuClipboardNode> payload(new LuClipboardNode);
+    ASSERT_TRUE(payload->AddChild(new UnwritableNode));
+    LuXMLDocHandle clip = xml.CreateDocument();
+    ASSERT_TRUE(xml.InitDocument(clip, u"LUMORA", U16(kHeader).c_str()));
+    EXPECT_FALSE(payload->SaveXMLNode(clip, u"/LUMORA"));
 }
