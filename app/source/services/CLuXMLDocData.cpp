@@ -118,12 +118,13 @@ CLuXMLDocData::~CLuXMLDocData()
     SetDocument(nullptr);
 }
 
-void CLuXMLDocData::SetDocument(xmlDocPtr doc)
+void CLuXMLDocData::SetDocument(xmlDocPtr doc, const std::string &doctype)
 {
     ClearCache();
     if (document)
         xmlFreeDoc(document);
     document = doc;
+    doctypeText = doc ? doctype : std::string();
 }
 
 void CLuXMLDocData::ClearCache()

@@ -148,6 +148,9 @@ TEST_F(CLuXMLManagerTest, SavedFileHasTheHeaderIndentationAndCrLf)
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
                              "<!DOCTYPE LUMORA [\r\n";
     EXPECT_EQ(saved.compare(0, head.size(), head), 0) << saved.substr(0, 200);
+    // The declarations are written as the header file holds them.
+    const std::string doctype = HeaderDoctype();
+    EXPECT_EQ(saved.find(doctype), head.size() - std::string("<!DOCTYPE LUMORA [\r\n").size());
     const std::string body =
         "]>\r\n"
         "<LUMORA>\r\n"
@@ -178,6 +181,9 @@ TEST_F(CLuXMLManagerTest, SavedFileHasTheHeaderIndentationAndCrLf)
     EXPECT_TRUE(xml.GetAttribute(again, u"/LUMORA[1]/LuRegistryBranch[1]/LuRegistryBranch[1]",
                                  u"API", &api));
     EXPECT_EQ(U8(api), "<\"&'>");
+    // Saving what was loaded keeps the file's own declarations too.
+    ASSERT_TRUE(xml.SaveFile(again, U16(File("b.luw")).c_str()));
+    EXPECT_EQ(ReadFile(File("b.luw")).find(doctype), saved.find(doctype));
     EXPECT_TRUE(xml.ReleaseDocument(again));
 }
 
