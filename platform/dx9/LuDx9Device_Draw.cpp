@@ -585,7 +585,7 @@ void LuDx9Device::MarkTargetsRendered()
 {
     for (LuDx9Surface *target : m_renderTargets) {
         if (target && target->Container()) {
-            target->MarkRendered();
+            target->MarkChanged();
         }
     }
 }

@@ -492,7 +492,7 @@ LuHResult LuDx9Device::StretchRect(LuDx9Surface *source, const LuD3DRect *source
                            filter == LU_D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     AttachSurface(m_readFramebuffer, attachment, nullptr);
     AttachSurface(m_copyFramebuffer, attachment, nullptr);
-    destination->MarkRendered();
+    destination->MarkChanged();
     return LU_D3D_OK;
 }
 
@@ -520,6 +520,6 @@ LuHResult LuDx9Device::ColorFill(LuDx9Surface *surface, const LuD3DRect *rect, L
     glClearNamedFramebufferfv(m_copyFramebuffer, GL_COLOR, 0, rgba);
     AttachSurface(m_copyFramebuffer, GL_COLOR_ATTACHMENT0, nullptr);
     m_dirty |= DIRTY_SCISSOR | DIRTY_COLORMASK;
-    surface->MarkRendered();
+    surface->MarkChanged();
     return LU_D3D_OK;
 }
