@@ -348,8 +348,7 @@ LuHResult LuDx9Device::GetBackBuffer(uint32_t swapChain, uint32_t index, LuD3DBa
     if (swapChain != 0 || index != 0 || type != LU_D3DBACKBUFFER_TYPE_MONO || !m_backBuffer) {
         return LU_D3DERR_INVALIDCALL;
     }
-    m_backBuffer->AddRef();
-    *surface = m_backBuffer;
+    *surface = LuDx9AddRefed(m_backBuffer);
     return LU_D3D_OK;
 }
 
@@ -386,8 +385,7 @@ LuHResult LuDx9Device::GetRenderTarget(uint32_t index, LuDx9Surface **surface)
     if (!m_renderTargets[index]) {
         return LU_D3DERR_NOTFOUND;
     }
-    m_renderTargets[index]->AddRef();
-    *surface = m_renderTargets[index];
+    *surface = LuDx9AddRefed(m_renderTargets[index]);
     return LU_D3D_OK;
 }
 
@@ -406,12 +404,8 @@ LuHResult LuDx9Device::GetDepthStencilSurface(LuDx9Surface **surface)
     if (!surface) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *surface = m_depthStencil;
-    if (!m_depthStencil) {
-        return LU_D3DERR_NOTFOUND;
-    }
-    m_depthStencil->AddRef();
-    return LU_D3D_OK;
+    *surface = LuDx9AddRefed(m_depthStencil);
+    return m_depthStencil ? LU_D3D_OK : LU_D3DERR_NOTFOUND;
 }
 
 // ---- copies ---------------------------------------------------------------------------------

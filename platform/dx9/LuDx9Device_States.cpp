@@ -194,10 +194,7 @@ LuHResult LuDx9Device::GetTexture(uint32_t sampler, LuDx9BaseTexture **texture)
     if (!texture || slot < 0) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *texture = m_textures[slot];
-    if (*texture) {
-        (*texture)->AddRef();
-    }
+    *texture = LuDx9AddRefed(m_textures[slot]);
     return LU_D3D_OK;
 }
 
@@ -412,10 +409,7 @@ LuHResult LuDx9Device::GetStreamSource(uint32_t stream, LuDx9VertexBuffer **buff
         return LU_D3DERR_INVALIDCALL;
     }
     const Stream &slot = m_streams[stream];
-    *buffer = slot.buffer;
-    if (slot.buffer) {
-        slot.buffer->AddRef();
-    }
+    *buffer = LuDx9AddRefed(slot.buffer);
     *offset = slot.offset;
     *stride = slot.stride;
     return LU_D3D_OK;
@@ -436,10 +430,7 @@ LuHResult LuDx9Device::GetIndices(LuDx9IndexBuffer **buffer)
     if (!buffer) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *buffer = m_indices;
-    if (m_indices) {
-        m_indices->AddRef();
-    }
+    *buffer = LuDx9AddRefed(m_indices);
     return LU_D3D_OK;
 }
 
@@ -461,10 +452,7 @@ LuHResult LuDx9Device::GetVertexDeclaration(LuDx9VertexDeclaration **declaration
     if (!declaration) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *declaration = m_declaration;
-    if (m_declaration) {
-        m_declaration->AddRef();
-    }
+    *declaration = LuDx9AddRefed(m_declaration);
     return LU_D3D_OK;
 }
 

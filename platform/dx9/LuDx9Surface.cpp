@@ -58,10 +58,7 @@ uint32_t LuDx9Surface::Release()
 
 LuDx9BaseTexture *LuDx9Surface::GetContainerTexture()
 {
-    if (m_container) {
-        m_container->AddRef();
-    }
-    return m_container;
+    return LuDx9AddRefed(m_container);
 }
 
 LuHResult LuDx9Surface::GetDesc(LuD3DSurfaceDesc *desc)

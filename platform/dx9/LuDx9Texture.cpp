@@ -13,12 +13,8 @@ template <class Level> LuHResult HandOutLevel(Level *level, Level **out)
     if (!out) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *out = level;
-    if (!level) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    level->AddRef();
-    return LU_D3D_OK;
+    *out = LuDx9AddRefed(level);
+    return level ? LU_D3D_OK : LU_D3DERR_INVALIDCALL;
 }
 
 } // namespace
