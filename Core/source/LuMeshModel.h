@@ -24,6 +24,8 @@ class LuMeshModelContainer;
 
 typedef LuLinkedList<LuMeshModel *> LuMeshModelList;
 
+struct LuMeshMergeTable;
+
 class LU_CORE_API LuMeshModel
 {
 public:
@@ -173,6 +175,8 @@ private:
     // Shared checks of ComputeNormals and ComputeTangents; see the .cpp.
     bool IsTriangleMesh() const;
     bool ValidateSortedTable(const int *table) const;
+    bool PrepareMerge(int *sortedVertexIndices, const LuVertexElementArray *positions,
+                      LuMeshMergeTable &merge) const;
 
     char m_name[128];
     LuMeshModel *m_parent;
