@@ -58,8 +58,12 @@ bool LuDx9BaseTexture::LevelsLockable() const
     return GetPool() != LU_D3DPOOL_DEFAULT || (m_usage & LU_D3DUSAGE_DYNAMIC);
 }
 
-void LuDx9BaseTexture::CreateSurfaces()
+bool LuDx9BaseTexture::CreateWithSurfaces(LuDx9ImageKindType kind, uint32_t width, uint32_t height,
+                                          uint32_t levels)
 {
+    if (!CreateImage(kind, width, height, 1, levels)) {
+        return false;
+    }
     const bool lockable = LevelsLockable();
     for (uint32_t face = 0; face < m_image.Faces(); ++face) {
         for (uint32_t level = 0; level < m_image.Levels(); ++level) {
@@ -74,6 +78,7 @@ void LuDx9BaseTexture::CreateSurfaces()
             m_surfaces.push_back(new LuDx9Surface(this, &m_image, desc, face, level, lockable));
         }
     }
+    return true;
 }
 
 LuDx9Surface *LuDx9BaseTexture::SurfaceAt(uint32_t face, uint32_t level) const
@@ -119,11 +124,7 @@ LuDx9Texture::LuDx9Texture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat form
 
 bool LuDx9Texture::Create(uint32_t width, uint32_t height, uint32_t levels)
 {
-    if (!CreateImage(LU_DX9_IMAGE_2D, width, height, 1, levels)) {
-        return false;
-    }
-    CreateSurfaces();
-    return true;
+    return CreateWithSurfaces(LU_DX9_IMAGE_2D, width, height, levels);
 }
 
 LuHResult LuDx9Texture::GetLevelDesc(uint32_t level, LuD3DSurfaceDesc *desc)
@@ -159,11 +160,7 @@ LuDx9CubeTexture::LuDx9CubeTexture(LuDx9Device *device, LuD3DPool pool, LuD3DFor
 
 bool LuDx9CubeTexture::Create(uint32_t edge, uint32_t levels)
 {
-    if (!CreateImage(LU_DX9_IMAGE_CUBE, edge, edge, 1, levels)) {
-        return false;
-    }
-    CreateSurfaces();
-    return true;
+    return CreateWithSurfaces(LU_DX9_IMAGE_CUBE, edge, edge, levels);
 }
 
 LuHResult LuDx9CubeTexture::GetLevelDesc(uint32_t level, LuD3DSurfaceDesc *desc)

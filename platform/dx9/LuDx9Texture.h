@@ -34,8 +34,10 @@ protected:
                      uint32_t levels);
     // Whether the CPU may lock the levels.
     bool LevelsLockable() const;
-    // One surface for every face and level of the image (2D and cube textures).
-    void CreateSurfaces();
+    // Creates the image of a 2D or cube texture and one surface for each of its faces and
+    // levels; false when GL refuses the image.
+    bool CreateWithSurfaces(LuDx9ImageKindType kind, uint32_t width, uint32_t height,
+                            uint32_t levels);
     // The surface of a face and level the caller may see, or null.
     LuDx9Surface *SurfaceAt(uint32_t face, uint32_t level) const;
 
