@@ -1,0 +1,5 @@
+#include "ILuRegistryManager.h"
+
+ILuRegistryManager::ILuRegistryManager() = default;
+
+ILuRegistryManager::~ILuRegistryManager() = default;

@@ -1,0 +1,5 @@
+#include "ILuVariableManager.h"
+
+ILuVariableManager::ILuVariableManager() = default;
+
+ILuVariableManager::~ILuVariableManager() = default;

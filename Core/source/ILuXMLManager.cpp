@@ -1,0 +1,5 @@
+#include "ILuXMLManager.h"
+
+ILuXMLManager::ILuXMLManager() = default;
+
+ILuXMLManager::~ILuXMLManager() = default;

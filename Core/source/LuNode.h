@@ -1,0 +1,247 @@
+// The base of every node the system keeps in a tree: identity and registration with the host,
+// ownership of children, insertion with automatic naming, name validity, removal, change
+// notification through the tree, type chains and the per-class child rules that say which node
+// types a node may hold.
+#pragma once
+
+#include "ILuXMLManager.h"
+#include "LuCoreAPI.h"
+#include "LuLinkedList.h"
+#include "LuNodeID.h"
+#include "LuString.h"
+
+class LuStringToPtrMap;
+
+// The kind of change that Update reports.
+enum LuNodeUpdateType {
+    LU_NODE_UPDATE_GENERAL = 0,
+    LU_NODE_UPDATE_RENAME = 1,
+    LU_NODE_UPDATE_VALUE = 2,
+    LU_NODE_UPDATE_CHILD_ADDED = 3,
+    LU_NODE_UPDATE_CHILD_REMOVED = 4
+};
+
+// One child rule of a node class.
+struct LuNodeTypeChildRuleStruct
+{
+    // Type chain of the child type the rule governs (that class and everything derived from
+    // it); the rule owns this copy.
+    LuWChar *typeChain;
+    // How many such children IsNodeValid requires (0: none).
+    int minCount;
+    // How many IsValidOwner admits: below 0 unlimited, 0 forbidden, n at most n.
+    int maxCount;
+};
+
+typedef LuLinkedList<LuNodeTypeChildRuleStruct *> LuNodeTypeChildRuleList;
+
+// A node class with rules of its own declares its static list with these two macros (the first
+// in the class body, where it leaves the access at protected; the second in its source file).
+// A class without them shares its base class's list.
+#define LU_DECLARE_NODE_CHILD_RULE_LIST(ClassName)                                                 \
+public:                                                                                            \
+    static LuNodeTypeChildRuleList *m_p##ClassName##ChildRuleList;                                 \
+                                                                                                   \
+protected:                                                                                         \
+    LuNodeTypeChildRuleList *GetNodeTypeChildRuleList() override                                   \
+    {                                                                                              \
+        return m_p##ClassName##ChildRuleList;                                                      \
+    }                                                                                              \
+    void SetNodeTypeChildRuleList(LuNodeTypeChildRuleList *list) override                          \
+    {                                                                                              \
+        m_p##ClassName##ChildRuleList = list;                                                      \
+        TrackNodeTypeChildRuleListSlot(&m_p##ClassName##ChildRuleList);                            \
+    }
+
+#define LU_DEFINE_NODE_CHILD_RULE_LIST(ClassName)                                                  \
+    LuNodeTypeChildRuleList *ClassName::m_p##ClassName##ChildRuleList = nullptr
+
+class LU_CORE_API LuNode
+{
+public:
+    typedef LuLinkedList<LuNode *>::iterator iterator;
+    typedef LuLinkedList<LuNode *>::const_iterator const_iterator;
+
+    // Named after its type (LuNode), not hidden, no parent. Every constructor takes a fresh
+    // identity from the host and registers the node.
+    LuNode();
+    LuNode(const LuWChar *name, bool hidden);
+    // Records the parent only; the node is not put into the parent's children.
+    LuNode(LuNode *parent, const LuWChar *name, bool hidden);
+    // Deletes the children (each its own subtree first), then leaves the node database. A node
+    // does not take itself out of its parent: whoever deletes a child removes it first.
+    virtual ~LuNode();
+
+    // --- virtual operations, in their fixed order ---
+
+    // 1: reaction to a change in the node's tree; nothing in the base.
+    virtual void Update(LuNodeUpdateType type, LuNode *sender);
+    // 2: copies this node's data (identity included) into dest.
+    virtual void CopyNode(LuNode *dest, bool unregisterDest, bool copyDescription);
+    // 3: makes dest a copy of this node and its whole subtree (identities included).
+    virtual void CopyBranch(LuNode *dest, bool unregisterDest, bool copyDescription);
+
+protected:
+    // 4: writes the node and its subtree under the element at parentPath.
+    virtual bool SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath, bool sort);
+
+public:
+    // 5: the same, sorting the subtree first.
+    virtual bool SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath);
+    // 6: reads the node's own attributes.
+    virtual bool LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version);
+    // 7: writes the node's own attributes.
+    virtual bool SaveXMLData(LuXMLDocHandle doc, const LuWChar *path);
+    // 8: a deep copy with the source's identities, not registered; owned by the caller.
+    virtual LuNode *Clone(bool copyDescription);
+    // 9: "type: name"; valid until the next call on this node.
+    virtual const LuWChar *GetDescription();
+    // 10
+    virtual void SetDescription(const LuWChar *text);
+    // 11: sets the name (neither validated nor made unique) and, unless the host is busy,
+    // notifies the parent's subtree and the parent (without a parent: this node's).
+    virtual void SetName(const LuWChar *name);
+    // 12: takes ownership of child and appends it, or inserts it before `before`. False, with
+    // the tree unchanged and the child still the caller's, when the child is null, the child
+    // rules or the API refuse it, `before` is not a child, or no valid name can be found.
+    virtual bool AddChild(LuNode *child, LuNode *before = nullptr);
+    // 13
+    virtual bool IsArtistEditable();
+    // 14: every minimum count of the rules on the node's class path is met.
+    virtual bool IsNodeValid();
+    // 15: whether name (null: this node's) is valid for a node of typeChain (null: this
+    // node's) among the children of parent; this node itself is not counted as a sibling.
+    virtual bool IsNodeNameValid(LuNode *parent, const LuWChar *name, const LuWChar *typeChain);
+
+protected:
+    // 16: name, type chain, API, hidden flag, identity and, on request, description.
+    virtual void CopyNodeData(LuNode *dest, bool copyDescription);
+    // 17: the base sets the chain to "LuNode." followed by type; a derived class puts its own
+    // class name and a dot in front and passes the result on.
+    virtual void SetType(const LuWChar *type);
+    // 18, 19: the class's static rule list (LU_DECLARE_NODE_CHILD_RULE_LIST).
+    virtual LuNodeTypeChildRuleList *GetNodeTypeChildRuleList();
+    virtual void SetNodeTypeChildRuleList(LuNodeTypeChildRuleList *list);
+
+public:
+    // Reads the node's data from the element at path and builds its children from the child
+    // elements (one node class per element name).
+    bool LoadXMLNode(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version);
+
+    // --- names, type and flags ---
+    const LuString<LuWChar> &GetName() const { return name; }
+    // The names of the root, every ancestor and the node, joined by ".".
+    const LuString<LuWChar> &GetNameChain() const;
+    const LuString<LuWChar> &GetTypeChain() const { return typeChain; }
+    // The last component of the type chain.
+    const LuString<LuWChar> &GetType() const;
+    // True when the type text's last component is one of the chain's components.
+    bool IsKindOf(const LuWChar *type) const;
+    // "D3D", "OpenGL" or empty (belongs to both).
+    const LuString<LuWChar> &GetAPI() const { return api; }
+    // The node's own flag or any ancestor's.
+    bool IsHidden() const;
+
+    LuNode *GetParent() const { return parent; }
+    // Sets the pointer only.
+    void SetParent(LuNode *node) { parent = node; }
+
+    LuNodeID GetNodeID() const { return nodeID; }
+    // Replaces the identity; the node database is not told.
+    void SetNodeID(LuNodeID id) { nodeID = id; }
+    // All-zero identity (with recursive, also below), so that destroying the node no longer
+    // unregisters anything; the node database is not told.
+    void InvalidateNodeID(bool recursive);
+
+    // --- children ---
+    int GetNumChildren() const { return children.GetCount(); }
+    iterator BeginChildren() { return children.Begin(); }
+    iterator EndChildren() { return children.End(); }
+    const_iterator BeginChildren() const { return children.Begin(); }
+    const_iterator EndChildren() const { return children.End(); }
+    // Unlinks the child (not deleted; it keeps its parent pointer) and notifies the parent of
+    // this node (at a root: this node). A node that is not a child is ignored.
+    void RemoveChild(LuNode *child);
+    // Removes the child and deletes it with its subtree. A node that is not a child is ignored.
+    void DeleteChild(LuNode *child);
+    void DeleteAllChildren();
+    // True when node is this node or lies below it; false for null.
+    bool IsParentOf(const LuNode *node) const;
+
+    // True when every name of the subtree is valid; otherwise adds one line per invalid name
+    // (unless an equal line is there) to messages, when given.
+    bool CheckAllNodeNames(LuLinkedList<LuString<LuWChar>> *messages);
+
+    // --- change notification ---
+    // Every node below this one, deepest first, child by child, in child order.
+    void UpdateAllChildren(LuNodeUpdateType type, LuNode *sender);
+    // UpdateAllChildren, then this node's Update.
+    void UpdateAll(LuNodeUpdateType type, LuNode *sender);
+
+    // --- child rules ---
+    // Declares (or, for a chain already listed, changes) a rule of this node's class.
+    void AddNodeTypeChildRule(const LuWChar *typeChain, int minCount, int maxCount);
+    void RemoveNodeTypeChildRule(const LuWChar *typeChain);
+    // This class's own rules, in declaration order (empty when it has none).
+    LuNodeTypeChildRuleList::const_iterator BeginNodeTypeChildRule();
+    LuNodeTypeChildRuleList::const_iterator EndNodeTypeChildRule();
+    // Whether a child of that type chain and API may be added now; maxCount (may be null)
+    // receives the governing rule's maximum (0 when there is none).
+    bool IsValidOwner(const LuWChar *childTypeChain, const LuWChar *childAPI, int *maxCount);
+
+    // The node-type order table (class name to rank, kept in the pointer value) that the host
+    // fills at start-up; null outside LuEffectInit .. LuEffectUninitialize.
+    static LuStringToPtrMap *GetNodeTypeOrderMap();
+    static void LuInitNodeTypeChildRuleLists();
+    static void LuUninitializeNodeTypeChildRuleLists();
+
+    // Forgets which rule list each base class has (the lookups remember them so that they need
+    // not build a prototype node every time). Called when the host object changes and when a
+    // class's list is created.
+    static void ResetNodeTypeChildRuleCache();
+
+    static LuNodeTypeChildRuleList *m_pLuNodeChildRuleList;
+    // Every class list created so far, in order of creation.
+    static LuLinkedList<LuNodeTypeChildRuleList *> *m_pLuListOfNodeTypeChildRuleLists;
+
+protected:
+    void SetAPI(const LuWChar *text, bool unused);
+    void SetIsHidden(bool flag) { hidden = flag; }
+    // The rule that governs children of that chain: this class's rules first, then each base
+    // class's, nearest first; the first matching rule in declaration order wins.
+    const LuNodeTypeChildRuleStruct *GetNodeTypeChildRule(const LuWChar *childTypeChain);
+    // Orders the children of the whole subtree by the node-type order table.
+    void SortChildren();
+    // Remembers where a class keeps its list pointer, so that tear-down can reset it.
+    static void TrackNodeTypeChildRuleListSlot(LuNodeTypeChildRuleList **slot);
+
+    LuString<LuWChar> name;
+    mutable LuString<LuWChar> nameChain;
+    mutable LuString<LuWChar> type;
+    LuString<LuWChar> typeChain;
+    LuString<LuWChar> descriptionText;
+    LuString<LuWChar> description;
+    LuString<LuWChar> api;
+    bool hidden;
+    LuLinkedList<LuNode *> children;
+    LuNode *parent;
+    LuNodeID nodeID;
+
+private:
+    LuNode(const LuNode &) = delete;
+    LuNode &operator=(const LuNode &) = delete;
+
+    void Construct(LuNode *parentNode, const LuWChar *nodeName, bool hiddenFlag);
+    // Finds a valid name for a child being added; false when none of the candidates is valid.
+    bool NameNewChild(LuNode *child, LuString<LuWChar> *newName);
+    // The rule list of the class that the host's factory makes for a type chain (null when the
+    // factory cannot make it or the class has no list).
+    static LuNodeTypeChildRuleList *ClassRuleList(const LuWChar *typeChain);
+};
+
+// Creates the node-type order table and the list of rule lists; the host calls it once at
+// start-up before it declares the rules. False when the table cannot be made.
+LU_CORE_API bool LuEffectInit();
+// Frees every rule list and the order table; the host calls it at shut-down after its trees are
+// deleted.
+LU_CORE_API void LuEffectUninitialize();

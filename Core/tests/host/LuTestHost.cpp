@@ -1,0 +1,697 @@
+#include "LuTestHost.h"
+
+#include "LuFormat.h"
+#include "LuStringToPtrMap.h"
+#include "LuUnicode.h"
+
+#include <cstdarg>
+#include <cstring>
+
+namespace {
+
+std::array<unsigned char, 16> Key(const LuNodeID &id)
+{
+    std::array<unsigned char, 16> key;
+    std::memcpy(key.data(), &id.GetGUID(), key.size());
+    return key;
+}
+
+void CopyText(const std::u16string &text, LuWChar *buffer, int maxChars)
+{
+    if (!buffer || maxChars <= 0)
+        return;
+    size_t count = std::min(text.size(), static_cast<size_t>(maxChars - 1));
+    text.copy(buffer, count);
+    buffer[count] = 0;
+}
+
+std::u16string ClassName(const LuWChar *typeName)
+{
+    std::u16string name(typeName ? typeName : u"");
+    size_t dot = name.rfind(u'.');
+    // A "." as the first character is not stripped.
+    if (dot != std::u16string::npos && dot > 0)
+        name = name.substr(dot + 1);
+    return name;
+}
+
+} // namespace
+
+LuTestHost::LuTestHost() = default;
+
+LuTestHost::~LuTestHost() = default;
+
+// --- factory and tables ---
+
+void LuTestHost::AddNodeClass(const std::u16string &className, NodeCreator creator)
+{
+    factory[className] = std::move(creator);
+    LuNode::ResetNodeTypeChildRuleCache();
+}
+
+void LuTestHost::RemoveNodeClass(const std::u16string &className)
+{
+    factory.erase(className);
+    LuNode::ResetNodeTypeChildRuleCache();
+}
+
+int LuTestHost::DeclareChildRules(const std::vector<ChildRule> &rules)
+{
+    int declared = 0;
+    for (const ChildRule &rule : rules) {
+        LuNode *prototype = CreateNode(rule.ownerClass.c_str(), nullptr);
+        if (!prototype)
+            continue;
+        prototype->AddNodeTypeChildRule(rule.typeChain.c_str(), rule.minCount, rule.maxCount);
+        delete prototype;
+        ++declared;
+    }
+    return declared;
+}
+
+void LuTestHost::FillNodeTypeOrderMap(const std::vector<std::pair<std::u16string, int>> &ranks)
+{
+    LuStringToPtrMap *order = LuNode::GetNodeTypeOrderMap();
+    if (!order)
+        return;
+    order->RemoveAll();
+    for (const auto &rank : ranks)
+        order->SetAt(rank.first.c_str(),
+                     reinterpret_cast<void *>(static_cast<intptr_t>(rank.second)));
+}
+
+std::vector<LuTestHost::BroadcastRecord> LuTestHost::BroadcastsOf(int message) const
+{
+    std::vector<BroadcastRecord> result;
+    for (const BroadcastRecord &record : broadcasts)
+        if (record.message == message)
+            result.push_back(record);
+    return result;
+}
+
+bool LuTestHost::IsRegistered(const LuNode *node) const
+{
+    auto found = nodeDatabase.find(Key(node->GetNodeID()));
+    return found != nodeDatabase.end() && found->second == node;
+}
+
+// --- output and windows: no user interface in this host ---
+
+void *LuTestHost::GetInstanceHandle()
+{
+    return nullptr;
+}
+
+void LuTestHost::OutputText(const LuWChar *format, ...)
+{
+    // The output window takes at most 8191 characters per call.
+    LuWChar text[8192];
+    va_list args;
+    va_start(args, format);
+    int length = LuFormatV(text, 8192, format, args);
+    va_end(args);
+    if (length >= 0)
+        output += text;
+}
+
+void LuTestHost::ClearOutput()
+{
+    output.clear();
+}
+
+void LuTestHost::SetStatusText(const LuWChar *text)
+{
+    if (text)
+        status = text;
+}
+
+QWidget *LuTestHost::GetMainWindow()
+{
+    return nullptr;
+}
+
+QWidget *LuTestHost::GetMDIClientWindow()
+{
+    return nullptr;
+}
+
+void LuTestHost::UpdateTitle()
+{}
+
+void LuTestHost::RecalcFrameLayout()
+{}
+
+QMenu *LuTestHost::GetMainMenu()
+{
+    return nullptr;
+}
+
+const QIcon *LuTestHost::GetIcon(int, int)
+{
+    return nullptr;
+}
+
+QIcon *LuTestHost::GetIconImage(int, int, bool, const QColor &)
+{
+    return nullptr;
+}
+
+int LuTestHost::GetNodeIconIndex(LuNode *)
+{
+    return 0;
+}
+
+QWidget *LuTestHost::CreateMDIChildFrame()
+{
+    return nullptr;
+}
+
+void LuTestHost::RegisterWindowData(const LuWindowData *)
+{}
+
+void LuTestHost::RegisterWindow(QWidget *, int, bool, const QIcon &, bool, int)
+{}
+
+void LuTestHost::UnregisterWindow(QWidget *)
+{}
+
+void LuTestHost::UpdateWindowEntry(QWidget *)
+{}
+
+int LuTestHost::GetNewPaneID()
+{
+    return -1;
+}
+
+QWidget *LuTestHost::FindPane(int)
+{
+    return nullptr;
+}
+
+QWidget *LuTestHost::CreatePane(int, const LuWChar *, int, const QRect *)
+{
+    return nullptr;
+}
+
+void LuTestHost::SetPaneTitle(int, const LuWChar *)
+{}
+
+void LuTestHost::SetPaneIcon(int, const QIcon &)
+{}
+
+void LuTestHost::ShowPane(int, bool)
+{}
+
+// --- broadcasts ---
+
+void LuTestHost::Deliver(int plugInType, int message, intptr_t param1, intptr_t param2,
+                         const LuPlugInID *sender)
+{
+    for (ILuPlugIn *plugIn : plugIns) {
+        if (plugInType >= 0) {
+            LuPlugInInfo *info = plugIn->GetPlugInInfo();
+            if (!info || info->plugInType != plugInType)
+                continue;
+        }
+        plugIn->MessageHandler(message, param1, param2, sender);
+    }
+}
+
+void LuTestHost::BroadcastToType(int plugInType, int message, intptr_t param1, intptr_t param2,
+                                 const LuPlugInID *sender)
+{
+    broadcasts.push_back({plugInType, message, param1, param2, sender, true});
+    Deliver(plugInType, message, param1, param2, sender);
+}
+
+void LuTestHost::Broadcast(int message, intptr_t param1, intptr_t param2, const LuPlugInID *sender)
+{
+    bool delivered = blockCount <= 0 || message == LU_MSG_SAVE_STATE;
+    broadcasts.push_back({-1, message, param1, param2, sender, delivered});
+    if (delivered)
+        Deliver(-1, message, param1, param2, sender);
+}
+
+void LuTestHost::BeginMessageBlock()
+{
+    if (++messageBlockCount == 1)
+        Broadcast(LU_MSG_BEGIN_MESSAGE_BLOCK, 0, 0, nullptr);
+}
+
+void LuTestHost::EndMessageBlock()
+{
+    if (--messageBlockCount == 0)
+        Broadcast(LU_MSG_END_MESSAGE_BLOCK, 0, 0, nullptr);
+}
+
+bool LuTestHost::IsInMessageBlock()
+{
+    return messageBlockCount > 0;
+}
+
+bool LuTestHost::IsBroadcastBlocked()
+{
+    return blockCount > 0;
+}
+
+void LuTestHost::BlockBroadcast(bool block)
+{
+    blockCount += block ? 1 : -1;
+}
+
+void LuTestHost::CollectReferencingNodes(LuNode *, LuLinkedList<LuNodeID *> *out)
+{
+    // This host knows no reference classes: the list is emptied and stays empty.
+    if (!out)
+        return;
+    for (LuLinkedList<LuNodeID *>::iterator it = out->Begin(); it != out->End(); ++it)
+        delete *it;
+    out->RemoveAll();
+}
+
+void LuTestHost::BroadcastNodesChanged(LuLinkedList<LuNodeID *> *ids)
+{
+    if (!ids)
+        return;
+    for (LuLinkedList<LuNodeID *>::iterator it = ids->Begin(); it != ids->End(); ++it)
+        if (LuNode *node = FindNode(*it))
+            Broadcast(LU_MSG_NODE_VALUE_CHANGED, reinterpret_cast<intptr_t>(node), 0, nullptr);
+}
+
+void LuTestHost::BroadcastReferenceChanges(LuLinkedList<LuNodeID *> *before,
+                                           LuLinkedList<LuNodeID *> *after)
+{
+    auto contains = [](LuLinkedList<LuNodeID *> *list, const LuNodeID *id) {
+        if (list)
+            for (LuLinkedList<LuNodeID *>::iterator it = list->Begin(); it != list->End(); ++it)
+                if (**it == *id)
+                    return true;
+        return false;
+    };
+    auto announce = [&](LuLinkedList<LuNodeID *> *from, LuLinkedList<LuNodeID *> *other) {
+        if (!from)
+            return;
+        for (LuLinkedList<LuNodeID *>::iterator it = from->Begin(); it != from->End(); ++it)
+            if (!contains(other, *it))
+                if (LuNode *node = FindNode(*it))
+                    Broadcast(LU_MSG_NODE_VALUE_CHANGED, reinterpret_cast<intptr_t>(node), 0,
+                              nullptr);
+    };
+    announce(before, after);
+    announce(after, before);
+}
+
+// --- workspace, paths, preferences ---
+
+LuEffectWorkspace *LuTestHost::GetWorkspace()
+{
+    return workspace;
+}
+
+const LuWChar *LuTestHost::GetWorkspacePath()
+{
+    return workspacePath.c_str();
+}
+
+void LuTestHost::GetEffectDirectory(LuWChar *buffer, int maxChars)
+{
+    CopyText(effectDirectory, buffer, maxChars);
+}
+
+void LuTestHost::GetWorkspaceDirectory(LuWChar *buffer, int maxChars)
+{
+    CopyText(workspacePath, buffer, maxChars);
+}
+
+LuNode *LuTestHost::CreateNode(const LuWChar *typeName, const LuWChar *)
+{
+    ++createNodeCalls;
+    auto found = factory.find(ClassName(typeName));
+    return found == factory.end() ? nullptr : found->second();
+}
+
+QWidget *LuTestHost::OpenEditor(LuNode *node, ILuEditorPlugIn *editor)
+{
+    if (!editor) {
+        LuLinkedList<ILuPlugIn *> editors = GetEditorsForNode(node);
+        if (editors.IsEmpty())
+            return nullptr;
+        editor = static_cast<ILuEditorPlugIn *>(*editors.Begin());
+    }
+    return editor->OpenEditor(GetMDIClientWindow(), node);
+}
+
+int LuTestHost::CompareNodes(LuNode *, LuNode *)
+{
+    return 0;
+}
+
+int LuTestHost::GetNodeTypeOrder(const LuWChar *)
+{
+    return 0;
+}
+
+LuLinkedList<ILuPlugIn *> LuTestHost::PlugInsForNode(int plugInType, LuNode *node)
+{
+    LuLinkedList<ILuPlugIn *> result;
+    if (!node)
+        return result;
+    for (ILuPlugIn *plugIn : plugIns) {
+        LuPlugInInfo *info = plugIn->GetPlugInInfo();
+        if (!info || info->plugInType != plugInType)
+            continue;
+        for (int i = 0; i < info->numNodeTypes && i < LU_PLUGIN_MAX_NODE_TYPES; ++i)
+            if (node->IsKindOf(info->nodeTypes[i].GetBuffer())) {
+                result.PushBack(plugIn);
+                break;
+            }
+    }
+    return result;
+}
+
+LuLinkedList<ILuPlugIn *> LuTestHost::GetGenericPlugInsForNode(LuNode *node)
+{
+    return PlugInsForNode(LU_PLUGIN_TYPE_GENERIC, node);
+}
+
+LuLinkedList<ILuPlugIn *> LuTestHost::GetEditorsForNode(LuNode *node)
+{
+    return PlugInsForNode(LU_PLUGIN_TYPE_EDITOR, node);
+}
+
+LuLinkedList<ILuPlugIn *> LuTestHost::GetImportersForNode(LuNode *node)
+{
+    return PlugInsForNode(LU_PLUGIN_TYPE_IMPORTER, node);
+}
+
+LuLinkedList<ILuPlugIn *> LuTestHost::GetExportersForNode(LuNode *node)
+{
+    return PlugInsForNode(LU_PLUGIN_TYPE_EXPORTER, node);
+}
+
+LuLinkedList<ILuPlugIn *> LuTestHost::GetGeneratorsForNode(LuNode *node)
+{
+    return PlugInsForNode(LU_PLUGIN_TYPE_GENERATOR, node);
+}
+
+ILuPlugIn *LuTestHost::FindPlugIn(const LuPlugInID *id)
+{
+    if (!id)
+        return nullptr;
+    for (ILuPlugIn *plugIn : plugIns) {
+        LuPlugInInfo *info = plugIn->GetPlugInInfo();
+        if (info && LuIsEqualGUID(info->plugInID, *id))
+            return plugIn;
+    }
+    return nullptr;
+}
+
+void LuTestHost::RefreshPreview()
+{}
+
+// --- node identities and the node database ---
+
+LuNodeID LuTestHost::CreateNodeID()
+{
+    // Distinct and reproducible: a counter in the first field, a fixed tail.
+    LuGUID guid = {++nextNodeID, 0x4C75, 0x5445, {'L', 'u', 'T', 'e', 's', 't', 'I', 'D'}};
+    return LuNodeID(guid);
+}
+
+LuNode *LuTestHost::FindNode(const LuNodeID *id)
+{
+    if (!id)
+        return nullptr;
+    auto found = nodeDatabase.find(Key(*id));
+    return found == nodeDatabase.end() ? nullptr : found->second;
+}
+
+void LuTestHost::RegisterNode(LuNode *node, bool recursive)
+{
+    if (!node || lockCount > 0)
+        return;
+    nodeDatabase.emplace(Key(node->GetNodeID()), node);
+    if (recursive)
+        for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
+            RegisterNode(*it, true);
+}
+
+void LuTestHost::UnregisterNode(LuNode *node, bool recursive)
+{
+    if (!node || lockCount > 0)
+        return;
+    nodeDatabase.erase(Key(node->GetNodeID()));
+    if (recursive)
+        for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
+            UnregisterNode(*it, true);
+}
+
+void LuTestHost::LockNodeDatabase()
+{
+    ++lockCount;
+}
+
+void LuTestHost::UnlockNodeDatabase()
+{
+    --lockCount;
+}
+
+void LuTestHost::RenewNodeIDs(LuNode *node, bool recursive)
+{
+    if (!node)
+        return;
+    node->SetNodeID(CreateNodeID());
+    if (recursive)
+        for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
+            RenewNodeIDs(*it, true);
+}
+
+bool LuTestHost::IsBusy()
+{
+    return busyCount > 0;
+}
+
+void LuTestHost::SetBusy(bool busy)
+{
+    busyCount += busy ? 1 : -1;
+}
+
+void LuTestHost::ResolveMediaPath(const LuWChar *, LuNode *, bool)
+{}
+
+bool LuTestHost::LoadWorkspaceFile(LuEffectWorkspace *, const LuWChar *, const LuWChar *, bool)
+{
+    return false;
+}
+
+void LuTestHost::SetDebugMode(bool debug)
+{
+    debugMode = debug;
+}
+
+bool LuTestHost::IsDebugMode()
+{
+    return debugMode;
+}
+
+LuEffectWorkspace *LuTestHost::GetDefaultWorkspaceCopy()
+{
+    return nullptr;
+}
+
+bool LuTestHost::CloseWorkspace()
+{
+    return false;
+}
+
+bool LuTestHost::IsModified()
+{
+    return modified;
+}
+
+void LuTestHost::SetModified(bool flag)
+{
+    modified = flag;
+}
+
+// --- managers: whatever the test installed ---
+
+const ILuVariableManager *LuTestHost::GetPredefinedVariableManager() const
+{
+    return predefinedVariables;
+}
+
+ILuVariableManager *LuTestHost::GetPredefinedVariableManager()
+{
+    return predefinedVariables;
+}
+
+const ILuVariableManager *LuTestHost::GetPrelinkedVariableManager() const
+{
+    return prelinkedVariables;
+}
+
+ILuVariableManager *LuTestHost::GetPrelinkedVariableManager()
+{
+    return prelinkedVariables;
+}
+
+const ILuRegistryManager *LuTestHost::GetRegistryManager() const
+{
+    return registryManager;
+}
+
+ILuRegistryManager *LuTestHost::GetRegistryManager()
+{
+    return registryManager;
+}
+
+const ILuXMLManager *LuTestHost::GetXMLManager() const
+{
+    return xmlManager;
+}
+
+ILuXMLManager *LuTestHost::GetXMLManager()
+{
+    return xmlManager;
+}
+
+LuRegistryBranch *LuTestHost::GetGeneralPreferences(LuGeneralPreferenceData *)
+{
+    return nullptr;
+}
+
+float LuTestHost::GetTimeCyclePeriod()
+{
+    return 0.0f;
+}
+
+int LuTestHost::GetCameraMode()
+{
+    return 1;
+}
+
+// --- media: this host has no loaders ---
+
+bool LuTestHost::CanLoadGeometry(const LuWChar *)
+{
+    return false;
+}
+
+bool LuTestHost::LoadGeometry(const LuWChar *, LuMeshModelContainer *)
+{
+    return false;
+}
+
+LuLinkedList<LuString<LuWChar>> LuTestHost::GetModelFileList()
+{
+    return LuLinkedList<LuString<LuWChar>>();
+}
+
+LuString<LuWChar> LuTestHost::GetGeometryFileFilter(LuString<LuWChar> *)
+{
+    return LuString<LuWChar>();
+}
+
+bool LuTestHost::CanLoadTexture(LuTextureType, const LuWChar *)
+{
+    return false;
+}
+
+bool LuTestHost::LoadTexture(const LuWChar *, LuTexture *, int)
+{
+    return false;
+}
+
+LuLinkedList<LuString<LuWChar>> LuTestHost::GetMediaFileList(LuTextureType)
+{
+    return LuLinkedList<LuString<LuWChar>>();
+}
+
+LuString<LuWChar> LuTestHost::GetTextureFileFilter(LuTextureType, LuString<LuWChar> *)
+{
+    return LuString<LuWChar>();
+}
+
+// --- undo: groups are counted and operations recorded; executing them is the undo tests' ---
+
+bool LuTestHost::BeginUndoGroup(const LuWChar *)
+{
+    ++undoDepth;
+    return true;
+}
+
+bool LuTestHost::AddUndoOp(LuUndoOp *op)
+{
+    undoOps.push_back(op);
+    ++undoDepth;
+    return true;
+}
+
+void LuTestHost::EndUndoOp()
+{
+    if (undoDepth > 0)
+        --undoDepth;
+}
+
+void LuTestHost::AddUndoChild(LuUndoOp *op)
+{
+    undoOps.push_back(op);
+}
+
+bool LuTestHost::CanUndo()
+{
+    return false;
+}
+
+bool LuTestHost::CanRedo()
+{
+    return false;
+}
+
+void LuTestHost::Undo()
+{}
+
+void LuTestHost::Redo()
+{}
+
+bool LuTestHost::IsUndoOpOpen()
+{
+    return undoDepth > 0;
+}
+
+void *LuTestHost::GetAcceleratorTable()
+{
+    return nullptr;
+}
+
+void LuTestHost::CompileEffect(LuEffect *)
+{}
+
+void LuTestHost::CompileShader(LuShader *)
+{}
+
+// --- fixture ---
+
+void LuHostTest::SetUp()
+{
+    host = new LuTestHost;
+    ASSERT_TRUE(LuEffectInit());
+}
+
+void LuHostTest::TearDown()
+{
+    LuEffectUninitialize();
+    delete host;
+    host = nullptr;
+}
+
+std::string LuTestText(const LuString<LuWChar> &text)
+{
+    return LuUtf16ToUtf8(text.GetBuffer(), text.GetLength());
+}
+
+std::string LuTestText(const std::u16string &text)
+{
+    return LuUtf16ToUtf8(text);
+}

@@ -1,0 +1,82 @@
+// The host's XML manager: every XML file of the system (workspaces, the settings file, the
+// clipboard payload) is read and written through it. Documents are libxml2 trees behind an
+// opaque handle; nodes are addressed by XPath text, normally the positional form that
+// AddElement and GetChildPath hand out ("/LUMORA[1]/LuEffectWorkspace[1]/LuEffectGroup[2]").
+//
+// Loading never touches the network and never expands or fetches entities; a loaded document
+// holds no whitespace-only text, comment or processing-instruction nodes inside its root
+// element, so the children of a node element are its node elements and its text blocks.
+// Saving writes UTF-8 without a byte-order mark with CR LF line ends, through a temporary file
+// beside the target, so a failed save leaves the old file as it was.
+#pragma once
+
+#include "ILuXMLManager.h"
+
+#include <string>
+#include <vector>
+
+class CLuXMLDocData;
+
+class CLuXMLManager : public ILuXMLManager
+{
+public:
+    CLuXMLManager();
+    // Frees the holders still listed; the host calls ReleaseAllDocuments before.
+    ~CLuXMLManager() override;
+
+    // Nothing to set up; true.
+    bool Initialize();
+    // Releases every document still open.
+    void ReleaseAllDocuments();
+
+    // The header file used when InitDocument gets none: data/LuDTDHeader.luw beside the
+    // program.
+    static std::u16string GetDefaultHeaderPath();
+    // Number of open documents (for checks at exit).
+    int GetNumDocuments() const { return static_cast<int>(documents.size()); }
+
+    LuXMLDocHandle CreateDocument() override;
+    bool ReleaseDocument(LuXMLDocHandle doc) override;
+    // Parses the file (validating against its DTD when validate-on-parse is set). A failure
+    // with validation on shows the parse-error box; with validation off it is silent.
+    bool LoadFile(LuXMLDocHandle doc, const LuWChar *filePath) override;
+    bool SaveFile(LuXMLDocHandle doc, const LuWChar *filePath) override;
+    bool GetAttribute(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *attribute,
+                      LuString<LuWChar> *value) override;
+    bool SetAttribute(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *attribute,
+                      const LuWChar *value) override;
+    bool GetNodeName(LuXMLDocHandle doc, const LuWChar *path, LuString<LuWChar> *name) override;
+    bool AddAttribute(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *attribute,
+                      const LuWChar *value) override;
+    bool RemoveAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
+                         const LuWChar *attribute) override;
+    int GetNumChildren(LuXMLDocHandle doc, const LuWChar *path) override;
+    bool AddElement(LuXMLDocHandle doc, const LuWChar *parentPath, const LuWChar *name,
+                    LuString<LuWChar> *newPath) override;
+    bool AddCDATASection(LuXMLDocHandle doc, const LuWChar *path) override;
+    bool RemoveNode(LuXMLDocHandle doc, const LuWChar *path) override;
+    bool GetChildPath(LuXMLDocHandle doc, const LuWChar *path, int index,
+                      LuString<LuWChar> *childPath) override;
+    // The text of all the element's text and CDATA children joined: a text that contained
+    // "]]>" is saved as several CDATA sections and comes back whole.
+    bool GetText(LuXMLDocHandle doc, const LuWChar *path, LuString<LuWChar> *text) override;
+    // Sets the first text or CDATA child, which must exist, and drops the element's further
+    // text and CDATA children so that GetText gives back exactly this text.
+    bool SetText(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *text) override;
+    bool AddTextBlock(LuXMLDocHandle doc, const LuWChar *parentPath, const LuWChar *name,
+                      const LuWChar *text) override;
+    bool RemoveElement(LuXMLDocHandle doc, const LuWChar *path) override;
+    bool AddTextNode(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *text) override;
+    bool SetValidateOnParse(LuXMLDocHandle doc, bool validate) override;
+    // Loads the header file (null: GetDefaultHeaderPath; a relative name is looked for beside
+    // the program first) and switches validation on; when the header cannot be loaded, one
+    // parse-error box and a bare document with an empty root element, validation off.
+    bool InitDocument(LuXMLDocHandle doc, const LuWChar *rootName,
+                      const LuWChar *headerFile) override;
+
+private:
+    CLuXMLDocData *Find(LuXMLDocHandle doc) const;
+
+    // Open documents in creation order; the manager owns the holders.
+    std::vector<CLuXMLDocData *> documents;
+};
