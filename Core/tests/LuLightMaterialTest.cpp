@@ -226,11 +226,12 @@ TEST_F(LuLightMaterialTest, AddingAReferenceReplacesTheOldOneOnlyWhenAccepted)
     EXPECT_TRUE(object.AddLightReference(first)); // already there: nothing changes
     EXPECT_EQ(object.GetNumChildren(), 1);
 
+    LuNodeID firstID = first->GetNodeID();
     LuLightReference *second = new LuLightReference(u"second");
     ASSERT_TRUE(object.AddLightReference(second));
     EXPECT_EQ(object.GetNumChildren(), 1);
     EXPECT_EQ(object.LightReference(), second);
-    EXPECT_FALSE(host->IsRegistered(first)); // deleted
+    EXPECT_EQ(host->FindNode(&firstID), nullptr); // deleted
 
     // A reference the object refuses (another API) leaves the object as it was.
     struct OpenGLReference : LuLightReference
