@@ -1,5 +1,5 @@
-// A numbered material slot of a pass. It holds one material reference child, which names the material
-// variable the slot uses.
+// A numbered material slot of a pass. It holds one material reference child, which names the
+// material variable the slot uses.
 #pragma once
 
 #include "LuNode.h"

@@ -11,7 +11,7 @@ class LU_CORE_API LuMaterialReference : public LuNode
     LU_DECLARE_NODE_CHILD_RULE_LIST(LuMaterialReference)
 
 public:
-    // Named "light"; unbound.
+    // Named "light", as the light reference is; unbound.
     LuMaterialReference();
     explicit LuMaterialReference(const LuWChar *name);
     ~LuMaterialReference() override;
