@@ -1,5 +1,6 @@
 #include "LuDynamicVariable.h"
 
+#include "LuErrorLog.h"
 #include "LuNodeXMLValues.h"
 
 #include <climits>
@@ -624,8 +625,13 @@ bool LuDynamicVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, con
     if (!GetInt(xml, doc, path, u"ROWS", &newRows) ||
         !GetInt(xml, doc, path, u"COLUMNS", &newColumns))
         return false;
-    if (newRows < 1 || newRows > kMaxDimension || newColumns < 1 || newColumns > kMaxDimension)
+    if (newRows < 1 || newRows > kMaxDimension || newColumns < 1 || newColumns > kMaxDimension) {
+        if (!LuSetupErrorLog(u"" __FILE__, __LINE__, true, false))
+            LuErrorLogExact(u"Dynamic variable %s: %d x %d lies outside 1 to 4 rows and columns; "
+                            u"not loaded\n",
+                            name.GetBuffer(), newRows, newColumns);
         return false;
+    }
     if (!GetBool(xml, doc, path, u"FIXED_SIZE", &fixedSize))
         return false;
 

@@ -1,5 +1,8 @@
 #include "LuDynamicVariable.h"
 
+#include "LuErrorLog.h"
+#include "LuTestTempDir.h"
+#include "LuUnicode.h"
 #include "LuVariableTestFixture.h"
 
 #include <memory>
@@ -232,6 +235,12 @@ TEST_F(LuDynamicVariableTest, IntegerAndBooleanTablesRoundTrip)
 
 TEST_F(LuDynamicVariableTest, CraftedShapesAreRefusedBeforeAllocating)
 {
+    // The refusals are logged; the log goes to a scratch folder.
+    LuTestTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    LuSetErrorLogFileName(LuUtf8ToUtf16(dir.Path("Error.txt")).c_str());
+    LuSetupErrorLog(u"", 0, false, false);
+    LuErrorLogExact(nullptr);
     struct Case
     {
         const char16_t *rows;
@@ -255,11 +264,16 @@ TEST_F(LuDynamicVariableTest, CraftedShapesAreRefusedBeforeAllocating)
             xml.AddElement(doc, path.GetBuffer(), u"LuDynamicVariableValueContainer", nullptr));
         LuDynamicVariable t;
         Fill(t, 2, 2, {1, 2, 3, 4});
+        LuErrorLogRecordStart();
         EXPECT_FALSE(t.LoadXMLData(doc, path.GetBuffer(), u"Lumora 1.6"));
+        LuErrorLogRecordStop();
+        EXPECT_NE(LuTestChars(LuGetErrorLogRecord()).find("Dynamic variable t: "),
+                  std::string::npos);
         EXPECT_EQ(t.GetNumRows(), 2);
         EXPECT_EQ(t.GetNumColumns(), 2);
         EXPECT_EQ(t.GetFloatData(1, 1), 4.0f);
     }
+    LuSetErrorLogFileName(u"Error.txt");
 }
 
 TEST_F(LuDynamicVariableTest, ValueContainerIsRequiredAndPositionsOutsideAreIgnored)
