@@ -1,17 +1,10 @@
 #include "LuCameraReference.h"
 
 #include "LuCamera.h"
-#include "LuNodeSearch.h"
+#include "LuEffect.h"
 #include "LuNodeXMLValues.h"
 
 #include <new>
-
-// The effect that owns the active camera is built beside the reference; until it is part of
-// the library, active-camera mode finds no camera.
-#if __has_include("LuEffect.h")
-#include "LuEffect.h"
-#define LU_CAMERA_REFERENCE_HAS_EFFECT 1
-#endif
 
 using namespace LuNodeXMLValues;
 
@@ -52,16 +45,12 @@ void LuCameraReference::Bind()
 {
     reference = nullptr;
     if (useActiveCamera) {
-#ifdef LU_CAMERA_REFERENCE_HAS_EFFECT
-        LuEffect *effect =
-            dynamic_cast<LuEffect *>(LuNodeSearch::NearestAncestorOfKind(this, u"LuEffect"));
+        LuEffect *effect = dynamic_cast<LuEffect *>(GetNodeParent(u"LuEffect"));
         if (effect)
             reference = effect->GetActiveCamera();
-#endif
         return;
     }
-    reference =
-        dynamic_cast<LuCamera *>(LuNodeSearch::SearchBackForNodeTypeNamed(this, u"LuCamera", name));
+    reference = dynamic_cast<LuCamera *>(SearchBackForNodeTypeNamed(u"LuCamera", name.GetBuffer()));
 }
 
 void LuCameraReference::Update(LuNodeUpdateType updateType, LuNode *sender)

@@ -1,7 +1,6 @@
 #include "LuLightObject.h"
 
 #include "LuLightReference.h"
-#include "LuNodeSearch.h"
 #include "LuNodeXMLValues.h"
 
 #include <new>
@@ -85,7 +84,7 @@ void LuLightObject::Update(LuNodeUpdateType updateType, LuNode *sender)
         (sender && sender->GetParent() == this)) {
         reference = FirstReferenceChild();
         if (api.GetLength() == 0) {
-            LuNode *effect = LuNodeSearch::NearestAncestorOfKind(this, u"LuEffect");
+            LuNode *effect = GetNodeParent(u"LuEffect");
             if (effect)
                 SetAPI(effect->GetAPI().GetBuffer(), false);
         }

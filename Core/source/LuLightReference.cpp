@@ -2,7 +2,6 @@
 
 #include "ILuApplication.h"
 #include "LuLightVariable.h"
-#include "LuNodeSearch.h"
 
 #include <new>
 
@@ -45,7 +44,7 @@ void LuLightReference::Update(LuNodeUpdateType updateType, LuNode *sender)
         ILuApplication *app = getLuApp();
         if (app && app->GetWorkspace())
             reference = dynamic_cast<LuLightVariable *>(
-                LuNodeSearch::SearchBackForNodeTypeNamed(this, u"LuLightVariable", name));
+                SearchBackForNodeTypeNamed(u"LuLightVariable", name.GetBuffer()));
     }
     LuNode::Update(updateType, sender);
 }

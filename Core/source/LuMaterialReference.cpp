@@ -2,7 +2,6 @@
 
 #include "ILuApplication.h"
 #include "LuMaterialVariable.h"
-#include "LuNodeSearch.h"
 
 #include <new>
 
@@ -45,7 +44,7 @@ void LuMaterialReference::Update(LuNodeUpdateType updateType, LuNode *sender)
         ILuApplication *app = getLuApp();
         if (app && app->GetWorkspace())
             reference = dynamic_cast<LuMaterialVariable *>(
-                LuNodeSearch::SearchBackForNodeTypeNamed(this, u"LuMaterialVariable", name));
+                SearchBackForNodeTypeNamed(u"LuMaterialVariable", name.GetBuffer()));
     }
     LuNode::Update(updateType, sender);
 }

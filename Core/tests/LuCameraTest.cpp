@@ -1,15 +1,11 @@
 #include "LuCamera.h"
 
 #include "LuCameraReference.h"
+#include "LuEffect.h"
 #include "LuVariableTestFixture.h"
 
 #include <cmath>
 #include <memory>
-
-#if __has_include("LuEffect.h")
-#include "LuEffect.h"
-#define LU_CAMERA_TEST_HAS_EFFECT 1
-#endif
 
 class LuCameraTest : public LuVariableHostTest
 {
@@ -193,7 +189,6 @@ TEST_F(LuCameraTest, ActiveCameraModeOutsideAnEffectIsUnbound)
     EXPECT_FALSE(reference->IsNodeValid());
 }
 
-#ifdef LU_CAMERA_TEST_HAS_EFFECT
 TEST_F(LuCameraTest, ActiveCameraModeFollowsTheEffect)
 {
     host->AddNodeClass<LuDirectXEffect>(u"LuDirectXEffect");
@@ -214,7 +209,6 @@ TEST_F(LuCameraTest, ActiveCameraModeFollowsTheEffect)
     reference->SetUseActiveCamera(false);
     EXPECT_EQ(reference->GetReference(), a);
 }
-#endif
 
 TEST_F(LuCameraTest, ReferenceFlagIsStoredAndLoadsOnlyForUpperCaseTRUE)
 {

@@ -1,9 +1,12 @@
+#include "LuEffect.h"
 #include "LuLightObject.h"
 #include "LuLightReference.h"
 #include "LuLightVariable.h"
 #include "LuMaterialObject.h"
 #include "LuMaterialReference.h"
 #include "LuMaterialVariable.h"
+#include "LuPass.h"
+#include "LuTestHostEffectClasses.h"
 #include "LuVariableTestFixture.h"
 
 #include <memory>
@@ -286,19 +289,18 @@ TEST_F(LuLightMaterialTest, ObjectsAndVariablesRoundTrip)
 
 TEST_F(LuLightMaterialTest, ObjectTakesTheEffectAPIWhenItHasNone)
 {
-    struct Effect : LuNode
-    {
-        Effect()
-        {
-            SetType(u"LuEffect");
-            SetAPI(u"OpenGL", false);
-        }
-    };
-    host->AddNodeClass<Effect>(u"LuEffect");
-    Effect effect;
-    LuNode *pass = new LuNode;
+    LuAddEffectNodeClasses(host);
+    host->DeclareChildRules(LuTestHost::StandardChildRules());
+    LuOpenGLEffect effect;
+    LuPass *pass = new LuPass;
     ASSERT_TRUE(effect.AddChild(pass));
     LuLightObject *object = new LuLightObject;
     ASSERT_TRUE(pass->AddChild(object));
     EXPECT_EQ(LuTestText(object->GetAPI()), "OpenGL");
+    LuMaterialObject *material = new LuMaterialObject(0, u"OpenGL");
+    ASSERT_TRUE(pass->AddChild(material));
+    EXPECT_EQ(LuTestText(material->GetAPI()), "OpenGL");
+    // The pass counts the slots the object classes report.
+    EXPECT_EQ(pass->GetNumLightObjects(), 1);
+    EXPECT_EQ(pass->GetNumMaterialObjects(), 1);
 }
