@@ -1,4 +1,5 @@
 #include "LuEffect.h"
+#include "LuEffectWorkspace.h"
 #include "LuLightObject.h"
 #include "LuLightReference.h"
 #include "LuLightVariable.h"
@@ -17,13 +18,15 @@ protected:
     void SetUp() override
     {
         LuVariableHostTest::SetUp();
-        // References bind only while the host has a workspace; its identity is all they ask.
-        host->workspace = reinterpret_cast<LuEffectWorkspace *>(&workspaceStandIn);
+        // References bind only while the host has a workspace.
+        workspace.reset(new LuEffectWorkspace);
+        host->workspace = workspace.get();
     }
 
     void TearDown() override
     {
         host->workspace = nullptr;
+        workspace.reset();
         LuVariableHostTest::TearDown();
     }
 
@@ -33,7 +36,7 @@ protected:
             EXPECT_EQ(actual[i], expected[i]) << i;
     }
 
-    int workspaceStandIn = 0;
+    std::unique_ptr<LuEffectWorkspace> workspace;
 };
 
 TEST_F(LuLightMaterialTest, DefaultsOfLightsAndMaterials)
