@@ -1,7 +1,7 @@
 #include "LuHLSLShader.h"
 
 #include "LuShaderDeclaration.h"
-#include "LuShaderXMLValues.h"
+#include "LuNodeXMLValues.h"
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuHLSLShader);
 
@@ -59,7 +59,7 @@ bool LuHLSLShader::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const Lu
 {
     if (!LuHLShader::LoadXMLData(doc, path, version))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     return xml && xml->GetAttribute(doc, path, u"TARGET", &target) &&
            xml->GetAttribute(doc, path, u"ENTRY_POINT", &entryPoint);
 }
@@ -68,7 +68,7 @@ bool LuHLSLShader::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 {
     if (!LuHLShader::SaveXMLData(doc, path))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     return xml && xml->AddAttribute(doc, path, u"TARGET", target.GetBuffer()) &&
            xml->AddAttribute(doc, path, u"ENTRY_POINT", entryPoint.GetBuffer());
 }

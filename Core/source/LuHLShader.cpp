@@ -1,7 +1,7 @@
 #include "LuHLShader.h"
 
 #include "LuSampler.h"
-#include "LuShaderXMLValues.h"
+#include "LuNodeXMLValues.h"
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuHLShader);
 
@@ -117,7 +117,7 @@ bool LuHLShader::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWC
         return true;
     // Older files kept the declarations apart from the code; they go in front of it, as they
     // stand.
-    ILuXMLManager *xml = LuShaderXML::Manager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     LuString<LuWChar> declarations;
     if (xml && xml->GetAttribute(doc, path, u"DECLARATION_BLOCK", &declarations)) {
         declarations += code;

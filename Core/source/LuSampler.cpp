@@ -1,6 +1,6 @@
 #include "LuSampler.h"
 
-#include "LuShaderXMLValues.h"
+#include "LuNodeXMLValues.h"
 
 LuSampler::LuSampler()
     : registerIndex(-1)
@@ -47,16 +47,16 @@ bool LuSampler::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWCh
 {
     if (!LuNode::LoadXMLData(doc, path, version))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
-    return xml && LuShaderXML::GetInt(xml, doc, path, u"REGISTER", &registerIndex);
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
+    return xml && LuNodeXMLValues::GetInt(xml, doc, path, u"REGISTER", &registerIndex);
 }
 
 bool LuSampler::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 {
     if (!LuNode::SaveXMLData(doc, path))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
-    return xml && LuShaderXML::AddInt(xml, doc, path, u"REGISTER", registerIndex);
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
+    return xml && LuNodeXMLValues::AddInt(xml, doc, path, u"REGISTER", registerIndex);
 }
 
 LuNode *LuSampler::Clone(bool copyDescription)

@@ -1,7 +1,7 @@
 #include "LuShader.h"
 
 #include "LuShaderConstant.h"
-#include "LuShaderXMLValues.h"
+#include "LuNodeXMLValues.h"
 #include "LuStr.h"
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuShader);
@@ -222,7 +222,7 @@ bool LuShader::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWCha
 {
     if (!LuNode::LoadXMLData(doc, path, version))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml)
         return false;
     LuString<LuWChar> text;
@@ -251,7 +251,7 @@ bool LuShader::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 {
     if (!LuNode::SaveXMLData(doc, path))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml)
         return false;
     LuString<LuWChar> codePath;

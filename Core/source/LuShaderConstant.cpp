@@ -1,13 +1,8 @@
 #include "LuShaderConstant.h"
 
-#include "LuNodeText.h"
-#include "LuShaderXMLValues.h"
-
-// The table class lives in its own files; until it is part of the library no parameter is one.
-#if __has_include("LuDynamicVariable.h")
 #include "LuDynamicVariable.h"
-#define LU_CONSTANT_HAS_TABLES 1
-#endif
+#include "LuNodeText.h"
+#include "LuNodeXMLValues.h"
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuShaderConstant);
 
@@ -93,7 +88,6 @@ int LuShaderConstant::GetElementCount()
 
 int LuShaderConstant::DynamicElementCount() const
 {
-#ifdef LU_CONSTANT_HAS_TABLES
     const LuDynamicVariable *table = dynamic_cast<const LuDynamicVariable *>(parameterNode);
     if (table) {
         int rows = table->GetNumRows();
@@ -103,7 +97,6 @@ int LuShaderConstant::DynamicElementCount() const
             return (rows * columns + 3) / 4;
         return rows;
     }
-#endif
     return 4;
 }
 
@@ -118,8 +111,8 @@ bool LuShaderConstant::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, cons
 {
     if (!LuNode::LoadXMLData(doc, path, version))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
-    if (!xml || !LuShaderXML::GetInt(xml, doc, path, u"REGISTER", &registerIndex))
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
+    if (!xml || !LuNodeXMLValues::GetInt(xml, doc, path, u"REGISTER", &registerIndex))
         return false;
     // Bound again by the next update.
     parameterNode = nullptr;
@@ -130,8 +123,8 @@ bool LuShaderConstant::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 {
     if (!LuNode::SaveXMLData(doc, path))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
-    return xml && LuShaderXML::AddInt(xml, doc, path, u"REGISTER", registerIndex);
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
+    return xml && LuNodeXMLValues::AddInt(xml, doc, path, u"REGISTER", registerIndex);
 }
 
 LuNode *LuShaderConstant::Clone(bool copyDescription)

@@ -1,14 +1,11 @@
 #include "LuShaderDeclaration.h"
 
+#include "LuDynamicVariable.h"
 #include "LuNode.h"
 #include "LuStr.h"
 
-// The table and texture-object classes live in their own files; until they are part of the
-// library no node is a table or refers to a texture.
-#if __has_include("LuDynamicVariable.h")
-#include "LuDynamicVariable.h"
-#define LU_DECLARATION_HAS_TABLES 1
-#endif
+// The texture-object classes live in their own files; until they are part of the library no
+// texture object refers to a texture.
 #if __has_include("LuTextureObject.h") && __has_include("LuTextureReference.h")
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
@@ -20,7 +17,6 @@ namespace {
 // Fills the table fields of input; false when node is not a table.
 bool GetTableShape(LuNode *node, LuParameterDeclarationInput *input)
 {
-#ifdef LU_DECLARATION_HAS_TABLES
     LuDynamicVariable *table = dynamic_cast<LuDynamicVariable *>(node);
     if (!table)
         return false;
@@ -28,11 +24,6 @@ bool GetTableShape(LuNode *node, LuParameterDeclarationInput *input)
     input->rows = table->GetNumRows();
     input->columns = table->GetNumColumns();
     return true;
-#else
-    (void)node;
-    (void)input;
-    return false;
-#endif
 }
 
 // The texture that a texture object's reference refers to; null when there is none.

@@ -1,6 +1,6 @@
 #include "LuStream.h"
 
-#include "LuShaderXMLValues.h"
+#include "LuNodeXMLValues.h"
 #include "LuStreamChannel.h"
 #include "LuStreamMap.h"
 
@@ -131,16 +131,16 @@ bool LuStream::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWCha
 {
     if (!LuNode::LoadXMLData(doc, path, version))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
-    return xml && LuShaderXML::GetInt(xml, doc, path, u"STRIDE", &stride);
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
+    return xml && LuNodeXMLValues::GetInt(xml, doc, path, u"STRIDE", &stride);
 }
 
 bool LuStream::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 {
     if (!LuNode::SaveXMLData(doc, path))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
-    return xml && LuShaderXML::AddInt(xml, doc, path, u"STRIDE", stride);
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
+    return xml && LuNodeXMLValues::AddInt(xml, doc, path, u"STRIDE", stride);
 }
 
 LuNode *LuStream::Clone(bool copyDescription)

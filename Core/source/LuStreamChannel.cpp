@@ -1,7 +1,26 @@
 #include "LuStreamChannel.h"
 
-#include "LuShaderXMLValues.h"
+#include "LuNodeXMLValues.h"
 #include "LuStream.h"
+
+#include <climits>
+
+namespace {
+
+// Unsigned base-10 attribute; false when it is missing (value unchanged). Values beyond 32 bits
+// saturate.
+bool GetUInt(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path, const LuWChar *attribute,
+             unsigned int *value)
+{
+    LuString<LuWChar> text;
+    if (!xml->GetAttribute(doc, path, attribute, &text))
+        return false;
+    unsigned long parsed = LuStrToULongW(text.GetBuffer(), nullptr, 10);
+    *value = parsed > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(parsed);
+    return true;
+}
+
+} // namespace
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuStreamChannel);
 
@@ -117,24 +136,24 @@ bool LuStreamChannel::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const
 {
     if (!LuNode::LoadXMLData(doc, path, version))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
-    return xml && LuShaderXML::GetInt(xml, doc, path, u"DATA_SIZE", &dataSize) &&
-           LuShaderXML::GetUInt(xml, doc, path, u"DATA_TYPE", &dataType) &&
-           LuShaderXML::GetUInt(xml, doc, path, u"REGISTER", &registerIndex) &&
-           LuShaderXML::GetUInt(xml, doc, path, u"USAGE", &usage) &&
-           LuShaderXML::GetUInt(xml, doc, path, u"USAGE_INDEX", &usageIndex);
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
+    return xml && LuNodeXMLValues::GetInt(xml, doc, path, u"DATA_SIZE", &dataSize) &&
+           GetUInt(xml, doc, path, u"DATA_TYPE", &dataType) &&
+           GetUInt(xml, doc, path, u"REGISTER", &registerIndex) &&
+           GetUInt(xml, doc, path, u"USAGE", &usage) &&
+           GetUInt(xml, doc, path, u"USAGE_INDEX", &usageIndex);
 }
 
 bool LuStreamChannel::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 {
     if (!LuNode::SaveXMLData(doc, path))
         return false;
-    ILuXMLManager *xml = LuShaderXML::Manager();
-    return xml && LuShaderXML::AddInt(xml, doc, path, u"DATA_SIZE", dataSize) &&
-           LuShaderXML::AddInt(xml, doc, path, u"DATA_TYPE", static_cast<int>(dataType)) &&
-           LuShaderXML::AddInt(xml, doc, path, u"REGISTER", static_cast<int>(registerIndex)) &&
-           LuShaderXML::AddInt(xml, doc, path, u"USAGE", static_cast<int>(usage)) &&
-           LuShaderXML::AddInt(xml, doc, path, u"USAGE_INDEX", static_cast<int>(usageIndex));
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
+    return xml && LuNodeXMLValues::AddInt(xml, doc, path, u"DATA_SIZE", dataSize) &&
+           LuNodeXMLValues::AddInt(xml, doc, path, u"DATA_TYPE", static_cast<int>(dataType)) &&
+           LuNodeXMLValues::AddInt(xml, doc, path, u"REGISTER", static_cast<int>(registerIndex)) &&
+           LuNodeXMLValues::AddInt(xml, doc, path, u"USAGE", static_cast<int>(usage)) &&
+           LuNodeXMLValues::AddInt(xml, doc, path, u"USAGE_INDEX", static_cast<int>(usageIndex));
 }
 
 LuNode *LuStreamChannel::Clone(bool copyDescription)

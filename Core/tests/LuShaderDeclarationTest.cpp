@@ -1,5 +1,7 @@
 #include "LuShaderDeclaration.h"
 
+#include "LuDynamicVariable.h"
+#include "LuGLShader.h"
 #include "LuHLSLShader.h"
 #include "LuShaderTestTree.h"
 
@@ -141,4 +143,21 @@ TEST_F(LuShaderNodeTest, NodesThatAreNotWhatTheirTypeSaysDeclareNothing)
     shader.AddParameterDeclaration(table.get(), -1);
     shader.AddParameterDeclaration(object.get(), 0);
     EXPECT_EQ(LuTestText(shader.GetShaderCode()), "main");
+}
+
+TEST_F(LuShaderNodeTest, TablesDeclareTheirShape)
+{
+    LuDynamicVariable table;
+    table.SetName(u"weights");
+    table.SetDynamicVariableType(LuDynamicVariable::LU_DYNAMIC_VARIABLE_INTEGER);
+    table.SetNumRows(3);
+    LuHLSLShader hlsl(u"VS", false);
+    hlsl.AddParameterDeclaration(&table, 5);
+    EXPECT_EQ(LuTestText(hlsl.GetShaderCode()), "int3 weights : register (c5);\n");
+
+    table.SetDynamicVariableType(LuDynamicVariable::LU_DYNAMIC_VARIABLE_FLOAT);
+    table.SetNumColumns(3);
+    LuGLShader glsl(u"VP", false);
+    glsl.AddParameterDeclaration(&table, -1);
+    EXPECT_EQ(LuTestText(glsl.GetShaderCode()), "uniform mat3 weights;\n");
 }

@@ -1,13 +1,9 @@
+#include "LuDynamicVariable.h"
 #include "LuHLSLShader.h"
 #include "LuSampler.h"
 #include "LuShaderConstant.h"
 #include "LuShaderTestTree.h"
 #include "LuStr.h"
-
-#if __has_include("LuDynamicVariable.h")
-#include "LuDynamicVariable.h"
-#define LU_TEST_HAS_TABLES 1
-#endif
 
 #include <string>
 #include <type_traits>
@@ -450,7 +446,6 @@ TEST_F(LuShaderNodeTest, ElementCountByDataType)
     }
 }
 
-#ifdef LU_TEST_HAS_TABLES
 TEST_F(LuShaderNodeTest, ElementCountOfTables)
 {
     // A row or a column takes a register per four elements, any other shape one per row.
@@ -470,7 +465,6 @@ TEST_F(LuShaderNodeTest, ElementCountOfTables)
         EXPECT_EQ(constant.GetElementCount(), t.count);
     }
 }
-#endif
 
 TEST_F(LuShaderNodeTest, CopiesKeepTheDestinationsHandleAndClearModified)
 {
