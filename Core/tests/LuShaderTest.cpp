@@ -1,9 +1,17 @@
 #include "LuDynamicVariable.h"
+#include "LuEffect.h"
+#include "LuEffectWorkspace.h"
+#include "LuFloatVariable.h"
 #include "LuHLSLShader.h"
+#include "LuMatrixVariable.h"
+#include "LuPass.h"
 #include "LuSampler.h"
 #include "LuShaderConstant.h"
 #include "LuShaderTestTree.h"
 #include "LuStr.h"
+#include "LuTestHostEffectClasses.h"
+#include "LuTestHostVariables.h"
+#include "LuVectorVariable.h"
 
 #include <string>
 #include <type_traits>
@@ -526,4 +534,56 @@ TEST_F(LuShaderNodeTest, ClassesAndDescriptions)
     EXPECT_TRUE(hlsl.IsHighLevel());
     EXPECT_TRUE(constant.IsHidden());
     EXPECT_TRUE(sampler.IsHidden());
+}
+
+// The same binding in a tree of the real workspace, effect, pass and variable classes, under the
+// host's own child rules.
+class LuShaderRealTreeTest : public LuHostTest
+{
+protected:
+    void SetUp() override
+    {
+        LuHostTest::SetUp();
+        LuAddShaderNodeClasses(*host);
+        LuAddEffectNodeClasses(host);
+        LuAddVariableNodeClasses(*host);
+        host->DeclareChildRules(LuTestHost::StandardChildRules());
+    }
+
+    template <class T> static T *Named(T *node, const LuWChar *nodeName)
+    {
+        node->SetName(nodeName);
+        return node;
+    }
+};
+
+TEST_F(LuShaderRealTreeTest, PassOverEffectOverWorkspace)
+{
+    std::unique_ptr<LuEffectWorkspace> workspace(new LuEffectWorkspace);
+    LuNode *fromWorkspace = Named(new LuFloatVariable, u"x");
+    ASSERT_TRUE(workspace->AddChild(fromWorkspace));
+    LuDirectXEffect *effect = Named(new LuDirectXEffect, u"Effect");
+    ASSERT_TRUE(workspace->AddChild(effect));
+    LuNode *fromEffect = Named(new LuVectorVariable, u"x");
+    ASSERT_TRUE(effect->AddChild(fromEffect));
+    LuPass *pass = new LuPass(u"Pass 0", 0);
+    ASSERT_TRUE(effect->AddChild(pass));
+    LuNode *fromPass = Named(new LuMatrixVariable, u"x");
+    ASSERT_TRUE(pass->AddChild(fromPass));
+    LuHLSLShader *shader = new LuHLSLShader(u"VS", false);
+    ASSERT_TRUE(pass->AddChild(shader));
+    LuShaderConstant *constant = new LuShaderConstant(u"x", u"", 0);
+    ASSERT_TRUE(shader->AddConstant(constant));
+
+    EXPECT_EQ(constant->GetParameterNode(), fromPass);
+    EXPECT_EQ(constant->GetElementCount(), 4);
+    pass->DeleteChild(fromPass);
+    EXPECT_EQ(constant->GetParameterNode(), fromEffect);
+    EXPECT_EQ(constant->GetElementCount(), 1);
+    effect->DeleteChild(fromEffect);
+    EXPECT_EQ(constant->GetParameterNode(), fromWorkspace);
+    EXPECT_EQ(LuTestText(constant->GetDataType()), "LuFloatVariable");
+    EXPECT_EQ(LuTestText(Take(shader->GetFullName())), "Effect/Pass 0/VS");
+    EXPECT_EQ(LuTestText(Take(shader->GetFullNameWithAPI())),
+              "API(" + LuTestText(effect->GetAPI()) + ") /../Effect/Pass 0/VS/ ");
 }
