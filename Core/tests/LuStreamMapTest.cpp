@@ -1,9 +1,13 @@
 #include "LuStreamMap.h"
 
+#include "LuEffect.h"
+#include "LuEffectWorkspace.h"
+#include "LuPass.h"
 #include "LuShaderTestTree.h"
 #include "LuStream.h"
 #include "LuStreamChannel.h"
 #include "LuStreamMapReference.h"
+#include "LuTestHostEffectClasses.h"
 
 #include <string>
 #include <type_traits>
@@ -279,4 +283,29 @@ TEST_F(LuStreamMapTest, ReferenceBindsToTheNearestMapAndFollowsItsRename)
     EXPECT_EQ(LuTestText(std::u16string(reference->GetDescription())), "Skinned");
     effect->DeleteChild(inner);
     EXPECT_EQ(reference->GetReference(), nullptr);
+}
+
+// With the real workspace, effect and pass classes under the host's child rules.
+typedef LuHostTest LuStreamMapRealTreeTest;
+
+TEST_F(LuStreamMapRealTreeTest, PassReachesItsStreamMapThroughTheReference)
+{
+    LuAddShaderNodeClasses(*host);
+    LuAddEffectNodeClasses(host);
+    host->DeclareChildRules(LuTestHost::StandardChildRules());
+    std::unique_ptr<LuEffectWorkspace> workspace(new LuEffectWorkspace);
+    LuDirectXEffect *effect = new LuDirectXEffect;
+    ASSERT_TRUE(workspace->AddChild(effect));
+    LuStreamMap *map = new LuStreamMap(u"Skinned", true);
+    ASSERT_TRUE(effect->AddChild(map));
+    LuPass *pass = new LuPass(u"Pass 0", 0);
+    ASSERT_TRUE(effect->AddChild(pass));
+    LuStreamMapReference *reference = new LuStreamMapReference(map);
+    ASSERT_TRUE(pass->AddChild(reference));
+
+    EXPECT_EQ(pass->GetStreamMapReference(), reference);
+    EXPECT_EQ(pass->GetStreamMap(), map);
+    map->SetName(u"Rigid");
+    EXPECT_EQ(LuTestText(reference->GetName()), "Rigid");
+    EXPECT_EQ(pass->GetStreamMap(), map);
 }
