@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ILuApplication.h"
+#include "LuGeneralPreferenceData.h"
 #include "LuNode.h"
 
 #include <array>
@@ -83,6 +84,8 @@ public:
     bool debugMode = false;
     bool modified = false;
     LuEffectWorkspace *workspace = nullptr;
+    // What GetGeneralPreferences hands out (all zero and empty unless a test sets it).
+    LuGeneralPreferenceData generalPreferences{};
     ILuXMLManager *xmlManager = nullptr;
     ILuRegistryManager *registryManager = nullptr;
     ILuVariableManager *predefinedVariables = nullptr;
