@@ -68,6 +68,11 @@ protected:
     void CopyNodeData(LuNode *dest, bool copyDescription) override;
 
 private:
+    // Model nodes are duplicated with Clone and CopyNodeData only: a member-wise copy would
+    // leave two nodes owning one container.
+    LuModelData(const LuModelData &) = delete;
+    LuModelData &operator=(const LuModelData &) = delete;
+
     void Construct(const LuWChar *file);
 
     LuString<LuWChar> fileName;
