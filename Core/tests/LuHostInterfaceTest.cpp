@@ -203,7 +203,7 @@ TEST_F(LuNodeTest, NodeDatabaseGoesByIdentityAndHonoursTheLock)
     ASSERT_TRUE(root.AddChild(child));
     LuNodeID childID = child->GetNodeID();
 
-    // A node carrying another node's identity: unregistering it removes the other's entry.
+    // A node carrying another node's identity: unregistering it leaves the other's entry.
     host->LockNodeDatabase();
     TestNode *twin = Make(u"LuItem"); // not registered while locked
     host->UnlockNodeDatabase();
@@ -212,7 +212,7 @@ TEST_F(LuNodeTest, NodeDatabaseGoesByIdentityAndHonoursTheLock)
     host->RegisterNode(twin, false); // the identity keeps its entry
     EXPECT_EQ(host->FindNode(&childID), child);
     delete twin;
-    EXPECT_EQ(host->FindNode(&childID), nullptr);
+    EXPECT_EQ(host->FindNode(&childID), child);
 
     host->RegisterNode(&root, true);
     EXPECT_EQ(host->FindNode(&childID), child);

@@ -441,7 +441,10 @@ void LuTestHost::UnregisterNode(LuNode *node, bool recursive)
 {
     if (!node || lockCount > 0)
         return;
-    nodeDatabase.erase(Key(node->GetNodeID()));
+    // Copies carry their source's identities: only the entry of this very node goes.
+    auto found = nodeDatabase.find(Key(node->GetNodeID()));
+    if (found != nodeDatabase.end() && found->second == node)
+        nodeDatabase.erase(found);
     if (recursive)
         for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
             UnregisterNode(*it, true);
@@ -497,7 +500,8 @@ bool LuTestHost::IsDebugMode()
 
 LuEffectWorkspace *LuTestHost::GetDefaultWorkspaceCopy()
 {
-    return nullptr;
+    // The workspace class derives from LuNode alone; see defaultWorkspaceCopy.
+    return reinterpret_cast<LuEffectWorkspace *>(defaultWorkspaceCopy);
 }
 
 bool LuTestHost::CloseWorkspace()

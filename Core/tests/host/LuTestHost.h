@@ -86,6 +86,9 @@ public:
     LuEffectWorkspace *workspace = nullptr;
     // What GetGeneralPreferences hands out (all zero and empty unless a test sets it).
     LuGeneralPreferenceData generalPreferences{};
+    // What GetDefaultWorkspaceCopy returns (not owned): any tree standing for the template
+    // workspace.
+    LuNode *defaultWorkspaceCopy = nullptr;
     ILuXMLManager *xmlManager = nullptr;
     ILuRegistryManager *registryManager = nullptr;
     ILuVariableManager *predefinedVariables = nullptr;
