@@ -1,14 +1,11 @@
 #include "LuMediaFile.h"
 
 #include "ILuApplication.h"
+#include "LuEffectWorkspace.h"
 #include "LuGeneralPreferenceData.h"
+#include "LuMediaRelocation.h"
 #include "LuNode.h"
 #include "LuPath.h"
-
-#if __has_include("LuMediaRelocation.h")
-#include "LuMediaRelocation.h"
-#define LU_MEDIA_HAS_RELOCATION 1
-#endif
 
 namespace {
 
@@ -64,19 +61,14 @@ void LuMediaFullFileName(const LuWChar *fileName, LuWChar *out, int maxChars)
 
 LuNode *LuMediaWorkspaceOf(LuNode *node)
 {
-    for (LuNode *n = node; n; n = n->GetParent())
-        if (n->IsKindOf(u"LuEffectWorkspace"))
-            return n;
-    return nullptr;
+    return node ? node->GetNodeParent(u"LuEffectWorkspace") : nullptr;
 }
 
 bool LuMediaIsInActiveWorkspace(LuNode *node)
 {
     ILuApplication *app = getLuApp();
     LuNode *workspace = LuMediaWorkspaceOf(node);
-    // Every node class derives from LuNode alone, so the workspace object's address is its
-    // node's address.
-    return app && workspace && reinterpret_cast<LuNode *>(app->GetWorkspace()) == workspace;
+    return app && workspace && static_cast<LuNode *>(app->GetWorkspace()) == workspace;
 }
 
 bool LuMediaGetPreferences(LuGeneralPreferenceData *data)
@@ -92,7 +84,6 @@ bool LuMediaRepairPath(LuString<LuWChar> *fileName, const LuWChar *searchRoot)
 {
     if (!fileName || !searchRoot)
         return false;
-#ifdef LU_MEDIA_HAS_RELOCATION
     LuWChar path[LU_MEDIA_MAX_PATH];
     std::u16string current = Cut(Text(fileName->GetBuffer()), LU_MEDIA_MAX_PATH - 1);
     current.copy(path, current.size());
@@ -101,9 +92,6 @@ bool LuMediaRepairPath(LuString<LuWChar> *fileName, const LuWChar *searchRoot)
         return false;
     *fileName = path;
     return true;
-#else
-    return false;
-#endif
 }
 
 void LuMediaDeletePlugInData(LuNode *node)

@@ -1,7 +1,6 @@
 #include "LuModelReference.h"
 
 #include "LuModelData.h"
-#include "LuNodeLookup.h"
 
 #include <new>
 
@@ -39,7 +38,7 @@ void LuModelReference::Update(LuNodeUpdateType updateType, LuNode *sender)
     }
     if (updateType == LU_NODE_UPDATE_GENERAL || sender == this ||
         (sender && sender->IsKindOf(u"LuModelData"))) {
-        LuNode *found = LuNodeLookup::SearchBackForNodeTypeNamed(this, u"LuModelData", name);
+        LuNode *found = SearchBackForNodeTypeNamed(u"LuModelData", name.GetBuffer());
         reference = dynamic_cast<LuModelData *>(found);
     }
     LuNode::Update(updateType, sender);

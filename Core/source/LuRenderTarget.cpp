@@ -1,7 +1,6 @@
 #include "LuRenderTarget.h"
 
 #include "LuNodeAttributes.h"
-#include "LuNodeLookup.h"
 
 // Renderable textures exist once the variable base is part of the library; until then a render
 // target binds to none.
@@ -77,7 +76,7 @@ void LuRenderTarget::Update(LuNodeUpdateType updateType, LuNode *sender)
         (sender && sender->IsKindOf(u"LuRenderableTexture"))) {
 #ifdef LU_RENDER_TARGET_HAS_TEXTURES
         renderableTexture = dynamic_cast<LuRenderableTexture *>(
-            LuNodeLookup::SearchBackForNodeTypeNamed(this, u"LuRenderableTexture", name));
+            SearchBackForNodeTypeNamed(u"LuRenderableTexture", name.GetBuffer()));
 #else
         renderableTexture = nullptr;
 #endif

@@ -2,12 +2,8 @@
 
 #include "ILuApplication.h"
 #include "LuNodeAttributes.h"
-#include "LuTextureReference.h"
-
-#if __has_include("LuState.h")
 #include "LuState.h"
-#define LU_TEXTURE_OBJECT_HAS_STATE 1
-#endif
+#include "LuTextureReference.h"
 
 #include <new>
 
@@ -17,23 +13,10 @@ LU_DEFINE_NODE_CHILD_RULE_LIST(LuTextureObject);
 
 namespace {
 
-#ifdef LU_TEXTURE_OBJECT_HAS_STATE
-LuNode *AsNode(LuState *state)
-{
-    return state;
-}
-
 bool HasUsage(const LuState *state, const LuWChar *usage)
 {
     return state && state->GetUsage() == usage;
 }
-#else
-// Without the state class no state can be listed, so nothing is ever converted.
-LuNode *AsNode(LuState *)
-{
-    return nullptr;
-}
-#endif
 
 // The child that follows child among node's children; null for the last one.
 LuNode *NextSibling(LuNode *node, LuNode *child)
@@ -84,13 +67,11 @@ void LuTextureObject::Rebuild()
                 textureReference = ref;
                 continue;
             }
-#ifdef LU_TEXTURE_OBJECT_HAS_STATE
         LuState *state = dynamic_cast<LuState *>(*it);
         if (HasUsage(state, u"SAMPLER_STATE"))
             samplerStates.PushBack(state);
         else if (HasUsage(state, u"TEXTURE_STATE"))
             textureStageStates.PushBack(state);
-#endif
     }
     if (api.GetLength() == 0)
         for (LuNode *p = parent; p; p = p->GetParent())
@@ -162,14 +143,9 @@ void LuTextureObject::Initialize()
 
 LuState *LuTextureObject::FindState(LuLinkedList<LuState *> &list, uint32_t state)
 {
-#ifdef LU_TEXTURE_OBJECT_HAS_STATE
     for (state_iterator it = list.Begin(); it != list.End(); ++it)
         if ((*it)->GetStateType() == state)
             return *it;
-#else
-    (void)list;
-    (void)state;
-#endif
     return nullptr;
 }
 
@@ -186,7 +162,7 @@ LuState *LuTextureObject::FindSamplerState(uint32_t state)
 void LuTextureObject::DeleteTextureStageState(uint32_t state)
 {
     if (LuState *found = FindState(textureStageStates, state)) {
-        DeleteChild(AsNode(found));
+        DeleteChild(found);
         Rebuild();
     }
 }
@@ -194,14 +170,13 @@ void LuTextureObject::DeleteTextureStageState(uint32_t state)
 void LuTextureObject::DeleteSamplerState(uint32_t state)
 {
     if (LuState *found = FindState(samplerStates, state)) {
-        DeleteChild(AsNode(found));
+        DeleteChild(found);
         Rebuild();
     }
 }
 
 bool LuTextureObject::AddState(LuState *state, const LuWChar *usage, LuLinkedList<LuState *> &list)
 {
-#ifdef LU_TEXTURE_OBJECT_HAS_STATE
     if (!HasUsage(state, usage))
         return false;
     if (LuState *existing = FindState(list, state->GetStateType()))
@@ -212,12 +187,6 @@ bool LuTextureObject::AddState(LuState *state, const LuWChar *usage, LuLinkedLis
     bool added = AddChild(state);
     Rebuild();
     return added;
-#else
-    (void)state;
-    (void)usage;
-    (void)list;
-    return false;
-#endif
 }
 
 bool LuTextureObject::AddTextureStageState(LuState *state)

@@ -1,7 +1,6 @@
 #include "LuTextureReference.h"
 
 #include "ILuApplication.h"
-#include "LuNodeLookup.h"
 
 // Texture variables (and with them renderable textures) exist once the variable base is part
 // of the library; until then a reference can bind to none and describes itself as unbound.
@@ -50,10 +49,9 @@ void LuTextureReference::Update(LuNodeUpdateType updateType, LuNode *sender)
         reference = nullptr;
         ILuApplication *app = getLuApp();
         if (app && app->GetWorkspace()) {
-            reference = LuNodeLookup::SearchBackForNodeTypeNamed(this, u"LuTextureVariable", name);
+            reference = SearchBackForNodeTypeNamed(u"LuTextureVariable", name.GetBuffer());
             if (!reference)
-                reference =
-                    LuNodeLookup::SearchBackForNodeTypeNamed(this, u"LuRenderableTexture", name);
+                reference = SearchBackForNodeTypeNamed(u"LuRenderableTexture", name.GetBuffer());
         }
     }
     LuNode::Update(updateType, sender);

@@ -1,5 +1,4 @@
 // Missing media files found again while a workspace loads.
-#if __has_include("LuMediaRelocation.h")
 
 #include "LuMediaTestFixture.h"
 #include "LuModelData.h"
@@ -88,7 +87,5 @@ TEST_F(LuMediaTest, MissingTextureIsRelocatedWhileBusy)
     EXPECT_TRUE(texture->IsLoaded());
     EXPECT_EQ(textureLoader.loaded.size(), 1u);
 }
-
-#endif
 
 #endif

@@ -1,8 +1,9 @@
-// Fixture for the model, texture and render-target node tests: an active workspace node (a test
-// container of the workspace class path) whose folder is a scratch directory, the fake geometry
-// and texture loaders installed in the host, and child rules that let the test trees be built.
+// Fixture for the model, texture and render-target node tests: an active workspace whose folder
+// is a scratch directory, the fake geometry and texture loaders installed in the host, and child
+// rules that let the test trees be built (test containers stand for effects and passes).
 #pragma once
 
+#include "LuEffectWorkspace.h"
 #include "LuNodeTestClasses.h"
 #include "LuTestLoaders.h"
 #include "LuTestTempDir.h"
@@ -19,11 +20,12 @@ protected:
     {
         LuHostTest::SetUp();
         ASSERT_TRUE(dir.IsValid());
-        // Every test container (workspace, effect, pass) takes any child.
+        // The workspace and every test container take any child.
         TestContainer probe;
         probe.AddNodeTypeChildRule(u"LuNode", 0, -1);
-        workspace = new TestContainer(u"LuEffectWorkspace", u"Effect Workspace");
-        host->workspace = reinterpret_cast<LuEffectWorkspace *>(workspace);
+        workspace = new LuEffectWorkspace(u"Effect Workspace");
+        workspace->AddNodeTypeChildRule(u"LuNode", 0, -1);
+        host->workspace = workspace;
         host->workspacePath = LuUtf8ToUtf16(dir.Path(""));
         host->AddPlugIn(&geometryLoader);
         host->AddPlugIn(&textureLoader);
@@ -57,7 +59,7 @@ protected:
     }
 
     LuTestTempDir dir;
-    TestContainer *workspace = nullptr;
+    LuEffectWorkspace *workspace = nullptr;
     LuFakeGeometryLoader geometryLoader;
     LuFakeTextureLoader textureLoader;
 };

@@ -71,7 +71,7 @@ TEST_F(LuMediaTest, ModelsOutsideTheActiveWorkspaceNeverLoad)
 {
     std::u16string file = File("teapot.x");
     // A template or clipboard copy: a workspace tree that is not the host's active one.
-    TestContainer copy(u"LuEffectWorkspace", u"Template");
+    LuEffectWorkspace copy(u"Template");
     LuModelData *model = new LuModelData(u"Teapot", file.c_str());
     ASSERT_TRUE(copy.AddChild(model));
     copy.UpdateAll(LU_NODE_UPDATE_GENERAL, &copy);
@@ -206,7 +206,7 @@ TEST_F(LuMediaTest, ModelReferencesBindByNameAndFollowRenames)
 {
     LuModelData *model = new LuModelData(u"Teapot", nullptr);
     ASSERT_TRUE(workspace->AddChild(model));
-    TestContainer *pass = new TestContainer(u"LuPass", u"Pass 0");
+    TestContainer *pass = new TestContainer(u"LuTestContainer", u"Pass 0");
     ASSERT_TRUE(workspace->AddChild(pass));
     LuModelReference *reference = new LuModelReference(u"Teapot");
     ASSERT_TRUE(pass->AddChild(reference));

@@ -239,7 +239,7 @@ TEST_F(LuMediaTest, RenderTargetsBindToRenderableTexturesByName)
 {
     LuRenderableTexture *texture = new LuRenderableTexture(u"shadow", 64, 64, 21, false, true);
     ASSERT_TRUE(workspace->AddChild(texture));
-    TestContainer *pass = new TestContainer(u"LuPass", u"Pass 0");
+    TestContainer *pass = new TestContainer(u"LuTestContainer", u"Pass 0");
     ASSERT_TRUE(workspace->AddChild(pass));
     LuRenderTarget *target = new LuRenderTarget(0);
     ASSERT_TRUE(pass->AddChild(target));

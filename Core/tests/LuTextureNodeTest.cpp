@@ -1,5 +1,6 @@
 #include "LuMediaTestFixture.h"
 #include "LuPath.h"
+#include "LuState.h"
 #include "LuTestXMLManager.h"
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
@@ -10,10 +11,6 @@
 #include "LuCubemapVariable.h"
 #include "LuRenderableTexture.h"
 #define LU_TEST_HAS_TEXTURES 1
-#endif
-#if __has_include("LuState.h")
-#include "LuState.h"
-#define LU_TEST_HAS_STATES 1
 #endif
 
 namespace {
@@ -99,8 +96,6 @@ TEST_F(LuMediaTest, TextureObjectXML)
     host->xmlManager = nullptr;
 }
 
-#ifdef LU_TEST_HAS_STATES
-
 TEST_F(LuMediaTest, TextureObjectStates)
 {
     LuTextureObject prototype;
@@ -142,8 +137,6 @@ TEST_F(LuMediaTest, TextureObjectStates)
     object->DeleteTextureStageState(1);
     EXPECT_EQ(object->GetNumChildren(), 0);
 }
-
-#endif
 
 #ifdef LU_TEST_HAS_TEXTURES
 
@@ -226,7 +219,7 @@ TEST_F(LuMediaTest, TextureVariablesLoadLazilyInTheActiveWorkspace)
 TEST_F(LuMediaTest, TexturesOutsideTheActiveWorkspaceNeverLoad)
 {
     File("stone.dds");
-    TestContainer clipboard(u"LuEffectWorkspace", u"Clipboard copy");
+    LuEffectWorkspace clipboard(u"Clipboard copy");
     Lu2DTextureVariable *texture = new Lu2DTextureVariable(u"diffuse", u"stone.dds");
     ASSERT_TRUE(clipboard.AddChild(texture));
     clipboard.UpdateAll(LU_NODE_UPDATE_GENERAL, &clipboard);
@@ -319,13 +312,13 @@ TEST_F(LuMediaTest, TextureFullFileNames)
 
 TEST_F(LuMediaTest, TextureReferencesBindFollowRenamesAndDescribe)
 {
-    TestContainer *effect = new TestContainer(u"LuEffect", u"Effect");
+    TestContainer *effect = new TestContainer(u"LuTestContainer", u"Effect");
     ASSERT_TRUE(workspace->AddChild(effect));
     Lu2DTextureVariable *texture = new Lu2DTextureVariable(u"diffuse", nullptr);
     ASSERT_TRUE(effect->AddChild(texture));
     LuRenderableTexture *target = new LuRenderableTexture(u"shadow", 256, 128, 21, false, true);
     ASSERT_TRUE(workspace->AddChild(target));
-    TestContainer *pass = new TestContainer(u"LuPass", u"Pass 0");
+    TestContainer *pass = new TestContainer(u"LuTestContainer", u"Pass 0");
     ASSERT_TRUE(effect->AddChild(pass));
 
     LuTextureReference *reference = new LuTextureReference(u"diffuse");
