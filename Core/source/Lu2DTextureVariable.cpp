@@ -1,7 +1,3 @@
-// The texture variables derive from the variable base; they are built once it is part of the
-// library.
-#if __has_include("LuVariable.h")
-
 #include "Lu2DTextureVariable.h"
 
 #include <new>
@@ -63,5 +59,3 @@ LuNode *Lu2DTextureVariable::Clone(bool copyDescription)
     CopyBranch(copy, true, copyDescription);
     return copy;
 }
-
-#endif

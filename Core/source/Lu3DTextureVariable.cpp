@@ -1,7 +1,3 @@
-// The texture variables derive from the variable base; they are built once it is part of the
-// library.
-#if __has_include("LuVariable.h")
-
 #include "Lu3DTextureVariable.h"
 
 #include <new>
@@ -56,5 +52,3 @@ LuNode *Lu3DTextureVariable::Clone(bool copyDescription)
     CopyBranch(copy, true, copyDescription);
     return copy;
 }
-
-#endif

@@ -1,21 +1,23 @@
-// The general preferences of the application, filled by the host's GetGeneralPreferences from
-// its settings tree (each missing entry with its default).
+// The general preferences, as ILuApplication::GetGeneralPreferences fills them (every field, with
+// the stored value or its default).
 #pragma once
 
 #include "LuCoreAPI.h"
 
-struct LuGeneralPreferenceData
+struct LU_CORE_API LuGeneralPreferenceData
 {
-    // The constructor sets nothing; the host fills every field.
+    // Sets nothing.
+    LuGeneralPreferenceData() {}
+
     float timeCycle;                      // seconds of the time cycle of animated variables
-    int textureRefresh;                   // flag: reload textures periodically
+    int textureRefresh;                   // non-zero: reload textures periodically
     float textureRefreshPeriod;           // seconds
-    int modelRefresh;                     // flag: reload models periodically
+    int modelRefresh;                     // non-zero: reload models periodically
     float modelRefreshPeriod;             // seconds
-    LuWChar defaultTextureDirectory[260]; // where missing texture files are searched
-    LuWChar defaultModelDirectory[260];   // where missing model files are searched
+    LuWChar defaultTextureDirectory[260]; // zero-terminated
+    LuWChar defaultModelDirectory[260];   // zero-terminated
     int resetCameraOnEffectChange;        // flag
-    int modelOrientation;                 // LuModelOrientation of new model nodes
-    int textureOrigin;                    // LuTextureOrigin of new texture variables
+    int modelOrientation;                 // 0 left-handed, 1 right-handed
+    int textureOrigin;                    // 0 top left, 1 bottom left
     int restoreDockingWindowSettings;     // flag
 };

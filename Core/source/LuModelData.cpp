@@ -3,12 +3,12 @@
 #include "ILuApplication.h"
 #include "LuGeneralPreferenceData.h"
 #include "LuMeshModelContainer.h"
-#include "LuNodeAttributes.h"
+#include "LuNodeXMLValues.h"
 #include "LuPath.h"
 
 #include <new>
 
-using namespace LuNodeAttributes;
+using namespace LuNodeXMLValues;
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuModelData);
 

@@ -1,17 +1,11 @@
 #include "LuRenderTarget.h"
 
-#include "LuNodeAttributes.h"
-
-// Renderable textures exist once the variable base is part of the library; until then a render
-// target binds to none.
-#if __has_include("LuVariable.h")
+#include "LuNodeXMLValues.h"
 #include "LuRenderableTexture.h"
-#define LU_RENDER_TARGET_HAS_TEXTURES 1
-#endif
 
 #include <new>
 
-using namespace LuNodeAttributes;
+using namespace LuNodeXMLValues;
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuRenderTarget);
 
@@ -55,31 +49,22 @@ LuRenderTarget::~LuRenderTarget() = default;
 
 void LuRenderTarget::SetRenderableTexture(LuRenderableTexture *texture)
 {
-#ifdef LU_RENDER_TARGET_HAS_TEXTURES
     if (texture)
         SetName(texture->GetName().GetBuffer());
-#else
-    (void)texture;
-#endif
 }
 
 void LuRenderTarget::Update(LuNodeUpdateType updateType, LuNode *sender)
 {
     if (updateType == LU_NODE_UPDATE_RENAME && sender &&
-        // Every node class derives from LuNode alone: the addresses compare as nodes.
-        static_cast<const void *>(sender) == static_cast<const void *>(renderableTexture)) {
+        sender == static_cast<LuNode *>(renderableTexture)) {
         SetName(sender->GetName().GetBuffer());
         LuNode::Update(updateType, sender);
         return;
     }
     if (updateType == LU_NODE_UPDATE_GENERAL || sender == this ||
         (sender && sender->IsKindOf(u"LuRenderableTexture"))) {
-#ifdef LU_RENDER_TARGET_HAS_TEXTURES
         renderableTexture = dynamic_cast<LuRenderableTexture *>(
             SearchBackForNodeTypeNamed(u"LuRenderableTexture", name.GetBuffer()));
-#else
-        renderableTexture = nullptr;
-#endif
     }
     LuNode::Update(updateType, sender);
 }

@@ -1,15 +1,11 @@
-// The texture variables derive from the variable base; they are built once it is part of the
-// library.
-#if __has_include("LuVariable.h")
-
 #include "LuRenderableTexture.h"
 
 #include "ILuApplication.h"
-#include "LuNodeAttributes.h"
+#include "LuNodeXMLValues.h"
 
 #include <new>
 
-using namespace LuNodeAttributes;
+using namespace LuNodeXMLValues;
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuRenderableTexture);
 
@@ -128,5 +124,3 @@ bool LuRenderableTexture::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
            AddFloat(xml, doc, path, u"WIDTH_RATIO", widthRatio) &&
            AddFloat(xml, doc, path, u"HEIGHT_RATIO", heightRatio);
 }
-
-#endif

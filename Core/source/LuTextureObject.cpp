@@ -1,13 +1,13 @@
 #include "LuTextureObject.h"
 
 #include "ILuApplication.h"
-#include "LuNodeAttributes.h"
+#include "LuNodeXMLValues.h"
 #include "LuState.h"
 #include "LuTextureReference.h"
 
 #include <new>
 
-using namespace LuNodeAttributes;
+using namespace LuNodeXMLValues;
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuTextureObject);
 

@@ -1,13 +1,7 @@
 #include "LuTextureReference.h"
 
 #include "ILuApplication.h"
-
-// Texture variables (and with them renderable textures) exist once the variable base is part
-// of the library; until then a reference can bind to none and describes itself as unbound.
-#if __has_include("LuVariable.h")
 #include "LuRenderableTexture.h"
-#define LU_TEXTURE_REFERENCE_HAS_TEXTURES 1
-#endif
 
 #include <new>
 
@@ -66,9 +60,7 @@ const LuWChar *LuTextureReference::GetDescription()
 {
     if (!reference) {
         descriptionText.Format(u"%s: invalid texture reference", name.GetBuffer());
-    }
-#ifdef LU_TEXTURE_REFERENCE_HAS_TEXTURES
-    else if (LuRenderableTexture *target = dynamic_cast<LuRenderableTexture *>(reference)) {
+    } else if (LuRenderableTexture *target = dynamic_cast<LuRenderableTexture *>(reference)) {
         if (target->UseViewportDimensions())
             descriptionText.Format(u"%s: Renderable Texture (using viewport size)",
                                    name.GetBuffer());
@@ -82,7 +74,6 @@ const LuWChar *LuTextureReference::GetDescription()
             descriptionText.Format(u"%s: \"%s\"", name.GetBuffer(),
                                    texture->GetFileName().GetBuffer());
     }
-#endif
     return descriptionText.GetBuffer();
 }
 

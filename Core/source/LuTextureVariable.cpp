@@ -1,18 +1,14 @@
-// The texture variables derive from the variable base; they are built once it is part of the
-// library.
-#if __has_include("LuVariable.h")
-
 #include "LuTextureVariable.h"
 
 #include "ILuApplication.h"
 #include "LuGeneralPreferenceData.h"
-#include "LuNodeAttributes.h"
+#include "LuNodeXMLValues.h"
 #include "LuPath.h"
 #include "LuTexture.h"
 
 #include <new>
 
-using namespace LuNodeAttributes;
+using namespace LuNodeXMLValues;
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuTextureVariable);
 
@@ -224,5 +220,3 @@ bool LuTextureVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     return xml->AddAttribute(doc, path, u"FILE_NAME", fileName.GetBuffer()) &&
            AddInt(xml, doc, path, u"ORIGIN", origin);
 }
-
-#endif

@@ -1,14 +1,10 @@
 // Missing media files found again while a workspace loads.
 
+#include "Lu2DTextureVariable.h"
 #include "LuMediaTestFixture.h"
 #include "LuModelData.h"
 #include "LuScriptedUiServices.h"
 #include "LuUiServices.h"
-
-#if __has_include("LuVariable.h")
-#include "Lu2DTextureVariable.h"
-#define LU_TEST_HAS_TEXTURES 1
-#endif
 
 #include <cstring>
 
@@ -64,8 +60,6 @@ TEST_F(LuMediaTest, MissingModelIsRelocatedWhileBusyAndLoadedAfterwards)
     EXPECT_EQ(ui.GetMessageBoxes().size(), 1u);
 }
 
-#ifdef LU_TEST_HAS_TEXTURES
-
 TEST_F(LuMediaTest, MissingTextureIsRelocatedWhileBusy)
 {
     ScriptedUi script;
@@ -87,5 +81,3 @@ TEST_F(LuMediaTest, MissingTextureIsRelocatedWhileBusy)
     EXPECT_TRUE(texture->IsLoaded());
     EXPECT_EQ(textureLoader.loaded.size(), 1u);
 }
-
-#endif

@@ -1,12 +1,8 @@
 #include "LuRenderTarget.h"
 
 #include "LuMediaTestFixture.h"
-#include "LuTestXMLManager.h"
-
-#if __has_include("LuVariable.h")
 #include "LuRenderableTexture.h"
-#define LU_TEST_HAS_TEXTURES 1
-#endif
+#include "LuTestXMLManager.h"
 
 namespace {
 
@@ -139,8 +135,6 @@ TEST_F(LuMediaTest, RenderTargetXML)
         u"DEPTH_CLEAR_VALUE=\"1.000000\")}");
 }
 
-#ifdef LU_TEST_HAS_TEXTURES
-
 TEST_F(LuMediaTest, RenderableTextureDefaultsAndDescription)
 {
     LuRenderableTexture texture;
@@ -269,5 +263,3 @@ TEST_F(LuMediaTest, RenderTargetsBindToRenderableTexturesByName)
     EXPECT_EQ(target->GetRenderableTexture(), nullptr);
     EXPECT_FALSE(target->IsNodeValid());
 }
-
-#endif

@@ -1,17 +1,13 @@
+#include "Lu2DTextureVariable.h"
+#include "Lu3DTextureVariable.h"
+#include "LuCubemapVariable.h"
 #include "LuMediaTestFixture.h"
 #include "LuPath.h"
+#include "LuRenderableTexture.h"
 #include "LuState.h"
 #include "LuTestXMLManager.h"
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
-
-#if __has_include("LuVariable.h")
-#include "Lu2DTextureVariable.h"
-#include "Lu3DTextureVariable.h"
-#include "LuCubemapVariable.h"
-#include "LuRenderableTexture.h"
-#define LU_TEST_HAS_TEXTURES 1
-#endif
 
 namespace {
 
@@ -137,8 +133,6 @@ TEST_F(LuMediaTest, TextureObjectStates)
     object->DeleteTextureStageState(1);
     EXPECT_EQ(object->GetNumChildren(), 0);
 }
-
-#ifdef LU_TEST_HAS_TEXTURES
 
 TEST_F(LuMediaTest, TextureVariablesWithoutFile)
 {
@@ -401,5 +395,3 @@ TEST_F(LuMediaTest, TextureVariableCopiesAndXML)
     xml.ReleaseDocument(doc);
     host->xmlManager = nullptr;
 }
-
-#endif

@@ -5,8 +5,10 @@
 #include "LuTexture.h"
 #include "LuUnicode.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -38,7 +40,21 @@ std::u16string ClassName(const LuWChar *typeName)
 
 } // namespace
 
-LuTestHost::LuTestHost() = default;
+LuTestHost::LuTestHost()
+{
+    LuGeneralPreferenceData &p = generalPreferences;
+    p.timeCycle = 0.0f;
+    p.textureRefresh = 0;
+    p.textureRefreshPeriod = 0.0f;
+    p.modelRefresh = 0;
+    p.modelRefreshPeriod = 0.0f;
+    std::fill(std::begin(p.defaultTextureDirectory), std::end(p.defaultTextureDirectory), 0);
+    std::fill(std::begin(p.defaultModelDirectory), std::end(p.defaultModelDirectory), 0);
+    p.resetCameraOnEffectChange = 0;
+    p.modelOrientation = 0;
+    p.textureOrigin = 0;
+    p.restoreDockingWindowSettings = 0;
+}
 
 LuTestHost::~LuTestHost() = default;
 
