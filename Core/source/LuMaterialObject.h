@@ -20,6 +20,14 @@ public:
     int GetIndex() const { return index; }
     // Stores only; the pass re-sorts at its next rebuild.
     void SetIndex(int newIndex) { index = newIndex; }
+    // The index is the slot a template transfer keeps.
+    bool GetSlotIndex(int *slot) const override
+    {
+        if (slot)
+            *slot = index;
+        return true;
+    }
+    void SetSlotIndex(int slot) override { index = slot; }
     // The cached reference child, or null.
     LuMaterialReference *MaterialReference() const { return reference; }
     // Puts the reference in the place of the current one. The current reference is deleted

@@ -15,6 +15,12 @@ public:
     ~LuStringVariable() override;
 
     const LuString<LuWChar> &GetValue() const { return value; }
+    bool GetStringValue(LuString<LuWChar> *out) const override
+    {
+        if (out)
+            *out = value;
+        return true;
+    }
     // Copies the text (null: empty); no notification.
     void SetValue(const LuWChar *text);
 

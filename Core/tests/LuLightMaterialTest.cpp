@@ -7,6 +7,7 @@
 #include "LuMaterialReference.h"
 #include "LuMaterialVariable.h"
 #include "LuPass.h"
+#include "LuStringVariable.h"
 #include "LuTestHostEffectClasses.h"
 #include "LuVariableTestFixture.h"
 
@@ -306,4 +307,28 @@ TEST_F(LuLightMaterialTest, ObjectTakesTheEffectAPIWhenItHasNone)
     // The pass counts the slots the object classes report.
     EXPECT_EQ(pass->GetNumLightObjects(), 1);
     EXPECT_EQ(pass->GetNumMaterialObjects(), 1);
+}
+
+TEST_F(LuLightMaterialTest, IndicesAndStringValuesAnswerTheNodeBase)
+{
+    // Template transfers read these through the node base only.
+    LuLightObject light;
+    LuMaterialObject material;
+    LuStringVariable text;
+    LuNode *nodes[] = {&light, &material};
+    for (LuNode *node : nodes) {
+        SCOPED_TRACE(node == &light ? "light" : "material");
+        node->SetSlotIndex(3);
+        int slot = -1;
+        ASSERT_TRUE(node->GetSlotIndex(&slot));
+        EXPECT_EQ(slot, 3);
+    }
+    EXPECT_EQ(light.GetIndex(), 3);
+    EXPECT_EQ(material.GetIndex(), 3);
+
+    text.SetValue(u"/Group/Effect/Pass_0");
+    LuString<LuWChar> value;
+    EXPECT_TRUE(static_cast<LuNode &>(text).GetStringValue(&value));
+    EXPECT_EQ(value, u"/Group/Effect/Pass_0");
+    EXPECT_FALSE(static_cast<LuNode &>(light).GetStringValue(&value));
 }
