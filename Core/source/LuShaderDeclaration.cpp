@@ -3,14 +3,8 @@
 #include "LuDynamicVariable.h"
 #include "LuNode.h"
 #include "LuStr.h"
-
-// The texture-object classes live in their own files; until they are part of the library no
-// texture object refers to a texture.
-#if __has_include("LuTextureObject.h") && __has_include("LuTextureReference.h")
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
-#define LU_DECLARATION_HAS_TEXTURE_OBJECTS 1
-#endif
 
 namespace {
 
@@ -29,14 +23,9 @@ bool GetTableShape(LuNode *node, LuParameterDeclarationInput *input)
 // The texture that a texture object's reference refers to; null when there is none.
 LuNode *ReferencedTexture(LuNode *node)
 {
-#ifdef LU_DECLARATION_HAS_TEXTURE_OBJECTS
     LuTextureObject *object = dynamic_cast<LuTextureObject *>(node);
     LuTextureReference *reference = object ? object->GetTextureReference() : nullptr;
     return reference ? reference->GetReference() : nullptr;
-#else
-    (void)node;
-    return nullptr;
-#endif
 }
 
 bool TypeIs(const LuWChar *type, const LuWChar *text)

@@ -3,25 +3,6 @@
 #include "LuNodeXMLValues.h"
 #include "LuStream.h"
 
-#include <climits>
-
-namespace {
-
-// Unsigned base-10 attribute; false when it is missing (value unchanged). Values beyond 32 bits
-// saturate.
-bool GetUInt(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path, const LuWChar *attribute,
-             unsigned int *value)
-{
-    LuString<LuWChar> text;
-    if (!xml->GetAttribute(doc, path, attribute, &text))
-        return false;
-    unsigned long parsed = LuStrToULongW(text.GetBuffer(), nullptr, 10);
-    *value = parsed > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(parsed);
-    return true;
-}
-
-} // namespace
-
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuStreamChannel);
 
 LuStreamChannel::LuStreamChannel()
@@ -138,10 +119,10 @@ bool LuStreamChannel::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const
         return false;
     ILuXMLManager *xml = LuNodeXMLValues::Manager();
     return xml && LuNodeXMLValues::GetInt(xml, doc, path, u"DATA_SIZE", &dataSize) &&
-           GetUInt(xml, doc, path, u"DATA_TYPE", &dataType) &&
-           GetUInt(xml, doc, path, u"REGISTER", &registerIndex) &&
-           GetUInt(xml, doc, path, u"USAGE", &usage) &&
-           GetUInt(xml, doc, path, u"USAGE_INDEX", &usageIndex);
+           LuNodeXMLValues::GetBits(xml, doc, path, u"DATA_TYPE", &dataType) &&
+           LuNodeXMLValues::GetBits(xml, doc, path, u"REGISTER", &registerIndex) &&
+           LuNodeXMLValues::GetBits(xml, doc, path, u"USAGE", &usage) &&
+           LuNodeXMLValues::GetBits(xml, doc, path, u"USAGE_INDEX", &usageIndex);
 }
 
 bool LuStreamChannel::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)

@@ -1,9 +1,12 @@
 #include "LuShaderDeclaration.h"
 
 #include "LuDynamicVariable.h"
+#include "LuEffectWorkspace.h"
 #include "LuGLShader.h"
 #include "LuHLSLShader.h"
 #include "LuShaderTestTree.h"
+#include "LuTextureObject.h"
+#include "LuTextureReference.h"
 
 #include <string>
 
@@ -160,4 +163,47 @@ TEST_F(LuShaderNodeTest, TablesDeclareTheirShape)
     LuGLShader glsl(u"VP", false);
     glsl.AddParameterDeclaration(&table, -1);
     EXPECT_EQ(LuTestText(glsl.GetShaderCode()), "uniform mat3 weights;\n");
+}
+
+// A sampler's declaration names the kind of texture its texture object's reference resolves to.
+TEST_F(LuShaderNodeTest, SamplerDeclarationFollowsTheReferencedTexture)
+{
+    host->AddNodeClass<LuTextureObject>(u"LuTextureObject");
+    host->AddNodeClass<LuTextureReference>(u"LuTextureReference");
+    host->DeclareChildRules(LuTestHost::StandardChildRules());
+    // References resolve only while the host has a workspace.
+    std::unique_ptr<LuEffectWorkspace> active(new LuEffectWorkspace);
+    host->workspace = active.get();
+
+    std::unique_ptr<LuNode> pass(Add(nullptr, u"LuPass", u"Pass 0"));
+    Add(pass.get(), u"LuVariable.LuTextureVariable.LuCubemapVariable", u"env");
+    Add(pass.get(), u"LuVariable.LuTextureVariable.Lu3DTextureVariable", u"noise");
+    LuTextureObject *object = new LuTextureObject(false, 0, u"D3D");
+    ASSERT_TRUE(pass->AddChild(object));
+    object->SetName(u"baseMap");
+    LuTextureReference *reference = new LuTextureReference(u"env");
+    ASSERT_TRUE(object->AddTextureReference(reference));
+    ASSERT_TRUE(reference->GetReference());
+
+    LuHLSLShader hlsl(u"PS", true);
+    hlsl.AddParameterDeclaration(object, -1);
+    EXPECT_EQ(LuTestText(hlsl.GetShaderCode()), "samplerCUBE baseMap;\n");
+    hlsl.SetCode(u"");
+    hlsl.AddParameterDeclaration(object, 2);
+    EXPECT_EQ(LuTestText(hlsl.GetShaderCode()), "samplerCUBE baseMap : register (s2);\n");
+    LuGLShader glsl(u"FP", true);
+    glsl.AddParameterDeclaration(object, -1);
+    EXPECT_EQ(LuTestText(glsl.GetShaderCode()), "uniform samplerCube baseMap;\n");
+
+    reference->SetName(u"noise");
+    hlsl.SetCode(u"");
+    hlsl.AddParameterDeclaration(object, -1);
+    EXPECT_EQ(LuTestText(hlsl.GetShaderCode()), "sampler3D baseMap;\n");
+
+    // A reference that resolves to nothing leaves the code as it is.
+    reference->SetName(u"missing");
+    hlsl.SetCode(u"main");
+    hlsl.AddParameterDeclaration(object, -1);
+    EXPECT_EQ(LuTestText(hlsl.GetShaderCode()), "main");
+    host->workspace = nullptr;
 }
