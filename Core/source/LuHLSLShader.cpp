@@ -1,7 +1,7 @@
 #include "LuHLSLShader.h"
 
-#include "LuShaderDeclaration.h"
 #include "LuNodeXMLValues.h"
+#include "LuShaderDeclaration.h"
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuHLSLShader);
 

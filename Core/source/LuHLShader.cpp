@@ -1,7 +1,7 @@
 #include "LuHLShader.h"
 
-#include "LuSampler.h"
 #include "LuNodeXMLValues.h"
+#include "LuSampler.h"
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuHLShader);
 

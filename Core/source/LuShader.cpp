@@ -1,7 +1,7 @@
 #include "LuShader.h"
 
-#include "LuShaderConstant.h"
 #include "LuNodeXMLValues.h"
+#include "LuShaderConstant.h"
 #include "LuStr.h"
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuShader);
