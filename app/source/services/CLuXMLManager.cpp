@@ -120,6 +120,37 @@ std::u16string Number(int value)
     return std::u16string(digits.begin(), digits.end());
 }
 
+// Appends "[position]" without a temporary string.
+void AppendPosition(std::u16string &out, int value)
+{
+    char16_t digits[16];
+    int n = 0;
+    unsigned int v = value < 0 ? 0u : static_cast<unsigned int>(value);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    out += u'[';
+    while (n)
+        out += digits[--n];
+    out += u']';
+}
+
+// Appends a name from the tree; ASCII names (nearly all) are copied unit by unit.
+void AppendName(std::u16string &out, const xmlChar *name)
+{
+    if (!name)
+        return;
+    size_t n = 0;
+    while (name[n] && name[n] < 0x80)
+        ++n;
+    if (name[n]) {
+        out += FromXml(name);
+        return;
+    }
+    out.append(name, name + n);
+}
+
 bool IsAsciiNameStart(xmlChar c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
@@ -765,8 +796,11 @@ bool CLuXMLManager::GetNodeName(LuXMLDocHandle doc, const LuWChar *path, LuStrin
         text = u"#document";
         break;
     default:
-        if (node->ns && node->ns->prefix)
-            text = FromXml(node->ns->prefix) + u":";
+        if (!node->ns || !node->ns->prefix) {
+            AssignUtf8(name, node->name);
+            return true;
+        }
+        text = FromXml(node->ns->prefix) + u":";
         text += FromXml(node->name);
         break;
     }
@@ -836,9 +870,7 @@ bool CLuXMLManager::AddElement(LuXMLDocHandle doc, const LuWChar *parentPath, co
                                   : data->PrefixPath(parentText, parent);
         path += u'/';
         path += name;
-        path += u'[';
-        path += Number(data->PositionOf(element));
-        path += u']';
+        AppendPosition(path, data->PositionOf(element));
         data->Remember(path, element);
         Assign(newPath, path);
     }
@@ -889,12 +921,12 @@ bool CLuXMLManager::GetChildPath(LuXMLDocHandle doc, const LuWChar *path, int in
         if (parent->type != XML_DOCUMENT_NODE)
             result = data->PrefixPath(parentText, parent);
         result += u'/';
-        if (child->ns && child->ns->prefix)
-            result += FromXml(child->ns->prefix) + u":";
-        result += FromXml(child->name);
-        result += u'[';
-        result += Number(data->PositionOf(child));
-        result += u']';
+        if (child->ns && child->ns->prefix) {
+            AppendName(result, child->ns->prefix);
+            result += u':';
+        }
+        AppendName(result, child->name);
+        AppendPosition(result, data->PositionOf(child));
         data->Remember(result, child);
     } else {
         // Any other child is reached through its element ancestors only.
