@@ -225,3 +225,15 @@ bool LuModelData::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     return xml && xml->AddAttribute(doc, path, u"FILE_NAME", fileName.GetBuffer()) &&
            AddInt(xml, doc, path, u"ORIENTATION", orientation);
 }
+
+bool LuModelData::GetMediaFileName(LuString<LuWChar> *stored, LuString<LuWChar> *full)
+{
+    if (stored)
+        *stored = fileName;
+    if (full) {
+        LuWChar path[2048] = {0};
+        GetFullFileName(path, 2048);
+        *full = path;
+    }
+    return true;
+}

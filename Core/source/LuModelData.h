@@ -46,6 +46,9 @@ public:
     void SetFileName(const LuWChar *file, bool notify);
     // The absolute, canonical file name; at most maxChars - 1 characters and a terminator.
     void GetFullFileName(LuWChar *out, int maxChars) const;
+    // The media file as template transfers see it: the stored name and the resolved one.
+    bool GetMediaFileName(LuString<LuWChar> *stored, LuString<LuWChar> *full) override;
+    void SetMediaFileName(const LuWChar *file) override { SetFileName(file, true); }
 
     // Null after a copy without geometry until the next load.
     LuMeshModelContainer *GetMeshContainer() { return meshContainer; }

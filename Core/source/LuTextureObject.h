@@ -41,6 +41,15 @@ public:
     // No notification.
     void SetStageIndex(int index) { stageIndex = index; }
     bool IsVertexTexture() const { return vertexTexture; }
+    // What template transfers ask of a texture object: its stage and the stage kind.
+    bool IsVertexStageNode() const override { return vertexTexture; }
+    bool GetSlotIndex(int *slot) const override
+    {
+        if (slot)
+            *slot = stageIndex;
+        return true;
+    }
+    void SetSlotIndex(int slot) override { stageIndex = slot; }
 
     // Replaces the reference child with ref. False for null, and when ref is refused; the old
     // reference then stays and ref is still the caller's.

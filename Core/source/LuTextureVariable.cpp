@@ -220,3 +220,15 @@ bool LuTextureVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     return xml->AddAttribute(doc, path, u"FILE_NAME", fileName.GetBuffer()) &&
            AddInt(xml, doc, path, u"ORIGIN", origin);
 }
+
+bool LuTextureVariable::GetMediaFileName(LuString<LuWChar> *stored, LuString<LuWChar> *full)
+{
+    if (stored)
+        *stored = fileName;
+    if (full) {
+        LuWChar path[2048] = {0};
+        GetFullFileName(path, 2048);
+        *full = path;
+    }
+    return true;
+}

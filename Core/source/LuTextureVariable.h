@@ -47,6 +47,9 @@ public:
     void SetFileName(const LuWChar *file, bool update);
     // The absolute, canonical path; at most maxChars - 1 characters and a terminator.
     void GetFullFileName(LuWChar *out, int maxChars) const;
+    // The media file as template transfers see it: the stored name and the resolved one.
+    bool GetMediaFileName(LuString<LuWChar> *stored, LuString<LuWChar> *full) override;
+    void SetMediaFileName(const LuWChar *file) override { SetFileName(file, true); }
 
     // Plain fields, no notification. The requested format is neither saved nor copied.
     LuPixelFormatType GetRequestedPixelFormat() const { return requestedPixelFormat; }

@@ -395,3 +395,26 @@ TEST_F(LuMediaTest, TextureVariableCopiesAndXML)
     xml.ReleaseDocument(doc);
     host->xmlManager = nullptr;
 }
+
+TEST_F(LuMediaTest, TextureNodesAnswerTemplateTransfersThroughTheNodeBase)
+{
+    LuTextureObject pixelStage(false, 2, u"D3D");
+    LuTextureObject vertexStage(true, 1, u"D3D");
+    LuNode &pixelNode = pixelStage, &vertexNode = vertexStage;
+    EXPECT_EQ(pixelNode.GetTemplateKey(), u"LuTextureObject");
+    EXPECT_EQ(vertexNode.GetTemplateKey(), u"LuTextureObject_Vertex");
+    int slot = -1;
+    ASSERT_TRUE(pixelNode.GetSlotIndex(&slot));
+    EXPECT_EQ(slot, 2);
+    pixelNode.SetSlotIndex(5);
+    EXPECT_EQ(pixelStage.GetStageIndex(), 5);
+
+    Lu2DTextureVariable texture(u"Diffuse", u"tex\\stone.dds");
+    LuNode &textureNode = texture;
+    LuString<LuWChar> stored, full;
+    ASSERT_TRUE(textureNode.GetMediaFileName(&stored, &full));
+    EXPECT_EQ(stored, u"tex\\stone.dds");
+    EXPECT_NE(full.Find(u"stone.dds", 0, true), -1);
+    textureNode.SetMediaFileName(u"other\\rock.dds");
+    EXPECT_EQ(texture.GetFileName(), u"other\\rock.dds");
+}
