@@ -59,6 +59,14 @@ public:
     int GetPassIndex() const { return passIndex; }
     // Stores only; the effect re-sorts at its next rebuild.
     void SetPassIndex(int index) { passIndex = index; }
+    // A template transfer keeps the pass's place in its effect.
+    bool GetSlotIndex(int *slot) const override
+    {
+        if (slot)
+            *slot = passIndex;
+        return true;
+    }
+    void SetSlotIndex(int slot) override { passIndex = slot; }
 
     // --- shaders (the pass's own) ---
     LuShader *GetPixelShader() const;

@@ -2,41 +2,13 @@
 
 #include "LuNode.h"
 
-// The classes that own these fields are used directly once they are part of the library.
-#if __has_include("LuShader.h")
-#include "LuShader.h"
-#define LU_PASS_HAS_SHADER 1
-#endif
-#if __has_include("LuTextureObject.h")
-#include "LuTextureObject.h"
-#define LU_PASS_HAS_TEXTURE_OBJECT 1
-#endif
-#if __has_include("LuLightObject.h")
-#include "LuLightObject.h"
-#define LU_PASS_HAS_LIGHT_OBJECT 1
-#endif
-#if __has_include("LuMaterialObject.h")
-#include "LuMaterialObject.h"
-#define LU_PASS_HAS_MATERIAL_OBJECT 1
-#endif
-#if __has_include("LuRenderTarget.h")
-#include "LuRenderTarget.h"
-#define LU_PASS_HAS_RENDER_TARGET 1
-#endif
-#if __has_include("LuShaderConstant.h")
-#include "LuShaderConstant.h"
-#define LU_PASS_HAS_SHADER_CONSTANT 1
-#endif
-#if __has_include("LuStreamMapReference.h") && __has_include("LuStreamMap.h")
-#include "LuStreamMap.h"
-#include "LuStreamMapReference.h"
-#define LU_PASS_HAS_STREAM_MAP_REFERENCE 1
-#endif
-#if __has_include("LuModelReference.h") && __has_include("LuModelData.h")
 #include "LuModelData.h"
 #include "LuModelReference.h"
-#define LU_PASS_HAS_MODEL_REFERENCE 1
-#endif
+#include "LuRenderTarget.h"
+#include "LuShader.h"
+#include "LuShaderConstant.h"
+#include "LuStreamMap.h"
+#include "LuStreamMapReference.h"
 
 ILuPassChildFields::~ILuPassChildFields() = default;
 
@@ -55,10 +27,8 @@ bool IsPixelShader(LuNode *shader)
 {
     if (!shader || !shader->IsKindOf(u"LuShader"))
         return false;
-#ifdef LU_PASS_HAS_SHADER
-    if (LuShader *s = dynamic_cast<LuShader *>(shader))
-        return s->IsPixelShader();
-#endif
+    if (dynamic_cast<LuShader *>(shader))
+        return !shader->IsVertexStageNode();
     const ILuPassChildFields *f = Fields(shader);
     return f && f->IsPixelShader();
 }
@@ -67,10 +37,8 @@ bool IsVertexTexture(LuNode *textureObject)
 {
     if (!textureObject || !textureObject->IsKindOf(u"LuTextureObject"))
         return false;
-#ifdef LU_PASS_HAS_TEXTURE_OBJECT
-    if (LuTextureObject *t = dynamic_cast<LuTextureObject *>(textureObject))
-        return t->IsVertexTexture();
-#endif
+    if (textureObject->IsVertexStageNode())
+        return true;
     const ILuPassChildFields *f = Fields(textureObject);
     return f && f->IsVertexTexture();
 }
@@ -79,22 +47,11 @@ int GetSlotIndex(LuNode *child)
 {
     if (!child)
         return 0;
-#ifdef LU_PASS_HAS_TEXTURE_OBJECT
-    if (LuTextureObject *t = dynamic_cast<LuTextureObject *>(child))
-        return t->GetStageIndex();
-#endif
-#ifdef LU_PASS_HAS_LIGHT_OBJECT
-    if (LuLightObject *l = dynamic_cast<LuLightObject *>(child))
-        return l->GetIndex();
-#endif
-#ifdef LU_PASS_HAS_MATERIAL_OBJECT
-    if (LuMaterialObject *m = dynamic_cast<LuMaterialObject *>(child))
-        return m->GetIndex();
-#endif
-#ifdef LU_PASS_HAS_RENDER_TARGET
-    if (LuRenderTarget *r = dynamic_cast<LuRenderTarget *>(child))
-        return r->GetIndex();
-#endif
+    // Texture, light and material objects and render targets keep their slot in the node base's
+    // slot accessors; a pass is not one of the children numbered here.
+    int slot = 0;
+    if (!child->IsKindOf(u"LuPass") && child->GetSlotIndex(&slot))
+        return slot;
     const ILuPassChildFields *f = Fields(child);
     return f ? f->GetSlotIndex() : 0;
 }
@@ -103,30 +60,11 @@ void SetSlotIndex(LuNode *child, int index)
 {
     if (!child)
         return;
-#ifdef LU_PASS_HAS_TEXTURE_OBJECT
-    if (LuTextureObject *t = dynamic_cast<LuTextureObject *>(child)) {
-        t->SetStageIndex(index);
+    int slot = 0;
+    if (!child->IsKindOf(u"LuPass") && child->GetSlotIndex(&slot)) {
+        child->SetSlotIndex(index);
         return;
     }
-#endif
-#ifdef LU_PASS_HAS_LIGHT_OBJECT
-    if (LuLightObject *l = dynamic_cast<LuLightObject *>(child)) {
-        l->SetIndex(index);
-        return;
-    }
-#endif
-#ifdef LU_PASS_HAS_MATERIAL_OBJECT
-    if (LuMaterialObject *m = dynamic_cast<LuMaterialObject *>(child)) {
-        m->SetIndex(index);
-        return;
-    }
-#endif
-#ifdef LU_PASS_HAS_RENDER_TARGET
-    if (LuRenderTarget *r = dynamic_cast<LuRenderTarget *>(child)) {
-        r->SetIndex(index);
-        return;
-    }
-#endif
     if (ILuPassChildFields *f = dynamic_cast<ILuPassChildFields *>(child))
         f->SetSlotIndex(index);
 }
@@ -135,10 +73,8 @@ bool IsRenderToScreen(LuNode *renderTarget)
 {
     if (!renderTarget || !renderTarget->IsKindOf(u"LuRenderTarget"))
         return false;
-#ifdef LU_PASS_HAS_RENDER_TARGET
     if (LuRenderTarget *r = dynamic_cast<LuRenderTarget *>(renderTarget))
         return r->IsRenderToScreen();
-#endif
     const ILuPassChildFields *f = Fields(renderTarget);
     return f && f->IsRenderToScreen();
 }
@@ -147,10 +83,8 @@ int GetRegister(LuNode *constant)
 {
     if (!constant)
         return -1;
-#ifdef LU_PASS_HAS_SHADER_CONSTANT
     if (LuShaderConstant *c = dynamic_cast<LuShaderConstant *>(constant))
         return c->GetRegister();
-#endif
     const ILuPassChildFields *f = Fields(constant);
     return f ? f->GetRegister() : -1;
 }
@@ -159,14 +93,10 @@ LuNode *GetReferencedNode(LuNode *reference)
 {
     if (!reference)
         return nullptr;
-#ifdef LU_PASS_HAS_STREAM_MAP_REFERENCE
     if (LuStreamMapReference *s = dynamic_cast<LuStreamMapReference *>(reference))
         return s->GetReference();
-#endif
-#ifdef LU_PASS_HAS_MODEL_REFERENCE
     if (LuModelReference *m = dynamic_cast<LuModelReference *>(reference))
         return m->GetReference();
-#endif
     const ILuPassChildFields *f = Fields(reference);
     return f ? f->GetReferencedNode() : nullptr;
 }

@@ -3,9 +3,9 @@
 // render targets, the vertex-texture mark, the screen flag of a render target, the register of a
 // shader constant and the node a reference resolves to.
 //
-// Those classes live in their own files. Each query below uses the class's own accessor when the
-// class is part of the library; a node of another class that stands in one of those places (it
-// carries the type chain and implements ILuPassChildFields) answers through the interface. Any
+// Each query below asks the real class (through the node base's slot and stage accessors or the
+// class itself); a node of another class that stands in one of those places (it carries the type
+// chain and implements ILuPassChildFields, as test nodes do) answers through the interface. Any
 // other node answers with the neutral value given beside each query.
 #pragma once
 

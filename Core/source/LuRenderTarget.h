@@ -41,6 +41,13 @@ public:
     // Plain fields, no notification.
     int GetIndex() const { return index; }
     void SetIndex(int value) { index = value; }
+    bool GetSlotIndex(int *slot) const override
+    {
+        if (slot)
+            *slot = index;
+        return true;
+    }
+    void SetSlotIndex(int slot) override { index = slot; }
     bool IsRenderToScreen() const { return renderToScreen; }
     void SetRenderToScreen(bool flag) { renderToScreen = flag; }
     bool IsColorClearEnabled() const { return colorClear; }

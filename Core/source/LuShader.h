@@ -52,6 +52,8 @@ public:
     bool IsPixelShader() const { return pixelShader; }
     bool IsVertexShader() const { return !pixelShader; }
     void SetIsPixelShader(bool flag) { pixelShader = flag; }
+    // Vertex shaders feed the vertex stage; the template key and the pass read this.
+    bool IsVertexStageNode() const override { return !pixelShader; }
     bool IsModified() const { return modified; }
     void SetModified(bool flag) { modified = flag; }
     int GetHandle() const { return handle; }

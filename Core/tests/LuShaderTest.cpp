@@ -587,3 +587,18 @@ TEST_F(LuShaderRealTreeTest, PassOverEffectOverWorkspace)
     EXPECT_EQ(LuTestText(Take(shader->GetFullNameWithAPI())),
               "API(" + LuTestText(effect->GetAPI()) + ") /../Effect/Pass 0/VS/ ");
 }
+
+TEST_F(LuShaderXMLTest, ShadersAndPassesAnswerTemplateTransfersThroughTheNodeBase)
+{
+    LuHLSLShader vertex(u"VS", false), pixel(u"PS", true);
+    EXPECT_EQ(static_cast<LuNode &>(vertex).GetTemplateKey(), u"LuHLSLShader_Vertex");
+    EXPECT_EQ(static_cast<LuNode &>(pixel).GetTemplateKey(), u"LuHLSLShader_Pixel");
+
+    LuPass pass(u"Pass", 2);
+    LuNode &passNode = pass;
+    int slot = -1;
+    ASSERT_TRUE(passNode.GetSlotIndex(&slot));
+    EXPECT_EQ(slot, 2);
+    passNode.SetSlotIndex(4);
+    EXPECT_EQ(pass.GetPassIndex(), 4);
+}
