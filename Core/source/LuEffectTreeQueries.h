@@ -6,45 +6,34 @@
 
 namespace LuEffectTree {
 
+// Null-tolerant forms of the node base's queries, so callers need not test the node first.
+
 // The node itself when it is of the type, else its nearest ancestor that is; null when none.
 inline LuNode *NodeParent(LuNode *node, const LuWChar *type)
 {
-    for (LuNode *n = node; n; n = n->GetParent())
-        if (n->IsKindOf(type))
-            return n;
-    return nullptr;
+    return node ? node->GetNodeParent(type) : nullptr;
 }
 
 // The first child whose name equals the text exactly; null for a null text or no match.
 inline LuNode *ChildNamed(LuNode *node, const LuWChar *name)
 {
-    if (!node || !name)
-        return nullptr;
-    for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
-        if (LuStrCmpW((*it)->GetName().GetBuffer(), name, -1) == 0)
-            return *it;
-    return nullptr;
+    return node ? node->GetFirstChildNamed(name) : nullptr;
 }
 
 inline bool IsChild(LuNode *node, const LuNode *child)
 {
-    if (!node || !child)
-        return false;
-    for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
-        if (*it == child)
-            return true;
-    return false;
+    return node && node->IsChild(child);
 }
 
-// The children of the type in order, then the same for each child in turn: for A with
-// children B and C, where B has a child D and all are of the type, B, C, D.
+// Appends the node's descendants of the type in the node base's order (children first, then
+// each child's own list).
 inline void DescendantsByType(LuNode *node, const LuWChar *type, LuLinkedList<LuNode *> *out)
 {
-    for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
-        if ((*it)->IsKindOf(type))
-            out->PushBack(*it);
-    for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
-        DescendantsByType(*it, type, out);
+    if (!node)
+        return;
+    LuLinkedList<LuNode *> found = node->GetDescendantListByType(type);
+    for (LuLinkedList<LuNode *>::iterator it = found.Begin(); it != found.End(); ++it)
+        out->PushBack(*it);
 }
 
 inline bool NameEquals(const LuNode *node, const LuWChar *name)
