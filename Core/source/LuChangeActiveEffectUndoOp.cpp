@@ -1,0 +1,82 @@
+#include "LuChangeActiveEffectUndoOp.h"
+
+#include "ILuApplication.h"
+#include "LuNode.h"
+
+// The workspace classes join the core library beside these records; until they are part of the
+// build there is no active effect to keep track of.
+#if __has_include("LuEffectWorkspace.h")
+#include "LuEffect.h"
+#include "LuEffectWorkspace.h"
+#define LU_UNDO_HAS_WORKSPACE 1
+#else
+#define LU_UNDO_HAS_WORKSPACE 0
+#endif
+
+LuChangeActiveEffectUndoOp::LuChangeActiveEffectUndoOp(LuEffect *oldEffect, LuEffect *newEffect)
+    : LuUndoOp(u"Changing active effect")
+    , hasOldEffect(oldEffect != nullptr)
+    , hasNewEffect(newEffect != nullptr)
+{
+#if LU_UNDO_HAS_WORKSPACE
+    if (oldEffect)
+        oldEffectID = oldEffect->GetNodeID();
+    if (newEffect)
+        newEffectID = newEffect->GetNodeID();
+#endif
+}
+
+void LuChangeActiveEffectUndoOp::Undo()
+{
+    ShowExecuting(true);
+    Activate(hasOldEffect, oldEffectID);
+    ShowReady();
+}
+
+void LuChangeActiveEffectUndoOp::Redo()
+{
+    ShowExecuting(false);
+    Activate(hasNewEffect, newEffectID);
+    ShowReady();
+}
+
+#if LU_UNDO_HAS_WORKSPACE
+
+void LuChangeActiveEffectUndoOp::Activate(bool hasEffect, const LuNodeID &effectID)
+{
+    ILuApplication *app = getLuApp();
+    LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
+    if (!workspace)
+        return;
+    if (!hasEffect) {
+        workspace->SetActiveEffect(nullptr);
+        BroadcastNode(LU_MSG_NODE_UPDATED, workspace);
+        return;
+    }
+    LuNode *node = Find(effectID);
+    if (!node || !node->IsKindOf(u"LuEffect"))
+        return;
+    workspace->SetActiveEffect(static_cast<LuEffect *>(node));
+    BroadcastNode(LU_MSG_NODE_UPDATED, node->GetParent());
+}
+
+void LuUndoMoveActiveEffectOutOf(LuNode *branch)
+{
+    ILuApplication *app = getLuApp();
+    LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
+    if (!workspace || !branch)
+        return;
+    LuEffect *active = workspace->GetActiveEffect();
+    if (active && branch->IsParentOf(active))
+        workspace->DeleteActiveEffectAndUpdate(branch);
+}
+
+#else
+
+void LuChangeActiveEffectUndoOp::Activate(bool, const LuNodeID &)
+{}
+
+void LuUndoMoveActiveEffectOutOf(LuNode *)
+{}
+
+#endif

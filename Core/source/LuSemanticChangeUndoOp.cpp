@@ -1,0 +1,60 @@
+#include "LuSemanticChangeUndoOp.h"
+
+#include "ILuApplication.h"
+#include "LuNode.h"
+
+// The variable classes join the core library beside these records; until they are part of the
+// build no node is a variable and the record changes nothing.
+#if __has_include("LuVariable.h")
+#include "LuVariable.h"
+#define LU_UNDO_HAS_VARIABLES 1
+#else
+#define LU_UNDO_HAS_VARIABLES 0
+#endif
+
+LuSemanticChangeUndoOp::LuSemanticChangeUndoOp(LuVariable *variable, const LuWChar *semantic)
+    : LuSemanticChangeUndoOp(variable, semantic, u"Semantic Change")
+{}
+
+LuSemanticChangeUndoOp::LuSemanticChangeUndoOp(LuVariable *variable, const LuWChar *semantic,
+                                               const LuWChar *opName)
+    : LuUndoOp(opName)
+{
+#if LU_UNDO_HAS_VARIABLES
+    if (variable) {
+        variableID = variable->GetNodeID();
+        oldSemantic = variable->GetVariableSemantic();
+        newSemantic = semantic;
+    }
+#else
+    (void)variable;
+    (void)semantic;
+#endif
+}
+
+void LuSemanticChangeUndoOp::Undo()
+{
+    ShowExecuting(true);
+    Apply(oldSemantic);
+    ShowReady();
+}
+
+void LuSemanticChangeUndoOp::Redo()
+{
+    ShowExecuting(false);
+    Apply(newSemantic);
+    ShowReady();
+}
+
+void LuSemanticChangeUndoOp::Apply(const LuString<LuWChar> &semantic)
+{
+#if LU_UNDO_HAS_VARIABLES
+    LuNode *node = Find(variableID);
+    if (!node || !node->IsKindOf(u"LuVariable"))
+        return;
+    static_cast<LuVariable *>(node)->SetVariableSemantic(semantic.GetBuffer());
+    BroadcastNode(LU_MSG_SEMANTIC_CHANGED, node);
+#else
+    (void)semantic;
+#endif
+}
