@@ -203,7 +203,7 @@ TEST_F(LuNodeTest, NodeDatabaseGoesByIdentityAndHonoursTheLock)
     ASSERT_TRUE(root.AddChild(child));
     LuNodeID childID = child->GetNodeID();
 
-    // A node carrying another node's identity: unregistering it removes the other's entry.
+    // A node carrying another node's identity neither takes the entry nor removes it.
     host->LockNodeDatabase();
     TestNode *twin = Make(u"LuItem"); // not registered while locked
     host->UnlockNodeDatabase();
@@ -212,13 +212,16 @@ TEST_F(LuNodeTest, NodeDatabaseGoesByIdentityAndHonoursTheLock)
     host->RegisterNode(twin, false); // the identity keeps its entry
     EXPECT_EQ(host->FindNode(&childID), child);
     delete twin;
-    EXPECT_EQ(host->FindNode(&childID), nullptr);
-
-    host->RegisterNode(&root, true);
     EXPECT_EQ(host->FindNode(&childID), child);
+
+    // Renewing drops the entries under the old identities; the new ones wait for registration.
     host->RenewNodeIDs(&root, true);
     EXPECT_FALSE(child->GetNodeID() == childID);
-    EXPECT_EQ(host->FindNode(&childID), child); // the database is not touched
+    EXPECT_EQ(host->FindNode(&childID), nullptr);
+    LuNodeID renewedID = child->GetNodeID();
+    EXPECT_EQ(host->FindNode(&renewedID), nullptr);
+    host->RegisterNode(&root, true);
+    EXPECT_EQ(host->FindNode(&renewedID), child);
 
     host->SetBusy(true);
     host->SetBusy(true);
