@@ -5,6 +5,7 @@
 #include "LuDx9Caps.h"
 #include "LuDx9FormatTable.h"
 #include "LuDx9Image.h"
+#include "LuDx9ShaderObjects.h"
 #include "LuDx9Surface.h"
 #include "LuDx9Texture.h"
 #include "LuDx9VertexDeclaration.h"
@@ -62,6 +63,7 @@ LuDx9Device::~LuDx9Device()
         resource->Detach();
     }
     m_ffCache.ReleaseGL();
+    ReleaseShaderPrograms();
     const GLuint framebuffers[] = {m_framebuffer, m_readFramebuffer, m_copyFramebuffer,
                                    m_presentFramebuffer};
     glDeleteFramebuffers(4, framebuffers);
@@ -251,6 +253,8 @@ void LuDx9Device::ResetStates()
     for (LuD3DMatrix &matrix : m_world) {
         matrix = kIdentity;
     }
+    ++m_vsConstantGeneration;
+    ++m_psConstantGeneration;
     std::memset(m_vsConstantsF, 0, sizeof(m_vsConstantsF));
     std::memset(m_vsConstantsI, 0, sizeof(m_vsConstantsI));
     std::memset(m_vsConstantsB, 0, sizeof(m_vsConstantsB));
@@ -288,6 +292,9 @@ void LuDx9Device::UnbindAll()
     }
     LuDx9Assign(m_indices, static_cast<LuDx9IndexBuffer *>(nullptr));
     LuDx9Assign(m_declaration, static_cast<LuDx9VertexDeclaration *>(nullptr));
+    LuDx9Assign(m_vertexShader, static_cast<LuDx9VertexShader *>(nullptr));
+    LuDx9Assign(m_pixelShader, static_cast<LuDx9PixelShader *>(nullptr));
+    m_programWritesAllTargets = false;
     m_fvf = 0;
     m_autoGenTextures = 0;
     m_dirty = DIRTY_ALL;

@@ -17,17 +17,21 @@
 #include "LuDx9StateDefaults.h"
 #include "LuDx9Unknown.h"
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 class LuDx9BaseTexture;
 class LuDx9CubeTexture;
 class LuDx9IndexBuffer;
+class LuDx9PixelShader;
 class LuDx9Resource;
+class LuDx9ShaderProgram;
 class LuDx9Surface;
 class LuDx9Texture;
 class LuDx9VertexBuffer;
 class LuDx9VertexDeclaration;
+class LuDx9VertexShader;
 class LuDx9VolumeTexture;
 
 class LU_DX9_API LuDx9Device final : public LuDx9Unknown
@@ -113,8 +117,22 @@ public:
     LuHResult SetScissorRect(const LuD3DRect *rect);
     LuHResult GetScissorRect(LuD3DRect *rect);
 
-    // Shader constant registers (256 float4, 16 int4, 16 bool per stage). The shader slots that
-    // read them join the layer with the shader compiler; the fixed-function path ignores them.
+    // ---- shaders ---------------------------------------------------------------------------
+    // function: compiled HLSL (LuDx9CompileShader) or Direct3D 9 bytecode (LuDx9AssembleShader)
+    // of the matching kind; anything else is an invalid call.
+    LuHResult CreateVertexShader(const uint32_t *function, LuDx9VertexShader **shader);
+    LuHResult CreatePixelShader(const uint32_t *function, LuDx9PixelShader **shader);
+    // Null returns the stage to the fixed function. A shader set for one stage works with the
+    // fixed function of the other; the two talk through the same semantic-keyed interface.
+    LuHResult SetVertexShader(LuDx9VertexShader *shader);
+    LuHResult GetVertexShader(LuDx9VertexShader **shader);
+    LuHResult SetPixelShader(LuDx9PixelShader *shader);
+    LuHResult GetPixelShader(LuDx9PixelShader **shader);
+    // Number of shader programs (pairs of stages) linked so far.
+    size_t GetShaderProgramCount() const { return m_shaderPrograms.size(); }
+
+    // Shader constant registers (256 float4, 16 int4, 16 bool per stage), read by the shaders
+    // exactly as written; the fixed-function path ignores them.
     LuHResult SetVertexShaderConstantF(uint32_t start, const float *data, uint32_t count);
     LuHResult GetVertexShaderConstantF(uint32_t start, float *data, uint32_t count);
     LuHResult SetVertexShaderConstantI(uint32_t start, const int32_t *data, uint32_t count);
@@ -163,6 +181,7 @@ public:
 private:
     friend class LuDx9;
     friend class LuDx9Resource;
+    friend class LuDx9ShaderObject;
 
     LuDx9Device(ILuDx9Target *target, LuD3DDevType type, uint32_t behaviorFlags,
                 const LuD3DDisplayMode &mode);
@@ -195,6 +214,11 @@ private:
     void ApplySampler(uint32_t slot);
     void ApplyTextures();
     bool ApplyProgram();
+    void BuildFixedFunctionKey(LuDx9FfKey &key) const;
+    bool ApplyShaderProgram();
+    // Drops the programs that use the shader of this serial (the shader is going away).
+    void ForgetShaderPrograms(uint64_t serial);
+    void ReleaseShaderPrograms();
     void ApplyVertexInput(bool indexed);
     void MarkTargetsRendered();
     void AttachSurface(uint32_t framebuffer, uint32_t attachment, LuDx9Surface *surface);
@@ -270,6 +294,19 @@ private:
     float m_psConstantsF[LU_DX9_FLOAT_CONSTANTS * 4];
     int32_t m_psConstantsI[LU_DX9_INT_CONSTANTS * 4];
     int32_t m_psConstantsB[LU_DX9_BOOL_CONSTANTS];
+    uint64_t m_vsConstantGeneration = 1; // raised by every vertex shader constant write
+    uint64_t m_psConstantGeneration = 1;
+    LuDx9VertexShader *m_vertexShader = nullptr;
+    LuDx9PixelShader *m_pixelShader = nullptr;
+    // Linked pairs by key (shader serials, and the fixed-function key of a missing stage);
+    // null for a pair GL refused, so it is not linked again every draw.
+    struct ShaderProgramEntry
+    {
+        uint64_t vertexSerial = 0;
+        uint64_t pixelSerial = 0;
+        LuDx9ShaderProgram *program = nullptr;
+    };
+    std::unordered_map<std::string, ShaderProgramEntry> m_shaderPrograms;
 
     // GL mirror.
     uint32_t m_dirty = DIRTY_ALL;

@@ -408,61 +408,69 @@ void LuDx9Device::ApplyTextures()
     m_dirtyTextures = 0;
 }
 
-bool LuDx9Device::ApplyProgram()
+void LuDx9Device::BuildFixedFunctionKey(LuDx9FfKey &key) const
 {
-    if (m_dirty & DIRTY_PROGRAM) {
-        LuDx9FfKey key;
-        std::memset(&key, 0, sizeof(key));
-        for (uint32_t i = 0; i < LU_DX9_TEXTURE_STAGES; ++i) {
-            const uint32_t *s = m_stageStates[i];
-            if (s[LU_D3DTSS_COLOROP] == LU_D3DTOP_DISABLE) {
+    std::memset(&key, 0, sizeof(key));
+    for (uint32_t i = 0; i < LU_DX9_TEXTURE_STAGES; ++i) {
+        const uint32_t *s = m_stageStates[i];
+        if (s[LU_D3DTSS_COLOROP] == LU_D3DTOP_DISABLE) {
+            break;
+        }
+        key.stageCount = uint8_t(i + 1);
+        key.colorOp[i] = uint8_t(s[LU_D3DTSS_COLOROP]);
+        key.colorArg[i][0] = uint8_t(s[LU_D3DTSS_COLORARG1] & 0x3F);
+        key.colorArg[i][1] = uint8_t(s[LU_D3DTSS_COLORARG2] & 0x3F);
+        key.colorArg[i][2] = uint8_t(s[LU_D3DTSS_COLORARG0] & 0x3F);
+        key.alphaOp[i] = uint8_t(s[LU_D3DTSS_ALPHAOP]);
+        key.alphaArg[i][0] = uint8_t(s[LU_D3DTSS_ALPHAARG1] & 0x3F);
+        key.alphaArg[i][1] = uint8_t(s[LU_D3DTSS_ALPHAARG2] & 0x3F);
+        key.alphaArg[i][2] = uint8_t(s[LU_D3DTSS_ALPHAARG0] & 0x3F);
+        key.texCoord[i] = uint8_t(s[LU_D3DTSS_TEXCOORDINDEX] & 7);
+        const LuDx9BaseTexture *texture = m_textures[i];
+        if (texture && texture->m_image.HasGL()) {
+            switch (texture->GetType()) {
+            case LU_D3DRTYPE_CUBETEXTURE:
+                key.texType[i] = LU_DX9_FF_TEX_CUBE;
+                break;
+            case LU_D3DRTYPE_VOLUMETEXTURE:
+                key.texType[i] = LU_DX9_FF_TEX_3D;
+                break;
+            default:
+                key.texType[i] = LU_DX9_FF_TEX_2D;
                 break;
             }
-            key.stageCount = uint8_t(i + 1);
-            key.colorOp[i] = uint8_t(s[LU_D3DTSS_COLOROP]);
-            key.colorArg[i][0] = uint8_t(s[LU_D3DTSS_COLORARG1] & 0x3F);
-            key.colorArg[i][1] = uint8_t(s[LU_D3DTSS_COLORARG2] & 0x3F);
-            key.colorArg[i][2] = uint8_t(s[LU_D3DTSS_COLORARG0] & 0x3F);
-            key.alphaOp[i] = uint8_t(s[LU_D3DTSS_ALPHAOP]);
-            key.alphaArg[i][0] = uint8_t(s[LU_D3DTSS_ALPHAARG1] & 0x3F);
-            key.alphaArg[i][1] = uint8_t(s[LU_D3DTSS_ALPHAARG2] & 0x3F);
-            key.alphaArg[i][2] = uint8_t(s[LU_D3DTSS_ALPHAARG0] & 0x3F);
-            key.texCoord[i] = uint8_t(s[LU_D3DTSS_TEXCOORDINDEX] & 7);
-            const LuDx9BaseTexture *texture = m_textures[i];
-            if (texture && texture->m_image.HasGL()) {
-                switch (texture->GetType()) {
-                case LU_D3DRTYPE_CUBETEXTURE:
-                    key.texType[i] = LU_DX9_FF_TEX_CUBE;
-                    break;
-                case LU_D3DRTYPE_VOLUMETEXTURE:
-                    key.texType[i] = LU_DX9_FF_TEX_3D;
-                    break;
-                default:
-                    key.texType[i] = LU_DX9_FF_TEX_2D;
-                    break;
-                }
-            }
         }
-        key.texCoordMask = uint8_t(m_declaration->m_texCoordMask);
-        key.hasColor0 = m_declaration->m_hasColor[0];
-        key.hasColor1 = m_declaration->m_hasColor[1];
-        key.pretransformed = m_declaration->m_hasPositionT;
-        // Pre-transformed vertices are never lit.
-        key.lighting = m_renderStates[LU_D3DRS_LIGHTING] && !key.pretransformed;
-        if (key.lighting) {
-            key.colorVertex = m_renderStates[LU_D3DRS_COLORVERTEX] != 0;
-            key.diffuseSource = uint8_t(m_renderStates[LU_D3DRS_DIFFUSEMATERIALSOURCE] & 3);
-            key.ambientSource = uint8_t(m_renderStates[LU_D3DRS_AMBIENTMATERIALSOURCE] & 3);
-            key.emissiveSource = uint8_t(m_renderStates[LU_D3DRS_EMISSIVEMATERIALSOURCE] & 3);
-        }
-        key.specularEnable = m_renderStates[LU_D3DRS_SPECULARENABLE] != 0;
-        key.flatShade = m_renderStates[LU_D3DRS_SHADEMODE] == LU_D3DSHADE_FLAT;
-        if (m_renderStates[LU_D3DRS_ALPHATESTENABLE] &&
-            m_renderStates[LU_D3DRS_ALPHAFUNC] != LU_D3DCMP_ALWAYS) {
-            const uint32_t func = m_renderStates[LU_D3DRS_ALPHAFUNC];
-            key.alphaFunc =
-                uint8_t(func >= LU_D3DCMP_NEVER && func <= LU_D3DCMP_GREATEREQUAL ? func : 0);
-        }
+    }
+    key.texCoordMask = uint8_t(m_declaration->m_texCoordMask);
+    key.hasColor0 = m_declaration->m_hasColor[0];
+    key.hasColor1 = m_declaration->m_hasColor[1];
+    key.pretransformed = m_declaration->m_hasPositionT;
+    // Pre-transformed vertices are never lit.
+    key.lighting = m_renderStates[LU_D3DRS_LIGHTING] && !key.pretransformed;
+    if (key.lighting) {
+        key.colorVertex = m_renderStates[LU_D3DRS_COLORVERTEX] != 0;
+        key.diffuseSource = uint8_t(m_renderStates[LU_D3DRS_DIFFUSEMATERIALSOURCE] & 3);
+        key.ambientSource = uint8_t(m_renderStates[LU_D3DRS_AMBIENTMATERIALSOURCE] & 3);
+        key.emissiveSource = uint8_t(m_renderStates[LU_D3DRS_EMISSIVEMATERIALSOURCE] & 3);
+    }
+    key.specularEnable = m_renderStates[LU_D3DRS_SPECULARENABLE] != 0;
+    key.flatShade = m_renderStates[LU_D3DRS_SHADEMODE] == LU_D3DSHADE_FLAT;
+    if (m_renderStates[LU_D3DRS_ALPHATESTENABLE] &&
+        m_renderStates[LU_D3DRS_ALPHAFUNC] != LU_D3DCMP_ALWAYS) {
+        const uint32_t func = m_renderStates[LU_D3DRS_ALPHAFUNC];
+        key.alphaFunc =
+            uint8_t(func >= LU_D3DCMP_NEVER && func <= LU_D3DCMP_GREATEREQUAL ? func : 0);
+    }
+}
+
+bool LuDx9Device::ApplyProgram()
+{
+    if (m_vertexShader || m_pixelShader) {
+        return ApplyShaderProgram();
+    }
+    if (m_dirty & DIRTY_PROGRAM) {
+        LuDx9FfKey key;
+        BuildFixedFunctionKey(key);
         m_ffProgram = m_ffCache.Get(key);
         m_dirty &= ~uint32_t(DIRTY_PROGRAM);
     }

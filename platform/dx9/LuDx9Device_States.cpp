@@ -322,7 +322,12 @@ LuHResult GetRegisters(const T *file, uint32_t registers, uint32_t width, uint32
 
 LuHResult LuDx9Device::SetVertexShaderConstantF(uint32_t start, const float *data, uint32_t count)
 {
-    return SetRegisters(m_vsConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
+    const LuHResult hr =
+        SetRegisters(m_vsConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
+    if (!LuFailed(hr)) {
+        ++m_vsConstantGeneration;
+    }
+    return hr;
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantF(uint32_t start, float *data, uint32_t count)
@@ -332,7 +337,11 @@ LuHResult LuDx9Device::GetVertexShaderConstantF(uint32_t start, float *data, uin
 
 LuHResult LuDx9Device::SetVertexShaderConstantI(uint32_t start, const int32_t *data, uint32_t count)
 {
-    return SetRegisters(m_vsConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count);
+    const LuHResult hr = SetRegisters(m_vsConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count);
+    if (!LuFailed(hr)) {
+        ++m_vsConstantGeneration;
+    }
+    return hr;
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantI(uint32_t start, int32_t *data, uint32_t count)
@@ -342,7 +351,11 @@ LuHResult LuDx9Device::GetVertexShaderConstantI(uint32_t start, int32_t *data, u
 
 LuHResult LuDx9Device::SetVertexShaderConstantB(uint32_t start, const int32_t *data, uint32_t count)
 {
-    return SetRegisters(m_vsConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count);
+    const LuHResult hr = SetRegisters(m_vsConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count);
+    if (!LuFailed(hr)) {
+        ++m_vsConstantGeneration;
+    }
+    return hr;
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantB(uint32_t start, int32_t *data, uint32_t count)
@@ -352,7 +365,12 @@ LuHResult LuDx9Device::GetVertexShaderConstantB(uint32_t start, int32_t *data, u
 
 LuHResult LuDx9Device::SetPixelShaderConstantF(uint32_t start, const float *data, uint32_t count)
 {
-    return SetRegisters(m_psConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
+    const LuHResult hr =
+        SetRegisters(m_psConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
+    if (!LuFailed(hr)) {
+        ++m_psConstantGeneration;
+    }
+    return hr;
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantF(uint32_t start, float *data, uint32_t count)
@@ -362,7 +380,11 @@ LuHResult LuDx9Device::GetPixelShaderConstantF(uint32_t start, float *data, uint
 
 LuHResult LuDx9Device::SetPixelShaderConstantI(uint32_t start, const int32_t *data, uint32_t count)
 {
-    return SetRegisters(m_psConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count);
+    const LuHResult hr = SetRegisters(m_psConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count);
+    if (!LuFailed(hr)) {
+        ++m_psConstantGeneration;
+    }
+    return hr;
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantI(uint32_t start, int32_t *data, uint32_t count)
@@ -372,7 +394,11 @@ LuHResult LuDx9Device::GetPixelShaderConstantI(uint32_t start, int32_t *data, ui
 
 LuHResult LuDx9Device::SetPixelShaderConstantB(uint32_t start, const int32_t *data, uint32_t count)
 {
-    return SetRegisters(m_psConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count);
+    const LuHResult hr = SetRegisters(m_psConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count);
+    if (!LuFailed(hr)) {
+        ++m_psConstantGeneration;
+    }
+    return hr;
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantB(uint32_t start, int32_t *data, uint32_t count)

@@ -1,0 +1,284 @@
+#include "LuDx9ShaderProgram.h"
+
+#include <cstring>
+#include <epoxy/gl.h>
+
+namespace {
+
+unsigned CompileStage(GLenum type, const std::string &source, std::string *log)
+{
+    const GLuint s = glCreateShader(type);
+    const char *text = source.c_str();
+    const GLint len = static_cast<GLint>(source.size());
+    glShaderSource(s, 1, &text, &len);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+        std::string l(static_cast<size_t>(n > 0 ? n : 1), '\0');
+        glGetShaderInfoLog(s, n, nullptr, &l[0]);
+        if (log)
+            *log += (type == GL_VERTEX_SHADER ? "vertex stage: " : "pixel stage: ") + l;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// Direct3D's alpha test runs after any pixel shader: the pixel stage's main() is wrapped so
+// that the first colour output is compared with the reference (D3DCMP function numbers, the
+// reference and the alpha both on the 0..255 scale); ALWAYS (8) lets every pixel pass.
+std::string WithAlphaTest(const std::string &glsl)
+{
+    std::string output;
+    if (glsl.find("lu_color0") != std::string::npos)
+        output = "lu_color0";
+    else if (glsl.find("gl_FragData[0]") != std::string::npos)
+        output = "gl_FragData[0]";
+    else if (glsl.find("gl_FragColor") != std::string::npos)
+        output = "gl_FragColor";
+    const size_t at = glsl.find("void main()");
+    if (output.empty() || at == std::string::npos)
+        return glsl;
+    std::string out = glsl;
+    out.replace(at, 11, "void lu_stage_main()");
+    out += "\nuniform int lu_alpha_func = 8;\n"
+           "uniform float lu_alpha_ref = 0.0;\n"
+           "void main()\n{\n"
+           "    lu_stage_main();\n"
+           "    float a = floor(clamp(" +
+           output +
+           ".a, 0.0, 1.0) * 255.0 + 0.5);\n"
+           "    bool pass = lu_alpha_func == 8 || (lu_alpha_func == 2 && a < lu_alpha_ref) ||\n"
+           "                (lu_alpha_func == 3 && a == lu_alpha_ref) || (lu_alpha_func == 4 && a "
+           "<= lu_alpha_ref) ||\n"
+           "                (lu_alpha_func == 5 && a > lu_alpha_ref) || (lu_alpha_func == 6 && a "
+           "!= lu_alpha_ref) ||\n"
+           "                (lu_alpha_func == 7 && a >= lu_alpha_ref);\n"
+           "    if (!pass)\n"
+           "        discard;\n"
+           "}\n";
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<LuDx9ShaderProgram>
+LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *pixel,
+                         std::string *log, const AttributeLocationFunction &attributeLocation)
+{
+    std::unique_ptr<LuDx9ShaderProgram> p(new LuDx9ShaderProgram());
+    p->m_program = glCreateProgram();
+    const LuDx9ShaderCode *codes[2] = {vertex, pixel};
+    for (int i = 0; i < 2; ++i) {
+        if (!codes[i])
+            continue;
+        const unsigned s =
+            CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
+                         i == 0 ? codes[i]->glsl : WithAlphaTest(codes[i]->glsl), log);
+        if (!s)
+            return nullptr;
+        glAttachShader(p->m_program, s);
+        p->m_shaders.push_back(s);
+        p->m_stages[i].code = std::make_shared<LuDx9ShaderCode>(*codes[i]);
+        p->m_stages[i].binding = static_cast<unsigned>(i);
+    }
+    if (vertex) {
+        for (size_t k = 0; k < vertex->inputs.size(); ++k) {
+            const LuDx9ShaderInput &in = vertex->inputs[k];
+            const int loc = attributeLocation ? attributeLocation(in.usage, in.usageIndex)
+                                              : static_cast<int>(k);
+            if (loc < 0)
+                continue; // fed by nothing: reads GL's constant attribute value
+            glBindAttribLocation(p->m_program, static_cast<GLuint>(loc), in.glslName.c_str());
+            Attribute a;
+            a.usage = in.usage;
+            a.usageIndex = in.usageIndex;
+            a.location = loc;
+            p->m_attributes.push_back(a);
+        }
+    }
+    glLinkProgram(p->m_program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(p->m_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetProgramiv(p->m_program, GL_INFO_LOG_LENGTH, &n);
+        std::string l(static_cast<size_t>(n > 0 ? n : 1), '\0');
+        glGetProgramInfoLog(p->m_program, n, nullptr, &l[0]);
+        if (log)
+            *log += "link: " + l;
+        return nullptr;
+    }
+    glUseProgram(p->m_program);
+    for (int i = 0; i < 2; ++i) {
+        Stage &s = p->m_stages[i];
+        if (!s.code)
+            continue;
+        const unsigned unitBase = i == 0 ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0;
+        for (const LuDx9ShaderSampler &smp : s.code->samplers) {
+            const GLint loc = glGetUniformLocation(p->m_program, smp.glslName.c_str());
+            for (unsigned e = 0; loc >= 0 && e < smp.count; ++e)
+                glUniform1i(loc + static_cast<GLint>(e),
+                            static_cast<GLint>(unitBase + smp.reg + e));
+        }
+        // MojoShader's VPOS is (x, y * vposFlip.x + vposFlip.y); framebuffer row 0 holds the
+        // image's top row, so no flip.
+        const GLint flip = glGetUniformLocation(p->m_program, "vposFlip");
+        if (flip >= 0)
+            glUniform2f(flip, 1.0f, 0.0f);
+        for (const LuDx9UniformRange &r : s.code->ranges)
+            s.rangeLocations.push_back(glGetUniformLocation(p->m_program, r.glslName.c_str()));
+        if (s.code->blockSize > 0) {
+            const GLuint index = glGetUniformBlockIndex(p->m_program, s.code->blockName.c_str());
+            if (index != GL_INVALID_INDEX) {
+                glUniformBlockBinding(p->m_program, index, s.binding);
+                glGenBuffers(1, &s.buffer);
+                glBindBuffer(GL_UNIFORM_BUFFER, s.buffer);
+                glBufferData(GL_UNIFORM_BUFFER, s.code->blockSize, nullptr, GL_DYNAMIC_DRAW);
+                glBindBuffer(GL_UNIFORM_BUFFER, 0);
+                s.staged.assign(s.code->blockSize, 0xFF);
+            }
+        }
+    }
+    glUseProgram(0);
+    return p;
+}
+
+LuDx9ShaderProgram::~LuDx9ShaderProgram()
+{
+    for (Stage &s : m_stages)
+        if (s.buffer)
+            glDeleteBuffers(1, &s.buffer);
+    for (unsigned s : m_shaders)
+        glDeleteShader(s);
+    if (m_program)
+        glDeleteProgram(m_program);
+}
+
+int LuDx9ShaderProgram::AttributeLocation(int usage, int usageIndex) const
+{
+    for (const Attribute &a : m_attributes)
+        if (a.usage == usage && a.usageIndex == usageIndex)
+            return a.location;
+    return -1;
+}
+
+void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
+{
+    if (!s.code || !file.floats || !file.ints || !file.bools)
+        return;
+    if (file.generation != 0 && s.lastFile == file.floats && s.lastGeneration == file.generation)
+        return;
+    s.lastFile = file.floats;
+    s.lastGeneration = file.generation;
+    const LuDx9ShaderCode &c = *s.code;
+    if (s.buffer) {
+        std::vector<uint8_t> block(c.blockSize, 0);
+        static const unsigned kRegisters[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
+                                               LU_DX9_FLOAT_REGISTERS};
+        for (const LuDx9UniformCopy &cp : c.copies) {
+            if (cp.reg >= kRegisters[cp.set])
+                continue; // outside the register file: nothing the device could have written
+            float fv = 0;
+            int iv = 0;
+            if (cp.set == LU_DX9_RS_FLOAT4) {
+                fv = file.floats[cp.reg * 4u + cp.comp];
+                iv = static_cast<int>(fv);
+            } else if (cp.set == LU_DX9_RS_INT4) {
+                iv = file.ints[cp.reg * 4u + cp.comp];
+                fv = static_cast<float>(iv);
+            } else {
+                iv = file.bools[cp.reg];
+                fv = static_cast<float>(iv);
+            }
+            uint32_t bits;
+            switch (cp.kind) {
+            case LuDx9UniformCopy::LU_COPY_FLOAT:
+                memcpy(&bits, &fv, 4);
+                break;
+            case LuDx9UniformCopy::LU_COPY_BOOL:
+                bits = (cp.set == LU_DX9_RS_FLOAT4 ? fv != 0.0f : iv != 0) ? 1u : 0u;
+                break;
+            default:
+                bits = static_cast<uint32_t>(iv);
+                break;
+            }
+            memcpy(&block[cp.offset], &bits, 4);
+        }
+        if (block != s.staged) {
+            s.staged = block;
+            glBindBuffer(GL_UNIFORM_BUFFER, s.buffer);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(block.size()),
+                            block.data());
+            glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        }
+    }
+    for (size_t k = 0; k < c.ranges.size(); ++k) {
+        const LuDx9UniformRange &r = c.ranges[k];
+        const GLint loc = s.rangeLocations[k];
+        if (loc < 0)
+            continue;
+        static const unsigned kFiles[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
+                                           LU_DX9_FLOAT_REGISTERS};
+        if (static_cast<unsigned>(r.reg) + r.count > kFiles[r.set])
+            continue;
+        const GLint at = loc + r.firstElement;
+        std::vector<float> f;
+        std::vector<int> iv;
+        for (unsigned e = 0; e < r.count; ++e) {
+            const unsigned reg = r.reg + e;
+            const LuDx9ShaderDefine *def = nullptr;
+            for (const LuDx9ShaderDefine &d : c.defines)
+                if (d.set == r.set && d.reg == reg)
+                    def = &d;
+            if (r.set == LU_DX9_RS_FLOAT4) {
+                const float *v = def ? def->f : file.floats + reg * 4u;
+                f.insert(f.end(), v, v + 4);
+            } else if (r.set == LU_DX9_RS_INT4) {
+                const int *v = def ? def->i : file.ints + reg * 4u;
+                iv.insert(iv.end(), v, v + 4);
+            } else {
+                iv.push_back(def ? def->i[0] : file.bools[reg]);
+            }
+        }
+        if (r.set == LU_DX9_RS_FLOAT4)
+            glUniform4fv(at, r.count, f.data());
+        else if (r.set == LU_DX9_RS_INT4)
+            glUniform4iv(at, r.count, iv.data());
+        else
+            glUniform1iv(at, r.count, iv.data());
+    }
+}
+
+void LuDx9ShaderProgram::SetAlphaTest(int function, unsigned reference)
+{
+    if (m_alphaLocations[0] == -2) {
+        m_alphaLocations[0] = glGetUniformLocation(m_program, "lu_alpha_func");
+        m_alphaLocations[1] = glGetUniformLocation(m_program, "lu_alpha_ref");
+    }
+    if (m_alphaLocations[0] >= 0)
+        glProgramUniform1i(m_program, m_alphaLocations[0], function);
+    if (m_alphaLocations[1] >= 0)
+        glProgramUniform1f(m_program, m_alphaLocations[1], static_cast<float>(reference & 0xFF));
+}
+
+void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,
+                             const LuDx9RegisterFile *pixelRegisters)
+{
+    Use(vertexRegisters ? vertexRegisters->View() : LuDx9RegisterView(),
+        pixelRegisters ? pixelRegisters->View() : LuDx9RegisterView());
+}
+
+void LuDx9ShaderProgram::Use(const LuDx9RegisterView &vertexRegisters,
+                             const LuDx9RegisterView &pixelRegisters)
+{
+    glUseProgram(m_program);
+    for (Stage &s : m_stages)
+        if (s.buffer)
+            glBindBufferBase(GL_UNIFORM_BUFFER, s.binding, s.buffer);
+    Upload(m_stages[0], vertexRegisters);
+    Upload(m_stages[1], pixelRegisters);
+}

@@ -1,0 +1,207 @@
+// Compile time of HLSL through the layer beside glslang plus SPIRV-Cross alone on the same
+// source, and assembly of a 20-instruction shader.
+#include "LuDx9Assembler.h"
+#include "LuDx9HlslCompiler.h"
+#include "LuDx9HlslDeclarations.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <glslang/Public/ResourceLimits.h>
+#include <glslang/Public/ShaderLang.h>
+#include <glslang/SPIRV/GlslangToSpv.h>
+#include <spirv_cross/spirv_glsl.hpp>
+
+namespace {
+
+// 40 lines.
+const char kHlsl[] = R"(float4x4 WorldViewProj;
+float4x4 World;
+float3 LightDir = {0, -1, 0};
+float4 LightColor = {1, 1, 1, 1};
+float4 Ambient = {0.1, 0.1, 0.1, 1};
+float3 EyePos;
+float SpecPower = 16;
+sampler2D DiffuseMap;
+sampler2D NormalMap;
+struct VS_OUT
+{
+    float4 Pos : POSITION;
+    float2 Tex : TEXCOORD0;
+    float3 N : TEXCOORD1;
+    float3 V : TEXCOORD2;
+};
+VS_OUT VS(float4 pos : POSITION, float3 n : NORMAL, float2 tex : TEXCOORD0)
+{
+    VS_OUT o;
+    o.Pos = mul(pos, WorldViewProj);
+    float3 wp = mul(pos, World).xyz;
+    o.N = mul(n, (float3x3)World);
+    o.V = EyePos - wp;
+    o.Tex = tex;
+    return o;
+}
+float4 PS(float2 tex : TEXCOORD0, float3 n : TEXCOORD1, float3 v : TEXCOORD2) : COLOR0
+{
+    float3 N = normalize(n + tex2D(NormalMap, tex).xyz * 2 - 1);
+    float3 L = -LightDir;
+    float3 H = normalize(L + normalize(v));
+    float d = saturate(dot(N, L));
+    float s = pow(saturate(dot(N, H)), SpecPower);
+    float4 albedo = tex2D(DiffuseMap, tex);
+    float4 c = albedo * (Ambient + LightColor * d) + LightColor * s;
+    c.a = albedo.a;
+    return c;
+}
+)";
+
+const char kAssembly[] = "ps_2_0\n"
+                         "dcl t0.xy\n"
+                         "dcl t1.xyz\n"
+                         "dcl v0\n"
+                         "dcl_2d s0\n"
+                         "def c5, 2, -1, 0.5, 1\n"
+                         "texld r0, t0, s0\n"
+                         "mad r1.xyz, r0, c5.x, c5.y\n"
+                         "dp3 r2.x, r1, r1\n"
+                         "rsq r2.x, r2.x\n"
+                         "mul r1.xyz, r1, r2.x\n"
+                         "dp3_sat r3.x, r1, t1\n"
+                         "mul r4, c0, r3.x\n"
+                         "add r4, r4, c1\n"
+                         "mul r4, r4, v0\n"
+                         "pow r5.x, r3.x, c2.x\n"
+                         "mad r4.xyz, c3, r5.x, r4\n"
+                         "min r4, r4, c5.w\n"
+                         "max r4, r4, c4\n"
+                         "mul r4.w, r0.w, v0.w\n"
+                         "mov oC0, r4\n";
+
+void Direct(const char *entry, EShLanguage lang)
+{
+    const EShMessages msgs =
+        static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
+    glslang::TShader sh(lang);
+    const char *s = kHlsl;
+    sh.setStrings(&s, 1);
+    sh.setEntryPoint(entry);
+    sh.setEnvInput(glslang::EShSourceHlsl, lang, glslang::EShClientOpenGL, 100);
+    sh.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+    sh.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+    sh.setHlslIoMapping(true);
+    sh.setEnvTargetHlslFunctionality1(); // semantics in the SPIR-V, as the layer needs them
+    sh.setAutoMapLocations(true);
+    sh.setAutoMapBindings(true);
+    if (!sh.parse(GetDefaultResources(), 100, false, msgs))
+        abort();
+    glslang::TProgram p;
+    p.addShader(&sh);
+    if (!p.link(msgs))
+        abort();
+    std::vector<uint32_t> spirv;
+    glslang::SpvOptions o;
+    o.disableOptimizer = true;
+    glslang::GlslangToSpv(*p.getIntermediate(lang), spirv, &o);
+    spirv_cross::CompilerGLSL c(spirv);
+    auto opt = c.get_common_options();
+    opt.version = 450;
+    c.set_common_options(opt);
+    std::string glsl = c.compile();
+    benchmark::DoNotOptimize(glsl);
+}
+
+void BM_HlslThroughLayer(benchmark::State &state, const char *entry, const char *profile)
+{
+    for (auto _ : state) {
+        std::vector<uint8_t> code;
+        std::string msgs;
+        std::unique_ptr<LuDx9ConstantTable> table;
+        if (!LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, &table))
+            state.SkipWithError(msgs.c_str());
+        benchmark::DoNotOptimize(code);
+    }
+}
+
+void BM_GlslangPlusSpirvCross(benchmark::State &state, const char *entry, EShLanguage lang)
+{
+    static bool initialised = glslang::InitializeProcess();
+    benchmark::DoNotOptimize(initialised);
+    for (auto _ : state)
+        Direct(entry, lang);
+}
+
+void BM_Assemble20(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::vector<uint8_t> code;
+        std::string msgs;
+        if (!LuDx9AssembleShader(kAssembly, 0, nullptr, 0, &code, &msgs))
+            state.SkipWithError(msgs.c_str());
+        benchmark::DoNotOptimize(code);
+    }
+}
+
+void BM_Assemble20AndTranslate(benchmark::State &state)
+{
+    std::vector<uint8_t> code;
+    std::string msgs;
+    LuDx9AssembleShader(kAssembly, 0, nullptr, 0, &code, &msgs);
+    for (auto _ : state) {
+        std::unique_ptr<LuDx9ShaderCode> c =
+            LuDx9TranslateShader(code.data(), code.size(), nullptr);
+        benchmark::DoNotOptimize(c);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_HlslThroughLayer, vertex_vs_2_0, "VS", "vs_2_0")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GlslangPlusSpirvCross, vertex, "VS", EShLangVertex)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HlslThroughLayer, pixel_ps_2_0, "PS", "ps_2_0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GlslangPlusSpirvCross, pixel, "PS", EShLangFragment)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Assemble20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Assemble20AndTranslate)->Unit(benchmark::kMicrosecond);
+
+namespace {
+void BM_ScanDeclarations(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::vector<LuDx9HlslGlobal> g = LuDx9ScanHlslGlobals(kHlsl);
+        benchmark::DoNotOptimize(g);
+    }
+}
+} // namespace
+BENCHMARK(BM_ScanDeclarations)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// Both paths in turn within each iteration, so changes in machine load hit both alike; the
+// counters give the mean time of each and their ratio.
+void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *profile,
+                        EShLanguage lang)
+{
+    static bool initialised = glslang::InitializeProcess();
+    benchmark::DoNotOptimize(initialised);
+    double layer = 0, direct = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::vector<uint8_t> code;
+        std::string msgs;
+        LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, nullptr);
+        const auto t1 = std::chrono::steady_clock::now();
+        Direct(entry, lang);
+        const auto t2 = std::chrono::steady_clock::now();
+        layer += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        direct += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    state.counters["layer_us"] = layer / static_cast<double>(state.iterations());
+    state.counters["direct_us"] = direct / static_cast<double>(state.iterations());
+    state.counters["ratio"] = direct > 0 ? layer / direct : 0;
+}
+} // namespace
+BENCHMARK_CAPTURE(BM_LayerOverDirect, vertex, "VS", "vs_2_0", EShLangVertex)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LayerOverDirect, pixel, "PS", "ps_2_0", EShLangFragment)
+    ->Unit(benchmark::kMicrosecond);
