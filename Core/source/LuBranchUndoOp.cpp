@@ -86,12 +86,13 @@ void LuBranchUndoSteps::Remove(const LuNodeID &parentID, const LuNodeID &nodeID)
     if (!parent || !node || !IsChildOf(parent, node))
         return;
 
-    LuUndoMoveActiveEffectOutOf(node);
-
     LuLinkedList<LuNodeID *> referring;
     app->CollectReferencingNodes(node, &referring);
     app->Broadcast(LU_MSG_NODE_REMOVING, reinterpret_cast<intptr_t>(node), 0, nullptr);
     parent->RemoveChild(node);
+    // Out of the tree but not yet deleted: the workspace's choice of a replacement can no
+    // longer fall on an effect of this branch.
+    LuUndoMoveActiveEffectOutOf(node);
     app->Broadcast(LU_MSG_NODE_REMOVED, reinterpret_cast<intptr_t>(node), 0, nullptr);
     delete node;
     app->BroadcastNodesChanged(&referring);

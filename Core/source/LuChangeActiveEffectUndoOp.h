@@ -29,7 +29,8 @@ private:
     LuNodeID newEffectID;
 };
 
-// Called before branch is taken out of the tree: when the workspace's active effect is branch
-// or lies below it, the workspace picks a replacement outside the branch, so that no removal
-// leaves the workspace pointing at a deleted effect.
+// Called after branch was taken out of the tree and before it is deleted: when the workspace's
+// active effect is branch or lies below it, the workspace picks a replacement among the effects
+// still in the tree (preferring the branch's former parent), so that no removal leaves the
+// workspace pointing at a deleted effect.
 LU_CORE_API void LuUndoMoveActiveEffectOutOf(LuNode *branch);

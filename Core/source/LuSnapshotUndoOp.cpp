@@ -75,11 +75,11 @@ void LuUpdateNodeUndoOp::Restore(LuNode *node, LuNode *source)
         return;
     while (node->GetNumChildren() > 0) {
         LuNode *child = *node->BeginChildren();
+        app->Broadcast(LU_MSG_NODE_REMOVING, reinterpret_cast<intptr_t>(child), 0, nullptr);
+        node->RemoveChild(child);
         // The children are replaced by copies: the active effect must not stay on one of the
         // nodes about to be deleted.
         LuUndoMoveActiveEffectOutOf(child);
-        app->Broadcast(LU_MSG_NODE_REMOVING, reinterpret_cast<intptr_t>(child), 0, nullptr);
-        node->RemoveChild(child);
         app->Broadcast(LU_MSG_NODE_REMOVED, reinterpret_cast<intptr_t>(child), 0, nullptr);
         delete child;
     }
