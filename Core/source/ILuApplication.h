@@ -132,8 +132,9 @@ public:
     virtual LuNode *FindNode(const LuNodeID *id) = 0;
     // 43: an identity already registered keeps its entry; ignored while locked.
     virtual void RegisterNode(LuNode *node, bool recursive) = 0;
-    // 44: removes the entry carrying the node's identity, whichever node it points to; ignored
-    // while locked.
+    // 44: removes the entry carrying the node's identity, but only when that entry maps to this
+    // very node: copies carry their source's identities, and dropping a copy must never remove
+    // the live source's entry. Ignored while locked.
     virtual void UnregisterNode(LuNode *node, bool recursive) = 0;
     // 45, 46: a counter; while it is above 0 registering and unregistering do nothing.
     virtual void LockNodeDatabase() = 0;

@@ -19,7 +19,9 @@ ILuStateManager &ILuStateManager::operator=(const ILuStateManager &)
 
 ILuStateManager::~ILuStateManager()
 {
-    registeredStateManager = nullptr;
+    // An older manager going away leaves a newer registration in place.
+    if (registeredStateManager == this)
+        registeredStateManager = nullptr;
 }
 
 ILuStateManager *LuGetStateManager()

@@ -31,7 +31,7 @@ public:
     // Copies do not register.
     ILuStateManager(const ILuStateManager &other);
     ILuStateManager &operator=(const ILuStateManager &other);
-    // Leaves no manager registered.
+    // Leaves no manager registered when this one is the registered one.
     virtual ~ILuStateManager();
 
     // Sampler states.

@@ -1,29 +1,19 @@
 #include "LuChangeActiveEffectUndoOp.h"
 
 #include "ILuApplication.h"
-#include "LuNode.h"
-
-// The workspace classes join the core library beside these records; until they are part of the
-// build there is no active effect to keep track of.
-#if __has_include("LuEffectWorkspace.h")
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
-#define LU_UNDO_HAS_WORKSPACE 1
-#else
-#define LU_UNDO_HAS_WORKSPACE 0
-#endif
+#include "LuNode.h"
 
 LuChangeActiveEffectUndoOp::LuChangeActiveEffectUndoOp(LuEffect *oldEffect, LuEffect *newEffect)
     : LuUndoOp(u"Changing active effect")
     , hasOldEffect(oldEffect != nullptr)
     , hasNewEffect(newEffect != nullptr)
 {
-#if LU_UNDO_HAS_WORKSPACE
     if (oldEffect)
         oldEffectID = oldEffect->GetNodeID();
     if (newEffect)
         newEffectID = newEffect->GetNodeID();
-#endif
 }
 
 void LuChangeActiveEffectUndoOp::Undo()
@@ -39,8 +29,6 @@ void LuChangeActiveEffectUndoOp::Redo()
     Activate(hasNewEffect, newEffectID);
     ShowReady();
 }
-
-#if LU_UNDO_HAS_WORKSPACE
 
 void LuChangeActiveEffectUndoOp::Activate(bool hasEffect, const LuNodeID &effectID)
 {
@@ -71,12 +59,3 @@ void LuUndoMoveActiveEffectOutOf(LuNode *branch)
         workspace->DeleteActiveEffectAndUpdate(branch);
 }
 
-#else
-
-void LuChangeActiveEffectUndoOp::Activate(bool, const LuNodeID &)
-{}
-
-void LuUndoMoveActiveEffectOutOf(LuNode *)
-{}
-
-#endif

@@ -104,16 +104,17 @@ FILE *OpenLogFile(ErrorLogState &state)
 void WriteMessage(std::u16string message)
 {
     ErrorLogState &state = State();
-    FILE *file = OpenLogFile(state);
-    if (!file)
-        return;
-
     CutTo(message, kMaxMessageUnits);
     std::u16string line = state.plain ? message : state.prefix + message;
     CutTo(line, kMaxMessageUnits);
     const std::string bytes = LuUtf16ToUtf8(line);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+
+    // A log file that cannot be written does not swallow the message: it is still echoed and
+    // recorded.
+    if (FILE *file = OpenLogFile(state)) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
 
@@ -194,8 +195,14 @@ const LuWChar *LuGetErrorLogRecord()
 
 void LuSetErrorLogFileName(const LuWChar *name)
 {
-    if (name && name[0])
-        State().fileName = name;
+    if (!name || !name[0])
+        return;
+    ErrorLogState &state = State();
+    if (state.fileName != name) {
+        // A log at a new place starts with its own header on the next message.
+        state.fileName = name;
+        state.firstMessage = true;
+    }
 }
 
 void LuSpawnErrorLog()

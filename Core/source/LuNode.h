@@ -168,6 +168,77 @@ public:
     // True when node is this node or lies below it; false for null.
     bool IsParentOf(const LuNode *node) const;
 
+    // --- queries on the children (no recursion); names and types compare exactly ---
+    // Null for an index below 0 or not below the number of children.
+    LuNode *GetChild(int index) const;
+    // The first child of that name; null for a null name or when none matches.
+    LuNode *GetChild(const LuWChar *childName) const;
+    LuNode *GetFirstChildNamed(const LuWChar *childName) const;
+    // The first child that IsKindOf the type (with that name); null for a null argument.
+    LuNode *GetFirstChildOfType(const LuWChar *childType) const;
+    LuNode *GetFirstChildOfTypeNamed(const LuWChar *childType, const LuWChar *childName) const;
+    // Every child of the type, in order (the nodes are not copied); empty for a null type.
+    LuLinkedList<LuNode *> GetChildListByType(const LuWChar *childType) const;
+    // The position among the children; -1 for null or a node that is not a child.
+    int GetChildNodeIndex(const LuNode *node) const;
+    // The position within GetChildListByType of the node's own type; -1 when absent or null.
+    int GetChildNodeIndexByType(const LuNode *node) const;
+    // A direct child; false for null.
+    bool IsChild(const LuNode *node) const;
+
+    // --- queries over the tree ---
+    // Children, grandchildren ... (this node not counted).
+    int GetNumDescendants() const;
+    // This node when it matches, else the first matching child, else each child's own search
+    // in child order: a whole level is looked at before the search descends. The text compared
+    // is each node's name chain with useNameChain, else its name. Null for a null name.
+    LuNode *GetDescendant(const LuWChar *nodeName, bool useNameChain) const;
+    // The same, the match also being of the type; null when the name or the type is null.
+    LuNode *GetDescendant(const LuWChar *nodeName, const LuWChar *nodeType,
+                          bool useNameChain) const;
+    // The children of the type in order, then each child's own list in child order (for A
+    // with children B and C, and D below B: B, C, D). This node is not included.
+    LuLinkedList<LuNode *> GetDescendantListByType(const LuWChar *nodeType) const;
+    // This node when it is of the type, else the nearest ancestor that is; null when none.
+    LuNode *GetNodeParent(const LuWChar *nodeType) const;
+    // True when node is a direct child of the parent, grandparent or a higher ancestor (so a
+    // sibling, and this node itself when it has a parent); false for null.
+    bool IsChildOfAncestor(const LuNode *node) const;
+    // The first matching child of this node, else of the parent, and so on up to the root's
+    // children; the root itself is never returned. Null when nothing matches or an argument
+    // is null.
+    LuNode *SearchBackForNodeType(const LuWChar *nodeType) const;
+    LuNode *SearchBackForNodeNamed(const LuWChar *nodeName) const;
+    LuNode *SearchBackForNodeTypeNamed(const LuWChar *nodeType, const LuWChar *nodeName) const;
+
+    // --- templates of the default workspace ---
+    // Copies this template node's branch into target (same type only); target keeps its
+    // identity, name and slot index, gets fresh identities below, is re-registered, and its
+    // missing media files are looked for under the effect directory.
+    void TransferNode(LuNode *target);
+    // Fills this freshly created node from the template that the default workspace names for
+    // its GetTemplateKey (in the effect group named by its API); nothing when anything on the
+    // way is missing.
+    void AutoInitializeNode();
+    // The name of the string variable that holds the name chain of this node's template: the
+    // type, with "_Pixel" or "_Vertex" appended for a shader (LuShader) and "_Vertex" for a
+    // vertex texture object (LuTextureObject).
+    LuString<LuWChar> GetTemplateKey() const;
+
+    // What the template operations need to know of node classes; the base answers "nothing".
+    // A vertex shader, or a texture object that feeds the vertex stage.
+    virtual bool IsVertexStageNode() const;
+    // The slot index that a template transfer leaves alone (pass index, texture stage, light or
+    // material index); false when the class has none.
+    virtual bool GetSlotIndex(int *index) const;
+    virtual void SetSlotIndex(int index);
+    // The media file of a model or texture node: its stored name and the name resolved against
+    // the workspace; false when the class keeps no media file.
+    virtual bool GetMediaFileName(LuString<LuWChar> *fileName, LuString<LuWChar> *fullFileName);
+    virtual void SetMediaFileName(const LuWChar *fileName);
+    // A string variable's value; false for every other class.
+    virtual bool GetStringValue(LuString<LuWChar> *value) const;
+
     // True when every name of the subtree is valid; otherwise adds one line per invalid name
     // (unless an equal line is there) to messages, when given.
     bool CheckAllNodeNames(LuLinkedList<LuString<LuWChar>> *messages);

@@ -1,6 +1,6 @@
 #include "LuOrientationUndoOp.h"
 
-#if LU_UNDO_HAS_MEDIA_NODES
+#if LU_CORE_HAS_MEDIA_NODES
 
 #include "ILuApplication.h"
 

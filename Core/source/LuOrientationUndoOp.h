@@ -7,8 +7,7 @@
 
 // The model and texture classes join the core library beside these records; the records exist
 // once those classes are part of the build.
-#if __has_include("LuModelData.h") && __has_include("LuTextureVariable.h")
-#define LU_UNDO_HAS_MEDIA_NODES 1
+#if LU_CORE_HAS_MEDIA_NODES
 
 #include "LuModelData.h"
 #include "LuTextureVariable.h"

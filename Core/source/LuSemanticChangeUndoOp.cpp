@@ -5,11 +5,8 @@
 
 // The variable classes join the core library beside these records; until they are part of the
 // build no node is a variable and the record changes nothing.
-#if __has_include("LuVariable.h")
+#if LU_CORE_HAS_VARIABLE_NODES
 #include "LuVariable.h"
-#define LU_UNDO_HAS_VARIABLES 1
-#else
-#define LU_UNDO_HAS_VARIABLES 0
 #endif
 
 LuSemanticChangeUndoOp::LuSemanticChangeUndoOp(LuVariable *variable, const LuWChar *semantic)
@@ -20,7 +17,7 @@ LuSemanticChangeUndoOp::LuSemanticChangeUndoOp(LuVariable *variable, const LuWCh
                                                const LuWChar *opName)
     : LuUndoOp(opName)
 {
-#if LU_UNDO_HAS_VARIABLES
+#if LU_CORE_HAS_VARIABLE_NODES
     if (variable) {
         variableID = variable->GetNodeID();
         oldSemantic = variable->GetVariableSemantic();
@@ -48,7 +45,7 @@ void LuSemanticChangeUndoOp::Redo()
 
 void LuSemanticChangeUndoOp::Apply(const LuString<LuWChar> &semantic)
 {
-#if LU_UNDO_HAS_VARIABLES
+#if LU_CORE_HAS_VARIABLE_NODES
     LuNode *node = Find(variableID);
     if (!node || !node->IsKindOf(u"LuVariable"))
         return;

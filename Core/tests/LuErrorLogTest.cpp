@@ -183,3 +183,22 @@ TEST_F(LuErrorLogTest, UnwritableLogDropsMessagesAndRetriesLater)
     LuErrorLogText(u"written\n");
     EXPECT_EQ(Entries(), "written\n");
 }
+
+TEST_F(LuErrorLogTest, NewNameStartsANewFileAndUnwritableLogsStillRecord)
+{
+    LuSetupErrorLog(u"x.cpp", 1, false, true);
+    LuErrorLogText(u"first\n");
+    // Pointing the log elsewhere creates the new file with its header on the next message.
+    const std::string other = m_dir.Path("Other.txt");
+    LuSetErrorLogFileName(LuUtf8ToUtf16(other).c_str());
+    LuErrorLogText(u"second\n");
+    EXPECT_EQ(LuTestTempDir::Read(other), Header() + "second\n");
+    EXPECT_EQ(Entries(), "first\n");
+
+    // A message that cannot reach the file is still recorded.
+    LuSetErrorLogFileName(LuUtf8ToUtf16(m_dir.Path("missing/folder/Error.txt")).c_str());
+    LuErrorLogRecordStart();
+    LuSetupErrorLog(u"y.cpp", 2, true, false);
+    LuErrorLogText(u"kept");
+    EXPECT_EQ(std::u16string(LuGetErrorLogRecord()), u"[y.cpp] (line    2): kept");
+}

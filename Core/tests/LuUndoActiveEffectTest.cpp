@@ -1,7 +1,5 @@
 // The undo records against the real workspace: every path that takes nodes out of the tree
 // moves the active effect out of them first, and the active-effect record itself.
-#if __has_include("LuEffectTestNodes.h")
-
 #include "LuBranchUndoOp.h"
 #include "LuChangeActiveEffectUndoOp.h"
 #include "LuEffectTestNodes.h"
@@ -193,5 +191,3 @@ TEST_F(LuUndoActiveEffectTest, ActiveEffectRecordSwitchesBackAndForth)
     EXPECT_EQ(workspace->GetActiveEffect(), e3);
     EXPECT_EQ(host->status, u"Ready");
 }
-
-#endif

@@ -1,7 +1,7 @@
 // The model orientation and texture origin records against the real model and texture nodes.
 #include "LuOrientationUndoOp.h"
 
-#if LU_UNDO_HAS_MEDIA_NODES
+#if LU_CORE_HAS_MEDIA_NODES
 
 #include "Lu2DTextureVariable.h"
 #include "LuTestHost.h"

@@ -1,5 +1,5 @@
 // The undo records against real variable nodes: the semantic change and the value change.
-#if __has_include("LuFloatVariable.h")
+#if LU_CORE_HAS_VARIABLE_NODES
 
 #include "LuFloatVariable.h"
 #include "LuSemanticChangeUndoOp.h"

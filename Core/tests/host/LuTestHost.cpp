@@ -515,7 +515,8 @@ bool LuTestHost::IsDebugMode()
 
 LuEffectWorkspace *LuTestHost::GetDefaultWorkspaceCopy()
 {
-    return nullptr;
+    // The workspace class derives from LuNode alone; see defaultWorkspaceCopy.
+    return reinterpret_cast<LuEffectWorkspace *>(defaultWorkspaceCopy);
 }
 
 bool LuTestHost::CloseWorkspace()

@@ -90,6 +90,9 @@ public:
     bool debugMode = false;
     bool modified = false;
     LuEffectWorkspace *workspace = nullptr;
+    // What GetDefaultWorkspaceCopy returns (not owned): any tree standing for the template
+    // workspace.
+    LuNode *defaultWorkspaceCopy = nullptr;
     ILuXMLManager *xmlManager = nullptr;
     ILuRegistryManager *registryManager = nullptr;
     ILuVariableManager *predefinedVariables = nullptr;

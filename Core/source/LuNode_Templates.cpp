@@ -1,0 +1,143 @@
+// Filling nodes from the templates of the default workspace: a template branch is copied into
+// an existing node, which keeps its identity, name and slot index.
+#include "ILuApplication.h"
+#include "LuMediaRelocation.h"
+#include "LuNode.h"
+#include "LuNodeText.h"
+#include "LuPath.h"
+
+using namespace LuNodeText;
+
+namespace {
+
+// The workspace class derives from LuNode alone, so its LuNode part starts at its address; its
+// header belongs to the workspace classes, which the node base does not include.
+LuNode *WorkspaceNode(LuEffectWorkspace *workspace)
+{
+    return reinterpret_cast<LuNode *>(workspace);
+}
+
+// Model and texture files below target that are missing on disk are looked for, by their last
+// name component, under the effect directory; the node database must be locked.
+void RelocateMissingMedia(ILuApplication *app, LuNode *target)
+{
+    LuWChar searchFolder[2048] = {0};
+    app->GetEffectDirectory(searchFolder, 2047);
+    searchFolder[2047] = 0;
+    const LuWChar *mediaTypes[] = {u"LuModelData", u"LuTextureVariable"};
+    for (const LuWChar *mediaType : mediaTypes) {
+        LuLinkedList<LuNode *> nodes = target->GetDescendantListByType(mediaType);
+        for (LuLinkedList<LuNode *>::iterator it = nodes.Begin(); it != nodes.End(); ++it) {
+            LuString<LuWChar> fileName, fullFileName;
+            if (!(*it)->GetMediaFileName(&fileName, &fullFileName) ||
+                LuPathFileExists(std::u16string(View(fullFileName))))
+                continue;
+            LuWChar path[2048] = {0};
+            std::u16string lastName = LuPathGetFileName(std::u16string(View(fileName)));
+            lastName.copy(path, std::min<size_t>(lastName.size(), 2047));
+            if (LuCalculateNewPath(path, 2048, searchFolder, false))
+                (*it)->SetMediaFileName(path);
+        }
+    }
+}
+
+} // namespace
+
+void LuNode::TransferNode(LuNode *target)
+{
+    ILuApplication *app = getLuApp();
+    if (!app || !target || View(target->GetType()) != View(GetType()))
+        return;
+
+    app->LockNodeDatabase();
+    LuNode *backup = target->Clone(true);
+    if (backup) {
+        // The copy below deletes the target's former children while the database is locked,
+        // which would leave their entries pointing at freed nodes: they leave it first.
+        app->UnlockNodeDatabase();
+        for (iterator it = target->children.Begin(); it != target->children.End(); ++it)
+            app->UnregisterNode(*it, true);
+        app->LockNodeDatabase();
+
+        CopyBranch(target, true, false);
+        app->RenewNodeIDs(target, true);
+        int slot = 0;
+        if (backup->GetSlotIndex(&slot))
+            target->SetSlotIndex(slot);
+        app->UnlockNodeDatabase();
+
+        // The target takes its own identity back and enters the database with its new subtree.
+        target->SetNodeID(backup->GetNodeID());
+        app->UnregisterNode(target, false);
+        app->RegisterNode(target, true);
+        target->SetName(backup->GetName().GetBuffer());
+
+        app->LockNodeDatabase();
+        RelocateMissingMedia(app, target);
+        LuNode *notified = target->parent ? target->parent : target;
+        notified->UpdateAllChildren(LU_NODE_UPDATE_GENERAL, target);
+        notified->Update(LU_NODE_UPDATE_GENERAL, target);
+        delete backup;
+    }
+    app->UnlockNodeDatabase();
+}
+
+LuString<LuWChar> LuNode::GetTemplateKey() const
+{
+    std::u16string key(View(GetType()));
+    if (IsKindOf(u"LuShader"))
+        key += IsVertexStageNode() ? u"_Vertex" : u"_Pixel";
+    else if (IsKindOf(u"LuTextureObject") && IsVertexStageNode())
+        key += u"_Vertex";
+    return LuString<LuWChar>(key.c_str());
+}
+
+void LuNode::AutoInitializeNode()
+{
+    ILuApplication *app = getLuApp();
+    if (!app)
+        return;
+    LuNode *templateRoot = WorkspaceNode(app->GetDefaultWorkspaceCopy());
+    if (!templateRoot)
+        return;
+    LuNode *group = api.GetLength() == 0
+                        ? templateRoot
+                        : templateRoot->GetFirstChildOfTypeNamed(u"LuEffectGroup", api.GetBuffer());
+    if (!group)
+        return;
+    LuString<LuWChar> key = GetTemplateKey();
+    LuNode *variable = group->GetFirstChildOfTypeNamed(u"LuStringVariable", key.GetBuffer());
+    LuString<LuWChar> sourceChain;
+    if (!variable || !variable->GetStringValue(&sourceChain))
+        return;
+    if (LuNode *source = templateRoot->GetDescendant(sourceChain.GetBuffer(), true))
+        source->TransferNode(this);
+}
+
+// --- what node classes tell the template operations ---
+
+bool LuNode::IsVertexStageNode() const
+{
+    return false;
+}
+
+bool LuNode::GetSlotIndex(int *) const
+{
+    return false;
+}
+
+void LuNode::SetSlotIndex(int)
+{}
+
+bool LuNode::GetMediaFileName(LuString<LuWChar> *, LuString<LuWChar> *)
+{
+    return false;
+}
+
+void LuNode::SetMediaFileName(const LuWChar *)
+{}
+
+bool LuNode::GetStringValue(LuString<LuWChar> *) const
+{
+    return false;
+}

@@ -1,0 +1,502 @@
+#include "LuPass.h"
+
+#include "ILuApplication.h"
+#include "LuEffectTreeQueries.h"
+#include "LuNodeCast.h"
+#include "LuPassChildFields.h"
+#include "LuRenderStateBlock.h"
+
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+LU_DEFINE_NODE_CHILD_RULE_LIST(LuPass);
+
+namespace {
+
+ILuXMLManager *XMLManager()
+{
+    ILuApplication *app = getLuApp();
+    return app ? app->GetXMLManager() : nullptr;
+}
+
+bool HostIsBusy()
+{
+    ILuApplication *app = getLuApp();
+    return app && app->IsBusy();
+}
+
+template <class T> int SlotOf(T *object)
+{
+    return LuPassChild::GetSlotIndex(LuAsNode(object));
+}
+
+// Exchange sort by ascending slot index: for each position, every later entry with a smaller
+// index is exchanged with it. Equal indices need not keep their order.
+template <class T> void SortBySlot(LuLinkedList<T *> *list)
+{
+    std::vector<T *> items;
+    for (typename LuLinkedList<T *>::iterator it = list->Begin(); it != list->End(); ++it)
+        items.push_back(*it);
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j)
+            if (items[i] && items[j] && SlotOf(items[j]) < SlotOf(items[i]))
+                std::swap(items[i], items[j]);
+    list->RemoveAll();
+    for (T *item : items)
+        list->PushBack(item);
+}
+
+template <class T> void Renumber(LuLinkedList<T *> *list)
+{
+    int index = 0;
+    for (typename LuLinkedList<T *>::iterator it = list->Begin(); it != list->End(); ++it)
+        if (*it)
+            LuPassChild::SetSlotIndex(LuAsNode(*it), index++);
+}
+
+// Makes room for a new object of slot index `index`: every cached one at that index or above
+// moves up by one.
+template <class T> void ShiftFrom(LuLinkedList<T *> *list, int index)
+{
+    for (typename LuLinkedList<T *>::iterator it = list->Begin(); it != list->End(); ++it)
+        if (*it && SlotOf(*it) >= index)
+            LuPassChild::SetSlotIndex(LuAsNode(*it), SlotOf(*it) + 1);
+}
+
+template <class T> T *FindBySlot(LuLinkedList<T *> *list, int index)
+{
+    for (typename LuLinkedList<T *>::iterator it = list->Begin(); it != list->End(); ++it)
+        if (*it && SlotOf(*it) == index)
+            return *it;
+    return nullptr;
+}
+
+bool HasSlot(LuNode *node)
+{
+    return node->IsKindOf(u"LuTextureObject") || node->IsKindOf(u"LuLightObject") ||
+           node->IsKindOf(u"LuMaterialObject") || node->IsKindOf(u"LuRenderTarget");
+}
+
+} // namespace
+
+LuPass::LuPass()
+    : LuNode(u"Pass 1", false)
+    , enabled(true)
+    , passIndex(0)
+    , pixelShader(nullptr)
+    , vertexShader(nullptr)
+    , streamMapReference(nullptr)
+    , modelReference(nullptr)
+    , renderStateBlock(nullptr)
+    , cameraReference(nullptr)
+    , modelResource(nullptr)
+    , reportedMissingEffect(false)
+{
+    LuNode::SetType(u"LuPass");
+}
+
+LuPass::LuPass(const LuWChar *passName, int index)
+    : LuNode(passName, false)
+    , enabled(true)
+    , passIndex(index)
+    , pixelShader(nullptr)
+    , vertexShader(nullptr)
+    , streamMapReference(nullptr)
+    , modelReference(nullptr)
+    , renderStateBlock(nullptr)
+    , cameraReference(nullptr)
+    , modelResource(nullptr)
+    , reportedMissingEffect(false)
+{
+    LuNode::SetType(u"LuPass");
+}
+
+LuPass::~LuPass()
+{
+    ClearCaches();
+}
+
+void LuPass::SetType(const LuWChar *typeText)
+{
+    std::u16string chain = u"LuPass.";
+    if (typeText)
+        chain += typeText;
+    LuNode::SetType(chain.c_str());
+}
+
+void LuPass::ClearCaches()
+{
+    pixelShader = nullptr;
+    vertexShader = nullptr;
+    streamMapReference = nullptr;
+    modelReference = nullptr;
+    renderStateBlock = nullptr;
+    cameraReference = nullptr;
+    textureObjects.RemoveAll();
+    vertexTextureObjects.RemoveAll();
+    lightObjects.RemoveAll();
+    materialObjects.RemoveAll();
+    renderTargets.RemoveAll();
+}
+
+void LuPass::AdoptEffectAPI()
+{
+    if (api.GetLength() > 0)
+        return;
+    if (LuNode *effect = LuEffectTree::NodeParent(GetParent(), u"LuEffect"))
+        SetAPI(effect->GetAPI().GetBuffer(), false);
+}
+
+void LuPass::Update(LuNodeUpdateType updateType, LuNode *sender)
+{
+    bool rebuild = updateType == LU_NODE_UPDATE_GENERAL || sender == this ||
+                   (sender && sender->GetParent() == this);
+    if (rebuild) {
+        ClearCaches();
+        for (iterator it = BeginChildren(); it != EndChildren(); ++it) {
+            LuNode *child = *it;
+            if (child->IsKindOf(u"LuShader")) {
+                bool pixel = LuPassChild::IsPixelShader(child);
+                if (pixel && !pixelShader)
+                    pixelShader = child;
+                else if (!pixel && !vertexShader)
+                    vertexShader = child;
+            } else if (child->IsKindOf(u"LuStreamMapReference")) {
+                if (!streamMapReference)
+                    streamMapReference = child;
+            } else if (child->IsKindOf(u"LuModelReference")) {
+                if (!modelReference)
+                    modelReference = child;
+            } else if (child->IsKindOf(u"LuRenderStateBlock")) {
+                if (!renderStateBlock)
+                    renderStateBlock = static_cast<LuRenderStateBlock *>(child);
+            } else if (child->IsKindOf(u"LuCameraReference")) {
+                if (!cameraReference)
+                    cameraReference = child;
+            } else if (child->IsKindOf(u"LuTextureObject")) {
+                if (LuPassChild::IsVertexTexture(child))
+                    vertexTextureObjects.PushBack(LuNodeAs<LuTextureObject>(child));
+                else
+                    textureObjects.PushBack(LuNodeAs<LuTextureObject>(child));
+            } else if (child->IsKindOf(u"LuLightObject")) {
+                lightObjects.PushBack(LuNodeAs<LuLightObject>(child));
+            } else if (child->IsKindOf(u"LuMaterialObject")) {
+                materialObjects.PushBack(LuNodeAs<LuMaterialObject>(child));
+            } else if (child->IsKindOf(u"LuRenderTarget")) {
+                renderTargets.PushBack(LuNodeAs<LuRenderTarget>(child));
+            }
+        }
+        SortBySlot(&vertexTextureObjects);
+        SortBySlot(&textureObjects);
+        ReOrderTextureObjectStageIndices();
+        SortBySlot(&lightObjects);
+        ReOrderLightObjectStageIndices();
+        SortBySlot(&materialObjects);
+        ReOrderMaterialObjectStageIndices();
+        SortBySlot(&renderTargets);
+        ReOrderRenderTargetStageIndices();
+        AdoptEffectAPI();
+    }
+    LuNode::Update(updateType, sender);
+}
+
+bool LuPass::AddChild(LuNode *child, LuNode *before)
+{
+    if (!child || LuEffectTree::IsChild(this, child))
+        return LuNode::AddChild(child, before);
+
+    if (child->IsKindOf(u"LuShader")) {
+        bool pixel = LuPassChild::IsPixelShader(child);
+        if ((pixel && pixelShader) || (!pixel && vertexShader))
+            return false;
+    } else if (HasSlot(child)) {
+        int index = LuPassChild::GetSlotIndex(child);
+        if (index >= 0 &&
+            IsValidOwner(child->GetTypeChain().GetBuffer(), child->GetAPI().GetBuffer(), nullptr)) {
+            if (child->IsKindOf(u"LuTextureObject")) {
+                if (LuPassChild::IsVertexTexture(child))
+                    ShiftFrom(&vertexTextureObjects, index);
+                else
+                    ShiftFrom(&textureObjects, index);
+            } else if (child->IsKindOf(u"LuLightObject")) {
+                ShiftFrom(&lightObjects, index);
+            } else if (child->IsKindOf(u"LuMaterialObject")) {
+                ShiftFrom(&materialObjects, index);
+            } else {
+                ShiftFrom(&renderTargets, index);
+            }
+        }
+    }
+    return LuNode::AddChild(child, before);
+}
+
+bool LuPass::ReplaceChild(LuNode *old, LuNode *fresh)
+{
+    // Removing the old node and trying the new one renumber the indexed objects; a refusal puts
+    // every index back as it was.
+    std::vector<std::pair<LuNode *, int>> slots;
+    for (iterator it = BeginChildren(); it != EndChildren(); ++it)
+        if (HasSlot(*it))
+            slots.emplace_back(*it, LuPassChild::GetSlotIndex(*it));
+    bool added = LuEffectTree::ReplaceChild(
+        this, old, fresh, [this](LuNode *node) { return AddChild(node, nullptr); },
+        [this, &slots](LuNode *child, LuNode *next) {
+            for (const std::pair<LuNode *, int> &slot : slots)
+                LuPassChild::SetSlotIndex(slot.first, slot.second);
+            PutChildBack(child, next);
+        });
+    if (!added) {
+        // A refusal of a node that replaced nothing may still have shifted indices.
+        for (const std::pair<LuNode *, int> &slot : slots)
+            LuPassChild::SetSlotIndex(slot.first, slot.second);
+    }
+    return added;
+}
+
+void LuPass::PutChildBack(LuNode *child, LuNode *next)
+{
+    children.Insert(next ? children.Find(next) : children.End(), child);
+    if (!HostIsBusy())
+        UpdateAll(LU_NODE_UPDATE_GENERAL, this);
+}
+
+bool LuPass::IsNodeValid()
+{
+    if (!streamMapReference || !streamMapReference->IsNodeValid())
+        return false;
+    if (!modelReference || !modelReference->IsNodeValid())
+        return false;
+    return LuNode::IsNodeValid();
+}
+
+// --- shaders ---
+
+LuShader *LuPass::GetPixelShader() const
+{
+    return LuNodeAs<LuShader>(pixelShader);
+}
+
+LuShader *LuPass::GetVertexShader() const
+{
+    return LuNodeAs<LuShader>(vertexShader);
+}
+
+LuShader *LuPass::GetShader(const LuWChar *shaderName)
+{
+    if (!shaderName)
+        return nullptr;
+    if (vertexShader && LuEffectTree::NameEquals(vertexShader, shaderName))
+        return GetVertexShader();
+    if (pixelShader && LuEffectTree::NameEquals(pixelShader, shaderName))
+        return GetPixelShader();
+    return nullptr;
+}
+
+bool LuPass::AddVertexShader(LuShader *shader)
+{
+    if (!shader)
+        return false;
+    return ReplaceChild(vertexShader, LuAsNode(shader));
+}
+
+bool LuPass::AddPixelShader(LuShader *shader)
+{
+    if (!shader)
+        return false;
+    return ReplaceChild(pixelShader, LuAsNode(shader));
+}
+
+// --- references and the state block ---
+
+LuStreamMapReference *LuPass::GetStreamMapReference() const
+{
+    return LuNodeAs<LuStreamMapReference>(streamMapReference);
+}
+
+bool LuPass::AddStreamMappingReference(LuStreamMapReference *reference)
+{
+    if (!reference)
+        return false;
+    if (!ReplaceChild(streamMapReference, LuAsNode(reference)))
+        return false;
+    streamMapReference = LuAsNode(reference);
+    return true;
+}
+
+LuStreamMap *LuPass::GetStreamMap() const
+{
+    return LuNodeAs<LuStreamMap>(LuPassChild::GetReferencedNode(streamMapReference));
+}
+
+LuModelReference *LuPass::GetModelReference() const
+{
+    return LuNodeAs<LuModelReference>(modelReference);
+}
+
+bool LuPass::AddModelReference(LuModelReference *reference)
+{
+    if (!reference)
+        return false;
+    return ReplaceChild(modelReference, LuAsNode(reference));
+}
+
+LuModelData *LuPass::GetModel() const
+{
+    return LuNodeAs<LuModelData>(LuPassChild::GetReferencedNode(modelReference));
+}
+
+bool LuPass::AddRenderStateBlock(LuRenderStateBlock *block)
+{
+    if (!block)
+        return false;
+    return ReplaceChild(renderStateBlock, block);
+}
+
+LuCameraReference *LuPass::GetCameraReference() const
+{
+    return LuNodeAs<LuCameraReference>(cameraReference);
+}
+
+// --- indexed objects ---
+
+LuTextureObject *LuPass::GetTextureObject(int stageIndex)
+{
+    return FindBySlot(&textureObjects, stageIndex);
+}
+
+LuTextureObject *LuPass::GetVertexTextureObject(int stageIndex)
+{
+    return FindBySlot(&vertexTextureObjects, stageIndex);
+}
+
+LuLightObject *LuPass::GetLightObject(int index)
+{
+    return FindBySlot(&lightObjects, index);
+}
+
+LuMaterialObject *LuPass::GetMaterialObject(int index)
+{
+    return FindBySlot(&materialObjects, index);
+}
+
+LuRenderTarget *LuPass::GetRenderTarget(int index)
+{
+    return FindBySlot(&renderTargets, index);
+}
+
+bool LuPass::AddRenderTarget(LuRenderTarget *target)
+{
+    if (!target)
+        return false;
+    LuRenderTarget *current = GetRenderTarget(SlotOf(target));
+    if (current == target)
+        return false;
+    return ReplaceChild(LuAsNode(current), LuAsNode(target));
+}
+
+int LuPass::GetMaxNumRenderTargets()
+{
+    const LuNodeTypeChildRuleStruct *rule = GetNodeTypeChildRule(u"LuNode.LuRenderTarget");
+    return rule ? rule->maxCount : 0;
+}
+
+bool LuPass::IsRenderingToBackBuffer()
+{
+    if (renderTargets.IsEmpty())
+        return true;
+    for (render_target_iterator it = renderTargets.Begin(); it != renderTargets.End(); ++it)
+        if (LuPassChild::IsRenderToScreen(LuAsNode(*it)))
+            return true;
+    return false;
+}
+
+void LuPass::ReOrderTextureObjectStageIndices()
+{
+    Renumber(&vertexTextureObjects);
+    Renumber(&textureObjects);
+}
+
+void LuPass::ReOrderLightObjectStageIndices()
+{
+    Renumber(&lightObjects);
+}
+
+void LuPass::ReOrderMaterialObjectStageIndices()
+{
+    Renumber(&materialObjects);
+}
+
+void LuPass::ReOrderRenderTargetStageIndices()
+{
+    Renumber(&renderTargets);
+}
+
+// --- description, copies, XML ---
+
+const LuWChar *LuPass::GetDescription()
+{
+    std::string index = std::to_string(passIndex);
+    std::u16string text = u"Rendering Pass: ";
+    text += GetName().GetBuffer();
+    text += u" (pass index: #";
+    text += std::u16string(index.begin(), index.end());
+    text += u" )";
+    descriptionText = text.c_str();
+    return descriptionText.GetBuffer();
+}
+
+LuNode *LuPass::Clone(bool copyDescription)
+{
+    LuPass *copy = new (std::nothrow) LuPass;
+    if (copy)
+        CopyBranch(copy, true, copyDescription);
+    return copy;
+}
+
+void LuPass::CopyNodeData(LuNode *dest, bool copyDescription)
+{
+    LuNode::CopyNodeData(dest, copyDescription);
+    LuPass *pass = dynamic_cast<LuPass *>(dest);
+    if (!pass)
+        return;
+    pass->passIndex = passIndex;
+    pass->enabled = enabled;
+    pass->pixelShader = nullptr;
+    pass->vertexShader = nullptr;
+    pass->streamMapReference = nullptr;
+    pass->modelReference = nullptr;
+    pass->renderStateBlock = nullptr;
+}
+
+bool LuPass::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
+{
+    ILuXMLManager *xml = XMLManager();
+    if (!xml || !LuNode::SaveXMLData(doc, elementPath))
+        return false;
+    std::string index = std::to_string(passIndex);
+    std::u16string indexText(index.begin(), index.end());
+    return xml->AddAttribute(doc, elementPath, u"PASS_INDEX", indexText.c_str()) &&
+           xml->AddAttribute(doc, elementPath, u"ENABLED", enabled ? u"TRUE" : u"FALSE");
+}
+
+bool LuPass::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *version)
+{
+    ILuXMLManager *xml = XMLManager();
+    if (!xml || !LuNode::LoadXMLData(doc, elementPath, version))
+        return false;
+    pixelShader = nullptr;
+    vertexShader = nullptr;
+    streamMapReference = nullptr;
+    modelReference = nullptr;
+    renderStateBlock = nullptr;
+    LuString<LuWChar> value;
+    if (!xml->GetAttribute(doc, elementPath, u"PASS_INDEX", &value))
+        return false;
+    passIndex = static_cast<int>(LuStrToLongW(value.GetBuffer(), nullptr, 10));
+    if (!xml->GetAttribute(doc, elementPath, u"ENABLED", &value))
+        return false;
+    enabled = LuStrCmpW(value.GetBuffer(), u"TRUE", -1) == 0;
+    return true;
+}

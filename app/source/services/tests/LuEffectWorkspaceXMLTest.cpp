@@ -1,0 +1,228 @@
+// A workspace with groups, Direct3D and OpenGL effects, passes and render-state blocks saved to a
+// file through the host's XML manager, read back with validation against the workspace DTD, and
+// compared node by node; a second save of the loaded tree writes the same file.
+#include "CLuXMLManager.h"
+#include "LuEffect.h"
+#include "LuEffectGroup.h"
+#include "LuEffectWorkspace.h"
+#include "LuGLPass.h"
+#include "LuPass.h"
+#include "LuRenderStateBlock.h"
+#include "LuScriptedUiServices.h"
+#include "LuState.h"
+#include "LuTestHost.h"
+#include "LuTestHostEffectClasses.h"
+#include "LuTestStateManager.h"
+#include "LuUnicode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char *kHeader = LU_TEST_DATA_DIR "/LuDTDHeader.luw";
+
+std::string ReadFile(const std::string &path)
+{
+    std::string bytes;
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
+}
+
+uint32_t Bits(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// One line per node, indented by depth: class, name, API and the class's own values.
+void Describe(LuNode *node, int depth, std::string *out)
+{
+    std::string line(static_cast<size_t>(depth) * 2, ' ');
+    line += LuUtf16ToUtf8(node->GetType().GetBuffer()) + " '" +
+            LuUtf16ToUtf8(node->GetName().GetBuffer()) + "' [" +
+            LuUtf16ToUtf8(node->GetAPI().GetBuffer()) + "]";
+    if (LuPass *pass = dynamic_cast<LuPass *>(node))
+        line += " index " + std::to_string(pass->GetPassIndex()) +
+                (pass->IsEnabled() ? " enabled" : " disabled");
+    if (LuState *state = dynamic_cast<LuState *>(node))
+        line += " " + LuUtf16ToUtf8(state->GetUsage().GetBuffer()) + " " +
+                std::to_string(state->GetStateType()) + "=" + std::to_string(state->GetValue());
+    if (LuEffect *effect = dynamic_cast<LuEffect *>(node))
+        line += " camera '" + LuUtf16ToUtf8(effect->GetActiveCameraName().GetBuffer()) + "'";
+    if (LuEffectWorkspace *workspace = dynamic_cast<LuEffectWorkspace *>(node))
+        line += " active '" + LuUtf16ToUtf8(workspace->ActiveEffectName().GetBuffer()) + "'";
+    *out += line + "\n";
+    for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
+        Describe(*it, depth + 1, out);
+}
+
+LuRenderStateBlock *Block(std::initializer_list<LuState *> states)
+{
+    LuRenderStateBlock *block = new LuRenderStateBlock;
+    for (LuState *state : states)
+        EXPECT_TRUE(block->AddChild(state));
+    return block;
+}
+
+LuState *State(const char16_t *stateName, uint32_t id, uint32_t value,
+               const char16_t *usage = u"RENDER_STATE")
+{
+    LuState *state = new LuState(id, value, usage);
+    state->SetName(stateName);
+    return state;
+}
+
+} // namespace
+
+class LuEffectWorkspaceXMLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LuSetUiServices(&ui);
+        char pattern[] = "/tmp/luworkspacexmlXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(LuEffectInit());
+        LuAddEffectNodeClasses(&host);
+        host.AddNodeClass<LuNode>(u"LuNode");
+        std::vector<LuTestHost::ChildRule> rules;
+        for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
+            if (host.factory.count(rule.ownerClass))
+                rules.push_back(rule);
+        host.DeclareChildRules(rules);
+        host.FillNodeTypeOrderMap(LuTestHost::StandardNodeTypeOrder());
+        host.xmlManager = &xml;
+        // Direct3D render state 9 holds a float; the OpenGL one of that number an integer.
+        states.types[{u"D3D", 2, 9}] = LU_STATE_VALUE_FLOAT;
+        states.types[{u"OpenGL", 2, 9}] = LU_STATE_VALUE_INT;
+    }
+    void TearDown() override
+    {
+        xml.ReleaseAllDocuments();
+        host.xmlManager = nullptr;
+        LuEffectUninitialize();
+        LuSetUiServices(nullptr);
+        std::string command = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    std::u16string File(const char *name) const { return LuUtf8ToUtf16(dir + "/" + name); }
+
+    bool Save(LuEffectWorkspace *workspace, const char *name)
+    {
+        LuXMLDocHandle doc = xml.CreateDocument();
+        bool saved = doc && xml.InitDocument(doc, u"LUMORA", LuUtf8ToUtf16(kHeader).c_str()) &&
+                     workspace->SaveXMLNode(doc, u"/LUMORA") &&
+                     xml.SaveFile(doc, File(name).c_str());
+        xml.ReleaseDocument(doc);
+        return saved;
+    }
+
+    // Reads the file with validation, as the workspace reader does: busy while loading, then a
+    // general update brings every cache up to date.
+    LuEffectWorkspace *Load(const char *name)
+    {
+        LuXMLDocHandle doc = xml.CreateDocument();
+        xml.SetValidateOnParse(doc, true);
+        std::unique_ptr<LuEffectWorkspace> workspace(new LuEffectWorkspace);
+        bool loaded = xml.LoadFile(doc, File(name).c_str());
+        EXPECT_TRUE(loaded) << "the saved file does not load or does not validate";
+        if (loaded) {
+            host.SetBusy(true);
+            loaded = workspace->LoadXMLNode(doc, u"/LUMORA/LuEffectWorkspace", u"Lumora 1.6");
+            host.SetBusy(false);
+            workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace.get());
+        }
+        xml.ReleaseDocument(doc);
+        return loaded ? workspace.release() : nullptr;
+    }
+
+    LuTestHost host;
+    LuTestStateManager states;
+    CLuXMLManager xml;
+    LuScriptedUiServices ui;
+    std::string dir;
+};
+
+TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
+{
+    LuEffectWorkspace workspace(u"Effect Workspace");
+    LuEffectGroup *g1 = workspace.AddEffectGroup(u"Group 1");
+    LuEffectGroup *g2 = workspace.AddEffectGroup(u"Group 2");
+    ASSERT_TRUE(g1 && g2);
+
+    LuDirectXEffect *dx = new LuDirectXEffect(u"Bump");
+    ASSERT_TRUE(g1->AddEffect(dx));
+    LuPass *first = new LuPass(u"Base", 0);
+    LuPass *second = new LuPass(u"Glow", 1);
+    ASSERT_TRUE(dx->AddPass(first));
+    ASSERT_TRUE(dx->AddPass(second));
+    second->Enable(false);
+    ASSERT_TRUE(first->AddRenderStateBlock(
+        Block({State(u"ZENABLE", 7, 1), State(u"FOGDENSITY", 9, Bits(0.5f)),
+               State(u"ALPHAREF", 24, 0xFFFFFFFFu)})));
+
+    LuOpenGLEffect *gl = new LuOpenGLEffect(u"Toon");
+    ASSERT_TRUE(g2->AddEffect(gl));
+    LuGLPass *glPass = new LuGLPass(u"Outline", 0);
+    ASSERT_TRUE(gl->AddPass(glPass));
+    ASSERT_TRUE(glPass->AddRenderStateBlock(Block({State(u"LINE_WIDTH", 9, 3)})));
+
+    LuDirectXEffect *defaultDX = new LuDirectXEffect(u"Default DX");
+    ASSERT_TRUE(workspace.AddDefaultEffect(defaultDX));
+    ASSERT_TRUE(defaultDX->AddPass(new LuPass(u"Default Pass", 0)));
+    LuOpenGLEffect *defaultGL = new LuOpenGLEffect(u"Default GL");
+    ASSERT_TRUE(workspace.AddDefaultEffect(defaultGL));
+    ASSERT_TRUE(defaultGL->AddPass(new LuGLPass(u"Default GL Pass", 0)));
+    workspace.SetActiveEffect(dx);
+
+    ASSERT_TRUE(Save(&workspace, "first.luw"));
+    std::string firstFile = ReadFile(LuUtf16ToUtf8(File("first.luw")));
+    // The values in the file: the float state as a float, the OpenGL state of the same number
+    // as an integer, the 32-bit value as the signed number.
+    EXPECT_NE(firstFile.find("VALUE=\"0.500000\""), std::string::npos);
+    EXPECT_NE(firstFile.find("VALUE=\"3\""), std::string::npos);
+    EXPECT_NE(firstFile.find("VALUE=\"-1\""), std::string::npos);
+    EXPECT_NE(firstFile.find("ACTIVE_EFFECT=\"Effect Workspace.Group 1.Bump\""), std::string::npos);
+
+    std::unique_ptr<LuEffectWorkspace> loaded(Load("first.luw"));
+    ASSERT_NE(loaded, nullptr);
+    std::string expected;
+    std::string actual;
+    Describe(&workspace, 0, &expected);
+    Describe(loaded.get(), 0, &actual);
+    EXPECT_EQ(actual, expected);
+
+    // The caches of the loaded tree are current.
+    EXPECT_EQ(loaded->GetNumEffectGroups(), 2);
+    ASSERT_NE(loaded->GetDefaultEffect(u"D3D"), nullptr);
+    EXPECT_EQ(LuUtf16ToUtf8(loaded->GetDefaultEffect(u"D3D")->GetName().GetBuffer()), "Default DX");
+    ASSERT_NE(loaded->GetDefaultEffect(u"OpenGL"), nullptr);
+    LuEffect *loadedDX = loaded->GetEffectGroup(u"Group 1")->GetEffect(u"Bump");
+    ASSERT_NE(loadedDX, nullptr);
+    EXPECT_EQ(loadedDX->GetNumPasses(), 2);
+    EXPECT_EQ(loadedDX->GetNumEnabledPasses(), 1);
+    LuRenderStateBlock *block = loadedDX->GetPass(0)->GetRenderStateBlock();
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->FindRenderState(9), nullptr);
+    EXPECT_EQ(block->FindRenderState(9)->GetValue(), Bits(0.5f));
+
+    // Saving the loaded tree writes the same file.
+    ASSERT_TRUE(Save(loaded.get(), "second.luw"));
+    EXPECT_EQ(ReadFile(LuUtf16ToUtf8(File("second.luw"))), firstFile);
+    EXPECT_TRUE(ui.GetMessageBoxes().empty());
+}
