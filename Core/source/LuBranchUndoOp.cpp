@@ -33,19 +33,8 @@ bool IsChildOf(LuNode *parent, LuNode *node)
     return false;
 }
 
-} // namespace
-
-// Shared by both kinds: re-inserting and removing a recorded branch.
-class LuBranchUndoSteps
-{
-public:
-    static void Reinsert(const LuNodeID &parentID, const LuNodeID &nextSiblingID,
-                         LuNode *nodeCopy);
-    static void Remove(const LuNodeID &parentID, const LuNodeID &nodeID);
-};
-
-void LuBranchUndoSteps::Reinsert(const LuNodeID &parentID, const LuNodeID &nextSiblingID,
-                                 LuNode *nodeCopy)
+// Re-inserting a recorded branch: undo of a deletion, redo of an addition.
+void Reinsert(const LuNodeID &parentID, const LuNodeID &nextSiblingID, LuNode *nodeCopy)
 {
     ILuApplication *app = getLuApp();
     LuNode *parent = app && !parentID.IsNull() ? app->FindNode(&parentID) : nullptr;
@@ -74,7 +63,8 @@ void LuBranchUndoSteps::Reinsert(const LuNodeID &parentID, const LuNodeID &nextS
     app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(parent), 0, nullptr);
 }
 
-void LuBranchUndoSteps::Remove(const LuNodeID &parentID, const LuNodeID &nodeID)
+// Removing a recorded branch: redo of a deletion, undo of an addition.
+void Remove(const LuNodeID &parentID, const LuNodeID &nodeID)
 {
     ILuApplication *app = getLuApp();
     if (!app || parentID.IsNull() || nodeID.IsNull())
@@ -101,6 +91,8 @@ void LuBranchUndoSteps::Remove(const LuNodeID &parentID, const LuNodeID &nodeID)
     referring.RemoveAll();
 }
 
+} // namespace
+
 // --- deletion ---
 
 LuDeleteNodeUndoOp::LuDeleteNodeUndoOp(LuNode *node, LuNode *nextSibling)
@@ -124,14 +116,14 @@ void LuDeleteNodeUndoOp::Undo()
 {
     RequestCommit();
     ShowExecuting(true);
-    LuBranchUndoSteps::Reinsert(parentID, nextSiblingID, nodeCopy);
+    Reinsert(parentID, nextSiblingID, nodeCopy);
     ShowReady();
 }
 
 void LuDeleteNodeUndoOp::Redo()
 {
     ShowExecuting(false);
-    LuBranchUndoSteps::Remove(parentID, nodeID);
+    Remove(parentID, nodeID);
     ShowReady();
 }
 
@@ -157,7 +149,7 @@ LuAddNodeUndoOp::~LuAddNodeUndoOp()
 void LuAddNodeUndoOp::Undo()
 {
     ShowExecuting(true);
-    LuBranchUndoSteps::Remove(parentID, nodeID);
+    Remove(parentID, nodeID);
     ShowReady();
 }
 
@@ -165,6 +157,6 @@ void LuAddNodeUndoOp::Redo()
 {
     RequestCommit();
     ShowExecuting(false);
-    LuBranchUndoSteps::Reinsert(parentID, nextSiblingID, nodeCopy);
+    Reinsert(parentID, nextSiblingID, nodeCopy);
     ShowReady();
 }

@@ -58,4 +58,3 @@ void LuUndoMoveActiveEffectOutOf(LuNode *branch)
     if (active && branch->IsParentOf(active))
         workspace->DeleteActiveEffectAndUpdate(branch);
 }
-

@@ -10,8 +10,7 @@ class LU_CORE_API LuSemanticChangeUndoOp : public LuUndoOp
 public:
     // Made before the semantic changes; a null variable gives a record that does nothing.
     LuSemanticChangeUndoOp(LuVariable *variable, const LuWChar *newSemantic);
-    LuSemanticChangeUndoOp(LuVariable *variable, const LuWChar *newSemantic,
-                           const LuWChar *opName);
+    LuSemanticChangeUndoOp(LuVariable *variable, const LuWChar *newSemantic, const LuWChar *opName);
 
 protected:
     // Sets the old (new) semantic and broadcasts the semantic change for the variable.

@@ -288,8 +288,8 @@ TEST_F(LuUndoOpTest, UpdateTakesTheAfterSnapshotOnceAndRestoresTheBranch)
     host->broadcasts.clear();
     host->Redo();
     EXPECT_EQ(ChildNames(a), (std::vector<std::u16string>{u"A1 edited", u"A2"}));
-    EXPECT_EQ(Messages(), (std::vector<int>{LU_MSG_NODE_REMOVING, LU_MSG_NODE_REMOVED,
-                                            LU_MSG_NODE_UPDATED}));
+    EXPECT_EQ(Messages(),
+              (std::vector<int>{LU_MSG_NODE_REMOVING, LU_MSG_NODE_REMOVED, LU_MSG_NODE_UPDATED}));
 }
 
 TEST_F(LuUndoOpTest, ValueChangeRestoresOwnDataAndLeavesChildren)

@@ -24,7 +24,8 @@ TEST_F(LuHostTest, OrientationAndOriginRecordsSwitchTheStoredValue)
         int message;
     };
     const Case cases[] = {
-        {"model", [&] { return new LuModelOrientationChangeUndoOp(&model, LU_MODEL_ORIENTATION_RHS); },
+        {"model",
+         [&] { return new LuModelOrientationChangeUndoOp(&model, LU_MODEL_ORIENTATION_RHS); },
          [&] { model.SetOrientation(LU_MODEL_ORIENTATION_RHS); },
          [&] { return model.GetOrientation() == LU_MODEL_ORIENTATION_LHS; }, &model,
          LU_MSG_MODEL_ORIENTATION_CHANGED},

@@ -58,8 +58,7 @@ bool CLuVariableManager::Load(const LuWChar *filePath)
 
 bool CLuVariableManager::Clear()
 {
-    for (LuLinkedList<LuVariableEntry *>::iterator it = entries.Begin(); it != entries.End();
-         ++it)
+    for (LuLinkedList<LuVariableEntry *>::iterator it = entries.Begin(); it != entries.End(); ++it)
         delete *it;
     entries.RemoveAll();
     return true;
@@ -69,8 +68,7 @@ const LuVariableEntry *CLuVariableManager::FindEntry(const LuVariableEntry *entr
 {
     if (!entry)
         return nullptr;
-    for (LuLinkedList<LuVariableEntry *>::iterator it = entries.Begin(); it != entries.End();
-         ++it)
+    for (LuLinkedList<LuVariableEntry *>::iterator it = entries.Begin(); it != entries.End(); ++it)
         if ((*it)->IsSameAs(*entry))
             return *it;
     return nullptr;

@@ -47,8 +47,8 @@ TEST_F(CLuManagerTest, LockNestsAndAnUnbalancedUnlockDoesNotSuspendRegistration)
         bool registers;
     };
     const Case cases[] = {
-        {0, 0, true}, {1, 0, false}, {2, 1, false}, {2, 2, true},
-        {0, 1, true}, // unbalanced: ignored, not a counter below 0
+        {0, 0, true}, {1, 0, false}, {2, 1, false},
+        {2, 2, true}, {0, 1, true}, // unbalanced: ignored, not a counter below 0
         {1, 2, true},
     };
     for (const Case &c : cases) {
