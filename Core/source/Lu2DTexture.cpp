@@ -19,11 +19,8 @@ void Lu2DTexture::Destroy()
 bool Lu2DTexture::Create(LuPixelFormatType format, int width, int height, int mipLevels)
 {
     Destroy();
-    if (width < 0 || height < 0 || mipLevels < 0 || mipLevels > LU_MAX_MIP_LEVELS ||
-        !LuIsValidPixelFormat(format))
+    if (!ResolveMipLevels(format, width, height, 0, mipLevels))
         return false;
-    if (mipLevels == 0)
-        mipLevels = LuGetFullMipChainLength(width, height, 0);
 
     m_format = format;
     m_mipmaps = new (std::nothrow) LuSurface[mipLevels];

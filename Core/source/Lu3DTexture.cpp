@@ -20,11 +20,8 @@ void Lu3DTexture::Destroy()
 bool Lu3DTexture::Create(LuPixelFormatType format, int width, int height, int depth, int mipLevels)
 {
     Destroy();
-    if (width < 0 || height < 0 || depth < 0 || mipLevels < 0 || mipLevels > LU_MAX_MIP_LEVELS ||
-        !LuIsValidPixelFormat(format))
+    if (!ResolveMipLevels(format, width, height, depth, mipLevels))
         return false;
-    if (mipLevels == 0)
-        mipLevels = LuGetFullMipChainLength(width, height, depth);
 
     m_format = format;
     m_mipmaps = new (std::nothrow) LuVolume[mipLevels];

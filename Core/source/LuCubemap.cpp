@@ -22,11 +22,8 @@ void LuCubemap::Destroy()
 bool LuCubemap::Create(LuPixelFormatType format, int edgeSize, int mipLevels)
 {
     Destroy();
-    if (edgeSize < 0 || mipLevels < 0 || mipLevels > LU_MAX_MIP_LEVELS ||
-        !LuIsValidPixelFormat(format))
+    if (!ResolveMipLevels(format, edgeSize, edgeSize, 0, mipLevels))
         return false;
-    if (mipLevels == 0)
-        mipLevels = LuGetFullMipChainLength(edgeSize, edgeSize, 0);
 
     m_format = format;
     const int count = mipLevels * LU_NUM_CUBEMAP_FACES;

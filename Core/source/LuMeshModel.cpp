@@ -222,12 +222,17 @@ void LuMeshModel::UpdateBoundBox()
         }
     }
 
-    for (LuMeshModel *child : m_children) {
-        if (!child)
+    UniteBoxesOf(m_children, m_boundBox);
+}
+
+void LuMeshModel::UniteBoxesOf(const LuMeshModelList &meshes, LuBoundBox &box)
+{
+    for (LuMeshModel *mesh : meshes) {
+        if (!mesh)
             continue;
-        const LuBoundBox &childBox = child->GetBoundBox();
-        if (!childBox.IsEmpty())
-            m_boundBox.Union(childBox * child->GetLocalTM());
+        const LuBoundBox &meshBox = mesh->GetBoundBox();
+        if (!meshBox.IsEmpty())
+            box.Union(meshBox * mesh->GetLocalTM());
     }
 }
 
@@ -279,25 +284,28 @@ LuVector3D LuMeshModel::SumOwnPositions(int &count) const
     return sum;
 }
 
-LuVector3D LuMeshModel::TransformPositionSum(const LuVector3D &sum, int count,
-                                             const LuMatrix4x4 &local)
+void LuMeshModel::AddPositionsOf(const LuMeshModelList &meshes, LuVector3D &sum, int &count)
 {
-    const float *translation = local[3];
-    return local.TransformVector(sum) +
-           LuVector3D(translation[0], translation[1], translation[2]) * static_cast<float>(count);
+    for (const LuMeshModel *mesh : meshes) {
+        if (!mesh)
+            continue;
+        int meshCount = 0;
+        LuVector3D meshSum = mesh->GetSumOfAllVertices(meshCount);
+        // The linear part of the local transform applies to the sum, the translation once per
+        // position.
+        const LuMatrix4x4 &local = mesh->GetLocalTM();
+        const float *translation = local[3];
+        sum += local.TransformVector(meshSum) +
+               LuVector3D(translation[0], translation[1], translation[2]) *
+                   static_cast<float>(meshCount);
+        count += meshCount;
+    }
 }
 
 LuVector3D LuMeshModel::GetSumOfAllVertices(int &count) const
 {
     LuVector3D sum = SumOwnPositions(count);
-    for (const LuMeshModel *child : m_children) {
-        if (!child)
-            continue;
-        int childCount = 0;
-        LuVector3D childSum = child->GetSumOfAllVertices(childCount);
-        sum += TransformPositionSum(childSum, childCount, child->GetLocalTM());
-        count += childCount;
-    }
+    AddPositionsOf(m_children, sum, count);
     return sum;
 }
 

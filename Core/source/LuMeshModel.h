@@ -24,6 +24,8 @@ class LuMeshModelContainer;
 
 typedef LuLinkedList<LuMeshModel *> LuMeshModelList;
 
+struct LuMeshMergeTable;
+
 class LU_CORE_API LuMeshModel
 {
 public:
@@ -164,15 +166,18 @@ private:
     // Deletes every distinct mesh of list once (a mesh may be listed more than once) and
     // empties the list.
     static void DeleteMeshes(LuMeshModelList &list);
-    // A sum of count positions given in a mesh's own space, moved into its parent's space: the
-    // linear part of local applies to the sum, the translation once per position.
-    static LuVector3D TransformPositionSum(const LuVector3D &sum, int count,
-                                           const LuMatrix4x4 &local);
+    // What a parent (mesh or container) gathers from the meshes of its list, each moved into
+    // the parent's space by its local transform: the union of their bounding boxes, and the
+    // sum of all their positions (added to sum, their number to count).
+    static void UniteBoxesOf(const LuMeshModelList &meshes, LuBoundBox &box);
+    static void AddPositionsOf(const LuMeshModelList &meshes, LuVector3D &sum, int &count);
     // The bounding sphere of a box, as GetBoundSphere describes it.
     static bool SphereOfBox(const LuBoundBox &box, LuVector3D &center, float &radius);
     // Shared checks of ComputeNormals and ComputeTangents; see the .cpp.
     bool IsTriangleMesh() const;
     bool ValidateSortedTable(const int *table) const;
+    bool PrepareMerge(int *sortedVertexIndices, const LuVertexElementArray *positions,
+                      LuMeshMergeTable &merge) const;
 
     char m_name[128];
     LuMeshModel *m_parent;

@@ -78,13 +78,7 @@ void LuMeshModelContainer::UpdateBoundBox()
 {
     m_boundBoxDirty = false;
     m_boundBox = LuBoundBox();
-    for (LuMeshModel *mesh : m_models) {
-        if (!mesh)
-            continue;
-        const LuBoundBox &box = mesh->GetBoundBox();
-        if (!box.IsEmpty())
-            m_boundBox.Union(box * mesh->GetLocalTM());
-    }
+    LuMeshModel::UniteBoxesOf(m_models, m_boundBox);
 }
 
 bool LuMeshModelContainer::GetBoundSphere(LuVector3D &center, float &radius)
@@ -104,14 +98,7 @@ void LuMeshModelContainer::UpdateCentroid()
     m_centroidDirty = false;
     LuVector3D sum(0.0f, 0.0f, 0.0f);
     int count = 0;
-    for (const LuMeshModel *mesh : m_models) {
-        if (!mesh)
-            continue;
-        int meshCount = 0;
-        LuVector3D meshSum = mesh->GetSumOfAllVertices(meshCount);
-        sum += LuMeshModel::TransformPositionSum(meshSum, meshCount, mesh->GetLocalTM());
-        count += meshCount;
-    }
+    LuMeshModel::AddPositionsOf(m_models, sum, count);
     if (count != 0)
         m_centroid = sum / static_cast<float>(count);
 }

@@ -173,6 +173,44 @@ void LuMeshModel::DestroySortedVertexIndices(int *table)
     delete[] table;
 }
 
+// What merging coincident vertices needs: the position-sorted table (the caller's, or one built
+// for the call and freed with this object) and a mark per vertex.
+struct LuMeshMergeTable
+{
+    int *table = nullptr;
+    bool ownTable = false;
+    std::unique_ptr<unsigned char[]> mark;
+
+    LuMeshMergeTable() = default;
+    LuMeshMergeTable(const LuMeshMergeTable &) = delete;
+    LuMeshMergeTable &operator=(const LuMeshMergeTable &) = delete;
+    ~LuMeshMergeTable()
+    {
+        if (ownTable)
+            LuMeshModel::DestroySortedVertexIndices(table);
+    }
+};
+
+// Takes the caller's sorted table after checking it, or builds one; false when the check fails
+// or memory runs out.
+bool LuMeshModel::PrepareMerge(int *sortedVertexIndices, const LuVertexElementArray *positions,
+                               LuMeshMergeTable &merge) const
+{
+    if (sortedVertexIndices) {
+        if (!ValidateSortedTable(sortedVertexIndices))
+            return false;
+        merge.table = sortedVertexIndices;
+    } else {
+        merge.table = CreateSortedVertexIndices(positions);
+        if (!merge.table)
+            return false;
+        merge.ownTable = true;
+    }
+    const int n = m_vertexArray.GetNumVertices();
+    merge.mark.reset(new (std::nothrow) unsigned char[static_cast<size_t>(n)]);
+    return merge.mark != nullptr;
+}
+
 bool LuMeshModel::ComputeNormals(int usageIndex, int *sortedVertexIndices, bool fixDegenerates)
 {
     LuVertexElementArray *positions =
@@ -187,27 +225,9 @@ bool LuMeshModel::ComputeNormals(int usageIndex, int *sortedVertexIndices, bool 
         return false;
 
     int n = m_vertexArray.GetNumVertices();
-    int *table = nullptr;
-    bool ownTable = false;
-    std::unique_ptr<unsigned char[]> mark;
-    if (fixDegenerates && n > 0) {
-        if (sortedVertexIndices) {
-            if (!ValidateSortedTable(sortedVertexIndices))
-                return false;
-            table = sortedVertexIndices;
-        } else {
-            table = CreateSortedVertexIndices(positions);
-            if (!table)
-                return false;
-            ownTable = true;
-        }
-        mark.reset(new (std::nothrow) unsigned char[static_cast<size_t>(n)]);
-        if (!mark) {
-            if (ownTable)
-                DestroySortedVertexIndices(table);
-            return false;
-        }
-    }
+    LuMeshMergeTable merge;
+    if (fixDegenerates && n > 0 && !PrepareMerge(sortedVertexIndices, positions, merge))
+        return false;
 
     SetAll(normals, n, LuVector3D(0.0f, 0.0f, 0.0f));
 
@@ -232,11 +252,10 @@ bool LuMeshModel::ComputeNormals(int usageIndex, int *sortedVertexIndices, bool 
         AddToVertex(normals, c, face);
     }
 
-    if (table) {
+    if (merge.table) {
         float threshold = static_cast<float>(std::cos(kNormalMergeAngle));
-        MergeCoincident(table, n, positions, normals, nullptr, false, threshold, mark.get());
-        if (ownTable)
-            DestroySortedVertexIndices(table);
+        MergeCoincident(merge.table, n, positions, normals, nullptr, false, threshold,
+                        merge.mark.get());
     }
 
     NormalizeAll(normals, n);
@@ -261,27 +280,9 @@ bool LuMeshModel::ComputeTangents(int usageIndex, int *sortedVertexIndices)
         return false;
 
     int n = m_vertexArray.GetNumVertices();
-    int *table = nullptr;
-    bool ownTable = false;
-    std::unique_ptr<unsigned char[]> mark;
-    if (n > 0) {
-        if (sortedVertexIndices) {
-            if (!ValidateSortedTable(sortedVertexIndices))
-                return false;
-            table = sortedVertexIndices;
-        } else {
-            table = CreateSortedVertexIndices(positions);
-            if (!table)
-                return false;
-            ownTable = true;
-        }
-        mark.reset(new (std::nothrow) unsigned char[static_cast<size_t>(n)]);
-        if (!mark) {
-            if (ownTable)
-                DestroySortedVertexIndices(table);
-            return false;
-        }
-    }
+    LuMeshMergeTable merge;
+    if (n > 0 && !PrepareMerge(sortedVertexIndices, positions, merge))
+        return false;
 
     const LuVector3D zero(0.0f, 0.0f, 0.0f);
     SetAll(tangents, n, zero);
@@ -324,11 +325,10 @@ bool LuMeshModel::ComputeTangents(int usageIndex, int *sortedVertexIndices)
         }
     }
 
-    if (table) {
+    if (merge.table) {
         float threshold = static_cast<float>(std::cos(kTangentMergeAngle));
-        MergeCoincident(table, n, positions, tangents, binormals, true, threshold, mark.get());
-        if (ownTable)
-            DestroySortedVertexIndices(table);
+        MergeCoincident(merge.table, n, positions, tangents, binormals, true, threshold,
+                        merge.mark.get());
     }
 
     NormalizeAll(tangents, n);

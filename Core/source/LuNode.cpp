@@ -5,6 +5,7 @@
 #include "LuUnicodeLetter.h"
 
 #include <string>
+#include <vector>
 
 using namespace LuNodeText;
 
@@ -353,12 +354,53 @@ bool LuNode::CheckAllNodeNames(LuLinkedList<LuString<LuWChar>> *messages)
 
 // --- change notification ---
 
+namespace {
+
+// Depth of nested UpdateAllChildren calls, and what waits for the outermost one to end.
+int g_updateWalkDepth = 0;
+std::vector<void (*)()> g_afterUpdateWalk;
+
+void RunAfterUpdateWalk()
+{
+    // An action may start walks of its own, and these may register further actions.
+    while (!g_afterUpdateWalk.empty()) {
+        std::vector<void (*)()> actions;
+        actions.swap(g_afterUpdateWalk);
+        for (void (*action)() : actions)
+            action();
+    }
+}
+
+} // namespace
+
 void LuNode::UpdateAllChildren(LuNodeUpdateType updateType, LuNode *sender)
 {
+    ++g_updateWalkDepth;
     for (iterator it = children.Begin(); it != children.End(); ++it) {
         (*it)->UpdateAllChildren(updateType, sender);
         (*it)->Update(updateType, sender);
     }
+    if (--g_updateWalkDepth == 0)
+        RunAfterUpdateWalk();
+}
+
+bool LuNode::IsInUpdateWalk()
+{
+    return g_updateWalkDepth > 0;
+}
+
+void LuNode::RunWhenUpdateWalkEnds(void (*action)())
+{
+    if (!action)
+        return;
+    if (g_updateWalkDepth == 0) {
+        action();
+        return;
+    }
+    for (void (*queued)() : g_afterUpdateWalk)
+        if (queued == action)
+            return;
+    g_afterUpdateWalk.push_back(action);
 }
 
 void LuNode::UpdateAll(LuNodeUpdateType updateType, LuNode *sender)

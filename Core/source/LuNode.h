@@ -248,6 +248,13 @@ public:
     void UpdateAllChildren(LuNodeUpdateType type, LuNode *sender);
     // UpdateAllChildren, then this node's Update.
     void UpdateAll(LuNodeUpdateType type, LuNode *sender);
+    // True while UpdateAllChildren is walking a child list anywhere. A node that reacts to an
+    // update by changing the tree (a generator rebuilding children) must wait until the walk
+    // has ended: see RunWhenUpdateWalkEnds.
+    static bool IsInUpdateWalk();
+    // Calls action once the outermost walk has ended (at once when no walk runs). An action
+    // registered several times during one walk runs once.
+    static void RunWhenUpdateWalkEnds(void (*action)());
 
     // --- child rules ---
     // Declares (or, for a chain already listed, changes) a rule of this node's class.

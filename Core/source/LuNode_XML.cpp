@@ -5,6 +5,7 @@
 #include "LuNode.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -99,6 +100,10 @@ bool LuNode::LoadXMLNode(LuXMLDocHandle doc, const LuWChar *path, const LuWChar 
         LuString<LuWChar> elementName;
         if (!xml->GetChildPath(doc, path, i, &childPath) ||
             !xml->GetNodeName(doc, childPath.GetBuffer(), &elementName))
+            return false;
+        // A child that is no element (text outside a text block) is given its parent's own
+        // path; reading it as a node would load the same element again, endlessly.
+        if (std::u16string_view(childPath.GetBuffer()) == std::u16string_view(path))
             return false;
         LuNode *child = app->CreateNode(elementName.GetBuffer(), version);
         if (!child)

@@ -31,4 +31,11 @@ public:
     virtual void Destroy();
     virtual LuPixelFormatType GetPixelFormat() const = 0;
     virtual LuTextureType GetTextureType() const = 0;
+
+protected:
+    // The argument check every shape's Create makes: false for a negative size, a level count
+    // below 0 or above LU_MAX_MIP_LEVELS, or a format outside the table. A count of 0 becomes
+    // the full chain of the size (depth 0 for flat shapes).
+    static bool ResolveMipLevels(LuPixelFormatType format, int width, int height, int depth,
+                                 int &mipLevels);
 };

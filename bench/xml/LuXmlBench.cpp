@@ -6,11 +6,10 @@
 #include "LuScriptedUiServices.h"
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -62,9 +61,9 @@ std::unique_ptr<Record> GenerateWorkspace()
     for (int g = 0; g < 20; ++g) {
         auto group = Make(u"LuEffectGroup", {{u"NAME", u"Group" + Num(g)}, {u"API", u""}});
         for (int e = 0; e < 10; ++e) {
-            auto effect = Make(u"LuDirectXEffect", {{u"NAME", u"Effect" + Num(e)},
-                                                    {u"API", u"D3D"},
-                                                    {u"ACTIVE_CAMERA", u""}});
+            auto effect =
+                Make(u"LuDirectXEffect",
+                     {{u"NAME", u"Effect" + Num(e)}, {u"API", u"D3D"}, {u"ACTIVE_CAMERA", u""}});
             auto note = Make(u"LuStringVariable", {{u"NAME", u"Notes"},
                                                    {u"API", u""},
                                                    {u"ARTIST_EDITABLE", u"FALSE"},
@@ -77,15 +76,15 @@ std::unique_ptr<Record> GenerateWorkspace()
                                              {u"PASS_INDEX", Num(p)},
                                              {u"ENABLED", u"TRUE"}});
                 for (int v = 0; v < 11; ++v)
-                    pass->children.push_back(Make(u"LuFloatVariable",
-                                                  {{u"NAME", u"Float" + Num(v)},
-                                                   {u"API", u""},
-                                                   {u"ARTIST_EDITABLE", u"TRUE"},
-                                                   {u"VARIABLE_SEMANTIC", u""},
-                                                   {u"VALUE", u"0.500000"},
-                                                   {u"MIN", u"0.000000"},
-                                                   {u"MAX", u"1.000000"},
-                                                   {u"CLAMP", u"FALSE"}}));
+                    pass->children.push_back(
+                        Make(u"LuFloatVariable", {{u"NAME", u"Float" + Num(v)},
+                                                  {u"API", u""},
+                                                  {u"ARTIST_EDITABLE", u"TRUE"},
+                                                  {u"VARIABLE_SEMANTIC", u""},
+                                                  {u"VALUE", u"0.500000"},
+                                                  {u"MIN", u"0.000000"},
+                                                  {u"MAX", u"1.000000"},
+                                                  {u"CLAMP", u"FALSE"}}));
                 effect->children.push_back(std::move(pass));
             }
             group->children.push_back(std::move(effect));
@@ -130,17 +129,16 @@ bool SaveRecord(ILuXMLManager &xml, LuXMLDocHandle doc, const Record &record,
 // The attributes each class reads back, as its LoadXMLData would.
 const std::vector<const char16_t *> &AttributesOf(const std::u16string &type)
 {
-    static const std::vector<const char16_t *> workspace = {
-        u"NAME", u"API", u"ACTIVE_EFFECT", u"VALIDATION_STRING", u"XML_VERSION"};
+    static const std::vector<const char16_t *> workspace = {u"NAME", u"API", u"ACTIVE_EFFECT",
+                                                            u"VALIDATION_STRING", u"XML_VERSION"};
     static const std::vector<const char16_t *> group = {u"NAME", u"API"};
     static const std::vector<const char16_t *> effect = {u"NAME", u"API", u"ACTIVE_CAMERA"};
-    static const std::vector<const char16_t *> pass = {u"NAME", u"API", u"PASS_INDEX",
-                                                       u"ENABLED"};
+    static const std::vector<const char16_t *> pass = {u"NAME", u"API", u"PASS_INDEX", u"ENABLED"};
     static const std::vector<const char16_t *> text = {u"NAME", u"API", u"ARTIST_EDITABLE",
                                                        u"VARIABLE_SEMANTIC"};
     static const std::vector<const char16_t *> number = {
-        u"NAME", u"API", u"ARTIST_EDITABLE", u"VARIABLE_SEMANTIC",
-        u"VALUE", u"MIN", u"MAX",         u"CLAMP"};
+        u"NAME", u"API",  u"ARTIST_EDITABLE", u"VARIABLE_SEMANTIC", u"VALUE", u"MIN",
+        u"MAX",  u"CLAMP"};
     if (type == u"LuFloatVariable")
         return number;
     if (type == u"LuPass")
@@ -308,8 +306,7 @@ void BM_PlainLibxml2ParseAndSerialise(benchmark::State &state)
 {
     Fixture &f = Shared();
     for (auto _ : state) {
-        xmlDocPtr doc =
-            xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
+        xmlDocPtr doc = xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
         if (!doc || xmlSaveFileEnc(f.out.c_str(), doc, "UTF-8") < 0) {
             state.SkipWithError("libxml2 failed");
             xmlFreeDoc(doc);
@@ -319,5 +316,99 @@ void BM_PlainLibxml2ParseAndSerialise(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlainLibxml2ParseAndSerialise)->Unit(benchmark::kMillisecond);
+
+// The same work done with libxml2 directly, without the manager: a validating parse, every
+// attribute and text block read into the records, text blocks removed, then a new tree built
+// under the parsed header and serialised. The difference to BM_ManagerLoadAndSave is what the
+// manager's interface (UTF-16 text, paths, one call per item) costs.
+void ReadElement(xmlNodePtr element, Record &record)
+{
+    for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
+        xmlChar *value = xmlNodeListGetString(element->doc, attribute->children, 1);
+        record.attributes.emplace_back(
+            LuUtf8ToUtf16(reinterpret_cast<const char *>(attribute->name)),
+            LuUtf8ToUtf16(reinterpret_cast<const char *>(value)));
+        xmlFree(value);
+    }
+    for (xmlNodePtr child = element->children; child;) {
+        xmlNodePtr next = child->next;
+        if (child->type == XML_ELEMENT_NODE) {
+            if (xmlStrEqual(child->name, reinterpret_cast<const xmlChar *>("LuTextDataBlock"))) {
+                xmlChar *text = xmlNodeGetContent(child);
+                record.text = LuUtf8ToUtf16(reinterpret_cast<const char *>(text));
+                xmlFree(text);
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+            } else {
+                auto sub = std::make_unique<Record>();
+                sub->type = LuUtf8ToUtf16(reinterpret_cast<const char *>(child->name));
+                ReadElement(child, *sub);
+                record.children.push_back(std::move(sub));
+            }
+        }
+        child = next;
+    }
+}
+
+void WriteElement(xmlNodePtr parent, const Record &record, int depth)
+{
+    std::string indent = "\n" + std::string(static_cast<size_t>(depth), ' ');
+    xmlAddChild(parent, xmlNewText(reinterpret_cast<const xmlChar *>(indent.c_str())));
+    std::string type = LuUtf16ToUtf8(record.type);
+    xmlNodePtr element =
+        xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar *>(type.c_str()), nullptr);
+    for (const auto &attribute : record.attributes)
+        xmlNewProp(element,
+                   reinterpret_cast<const xmlChar *>(LuUtf16ToUtf8(attribute.first).c_str()),
+                   reinterpret_cast<const xmlChar *>(LuUtf16ToUtf8(attribute.second).c_str()));
+    if (!record.text.empty()) {
+        xmlNodePtr block = xmlNewChild(
+            element, nullptr, reinterpret_cast<const xmlChar *>("LuTextDataBlock"), nullptr);
+        xmlNewProp(block, reinterpret_cast<const xmlChar *>("TYPE"),
+                   reinterpret_cast<const xmlChar *>("TEXT"));
+        std::string text = LuUtf16ToUtf8(record.text);
+        xmlAddChild(block,
+                    xmlNewCDataBlock(element->doc, reinterpret_cast<const xmlChar *>(text.c_str()),
+                                     static_cast<int>(text.size())));
+    }
+    for (const auto &child : record.children)
+        WriteElement(element, *child, depth + 1);
+    if (!record.children.empty())
+        xmlAddChild(element, xmlNewText(reinterpret_cast<const xmlChar *>(indent.c_str())));
+}
+
+void BM_PlainLibxml2SameWork(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    const std::string header = Header();
+    for (auto _ : state) {
+        xmlDocPtr doc = xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
+        xmlNodePtr workspace = doc ? xmlFirstElementChild(xmlDocGetRootElement(doc)) : nullptr;
+        if (!workspace) {
+            state.SkipWithError("libxml2 failed");
+            xmlFreeDoc(doc);
+            break;
+        }
+        Record record;
+        record.type = u"LuEffectWorkspace";
+        ReadElement(workspace, record);
+        xmlFreeDoc(doc);
+
+        xmlDocPtr out = xmlReadFile(header.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
+        if (!out) {
+            state.SkipWithError("header failed");
+            break;
+        }
+        WriteElement(xmlDocGetRootElement(out), record, 1);
+        xmlAddChild(xmlDocGetRootElement(out), xmlNewText(reinterpret_cast<const xmlChar *>("\n")));
+        if (xmlSaveFileEnc(f.out.c_str(), out, "UTF-8") < 0)
+            state.SkipWithError("save failed");
+        xmlFreeDoc(out);
+        state.PauseTiming();
+        record.children.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainLibxml2SameWork)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -544,32 +544,30 @@ void LuDx9Device::ApplyVertexInput(bool indexed)
 
 bool LuDx9Device::PrepareDraw(bool indexed)
 {
-    if (m_dirty & DIRTY_FRAMEBUFFER) {
-        ApplyFramebuffer();
+    // Fixed-function state, in this order; each step runs when its flag is dirty, and all the
+    // flags are clean once every step has run.
+    static const struct
+    {
+        uint32_t flag;
+        void (LuDx9Device::*apply)();
+    } kStateSteps[] = {
+        {DIRTY_FRAMEBUFFER, &LuDx9Device::ApplyFramebuffer},
+        {DIRTY_VIEWPORT, &LuDx9Device::ApplyViewport},
+        {DIRTY_SCISSOR, &LuDx9Device::ApplyScissor},
+        {DIRTY_DEPTH, &LuDx9Device::ApplyDepth},
+        {DIRTY_RASTER, &LuDx9Device::ApplyRaster},
+        {DIRTY_BLEND, &LuDx9Device::ApplyBlend},
+        {DIRTY_STENCIL, &LuDx9Device::ApplyStencil},
+        {DIRTY_COLORMASK, &LuDx9Device::ApplyColorMask},
+    };
+    uint32_t applied = 0;
+    for (const auto &step : kStateSteps) {
+        if (m_dirty & step.flag) {
+            (this->*step.apply)();
+        }
+        applied |= step.flag;
     }
-    if (m_dirty & DIRTY_VIEWPORT) {
-        ApplyViewport();
-    }
-    if (m_dirty & DIRTY_SCISSOR) {
-        ApplyScissor();
-    }
-    if (m_dirty & DIRTY_DEPTH) {
-        ApplyDepth();
-    }
-    if (m_dirty & DIRTY_RASTER) {
-        ApplyRaster();
-    }
-    if (m_dirty & DIRTY_BLEND) {
-        ApplyBlend();
-    }
-    if (m_dirty & DIRTY_STENCIL) {
-        ApplyStencil();
-    }
-    if (m_dirty & DIRTY_COLORMASK) {
-        ApplyColorMask();
-    }
-    m_dirty &= ~uint32_t(DIRTY_FRAMEBUFFER | DIRTY_VIEWPORT | DIRTY_SCISSOR | DIRTY_DEPTH |
-                         DIRTY_RASTER | DIRTY_BLEND | DIRTY_STENCIL | DIRTY_COLORMASK);
+    m_dirty &= ~applied;
     if (m_autoGenTextures | m_dirtySamplers | m_dirtyTextures) {
         ApplyTextures();
     }
@@ -585,7 +583,7 @@ void LuDx9Device::MarkTargetsRendered()
 {
     for (LuDx9Surface *target : m_renderTargets) {
         if (target && target->Container()) {
-            target->MarkRendered();
+            target->MarkChanged();
         }
     }
 }

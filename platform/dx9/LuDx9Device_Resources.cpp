@@ -75,6 +75,19 @@ LuHResult CheckTexture(LuD3DResourceType type, uint32_t width, uint32_t height, 
     return result;
 }
 
+// The end of every Create*: an object whose storage was made (ready) goes to *out and the call
+// returns `success`; otherwise the object is released and the call returns `failure`.
+template <class T>
+LuHResult Deliver(T *created, bool ready, T **out, LuHResult success, LuHResult failure)
+{
+    if (!ready) {
+        created->Release();
+        return failure;
+    }
+    *out = created;
+    return success;
+}
+
 bool RectInside(const LuD3DRect &rect, uint32_t width, uint32_t height)
 {
     return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
@@ -100,12 +113,8 @@ LuHResult LuDx9Device::CreateTexture(uint32_t width, uint32_t height, uint32_t l
         return result;
     }
     LuDx9Texture *created = new LuDx9Texture(this, pool, format, usage);
-    if (!created->Create(width, height, levels)) {
-        created->Release();
-        return LU_D3DERR_OUTOFVIDEOMEMORY;
-    }
-    *texture = created;
-    return result;
+    return Deliver(created, created->Create(width, height, levels), texture, result,
+                   LU_D3DERR_OUTOFVIDEOMEMORY);
 }
 
 LuHResult LuDx9Device::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage,
@@ -125,12 +134,8 @@ LuHResult LuDx9Device::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_
         return result;
     }
     LuDx9CubeTexture *created = new LuDx9CubeTexture(this, pool, format, usage);
-    if (!created->Create(edge, levels)) {
-        created->Release();
-        return LU_D3DERR_OUTOFVIDEOMEMORY;
-    }
-    *texture = created;
-    return result;
+    return Deliver(created, created->Create(edge, levels), texture, result,
+                   LU_D3DERR_OUTOFVIDEOMEMORY);
 }
 
 LuHResult LuDx9Device::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth,
@@ -151,12 +156,8 @@ LuHResult LuDx9Device::CreateVolumeTexture(uint32_t width, uint32_t height, uint
         return result;
     }
     LuDx9VolumeTexture *created = new LuDx9VolumeTexture(this, pool, format, usage);
-    if (!created->Create(width, height, depth, levels)) {
-        created->Release();
-        return LU_D3DERR_OUTOFVIDEOMEMORY;
-    }
-    *texture = created;
-    return result;
+    return Deliver(created, created->Create(width, height, depth, levels), texture, result,
+                   LU_D3DERR_OUTOFVIDEOMEMORY);
 }
 
 LuHResult LuDx9Device::CreateRenderTarget(uint32_t width, uint32_t height, LuD3DFormat format,
@@ -183,12 +184,8 @@ LuHResult LuDx9Device::CreateRenderTarget(uint32_t width, uint32_t height, LuD3D
                                    width,
                                    height};
     LuDx9Surface *created = new LuDx9Surface(this, desc, lockable != 0);
-    if (!created->CreateStorage()) {
-        created->Release();
-        return LU_D3DERR_OUTOFVIDEOMEMORY;
-    }
-    *surface = created;
-    return LU_D3D_OK;
+    return Deliver(created, created->CreateStorage(), surface, LU_D3D_OK,
+                   LU_D3DERR_OUTOFVIDEOMEMORY);
 }
 
 LuHResult LuDx9Device::CreateDepthStencilSurface(uint32_t width, uint32_t height,
@@ -218,12 +215,8 @@ LuHResult LuDx9Device::CreateDepthStencilSurface(uint32_t width, uint32_t height
     // Only the two lockable depth formats can be locked, as in Direct3D.
     const bool lockable = format == LU_D3DFMT_D16_LOCKABLE || format == LU_D3DFMT_D32F_LOCKABLE;
     LuDx9Surface *created = new LuDx9Surface(this, desc, lockable);
-    if (!created->CreateStorage()) {
-        created->Release();
-        return LU_D3DERR_OUTOFVIDEOMEMORY;
-    }
-    *surface = created;
-    return LU_D3D_OK;
+    return Deliver(created, created->CreateStorage(), surface, LU_D3D_OK,
+                   LU_D3DERR_OUTOFVIDEOMEMORY);
 }
 
 LuHResult LuDx9Device::CreateOffscreenPlainSurface(uint32_t width, uint32_t height,
@@ -243,12 +236,8 @@ LuHResult LuDx9Device::CreateOffscreenPlainSurface(uint32_t width, uint32_t heig
     const LuD3DSurfaceDesc desc = {
         format, LU_D3DRTYPE_SURFACE, 0, pool, LU_D3DMULTISAMPLE_NONE, 0, width, height};
     LuDx9Surface *created = new LuDx9Surface(this, desc, true);
-    if (!created->CreateStorage()) {
-        created->Release();
-        return LU_D3DERR_OUTOFVIDEOMEMORY;
-    }
-    *surface = created;
-    return LU_D3D_OK;
+    return Deliver(created, created->CreateStorage(), surface, LU_D3D_OK,
+                   LU_D3DERR_OUTOFVIDEOMEMORY);
 }
 
 LuHResult LuDx9Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
@@ -271,12 +260,7 @@ LuHResult LuDx9Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint3
         }
     }
     LuDx9VertexBuffer *created = new LuDx9VertexBuffer(this, pool, usage, length, fvf);
-    if (!created->Create()) {
-        created->Release();
-        return LU_E_OUTOFMEMORY;
-    }
-    *buffer = created;
-    return LU_D3D_OK;
+    return Deliver(created, created->Create(), buffer, LU_D3D_OK, LU_E_OUTOFMEMORY);
 }
 
 LuHResult LuDx9Device::CreateIndexBuffer(uint32_t length, uint32_t usage, LuD3DFormat format,
@@ -293,12 +277,7 @@ LuHResult LuDx9Device::CreateIndexBuffer(uint32_t length, uint32_t usage, LuD3DF
         return LU_D3DERR_INVALIDCALL;
     }
     LuDx9IndexBuffer *created = new LuDx9IndexBuffer(this, pool, usage, length, format);
-    if (!created->Create()) {
-        created->Release();
-        return LU_E_OUTOFMEMORY;
-    }
-    *buffer = created;
-    return LU_D3D_OK;
+    return Deliver(created, created->Create(), buffer, LU_D3D_OK, LU_E_OUTOFMEMORY);
 }
 
 LuHResult LuDx9Device::CreateVertexDeclaration(const LuD3DVertexElement9 *elements,
@@ -312,12 +291,8 @@ LuHResult LuDx9Device::CreateVertexDeclaration(const LuD3DVertexElement9 *elemen
         return LU_D3DERR_INVALIDCALL;
     }
     LuDx9VertexDeclaration *created = new LuDx9VertexDeclaration(this);
-    if (!created->Create(elements)) {
-        created->Release();
-        return LU_D3DERR_INVALIDCALL;
-    }
-    *declaration = created;
-    return LU_D3D_OK;
+    return Deliver(created, created->Create(elements), declaration, LU_D3D_OK,
+                   LU_D3DERR_INVALIDCALL);
 }
 
 // ---- targets --------------------------------------------------------------------------------
@@ -348,8 +323,7 @@ LuHResult LuDx9Device::GetBackBuffer(uint32_t swapChain, uint32_t index, LuD3DBa
     if (swapChain != 0 || index != 0 || type != LU_D3DBACKBUFFER_TYPE_MONO || !m_backBuffer) {
         return LU_D3DERR_INVALIDCALL;
     }
-    m_backBuffer->AddRef();
-    *surface = m_backBuffer;
+    *surface = LuDx9AddRefed(m_backBuffer);
     return LU_D3D_OK;
 }
 
@@ -386,8 +360,7 @@ LuHResult LuDx9Device::GetRenderTarget(uint32_t index, LuDx9Surface **surface)
     if (!m_renderTargets[index]) {
         return LU_D3DERR_NOTFOUND;
     }
-    m_renderTargets[index]->AddRef();
-    *surface = m_renderTargets[index];
+    *surface = LuDx9AddRefed(m_renderTargets[index]);
     return LU_D3D_OK;
 }
 
@@ -406,12 +379,8 @@ LuHResult LuDx9Device::GetDepthStencilSurface(LuDx9Surface **surface)
     if (!surface) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *surface = m_depthStencil;
-    if (!m_depthStencil) {
-        return LU_D3DERR_NOTFOUND;
-    }
-    m_depthStencil->AddRef();
-    return LU_D3D_OK;
+    *surface = LuDx9AddRefed(m_depthStencil);
+    return m_depthStencil ? LU_D3D_OK : LU_D3DERR_NOTFOUND;
 }
 
 // ---- copies ---------------------------------------------------------------------------------
@@ -492,7 +461,7 @@ LuHResult LuDx9Device::StretchRect(LuDx9Surface *source, const LuD3DRect *source
                            filter == LU_D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     AttachSurface(m_readFramebuffer, attachment, nullptr);
     AttachSurface(m_copyFramebuffer, attachment, nullptr);
-    destination->MarkRendered();
+    destination->MarkChanged();
     return LU_D3D_OK;
 }
 
@@ -520,6 +489,6 @@ LuHResult LuDx9Device::ColorFill(LuDx9Surface *surface, const LuD3DRect *rect, L
     glClearNamedFramebufferfv(m_copyFramebuffer, GL_COLOR, 0, rgba);
     AttachSurface(m_copyFramebuffer, GL_COLOR_ATTACHMENT0, nullptr);
     m_dirty |= DIRTY_SCISSOR | DIRTY_COLORMASK;
-    surface->MarkRendered();
+    surface->MarkChanged();
     return LU_D3D_OK;
 }

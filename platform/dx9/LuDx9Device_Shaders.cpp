@@ -136,10 +136,7 @@ LuHResult LuDx9Device::GetVertexShader(LuDx9VertexShader **shader)
     if (!shader) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *shader = m_vertexShader;
-    if (m_vertexShader) {
-        m_vertexShader->AddRef();
-    }
+    *shader = LuDx9AddRefed(m_vertexShader);
     return LU_D3D_OK;
 }
 
@@ -160,10 +157,7 @@ LuHResult LuDx9Device::GetPixelShader(LuDx9PixelShader **shader)
     if (!shader) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *shader = m_pixelShader;
-    if (m_pixelShader) {
-        m_pixelShader->AddRef();
-    }
+    *shader = LuDx9AddRefed(m_pixelShader);
     return LU_D3D_OK;
 }
 

@@ -194,10 +194,7 @@ LuHResult LuDx9Device::GetTexture(uint32_t sampler, LuDx9BaseTexture **texture)
     if (!texture || slot < 0) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *texture = m_textures[slot];
-    if (*texture) {
-        (*texture)->AddRef();
-    }
+    *texture = LuDx9AddRefed(m_textures[slot]);
     return LU_D3D_OK;
 }
 
@@ -296,14 +293,17 @@ LuHResult LuDx9Device::GetScissorRect(LuD3DRect *rect)
 
 namespace {
 
+// Copies registers into a constant file of `registers` registers of `width` values and raises
+// the stage's constant generation, so that the next draw sends them to the program.
 template <class T>
 LuHResult SetRegisters(T *file, uint32_t registers, uint32_t width, uint32_t start, const T *data,
-                       uint32_t count)
+                       uint32_t count, uint64_t &generation)
 {
     if (!data || uint64_t(start) + count > registers) {
         return LU_D3DERR_INVALIDCALL;
     }
     std::memcpy(file + size_t(start) * width, data, sizeof(T) * width * count);
+    ++generation;
     return LU_D3D_OK;
 }
 
@@ -322,12 +322,8 @@ LuHResult GetRegisters(const T *file, uint32_t registers, uint32_t width, uint32
 
 LuHResult LuDx9Device::SetVertexShaderConstantF(uint32_t start, const float *data, uint32_t count)
 {
-    const LuHResult hr =
-        SetRegisters(m_vsConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
-    if (!LuFailed(hr)) {
-        ++m_vsConstantGeneration;
-    }
-    return hr;
+    return SetRegisters(m_vsConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count,
+                        m_vsConstantGeneration);
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantF(uint32_t start, float *data, uint32_t count)
@@ -337,11 +333,8 @@ LuHResult LuDx9Device::GetVertexShaderConstantF(uint32_t start, float *data, uin
 
 LuHResult LuDx9Device::SetVertexShaderConstantI(uint32_t start, const int32_t *data, uint32_t count)
 {
-    const LuHResult hr = SetRegisters(m_vsConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count);
-    if (!LuFailed(hr)) {
-        ++m_vsConstantGeneration;
-    }
-    return hr;
+    return SetRegisters(m_vsConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count,
+                        m_vsConstantGeneration);
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantI(uint32_t start, int32_t *data, uint32_t count)
@@ -351,11 +344,8 @@ LuHResult LuDx9Device::GetVertexShaderConstantI(uint32_t start, int32_t *data, u
 
 LuHResult LuDx9Device::SetVertexShaderConstantB(uint32_t start, const int32_t *data, uint32_t count)
 {
-    const LuHResult hr = SetRegisters(m_vsConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count);
-    if (!LuFailed(hr)) {
-        ++m_vsConstantGeneration;
-    }
-    return hr;
+    return SetRegisters(m_vsConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count,
+                        m_vsConstantGeneration);
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantB(uint32_t start, int32_t *data, uint32_t count)
@@ -365,12 +355,8 @@ LuHResult LuDx9Device::GetVertexShaderConstantB(uint32_t start, int32_t *data, u
 
 LuHResult LuDx9Device::SetPixelShaderConstantF(uint32_t start, const float *data, uint32_t count)
 {
-    const LuHResult hr =
-        SetRegisters(m_psConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count);
-    if (!LuFailed(hr)) {
-        ++m_psConstantGeneration;
-    }
-    return hr;
+    return SetRegisters(m_psConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count,
+                        m_psConstantGeneration);
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantF(uint32_t start, float *data, uint32_t count)
@@ -380,11 +366,8 @@ LuHResult LuDx9Device::GetPixelShaderConstantF(uint32_t start, float *data, uint
 
 LuHResult LuDx9Device::SetPixelShaderConstantI(uint32_t start, const int32_t *data, uint32_t count)
 {
-    const LuHResult hr = SetRegisters(m_psConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count);
-    if (!LuFailed(hr)) {
-        ++m_psConstantGeneration;
-    }
-    return hr;
+    return SetRegisters(m_psConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count,
+                        m_psConstantGeneration);
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantI(uint32_t start, int32_t *data, uint32_t count)
@@ -394,11 +377,8 @@ LuHResult LuDx9Device::GetPixelShaderConstantI(uint32_t start, int32_t *data, ui
 
 LuHResult LuDx9Device::SetPixelShaderConstantB(uint32_t start, const int32_t *data, uint32_t count)
 {
-    const LuHResult hr = SetRegisters(m_psConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count);
-    if (!LuFailed(hr)) {
-        ++m_psConstantGeneration;
-    }
-    return hr;
+    return SetRegisters(m_psConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count,
+                        m_psConstantGeneration);
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantB(uint32_t start, int32_t *data, uint32_t count)
@@ -429,10 +409,7 @@ LuHResult LuDx9Device::GetStreamSource(uint32_t stream, LuDx9VertexBuffer **buff
         return LU_D3DERR_INVALIDCALL;
     }
     const Stream &slot = m_streams[stream];
-    *buffer = slot.buffer;
-    if (slot.buffer) {
-        slot.buffer->AddRef();
-    }
+    *buffer = LuDx9AddRefed(slot.buffer);
     *offset = slot.offset;
     *stride = slot.stride;
     return LU_D3D_OK;
@@ -453,10 +430,7 @@ LuHResult LuDx9Device::GetIndices(LuDx9IndexBuffer **buffer)
     if (!buffer) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *buffer = m_indices;
-    if (m_indices) {
-        m_indices->AddRef();
-    }
+    *buffer = LuDx9AddRefed(m_indices);
     return LU_D3D_OK;
 }
 
@@ -478,10 +452,7 @@ LuHResult LuDx9Device::GetVertexDeclaration(LuDx9VertexDeclaration **declaration
     if (!declaration) {
         return LU_D3DERR_INVALIDCALL;
     }
-    *declaration = m_declaration;
-    if (m_declaration) {
-        m_declaration->AddRef();
-    }
+    *declaration = LuDx9AddRefed(m_declaration);
     return LU_D3D_OK;
 }
 

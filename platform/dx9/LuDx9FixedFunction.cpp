@@ -208,6 +208,24 @@ uint32_t UsedTexCoordSets(const LuDx9FfKey &key)
     return sets;
 }
 
+// The colours and texture coordinates passed from the vertex to the fragment stage, declared
+// with `direction` ("out" or "in") so that both stages declare the same set.
+std::string Varyings(const LuDx9FfKey &key, const char *direction)
+{
+    const std::string interp = key.flatShade ? "flat " : "";
+    std::string s = interp + direction + " vec4 vColor0;\n";
+    if (UsesSpecular(key)) {
+        s += interp + direction + " vec4 vColor1;\n";
+    }
+    const uint32_t sets = UsedTexCoordSets(key);
+    for (uint32_t i = 0; i < 8; ++i) {
+        if (sets & (1u << i)) {
+            s += std::string(direction) + " vec4 vTexCoord" + Num(i) + ";\n";
+        }
+    }
+    return s;
+}
+
 } // namespace
 
 std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
@@ -226,18 +244,9 @@ std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
         }
     }
     s += "uniform mat4 uWvp;\nuniform vec4 uViewport;\nuniform vec4 uAmbient;\n";
-    const char *interp = key.flatShade ? "flat " : "";
+    s += Varyings(key, "out");
     const bool specular = UsesSpecular(key);
-    s += std::string(interp) + "out vec4 vColor0;\n";
-    if (specular) {
-        s += std::string(interp) + "out vec4 vColor1;\n";
-    }
     const uint32_t sets = UsedTexCoordSets(key);
-    for (uint32_t i = 0; i < 8; ++i) {
-        if (sets & (1u << i)) {
-            s += "out vec4 vTexCoord" + Num(i) + ";\n";
-        }
-    }
     s += "void main()\n{\n";
     if (key.pretransformed) {
         // Pixel coordinates (top-left origin) and 1/w, as the caller transformed them.
@@ -284,18 +293,7 @@ std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
 std::string LuDx9FfFragmentSource(const LuDx9FfKey &key)
 {
     std::string s = "#version 450 core\n";
-    const char *interp = key.flatShade ? "flat " : "";
-    const bool specular = UsesSpecular(key);
-    s += std::string(interp) + "in vec4 vColor0;\n";
-    if (specular) {
-        s += std::string(interp) + "in vec4 vColor1;\n";
-    }
-    const uint32_t sets = UsedTexCoordSets(key);
-    for (uint32_t i = 0; i < 8; ++i) {
-        if (sets & (1u << i)) {
-            s += "in vec4 vTexCoord" + Num(i) + ";\n";
-        }
-    }
+    s += Varyings(key, "in");
     s += "uniform vec4 uTFactor;\nuniform float uAlphaRef;\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         if (key.texType[i] != LU_DX9_FF_TEX_NONE) {
@@ -306,7 +304,7 @@ std::string LuDx9FfFragmentSource(const LuDx9FfKey &key)
     s += "layout(location = 0) out vec4 oColor;\n";
     s += "void main()\n{\n";
     s += "    vec4 diffuse = vColor0;\n";
-    s += specular ? "    vec4 specular = vColor1;\n" : "    vec4 specular = vec4(0.0);\n";
+    s += UsesSpecular(key) ? "    vec4 specular = vColor1;\n" : "    vec4 specular = vec4(0.0);\n";
     s += "    vec4 current = diffuse;\n    vec4 temp = vec4(0.0);\n";
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         const std::string n = Num(i);

@@ -44,9 +44,10 @@ uint32_t LuDx9Image::GLTarget() const
 }
 
 bool LuDx9Image::Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, uint32_t width,
-                        uint32_t height, uint32_t depth, uint32_t levels, bool withGL,
-                        bool cpuTruth)
+                        uint32_t height, uint32_t depth, uint32_t levels, LuD3DPool pool)
 {
+    const bool withGL = pool == LU_D3DPOOL_DEFAULT || pool == LU_D3DPOOL_MANAGED;
+    const bool cpuTruth = pool != LU_D3DPOOL_DEFAULT;
     m_kind = kind;
     m_format = &format;
     m_width = width;
@@ -119,6 +120,25 @@ void LuDx9Image::DropShadow(uint32_t face, uint32_t level)
     if (!m_cpuTruth) {
         std::vector<uint8_t>().swap(m_shadows[size_t(face) * m_levels + level]);
     }
+}
+
+uint8_t *LuDx9Image::BeginLock(uint32_t face, uint32_t level, uint32_t flags)
+{
+    uint8_t *bits = Shadow(face, level);
+    if (bits && !m_cpuTruth && !(flags & LU_D3DLOCK_DISCARD)) {
+        Download(face, level);
+    }
+    return bits;
+}
+
+bool LuDx9Image::EndLock(uint32_t face, uint32_t level, uint32_t flags)
+{
+    const bool written = !(flags & LU_D3DLOCK_READONLY);
+    if (written) {
+        Upload(face, level);
+    }
+    DropShadow(face, level);
+    return written;
 }
 
 void LuDx9Image::Upload(uint32_t face, uint32_t level)

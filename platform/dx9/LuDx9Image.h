@@ -24,10 +24,11 @@ public:
     LuDx9Image(const LuDx9Image &) = delete;
     LuDx9Image &operator=(const LuDx9Image &) = delete;
 
-    // Creates the storage. withGL: a GL texture exists; cpuTruth: the CPU copies are
-    // authoritative (allocated now, uploaded on change). False when GL refuses the texture.
+    // Creates the storage for a resource of the pool: default and managed images get a GL
+    // texture; all but default-pool images keep authoritative CPU copies (allocated now,
+    // uploaded on change). False when GL refuses the texture.
     bool Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, uint32_t width,
-                uint32_t height, uint32_t depth, uint32_t levels, bool withGL, bool cpuTruth);
+                uint32_t height, uint32_t depth, uint32_t levels, LuD3DPool pool);
     void ReleaseGL();
 
     LuDx9ImageKindType Kind() const { return m_kind; }
@@ -57,6 +58,13 @@ public:
     void Download(uint32_t face, uint32_t level);
     // Frees the CPU copy of a subresource of a GL-authoritative image after an unlock.
     void DropShadow(uint32_t face, uint32_t level);
+
+    // The two ends of a lock of a subresource (LU_D3DLOCK_* flags). BeginLock hands out the CPU
+    // copy, filled from GL first unless the CPU holds the truth or the lock discards; null when
+    // memory runs out. EndLock sends what was written to GL (not for a read-only lock) and frees
+    // the CPU copy of a GL-authoritative image; true when the contents may have changed.
+    uint8_t *BeginLock(uint32_t face, uint32_t level, uint32_t flags);
+    bool EndLock(uint32_t face, uint32_t level, uint32_t flags);
 
 private:
     LuDx9ImageKindType m_kind = LU_DX9_IMAGE_2D;

@@ -42,10 +42,8 @@ bool LuDx9Surface::CreateStorage()
     if (!format) {
         return false;
     }
-    const bool withGL = m_desc.Pool == LU_D3DPOOL_DEFAULT || m_desc.Pool == LU_D3DPOOL_MANAGED;
-    const bool cpuTruth = m_desc.Pool != LU_D3DPOOL_DEFAULT;
-    return m_ownImage->Create(LU_DX9_IMAGE_2D, *format, m_desc.Width, m_desc.Height, 1, 1, withGL,
-                              cpuTruth);
+    return m_ownImage->Create(LU_DX9_IMAGE_2D, *format, m_desc.Width, m_desc.Height, 1, 1,
+                              m_desc.Pool);
 }
 
 uint32_t LuDx9Surface::AddRef()
@@ -60,10 +58,7 @@ uint32_t LuDx9Surface::Release()
 
 LuDx9BaseTexture *LuDx9Surface::GetContainerTexture()
 {
-    if (m_container) {
-        m_container->AddRef();
-    }
-    return m_container;
+    return LuDx9AddRefed(m_container);
 }
 
 LuHResult LuDx9Surface::GetDesc(LuD3DSurfaceDesc *desc)
@@ -94,12 +89,9 @@ LuHResult LuDx9Surface::LockRect(LuD3DLockedRect *locked, const LuD3DRect *rect,
             return LU_D3DERR_INVALIDCALL;
         }
     }
-    uint8_t *bits = m_image->Shadow(m_face, m_level);
+    uint8_t *bits = m_image->BeginLock(m_face, m_level, flags);
     if (!bits) {
         return LU_E_OUTOFMEMORY;
-    }
-    if (!m_image->CpuTruth() && !(flags & LU_D3DLOCK_DISCARD)) {
-        m_image->Download(m_face, m_level);
     }
     const uint32_t pitch = m_image->RowPitch(m_level);
     if (format.flags & LU_DX9_FMT_COMPRESSED) {
@@ -120,17 +112,13 @@ LuHResult LuDx9Surface::UnlockRect()
         return LU_D3DERR_INVALIDCALL;
     }
     m_locked = false;
-    if (!(m_lockFlags & LU_D3DLOCK_READONLY)) {
-        m_image->Upload(m_face, m_level);
-        if (m_level == 0 && m_container) {
-            m_container->MarkLevelZeroChanged();
-        }
+    if (m_image->EndLock(m_face, m_level, m_lockFlags)) {
+        MarkChanged();
     }
-    m_image->DropShadow(m_face, m_level);
     return LU_D3D_OK;
 }
 
-void LuDx9Surface::MarkRendered()
+void LuDx9Surface::MarkChanged()
 {
     if (m_container && m_level == 0) {
         m_container->MarkLevelZeroChanged();

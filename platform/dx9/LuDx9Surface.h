@@ -47,9 +47,9 @@ private:
     const LuD3DSurfaceDesc &Desc() const { return m_desc; }
     bool IsRenderTarget() const { return (m_desc.Usage & LU_D3DUSAGE_RENDERTARGET) != 0; }
     bool IsDepthStencil() const { return (m_desc.Usage & LU_D3DUSAGE_DEPTHSTENCIL) != 0; }
-    // Called when the device has drawn into the surface: textures that generate their mips
-    // regenerate them before they are next sampled.
-    void MarkRendered();
+    // Called when the contents changed (drawn into, copied into, written through a lock):
+    // textures that generate their mips regenerate them before they are next sampled.
+    void MarkChanged();
 
     LuDx9BaseTexture *m_container = nullptr;
     LuDx9Image *m_image = nullptr;

@@ -6,14 +6,15 @@
 
 namespace {
 
-// Only pool and usage decide whether the CPU may lock a level, as in Direct3D: default-pool
-// textures need DYNAMIC usage, render targets are never locked directly.
-bool LevelLockable(LuD3DPool pool, uint32_t usage)
+// Hands a level object out with a new reference to its texture; INVALIDCALL (and null in *out)
+// when the level does not exist.
+template <class Level> LuHResult HandOutLevel(Level *level, Level **out)
 {
-    if (usage & (LU_D3DUSAGE_RENDERTARGET | LU_D3DUSAGE_DEPTHSTENCIL)) {
-        return false;
+    if (!out) {
+        return LU_D3DERR_INVALIDCALL;
     }
-    return pool != LU_D3DPOOL_DEFAULT || (usage & LU_D3DUSAGE_DYNAMIC);
+    *out = LuDx9AddRefed(level);
+    return level ? LU_D3D_OK : LU_D3DERR_INVALIDCALL;
 }
 
 } // namespace
@@ -29,12 +30,63 @@ LuDx9BaseTexture::LuDx9BaseTexture(LuDx9Device *device, LuD3DResourceType type, 
 
 LuDx9BaseTexture::~LuDx9BaseTexture()
 {
+    for (LuDx9Surface *surface : m_surfaces) {
+        delete surface;
+    }
     ReleaseGL();
 }
 
 void LuDx9BaseTexture::ReleaseGL()
 {
     m_image.ReleaseGL();
+}
+
+bool LuDx9BaseTexture::CreateImage(LuDx9ImageKindType kind, uint32_t width, uint32_t height,
+                                   uint32_t depth, uint32_t levels)
+{
+    return m_image.Create(kind, *LuDx9FindFormat(m_format), width, height, depth, levels,
+                          GetPool());
+}
+
+// Only pool and usage decide whether the CPU may lock a level, as in Direct3D: default-pool
+// textures need DYNAMIC usage, render targets are never locked directly.
+bool LuDx9BaseTexture::LevelsLockable() const
+{
+    if (m_usage & (LU_D3DUSAGE_RENDERTARGET | LU_D3DUSAGE_DEPTHSTENCIL)) {
+        return false;
+    }
+    return GetPool() != LU_D3DPOOL_DEFAULT || (m_usage & LU_D3DUSAGE_DYNAMIC);
+}
+
+bool LuDx9BaseTexture::CreateWithSurfaces(LuDx9ImageKindType kind, uint32_t width, uint32_t height,
+                                          uint32_t levels)
+{
+    if (!CreateImage(kind, width, height, 1, levels)) {
+        return false;
+    }
+    const bool lockable = LevelsLockable();
+    for (uint32_t face = 0; face < m_image.Faces(); ++face) {
+        for (uint32_t level = 0; level < m_image.Levels(); ++level) {
+            LuD3DSurfaceDesc desc = {m_format,
+                                     LU_D3DRTYPE_SURFACE,
+                                     m_usage,
+                                     GetPool(),
+                                     LU_D3DMULTISAMPLE_NONE,
+                                     0,
+                                     m_image.Width(level),
+                                     m_image.Height(level)};
+            m_surfaces.push_back(new LuDx9Surface(this, &m_image, desc, face, level, lockable));
+        }
+    }
+    return true;
+}
+
+LuDx9Surface *LuDx9BaseTexture::SurfaceAt(uint32_t face, uint32_t level) const
+{
+    if (face >= m_image.Faces() || level >= GetLevelCount()) {
+        return nullptr;
+    }
+    return m_surfaces[size_t(face) * m_image.Levels() + level];
 }
 
 uint32_t LuDx9BaseTexture::GetLevelCount() const
@@ -70,73 +122,33 @@ LuDx9Texture::LuDx9Texture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat form
     : LuDx9BaseTexture(device, LU_D3DRTYPE_TEXTURE, pool, format, usage)
 {}
 
-LuDx9Texture::~LuDx9Texture()
-{
-    for (LuDx9Surface *surface : m_surfaces) {
-        delete surface;
-    }
-}
-
 bool LuDx9Texture::Create(uint32_t width, uint32_t height, uint32_t levels)
 {
-    const LuD3DPool pool = GetPool();
-    const bool withGL = pool == LU_D3DPOOL_DEFAULT || pool == LU_D3DPOOL_MANAGED;
-    if (!m_image.Create(LU_DX9_IMAGE_2D, *LuDx9FindFormat(m_format), width, height, 1, levels,
-                        withGL, pool != LU_D3DPOOL_DEFAULT)) {
-        return false;
-    }
-    const bool lockable = LevelLockable(pool, m_usage);
-    for (uint32_t level = 0; level < levels; ++level) {
-        LuD3DSurfaceDesc desc = {m_format,
-                                 LU_D3DRTYPE_SURFACE,
-                                 m_usage,
-                                 pool,
-                                 LU_D3DMULTISAMPLE_NONE,
-                                 0,
-                                 m_image.Width(level),
-                                 m_image.Height(level)};
-        m_surfaces.push_back(new LuDx9Surface(this, &m_image, desc, 0, level, lockable));
-    }
-    return true;
+    return CreateWithSurfaces(LU_DX9_IMAGE_2D, width, height, levels);
 }
 
 LuHResult LuDx9Texture::GetLevelDesc(uint32_t level, LuD3DSurfaceDesc *desc)
 {
-    if (level >= GetLevelCount() || !desc) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_surfaces[level]->GetDesc(desc);
+    LuDx9Surface *surface = SurfaceAt(0, level);
+    return surface ? surface->GetDesc(desc) : LU_D3DERR_INVALIDCALL;
 }
 
 LuHResult LuDx9Texture::GetSurfaceLevel(uint32_t level, LuDx9Surface **surface)
 {
-    if (!surface) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    *surface = nullptr;
-    if (level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    *surface = m_surfaces[level];
-    (*surface)->AddRef();
-    return LU_D3D_OK;
+    return HandOutLevel(SurfaceAt(0, level), surface);
 }
 
 LuHResult LuDx9Texture::LockRect(uint32_t level, LuD3DLockedRect *locked, const LuD3DRect *rect,
                                  uint32_t flags)
 {
-    if (level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_surfaces[level]->LockRect(locked, rect, flags);
+    LuDx9Surface *surface = SurfaceAt(0, level);
+    return surface ? surface->LockRect(locked, rect, flags) : LU_D3DERR_INVALIDCALL;
 }
 
 LuHResult LuDx9Texture::UnlockRect(uint32_t level)
 {
-    if (level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_surfaces[level]->UnlockRect();
+    LuDx9Surface *surface = SurfaceAt(0, level);
+    return surface ? surface->UnlockRect() : LU_D3DERR_INVALIDCALL;
 }
 
 // ---- LuDx9CubeTexture -----------------------------------------------------------------------
@@ -146,76 +158,34 @@ LuDx9CubeTexture::LuDx9CubeTexture(LuDx9Device *device, LuD3DPool pool, LuD3DFor
     : LuDx9BaseTexture(device, LU_D3DRTYPE_CUBETEXTURE, pool, format, usage)
 {}
 
-LuDx9CubeTexture::~LuDx9CubeTexture()
-{
-    for (LuDx9Surface *surface : m_surfaces) {
-        delete surface;
-    }
-}
-
 bool LuDx9CubeTexture::Create(uint32_t edge, uint32_t levels)
 {
-    const LuD3DPool pool = GetPool();
-    const bool withGL = pool == LU_D3DPOOL_DEFAULT || pool == LU_D3DPOOL_MANAGED;
-    if (!m_image.Create(LU_DX9_IMAGE_CUBE, *LuDx9FindFormat(m_format), edge, edge, 1, levels,
-                        withGL, pool != LU_D3DPOOL_DEFAULT)) {
-        return false;
-    }
-    const bool lockable = LevelLockable(pool, m_usage);
-    for (uint32_t face = 0; face < 6; ++face) {
-        for (uint32_t level = 0; level < levels; ++level) {
-            LuD3DSurfaceDesc desc = {m_format,
-                                     LU_D3DRTYPE_SURFACE,
-                                     m_usage,
-                                     pool,
-                                     LU_D3DMULTISAMPLE_NONE,
-                                     0,
-                                     m_image.Width(level),
-                                     m_image.Height(level)};
-            m_surfaces.push_back(new LuDx9Surface(this, &m_image, desc, face, level, lockable));
-        }
-    }
-    return true;
+    return CreateWithSurfaces(LU_DX9_IMAGE_CUBE, edge, edge, levels);
 }
 
 LuHResult LuDx9CubeTexture::GetLevelDesc(uint32_t level, LuD3DSurfaceDesc *desc)
 {
-    if (level >= GetLevelCount() || !desc) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_surfaces[level]->GetDesc(desc);
+    LuDx9Surface *surface = SurfaceAt(0, level);
+    return surface ? surface->GetDesc(desc) : LU_D3DERR_INVALIDCALL;
 }
 
 LuHResult LuDx9CubeTexture::GetCubeMapSurface(LuD3DCubemapFace face, uint32_t level,
                                               LuDx9Surface **surface)
 {
-    if (!surface) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    *surface = nullptr;
-    if (uint32_t(face) >= 6 || level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    *surface = m_surfaces[size_t(face) * m_image.Levels() + level];
-    (*surface)->AddRef();
-    return LU_D3D_OK;
+    return HandOutLevel(SurfaceAt(uint32_t(face), level), surface);
 }
 
 LuHResult LuDx9CubeTexture::LockRect(LuD3DCubemapFace face, uint32_t level, LuD3DLockedRect *locked,
                                      const LuD3DRect *rect, uint32_t flags)
 {
-    if (uint32_t(face) >= 6 || level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_surfaces[size_t(face) * m_image.Levels() + level]->LockRect(locked, rect, flags);
+    LuDx9Surface *surface = SurfaceAt(uint32_t(face), level);
+    return surface ? surface->LockRect(locked, rect, flags) : LU_D3DERR_INVALIDCALL;
 }
 
 LuHResult LuDx9CubeTexture::UnlockRect(LuD3DCubemapFace face, uint32_t level)
 {
-    if (uint32_t(face) >= 6 || level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_surfaces[size_t(face) * m_image.Levels() + level]->UnlockRect();
+    LuDx9Surface *surface = SurfaceAt(uint32_t(face), level);
+    return surface ? surface->UnlockRect() : LU_D3DERR_INVALIDCALL;
 }
 
 // ---- LuDx9Volume ----------------------------------------------------------------------------
@@ -263,12 +233,9 @@ LuHResult LuDx9Volume::LockBox(LuD3DLockedBox *locked, const LuD3DBox *box, uint
         top = box->Top;
         front = box->Front;
     }
-    uint8_t *bits = image.Shadow(0, m_level);
+    uint8_t *bits = image.BeginLock(0, m_level, flags);
     if (!bits) {
         return LU_E_OUTOFMEMORY;
-    }
-    if (!image.CpuTruth() && !(flags & LU_D3DLOCK_DISCARD)) {
-        image.Download(0, m_level);
     }
     const uint32_t rowPitch = image.RowPitch(m_level);
     const uint32_t slicePitch = image.SlicePitch(m_level);
@@ -288,14 +255,9 @@ LuHResult LuDx9Volume::UnlockBox()
         return LU_D3DERR_INVALIDCALL;
     }
     m_locked = false;
-    LuDx9Image &image = m_container->Image();
-    if (!(m_lockFlags & LU_D3DLOCK_READONLY)) {
-        image.Upload(0, m_level);
-        if (m_level == 0) {
-            m_container->MarkLevelZeroChanged();
-        }
+    if (m_container->Image().EndLock(0, m_level, m_lockFlags) && m_level == 0) {
+        m_container->MarkLevelZeroChanged();
     }
-    image.DropShadow(0, m_level);
     return LU_D3D_OK;
 }
 
@@ -310,18 +272,15 @@ LuDx9VolumeTexture::~LuDx9VolumeTexture() = default;
 
 bool LuDx9VolumeTexture::Create(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels)
 {
-    const LuD3DPool pool = GetPool();
-    const bool withGL = pool == LU_D3DPOOL_DEFAULT || pool == LU_D3DPOOL_MANAGED;
-    if (!m_image.Create(LU_DX9_IMAGE_3D, *LuDx9FindFormat(m_format), width, height, depth, levels,
-                        withGL, pool != LU_D3DPOOL_DEFAULT)) {
+    if (!CreateImage(LU_DX9_IMAGE_3D, width, height, depth, levels)) {
         return false;
     }
-    const bool lockable = LevelLockable(pool, m_usage);
+    const bool lockable = LevelsLockable();
     for (uint32_t level = 0; level < levels; ++level) {
         LuD3DVolumeDesc desc = {m_format,
                                 LU_D3DRTYPE_VOLUME,
                                 m_usage,
-                                pool,
+                                GetPool(),
                                 m_image.Width(level),
                                 m_image.Height(level),
                                 m_image.Depth(level)};
@@ -330,41 +289,31 @@ bool LuDx9VolumeTexture::Create(uint32_t width, uint32_t height, uint32_t depth,
     return true;
 }
 
+LuDx9Volume *LuDx9VolumeTexture::VolumeAt(uint32_t level) const
+{
+    return level < GetLevelCount() ? m_volumes[level].get() : nullptr;
+}
+
 LuHResult LuDx9VolumeTexture::GetLevelDesc(uint32_t level, LuD3DVolumeDesc *desc)
 {
-    if (level >= GetLevelCount() || !desc) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_volumes[level]->GetDesc(desc);
+    LuDx9Volume *volume = VolumeAt(level);
+    return volume ? volume->GetDesc(desc) : LU_D3DERR_INVALIDCALL;
 }
 
 LuHResult LuDx9VolumeTexture::GetVolumeLevel(uint32_t level, LuDx9Volume **volume)
 {
-    if (!volume) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    *volume = nullptr;
-    if (level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    *volume = m_volumes[level].get();
-    (*volume)->AddRef();
-    return LU_D3D_OK;
+    return HandOutLevel(VolumeAt(level), volume);
 }
 
 LuHResult LuDx9VolumeTexture::LockBox(uint32_t level, LuD3DLockedBox *locked, const LuD3DBox *box,
                                       uint32_t flags)
 {
-    if (level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_volumes[level]->LockBox(locked, box, flags);
+    LuDx9Volume *volume = VolumeAt(level);
+    return volume ? volume->LockBox(locked, box, flags) : LU_D3DERR_INVALIDCALL;
 }
 
 LuHResult LuDx9VolumeTexture::UnlockBox(uint32_t level)
 {
-    if (level >= GetLevelCount()) {
-        return LU_D3DERR_INVALIDCALL;
-    }
-    return m_volumes[level]->UnlockBox();
+    LuDx9Volume *volume = VolumeAt(level);
+    return volume ? volume->UnlockBox() : LU_D3DERR_INVALIDCALL;
 }

@@ -29,10 +29,23 @@ protected:
     ~LuDx9BaseTexture() override;
     void ReleaseGL() override;
 
+    // Creates the image in the texture's pool and format; false when GL refuses it.
+    bool CreateImage(LuDx9ImageKindType kind, uint32_t width, uint32_t height, uint32_t depth,
+                     uint32_t levels);
+    // Whether the CPU may lock the levels.
+    bool LevelsLockable() const;
+    // Creates the image of a 2D or cube texture and one surface for each of its faces and
+    // levels; false when GL refuses the image.
+    bool CreateWithSurfaces(LuDx9ImageKindType kind, uint32_t width, uint32_t height,
+                            uint32_t levels);
+    // The surface of a face and level the caller may see, or null.
+    LuDx9Surface *SurfaceAt(uint32_t face, uint32_t level) const;
+
     LuDx9Image m_image;
     LuD3DFormat m_format;
     uint32_t m_usage;
     bool m_mipsDirty = false;
+    std::vector<LuDx9Surface *> m_surfaces; // face * levels + level; owned
 
 private:
     friend class LuDx9Device;
@@ -56,10 +69,8 @@ public:
 private:
     friend class LuDx9Device;
     LuDx9Texture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat format, uint32_t usage);
-    ~LuDx9Texture() override;
+    ~LuDx9Texture() override = default;
     bool Create(uint32_t width, uint32_t height, uint32_t levels);
-
-    std::vector<LuDx9Surface *> m_surfaces;
 };
 
 class LU_DX9_API LuDx9CubeTexture final : public LuDx9BaseTexture
@@ -74,10 +85,8 @@ public:
 private:
     friend class LuDx9Device;
     LuDx9CubeTexture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat format, uint32_t usage);
-    ~LuDx9CubeTexture() override;
+    ~LuDx9CubeTexture() override = default;
     bool Create(uint32_t edge, uint32_t levels);
-
-    std::vector<LuDx9Surface *> m_surfaces; // face * levels + level
 };
 
 // A level of a volume texture.
@@ -116,6 +125,8 @@ private:
     LuDx9VolumeTexture(LuDx9Device *device, LuD3DPool pool, LuD3DFormat format, uint32_t usage);
     ~LuDx9VolumeTexture() override;
     bool Create(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels);
+    // The volume of a level the caller may see, or null.
+    LuDx9Volume *VolumeAt(uint32_t level) const;
 
     std::vector<std::unique_ptr<LuDx9Volume>> m_volumes;
 };

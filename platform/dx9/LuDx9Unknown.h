@@ -40,3 +40,13 @@ template <class T> void LuDx9Assign(T *&slot, T *value)
         old->Release();
     }
 }
+
+// Adds a reference to object (null stays null) and returns it: what every Get* that hands out
+// an object stores in its out parameter.
+template <class T> T *LuDx9AddRefed(T *object)
+{
+    if (object) {
+        object->AddRef();
+    }
+    return object;
+}

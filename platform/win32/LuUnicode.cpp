@@ -34,6 +34,17 @@ void AppendUtf16(std::u16string &out, char32_t c)
     }
 }
 
+// Code units to convert: `count`, or up to the terminating zero when count is negative.
+template <class Char> long UnitCount(const Char *text, long count)
+{
+    if (count < 0) {
+        count = 0;
+        while (text[count])
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 std::string LuUtf16ToUtf8(const char16_t *text, long count)
@@ -41,11 +52,7 @@ std::string LuUtf16ToUtf8(const char16_t *text, long count)
     std::string out;
     if (!text)
         return out;
-    if (count < 0) {
-        count = 0;
-        while (text[count])
-            ++count;
-    }
+    count = UnitCount(text, count);
     out.reserve(static_cast<size_t>(count));
     for (long i = 0; i < count; ++i) {
         char32_t c = text[i];
@@ -74,11 +81,7 @@ std::u16string LuUtf8ToUtf16(const char *text, long count)
     std::u16string out;
     if (!text)
         return out;
-    if (count < 0) {
-        count = 0;
-        while (text[count])
-            ++count;
-    }
+    count = UnitCount(text, count);
     out.reserve(static_cast<size_t>(count));
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
     long i = 0;

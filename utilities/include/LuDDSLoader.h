@@ -65,6 +65,9 @@ public:
 
 private:
     bool ReadSurfaceHeader(LuDDSFileReader &file, LuDDSSurfaceHeader &header);
+    // Reads the header of an open file and finds its pixel format; false when the file did not
+    // open, the header is unreadable or the format is not one this reader reads.
+    bool ReadImageHeader(LuDDSFileReader &file, LuDDSSurfaceHeader &header, int &format);
     bool ReadSurface(LuDDSFileReader &file, const LuDDSSurfaceHeader &header, LuDDSSurface &surface,
                      bool topLevel);
     bool ReadRGBASurface(LuDDSFileReader &file, const LuDDSSurfaceHeader &header,

@@ -378,6 +378,24 @@ bool LuDDSLoader::ReadVolume(LuDDSFileReader &file, const LuDDSSurfaceHeader &he
     return true;
 }
 
+// Creates an empty image of the given size; null when memory runs out or the size is refused.
+template <class Image, class... Size>
+static std::unique_ptr<Image> NewImage(int format, Size... size)
+{
+    std::unique_ptr<Image> image(new (std::nothrow) Image);
+    if (image && !image->Create(format, size...))
+        image.reset();
+    return image;
+}
+
+bool LuDDSLoader::ReadImageHeader(LuDDSFileReader &file, LuDDSSurfaceHeader &header, int &format)
+{
+    if (!file.IsOpen() || !ReadSurfaceHeader(file, header))
+        return false;
+    format = GetPixelFormat(header);
+    return format != LU_DDS_PF_NONE;
+}
+
 bool LuDDSLoader::LoadTexture(const LuWChar *path, LuDDSTexture **out)
 {
     if (!out)
@@ -385,19 +403,14 @@ bool LuDDSLoader::LoadTexture(const LuWChar *path, LuDDSTexture **out)
     *out = nullptr;
     LuDDSFileReader file(path);
     LuDDSSurfaceHeader header;
-    if (!file.IsOpen() || !ReadSurfaceHeader(file, header))
-        return false;
-    if (!(header.caps.caps1 & kCapsTexture))
-        return false;
-    const int format = GetPixelFormat(header);
+    int format;
     ImageShape shape;
-    if (format == LU_DDS_PF_NONE || !CheckShape(header, format, kTexture, file.Remaining(), shape))
+    if (!ReadImageHeader(file, header, format) || !(header.caps.caps1 & kCapsTexture) ||
+        !CheckShape(header, format, kTexture, file.Remaining(), shape))
         return false;
-
-    std::unique_ptr<LuDDSTexture> texture(new (std::nothrow) LuDDSTexture);
-    if (!texture || !texture->Create(format, shape.width, shape.height, shape.levels))
-        return false;
-    if (!ReadTexture(file, header, *texture))
+    std::unique_ptr<LuDDSTexture> texture =
+        NewImage<LuDDSTexture>(format, shape.width, shape.height, shape.levels);
+    if (!texture || !ReadTexture(file, header, *texture))
         return false;
     *out = texture.release();
     return true;
@@ -409,8 +422,9 @@ bool LuDDSLoader::ReadCubeMap(LuDDSFileReader &file, const LuDDSSurfaceHeader &h
     ImageShape shape;
     if (!CheckShape(header, format, kCubeMap, file.Remaining(), shape))
         return false;
-    std::unique_ptr<LuDDSCubemap> cube(new (std::nothrow) LuDDSCubemap);
-    if (!cube || !cube->Create(format, shape.width, shape.height, shape.levels))
+    std::unique_ptr<LuDDSCubemap> cube =
+        NewImage<LuDDSCubemap>(format, shape.width, shape.height, shape.levels);
+    if (!cube)
         return false;
     // Faces the file does not hold stay allocated and zero-filled.
     for (int face = 0; face < 6; ++face) {
@@ -430,12 +444,8 @@ bool LuDDSLoader::LoadCubemap(const LuWChar *path, LuDDSCubemap **out)
     *out = nullptr;
     LuDDSFileReader file(path);
     LuDDSSurfaceHeader header;
-    if (!file.IsOpen() || !ReadSurfaceHeader(file, header))
-        return false;
-    if (!(header.caps.caps2 & kCaps2CubeMap))
-        return false;
-    const int format = GetPixelFormat(header);
-    if (format == LU_DDS_PF_NONE)
+    int format;
+    if (!ReadImageHeader(file, header, format) || !(header.caps.caps2 & kCaps2CubeMap))
         return false;
     return ReadCubeMap(file, header, format, out);
 }
@@ -446,8 +456,9 @@ bool LuDDSLoader::ReadVolumeTexture(LuDDSFileReader &file, const LuDDSSurfaceHea
     ImageShape shape;
     if (!CheckShape(header, format, kVolume, file.Remaining(), shape))
         return false;
-    std::unique_ptr<LuDDSVolumeTexture> volume(new (std::nothrow) LuDDSVolumeTexture);
-    if (!volume || !volume->Create(format, shape.width, shape.height, shape.depth, shape.levels))
+    std::unique_ptr<LuDDSVolumeTexture> volume =
+        NewImage<LuDDSVolumeTexture>(format, shape.width, shape.height, shape.depth, shape.levels);
+    if (!volume)
         return false;
     for (int level = 0; level < volume->GetNumMipmaps(); ++level)
         if (!ReadVolume(file, header, *volume->GetMipmap(level), level == 0))
@@ -463,12 +474,8 @@ bool LuDDSLoader::LoadVolumeTexture(const LuWChar *path, LuDDSVolumeTexture **ou
     *out = nullptr;
     LuDDSFileReader file(path);
     LuDDSSurfaceHeader header;
-    if (!file.IsOpen() || !ReadSurfaceHeader(file, header))
-        return false;
-    if (!(header.caps.caps2 & kCaps2Volume))
-        return false;
-    const int format = GetPixelFormat(header);
-    if (format == LU_DDS_PF_NONE)
+    int format;
+    if (!ReadImageHeader(file, header, format) || !(header.caps.caps2 & kCaps2Volume))
         return false;
     return ReadVolumeTexture(file, header, format, out);
 }

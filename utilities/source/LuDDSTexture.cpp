@@ -4,6 +4,29 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Allocates `count` parts into `parts` and creates each with create(part, index). False when
+// memory runs out or a part refuses; the caller then destroys what was made.
+template <class Part, class CreatePart> bool CreateParts(Part *&parts, int count, CreatePart create)
+{
+    parts = new (std::nothrow) Part[static_cast<size_t>(count)];
+    if (!parts)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!create(parts[i], i))
+            return false;
+    return true;
+}
+
+// The part at `index`, or null outside 0 .. count - 1 or before anything was made.
+template <class Part> Part *PartAt(Part *parts, int count, int index)
+{
+    return parts && index >= 0 && index < count ? &parts[index] : nullptr;
+}
+
+} // namespace
+
 int LuDDSLevelSize(int size, int level)
 {
     if (level >= 31)
@@ -41,29 +64,26 @@ bool LuDDSTexture::Create(int format, int width, int height, int levels)
     m_pixelFormat = format;
     if (levels <= 0 || width <= 0 || height <= 0)
         return false;
-    m_levels = new (std::nothrow) LuDDSSurface[static_cast<size_t>(levels)];
-    if (!m_levels)
-        return false;
     m_levelCount = levels;
     m_width = width;
     m_height = height;
-    for (int i = 0; i < levels; ++i) {
-        if (!m_levels[i].Create(format, LuDDSLevelSize(width, i), LuDDSLevelSize(height, i))) {
-            Destroy();
-            return false;
-        }
+    if (!CreateParts(m_levels, levels, [&](LuDDSSurface &level, int i) {
+            return level.Create(format, LuDDSLevelSize(width, i), LuDDSLevelSize(height, i));
+        })) {
+        Destroy();
+        return false;
     }
     return true;
 }
 
 LuDDSSurface *LuDDSTexture::GetMipmap(int level)
 {
-    return level >= 0 && level < m_levelCount ? &m_levels[level] : nullptr;
+    return PartAt(m_levels, m_levelCount, level);
 }
 
 const LuDDSSurface *LuDDSTexture::GetMipmap(int level) const
 {
-    return level >= 0 && level < m_levelCount ? &m_levels[level] : nullptr;
+    return PartAt<const LuDDSSurface>(m_levels, m_levelCount, level);
 }
 
 // ---- LuDDSCubemap ----
@@ -93,14 +113,11 @@ bool LuDDSCubemap::Create(int format, int width, int height, int levels)
 {
     Destroy();
     m_pixelFormat = format;
-    m_faces = new (std::nothrow) LuDDSTexture[6];
-    if (!m_faces)
+    if (!CreateParts(m_faces, 6, [&](LuDDSTexture &face, int) {
+            return face.Create(format, width, height, levels);
+        })) {
+        Destroy();
         return false;
-    for (int face = 0; face < 6; ++face) {
-        if (!m_faces[face].Create(format, width, height, levels)) {
-            Destroy();
-            return false;
-        }
     }
     m_levelCount = levels;
     m_width = width;
@@ -110,12 +127,12 @@ bool LuDDSCubemap::Create(int format, int width, int height, int levels)
 
 LuDDSTexture *LuDDSCubemap::GetFace(LU_DDS_CUBEMAP_FACE face)
 {
-    return m_faces && face >= 0 && face < 6 ? &m_faces[face] : nullptr;
+    return PartAt(m_faces, 6, face);
 }
 
 const LuDDSTexture *LuDDSCubemap::GetFace(LU_DDS_CUBEMAP_FACE face) const
 {
-    return m_faces && face >= 0 && face < 6 ? &m_faces[face] : nullptr;
+    return PartAt<const LuDDSTexture>(m_faces, 6, face);
 }
 
 // ---- LuDDSVolume ----
@@ -150,30 +167,27 @@ bool LuDDSVolume::Create(int format, int width, int height, int depth)
     m_pixelFormat = format;
     if (depth <= 0 || width <= 0 || height <= 0)
         return false;
-    m_slices = new (std::nothrow) LuDDSSurface[static_cast<size_t>(depth)];
-    if (!m_slices)
-        return false;
     m_sliceCount = depth;
     m_width = width;
     m_height = height;
     m_depth = depth;
-    for (int i = 0; i < depth; ++i) {
-        if (!m_slices[i].Create(format, width, height)) {
-            Destroy();
-            return false;
-        }
+    if (!CreateParts(m_slices, depth, [&](LuDDSSurface &slice, int) {
+            return slice.Create(format, width, height);
+        })) {
+        Destroy();
+        return false;
     }
     return true;
 }
 
 LuDDSSurface *LuDDSVolume::GetSlice(int index)
 {
-    return index >= 0 && index < m_sliceCount ? &m_slices[index] : nullptr;
+    return PartAt(m_slices, m_sliceCount, index);
 }
 
 const LuDDSSurface *LuDDSVolume::GetSlice(int index) const
 {
-    return index >= 0 && index < m_sliceCount ? &m_slices[index] : nullptr;
+    return PartAt<const LuDDSSurface>(m_slices, m_sliceCount, index);
 }
 
 bool LuDDSVolume::CreateVolumeMemory()
@@ -245,29 +259,26 @@ bool LuDDSVolumeTexture::Create(int format, int width, int height, int depth, in
     m_pixelFormat = format;
     if (levels <= 0 || width <= 0 || height <= 0 || depth <= 0)
         return false;
-    m_levels = new (std::nothrow) LuDDSVolume[static_cast<size_t>(levels)];
-    if (!m_levels)
-        return false;
     m_levelCount = levels;
     m_width = width;
     m_height = height;
     m_depth = depth;
-    for (int i = 0; i < levels; ++i) {
-        if (!m_levels[i].Create(format, LuDDSLevelSize(width, i), LuDDSLevelSize(height, i),
-                                LuDDSLevelSize(depth, i))) {
-            Destroy();
-            return false;
-        }
+    if (!CreateParts(m_levels, levels, [&](LuDDSVolume &level, int i) {
+            return level.Create(format, LuDDSLevelSize(width, i), LuDDSLevelSize(height, i),
+                                LuDDSLevelSize(depth, i));
+        })) {
+        Destroy();
+        return false;
     }
     return true;
 }
 
 LuDDSVolume *LuDDSVolumeTexture::GetMipmap(int level)
 {
-    return level >= 0 && level < m_levelCount ? &m_levels[level] : nullptr;
+    return PartAt(m_levels, m_levelCount, level);
 }
 
 const LuDDSVolume *LuDDSVolumeTexture::GetMipmap(int level) const
 {
-    return level >= 0 && level < m_levelCount ? &m_levels[level] : nullptr;
+    return PartAt<const LuDDSVolume>(m_levels, m_levelCount, level);
 }

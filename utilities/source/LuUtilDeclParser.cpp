@@ -41,23 +41,6 @@ const ILuUtilDeclParser::IStructType *Variable::GetStructType() const
     return m_structType;
 }
 
-Variable *FindIn(const VariableList &list, const LuWChar *name)
-{
-    if (!name)
-        return nullptr;
-    for (const auto &variable : list)
-        if (variable->m_name == name)
-            return variable.get();
-    return nullptr;
-}
-
-Variable *At(const VariableList &list, int index)
-{
-    return index >= 0 && index < static_cast<int>(list.size())
-               ? list[static_cast<size_t>(index)].get()
-               : nullptr;
-}
-
 // ---- Parser ----
 
 template <class I>
@@ -270,8 +253,7 @@ template <class I> void Parser<I>::ReadStructure(int &i)
 
 template <class I> ILuUtilDeclParser::IDataType *Parser<I>::GetDataType(int index)
 {
-    return index >= 0 && index < GetDataTypeCount() ? m_dataTypes[static_cast<size_t>(index)].get()
-                                                    : nullptr;
+    return At(m_dataTypes, index);
 }
 
 template <class I> const ILuUtilDeclParser::IDataType *Parser<I>::GetDataType(int index) const
@@ -281,12 +263,7 @@ template <class I> const ILuUtilDeclParser::IDataType *Parser<I>::GetDataType(in
 
 template <class I> ILuUtilDeclParser::IDataType *Parser<I>::FindDataType(const LuWChar *name)
 {
-    if (!name)
-        return nullptr;
-    for (const auto &type : m_dataTypes)
-        if (type->GetName() == name)
-            return type.get();
-    return nullptr;
+    return FindIn(m_dataTypes, name);
 }
 
 template <class I>
@@ -315,8 +292,7 @@ const ILuUtilDeclParser::IVariable *Parser<I>::FindVariable(int position, const 
 
 template <class I> ILuUtilDeclParser::IFunction *Parser<I>::GetFunction(int index)
 {
-    return index >= 0 && index < GetFunctionCount() ? m_functions[static_cast<size_t>(index)].get()
-                                                    : nullptr;
+    return At(m_functions, index);
 }
 
 template <class I> const ILuUtilDeclParser::IFunction *Parser<I>::GetFunction(int index) const
@@ -326,12 +302,7 @@ template <class I> const ILuUtilDeclParser::IFunction *Parser<I>::GetFunction(in
 
 template <class I> ILuUtilDeclParser::IFunction *Parser<I>::FindFunction(const LuWChar *name)
 {
-    if (!name)
-        return nullptr;
-    for (const auto &function : m_functions)
-        if (function->m_name == name)
-            return function.get();
-    return nullptr;
+    return FindIn(m_functions, name);
 }
 
 template <class I>

@@ -108,9 +108,24 @@ public:
 
 typedef std::vector<std::unique_ptr<Variable>> VariableList;
 
-// The first variable of a list with the name, or null; index access with a range check.
-Variable *FindIn(const VariableList &list, const LuWChar *name);
-Variable *At(const VariableList &list, int index);
+// The first entry of a list (variables, types, functions) with the name, or null; index access
+// with a range check.
+template <class T> T *FindIn(const std::vector<std::unique_ptr<T>> &list, const LuWChar *name)
+{
+    if (!name)
+        return nullptr;
+    for (const auto &entry : list)
+        if (entry->GetName() == name)
+            return entry.get();
+    return nullptr;
+}
+
+template <class T> T *At(const std::vector<std::unique_ptr<T>> &list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size())
+               ? list[static_cast<size_t>(index)].get()
+               : nullptr;
+}
 
 class StructType final : public ILuUtilDeclParser::IStructType
 {

@@ -2,11 +2,10 @@
 
 #include "LuUnicode.h"
 
-#include <libxml/xpath.h>
-#include <libxml/xpathInternals.h>
-
 #include <cstdint>
 #include <cstring>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 namespace {
 
@@ -63,8 +62,7 @@ bool NameEquals(const char16_t *name, size_t length, const xmlChar *other)
 bool SameName(xmlNodePtr a, xmlNodePtr b)
 {
     return xmlStrEqual(a->name, b->name) &&
-           (a->ns == b->ns ||
-            (a->ns && b->ns && xmlStrEqual(a->ns->prefix, b->ns->prefix)));
+           (a->ns == b->ns || (a->ns && b->ns && xmlStrEqual(a->ns->prefix, b->ns->prefix)));
 }
 
 int Memo(xmlNodePtr element)
@@ -103,8 +101,7 @@ void AppendNumber(std::u16string &out, int value)
 }
 
 void IgnoreXPathError(void *, xmlErrorPtr)
-{
-}
+{}
 
 // Whether the first n units of a and b agree (a plain memory compare; paths are long).
 bool SameUnits(const char16_t *a, const char16_t *b, size_t n)
@@ -121,12 +118,13 @@ CLuXMLDocData::~CLuXMLDocData()
     SetDocument(nullptr);
 }
 
-void CLuXMLDocData::SetDocument(xmlDocPtr doc)
+void CLuXMLDocData::SetDocument(xmlDocPtr doc, const std::string &doctype)
 {
     ClearCache();
     if (document)
         xmlFreeDoc(document);
     document = doc;
+    doctypeText = doc ? doctype : std::string();
 }
 
 void CLuXMLDocData::ClearCache()
@@ -208,8 +206,7 @@ bool CLuXMLDocData::IsExplicit(const std::vector<Step> &steps)
     return true;
 }
 
-xmlNodePtr CLuXMLDocData::FindStep(xmlNodePtr parent, std::u16string_view path,
-                                   const Step &step)
+xmlNodePtr CLuXMLDocData::FindStep(xmlNodePtr parent, std::u16string_view path, const Step &step)
 {
     const int wanted = step.position ? step.position : 1;
     int count = 0;
@@ -318,7 +315,8 @@ xmlNodePtr CLuXMLDocData::Select(std::u16string_view path, bool *positional)
         const Step &a = scratchSteps[common];
         const Step &b = cacheSteps[common];
         if (a.begin != b.begin || a.end != b.end ||
-            path.substr(a.begin, a.end - a.begin) != std::u16string_view(cachePath).substr(b.begin, b.end - b.begin))
+            path.substr(a.begin, a.end - a.begin) !=
+                std::u16string_view(cachePath).substr(b.begin, b.end - b.begin))
             break;
         ++common;
     }
@@ -342,8 +340,7 @@ xmlAttrPtr CLuXMLDocData::SelectAttribute(std::u16string_view path, const char *
         return nullptr;
     }
     xmlNodePtr node = EvaluateXPath(std::u16string(path) + u"/@" + LuUtf8ToUtf16(name));
-    return node && node->type == XML_ATTRIBUTE_NODE ? reinterpret_cast<xmlAttrPtr>(node)
-                                                    : nullptr;
+    return node && node->type == XML_ATTRIBUTE_NODE ? reinterpret_cast<xmlAttrPtr>(node) : nullptr;
 }
 
 int CLuXMLDocData::PositionOf(xmlNodePtr element)

@@ -12,9 +12,8 @@
 // changes no existing position; removing a node forgets what the removal shifts.
 #pragma once
 
-#include <libxml/tree.h>
-
 #include <cstddef>
+#include <libxml/tree.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +29,12 @@ public:
     CLuXMLDocData &operator=(const CLuXMLDocData &) = delete;
 
     xmlDocPtr GetDocument() const { return document; }
-    // Takes ownership of doc (may be null) and frees the previous tree.
-    void SetDocument(xmlDocPtr doc);
+    // Takes ownership of doc (may be null) and frees the previous tree. doctype is the text of
+    // the document type declaration as the file held it (empty: none kept).
+    void SetDocument(xmlDocPtr doc, const std::string &doctype = std::string());
+    // Written in place of libxml2's own rendering of the declarations when the document is
+    // saved.
+    const std::string &GetDoctypeText() const { return doctypeText; }
 
     bool GetValidateOnParse() const { return validateOnParse; }
     void SetValidateOnParse(bool validate) { validateOnParse = validate; }
@@ -85,6 +88,7 @@ private:
     void ClearCache();
 
     xmlDocPtr document = nullptr;
+    std::string doctypeText;
     bool validateOnParse = true;
 
     // The last positional path resolved: its text, its steps and the element of each step.

@@ -5,13 +5,12 @@
 #include "LuUiServices.h"
 #include "LuUnicode.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,7 +84,30 @@ std::u16string FromXml(const xmlChar *text)
 void Assign(LuString<LuWChar> *out, const std::u16string &text)
 {
     if (out)
-        *out = text.c_str();
+        out->Assign(text.c_str(), 0, static_cast<int>(text.size()));
+}
+
+// UTF-8 from the tree into the caller's string; short ASCII text goes through a buffer on the
+// stack, so a string the caller reuses is filled without any allocation.
+void AssignUtf8(LuString<LuWChar> *out, const xmlChar *text)
+{
+    if (!out)
+        return;
+    char16_t local[513];
+    size_t n = 0;
+    if (text) {
+        for (; text[n] && n < 512; ++n) {
+            if (text[n] >= 0x80)
+                break;
+            local[n] = static_cast<char16_t>(text[n]);
+        }
+        if (text[n]) {
+            Assign(out, FromXml(text));
+            return;
+        }
+    }
+    local[n] = 0;
+    out->Assign(local, 0, static_cast<int>(n));
 }
 
 std::u16string Number(int value)
@@ -138,8 +160,7 @@ void CaptureStructuredError(void *, xmlErrorPtr error)
 }
 
 void IgnoreGenericError(void *, const char *, ...)
-{
-}
+{}
 
 // Nothing outside the document itself is ever read: no external DTD, entity or include.
 xmlParserInputPtr RefuseExternalEntity(const char *, const char *, xmlParserCtxtPtr)
@@ -231,7 +252,8 @@ std::u16string SourceLine(const std::string &bytes, int line)
         end = bytes.size();
     if (end > start && bytes[end - 1] == '\r')
         --end;
-    std::u16string text = LuUtf8ToUtf16(bytes.substr(start, std::min(end - start, kMaxSourceText * 4)));
+    std::u16string text =
+        LuUtf8ToUtf16(bytes.substr(start, std::min(end - start, kMaxSourceText * 4)));
     if (text.size() > kMaxSourceText)
         text.resize(kMaxSourceText);
     return text;
@@ -266,10 +288,75 @@ bool ReadWholeFile(const std::u16string &path, std::string &bytes, ParseFailure 
     return true;
 }
 
+// Where the parser stands once it has read the document type declaration.
+struct DoctypeCapture
+{
+    internalSubsetSAXFunc next = nullptr;
+    bool seen = false;
+    size_t end = 0;
+};
+
+DoctypeCapture *g_doctype = nullptr;
+
+// Called right after the internal subset, with the parser just past its closing "]>".
+void CaptureDoctypeEnd(void *context, const xmlChar *name, const xmlChar *externalID,
+                       const xmlChar *systemID)
+{
+    xmlParserCtxtPtr parser = static_cast<xmlParserCtxtPtr>(context);
+    if (g_doctype && parser && parser->input && parser->input->base && parser->input->cur) {
+        g_doctype->seen = true;
+        g_doctype->end = static_cast<size_t>(parser->input->consumed) +
+                         static_cast<size_t>(parser->input->cur - parser->input->base);
+    }
+    if (g_doctype && g_doctype->next)
+        g_doctype->next(context, name, externalID, systemID);
+}
+
+// Offset of "<!DOCTYPE" after the declaration, comments, processing instructions and blanks
+// that may precede it; npos when the document does not begin that way.
+size_t DoctypeStart(const std::string &bytes)
+{
+    size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (at < bytes.size()) {
+        char c = bytes[at];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++at;
+        } else if (bytes.compare(at, 2, "<?") == 0) {
+            size_t close = bytes.find("?>", at + 2);
+            if (close == std::string::npos)
+                return std::string::npos;
+            at = close + 2;
+        } else if (bytes.compare(at, 4, "<!--") == 0) {
+            size_t close = bytes.find("-->", at + 4);
+            if (close == std::string::npos)
+                return std::string::npos;
+            at = close + 3;
+        } else {
+            return bytes.compare(at, 9, "<!DOCTYPE") == 0 ? at : std::string::npos;
+        }
+    }
+    return std::string::npos;
+}
+
+// The document type declaration as the file wrote it, so that saving the document keeps its
+// declarations word for word (libxml2 would write them in its own layout). Only for UTF-8
+// input, where parser offsets are file offsets.
+std::string DoctypeText(const std::string &bytes, const DoctypeCapture &capture, xmlDocPtr doc)
+{
+    if (!capture.seen || !doc->intSubset || capture.end > bytes.size() ||
+        (doc->encoding && xmlStrcasecmp(doc->encoding, reinterpret_cast<const xmlChar *>("UTF-8"))))
+        return std::string();
+    size_t start = DoctypeStart(bytes);
+    if (start == std::string::npos || start >= capture.end || bytes[capture.end - 1] != '>')
+        return std::string();
+    return bytes.substr(start, capture.end - start);
+}
+
 // Parses bytes into a tree; validation against the document's DTD when asked. A document
-// without any DTD is not checked (there is nothing to validate against).
+// without any DTD is not checked (there is nothing to validate against). doctype (may be
+// null) receives the document type declaration's text when the document has one.
 xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool validate,
-                     ParseFailure &failure)
+                     ParseFailure &failure, std::string *doctype = nullptr)
 {
     if (bytes.size() > static_cast<size_t>(kMaxFileBytes)) {
         failure.reason = u"The file is too large.";
@@ -283,6 +370,11 @@ xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool vali
         return nullptr;
     }
     context->sax->serror = CaptureStructuredError;
+    DoctypeCapture doctypeCapture;
+    doctypeCapture.next = context->sax->externalSubset;
+    context->sax->externalSubset = CaptureDoctypeEnd;
+    DoctypeCapture *previousDoctype = g_doctype;
+    g_doctype = &doctypeCapture;
     context->vctxt.error = IgnoreGenericError;
     context->vctxt.warning = IgnoreGenericError;
     int options = XML_PARSE_NONET | XML_PARSE_NOWARNING;
@@ -290,6 +382,7 @@ xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool vali
         options |= XML_PARSE_DTDVALID;
     xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
                                       url.empty() ? nullptr : url.c_str(), nullptr, options);
+    g_doctype = previousDoctype;
     bool ok = doc && context->wellFormed;
     if (ok && validate && !context->valid)
         ok = !doc->intSubset && !doc->extSubset;
@@ -304,6 +397,8 @@ xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool vali
         failure.sourceText = SourceLine(bytes, capture.line);
         return nullptr;
     }
+    if (doctype)
+        *doctype = DoctypeText(bytes, doctypeCapture, doc);
     StripLoadedTree(doc);
     return doc;
 }
@@ -351,8 +446,31 @@ struct CrLfFileWriter
     }
 };
 
+// The document as libxml2 writes it, except that the document type declaration is the text it
+// was read from.
+int SaveWithDoctype(xmlOutputBufferPtr output, xmlDocPtr doc, const std::string &doctype)
+{
+    std::string head = "<?xml version=\"";
+    head += doc->version ? reinterpret_cast<const char *>(doc->version) : "1.0";
+    head += "\" encoding=\"UTF-8\"";
+    if (doc->standalone == 1)
+        head += " standalone=\"yes\"";
+    else if (doc->standalone == 0)
+        head += " standalone=\"no\"";
+    head += "?>\n";
+    xmlOutputBufferWrite(output, static_cast<int>(head.size()), head.c_str());
+    for (xmlNodePtr child = doc->children; child; child = child->next) {
+        if (child->type == XML_DTD_NODE)
+            xmlOutputBufferWrite(output, static_cast<int>(doctype.size()), doctype.c_str());
+        else
+            xmlNodeDumpOutput(output, doc, child, 0, 0, "UTF-8");
+        xmlOutputBufferWrite(output, 1, "\n");
+    }
+    return xmlOutputBufferClose(output);
+}
+
 // Serialises the document into a new file.
-bool WriteDocument(xmlDocPtr doc, const std::u16string &path)
+bool WriteDocument(xmlDocPtr doc, const std::string &doctype, const std::u16string &path)
 {
     CrLfFileWriter writer;
     writer.file = LuPathOpenFile(path, "wb");
@@ -360,7 +478,11 @@ bool WriteDocument(xmlDocPtr doc, const std::u16string &path)
         return false;
     xmlOutputBufferPtr output =
         xmlOutputBufferCreateIO(CrLfFileWriter::Write, nullptr, &writer, nullptr);
-    bool ok = output && xmlSaveFileTo(output, doc, "UTF-8") >= 0 && !writer.failed;
+    bool ok = output && !writer.failed;
+    if (output)
+        ok = (doctype.empty() || !doc->intSubset ? xmlSaveFileTo(output, doc, "UTF-8")
+                                                 : SaveWithDoctype(output, doc, doctype)) >= 0 &&
+             ok && !writer.failed;
     ok = std::fflush(writer.file) == 0 && ok;
     ok = std::fclose(writer.file) == 0 && ok;
     return ok;
@@ -453,8 +575,10 @@ bool CLuXMLManager::LoadFile(LuXMLDocHandle doc, const LuWChar *filePath)
     ParseFailure failure;
     std::string bytes;
     xmlDocPtr parsed = nullptr;
+    std::string doctype;
     if (ReadWholeFile(path, bytes, failure))
-        parsed = ParseBytes(bytes, LuPathToNative(path), data->GetValidateOnParse(), failure);
+        parsed =
+            ParseBytes(bytes, LuPathToNative(path), data->GetValidateOnParse(), failure, &doctype);
     if (!parsed) {
         // As with any load, the previous content is gone.
         data->SetDocument(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
@@ -462,7 +586,7 @@ bool CLuXMLManager::LoadFile(LuXMLDocHandle doc, const LuWChar *filePath)
             ShowParseError(path, failure);
         return false;
     }
-    data->SetDocument(parsed);
+    data->SetDocument(parsed, doctype);
     return true;
 }
 
@@ -474,7 +598,8 @@ bool CLuXMLManager::SaveFile(LuXMLDocHandle doc, const LuWChar *filePath)
     // The old file is replaced only by a complete new one.
     std::u16string target = filePath;
     std::u16string temporary = target + u".saving";
-    if (!WriteDocument(data->GetDocument(), temporary) || !LuPathRename(temporary, target)) {
+    if (!WriteDocument(data->GetDocument(), data->GetDoctypeText(), temporary) ||
+        !LuPathRename(temporary, target)) {
         LuPathDeleteFile(temporary);
         return false;
     }
@@ -492,7 +617,7 @@ bool CLuXMLManager::GetAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
         return false;
     xmlNodePtr only = found->children;
     if (!only || (only->type == XML_TEXT_NODE && !only->next)) {
-        Assign(value, FromXml(only ? only->content : nullptr));
+        AssignUtf8(value, only ? only->content : nullptr);
         return true;
     }
     xmlChar *text = xmlNodeListGetString(data->GetDocument(), found->children, 1);
@@ -723,8 +848,8 @@ bool CLuXMLManager::SetText(LuXMLDocHandle doc, const LuWChar *path, const LuWCh
     return true;
 }
 
-bool CLuXMLManager::AddTextBlock(LuXMLDocHandle doc, const LuWChar *parentPath,
-                                 const LuWChar *name, const LuWChar *text)
+bool CLuXMLManager::AddTextBlock(LuXMLDocHandle doc, const LuWChar *parentPath, const LuWChar *name,
+                                 const LuWChar *text)
 {
     CLuXMLDocData *data = Find(doc);
     if (!data || !parentPath || !name)
@@ -789,10 +914,12 @@ bool CLuXMLManager::InitDocument(LuXMLDocHandle doc, const LuWChar *rootName,
     ParseFailure failure;
     std::string bytes;
     xmlDocPtr parsed = nullptr;
+    std::string doctype;
     if (ReadWholeFile(header, bytes, failure))
-        parsed = ParseBytes(bytes, LuPathToNative(header), data->GetValidateOnParse(), failure);
+        parsed = ParseBytes(bytes, LuPathToNative(header), data->GetValidateOnParse(), failure,
+                            &doctype);
     if (parsed) {
-        data->SetDocument(parsed);
+        data->SetDocument(parsed, doctype);
         data->SetValidateOnParse(true);
         return true;
     }

@@ -7,7 +7,8 @@
 // holds no whitespace-only text, comment or processing-instruction nodes inside its root
 // element, so the children of a node element are its node elements and its text blocks.
 // Saving writes UTF-8 without a byte-order mark with CR LF line ends, through a temporary file
-// beside the target, so a failed save leaves the old file as it was.
+// beside the target, so a failed save leaves the old file as it was. The document type
+// declaration is written as the loaded file (normally the header file) held it.
 #pragma once
 
 #include "ILuXMLManager.h"

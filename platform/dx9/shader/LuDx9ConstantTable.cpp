@@ -518,8 +518,7 @@ bool LuDx9ConstantTable::SetValue(ILuDx9ConstantSink *sink, LuDx9ConstantHandle 
 
 bool LuDx9ConstantTable::SetBool(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, int value) const
 {
-    const LuDx9ConstantNode *n = Node(h);
-    return n && Write(sink, *n, &value, SRC_BOOL, 1);
+    return SetBoolArray(sink, h, &value, 1);
 }
 
 bool LuDx9ConstantTable::SetBoolArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
@@ -531,8 +530,7 @@ bool LuDx9ConstantTable::SetBoolArray(ILuDx9ConstantSink *sink, LuDx9ConstantHan
 
 bool LuDx9ConstantTable::SetInt(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h, int value) const
 {
-    const LuDx9ConstantNode *n = Node(h);
-    return n && Write(sink, *n, &value, SRC_INT, 1);
+    return SetIntArray(sink, h, &value, 1);
 }
 
 bool LuDx9ConstantTable::SetIntArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
@@ -545,8 +543,7 @@ bool LuDx9ConstantTable::SetIntArray(ILuDx9ConstantSink *sink, LuDx9ConstantHand
 bool LuDx9ConstantTable::SetFloat(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,
                                   float value) const
 {
-    const LuDx9ConstantNode *n = Node(h);
-    return n && Write(sink, *n, &value, SRC_FLOAT, 1);
+    return SetFloatArray(sink, h, &value, 1);
 }
 
 bool LuDx9ConstantTable::SetFloatArray(ILuDx9ConstantSink *sink, LuDx9ConstantHandle h,

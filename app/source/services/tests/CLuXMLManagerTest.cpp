@@ -1,11 +1,11 @@
 #include "CLuXMLManager.h"
+
 #include "LuPath.h"
 #include "LuScriptedUiServices.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +148,9 @@ TEST_F(CLuXMLManagerTest, SavedFileHasTheHeaderIndentationAndCrLf)
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
                              "<!DOCTYPE LUMORA [\r\n";
     EXPECT_EQ(saved.compare(0, head.size(), head), 0) << saved.substr(0, 200);
+    // The declarations are written as the header file holds them.
+    const std::string doctype = HeaderDoctype();
+    EXPECT_EQ(saved.find(doctype), head.size() - std::string("<!DOCTYPE LUMORA [\r\n").size());
     const std::string body =
         "]>\r\n"
         "<LUMORA>\r\n"
@@ -178,6 +181,9 @@ TEST_F(CLuXMLManagerTest, SavedFileHasTheHeaderIndentationAndCrLf)
     EXPECT_TRUE(xml.GetAttribute(again, u"/LUMORA[1]/LuRegistryBranch[1]/LuRegistryBranch[1]",
                                  u"API", &api));
     EXPECT_EQ(U8(api), "<\"&'>");
+    // Saving what was loaded keeps the file's own declarations too.
+    ASSERT_TRUE(xml.SaveFile(again, U16(File("b.luw")).c_str()));
+    EXPECT_EQ(ReadFile(File("b.luw")).find(doctype), saved.find(doctype));
     EXPECT_TRUE(xml.ReleaseDocument(again));
 }
 
@@ -189,15 +195,16 @@ TEST_F(CLuXMLManagerTest, MissingHeaderGivesOneBoxAndABareRoot)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(U8(boxes[0].caption), "Lumora");
     EXPECT_EQ(boxes[0].flags & LU_MB_ICONMASK, LU_MB_ICONERROR);
-    EXPECT_EQ(U8(boxes[0].text).rfind("XML Parse Error:\n\nFile: " + missing + "\n\nError Code: ", 0),
-              0u)
+    EXPECT_EQ(
+        U8(boxes[0].text).rfind("XML Parse Error:\n\nFile: " + missing + "\n\nError Code: ", 0), 0u)
         << U8(boxes[0].text);
     LuString<LuWChar> name;
     EXPECT_TRUE(xml.GetNodeName(doc, u"/*", &name));
     EXPECT_EQ(U8(name), "LUMORA");
     EXPECT_EQ(xml.GetNumChildren(doc, u"/LUMORA"), 0);
     ASSERT_TRUE(xml.SaveFile(doc, U16(File("bare.luw")).c_str()));
-    EXPECT_EQ(ReadFile(File("bare.luw")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LUMORA/>\r\n");
+    EXPECT_EQ(ReadFile(File("bare.luw")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LUMORA/>\r\n");
 
     // Validation was left off: an invalid file now loads silently.
     ui.ClearCalls();
@@ -365,10 +372,11 @@ TEST_F(CLuXMLManagerTest, TextJoinsEveryTextAndCDATAChild)
 
 TEST_F(CLuXMLManagerTest, LoadDropsWhitespaceCommentsAndInstructions)
 {
-    ASSERT_TRUE(Load("w.luw",
-                     "<?xml version=\"1.0\"?>\r\n<!-- before -->\r\n<ROOT>\r\n  <A>  <!-- c -->\r\n"
-                     "  <?pi x?>  <B/>\t</A>\r\n  <C> text </C>\r\n  <D><![CDATA[  ]]></D>\r\n</ROOT>\r\n",
-                     false));
+    ASSERT_TRUE(
+        Load("w.luw",
+             "<?xml version=\"1.0\"?>\r\n<!-- before -->\r\n<ROOT>\r\n  <A>  <!-- c -->\r\n"
+             "  <?pi x?>  <B/>\t</A>\r\n  <C> text </C>\r\n  <D><![CDATA[  ]]></D>\r\n</ROOT>\r\n",
+             false));
     EXPECT_EQ(xml.GetNumChildren(doc, u"/ROOT"), 3);
     EXPECT_EQ(xml.GetNumChildren(doc, u"/ROOT/A"), 1);
     EXPECT_EQ(ChildPath(u"/ROOT/A", 0), "/ROOT[1]/A[1]/B[1]");
@@ -410,8 +418,8 @@ TEST_F(CLuXMLManagerTest, ParseErrorsAreReportedOnlyWhenValidating)
 
 TEST_F(CLuXMLManagerTest, ValidationFollowsTheHeaderDeclarations)
 {
-    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" +
-                             HeaderDoctype() + "\n";
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + HeaderDoctype() + "\n";
     const std::string shader =
         "<LuHLSLShader NAME=\"s\" API=\"D3D\" PIXEL_SHADER=\"TRUE\" TARGET=\"ps_2_0\" "
         "ENTRY_POINT=\"main\"><LuShaderCode TYPE=\"TEXT\"><![CDATA[x]]></LuShaderCode>"
@@ -467,7 +475,8 @@ TEST_F(CLuXMLManagerTest, NothingOutsideTheFileIsRead)
     WriteFile(File("secret.txt"), "SECRET");
     WriteFile(File("outer.dtd"), "<!ELEMENT ROOT ANY>");
     const std::string external = "<?xml version=\"1.0\"?>\n<!DOCTYPE ROOT [\n<!ENTITY s SYSTEM \"" +
-                                 File("secret.txt") + "\">\n]>\n<ROOT><A>&s;</A><B X=\"&s;\"/></ROOT>\n";
+                                 File("secret.txt") +
+                                 "\">\n]>\n<ROOT><A>&s;</A><B X=\"&s;\"/></ROOT>\n";
     for (bool validate : {false, true}) {
         SCOPED_TRACE(validate);
         ui.ClearCalls();
@@ -491,14 +500,12 @@ TEST_F(CLuXMLManagerTest, NothingOutsideTheFileIsRead)
     // Internal entities stay within their limits (no runaway expansion).
     std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE ROOT [\n<!ENTITY a0 \"xxxxxxxxxx\">\n";
     for (int i = 1; i < 10; ++i)
-        bomb += "<!ENTITY a" + std::to_string(i) + " \"" +
-                [&] {
-                    std::string r;
-                    for (int k = 0; k < 10; ++k)
-                        r += "&a" + std::to_string(i - 1) + ";";
-                    return r;
-                }() +
-                "\">\n";
+        bomb += "<!ENTITY a" + std::to_string(i) + " \"" + [&] {
+            std::string r;
+            for (int k = 0; k < 10; ++k)
+                r += "&a" + std::to_string(i - 1) + ";";
+            return r;
+        }() + "\">\n";
     bomb += "]>\n<ROOT X=\"&a9;\">&a9;</ROOT>\n";
     EXPECT_FALSE(Load("bomb.luw", bomb, false));
 }
@@ -517,7 +524,8 @@ TEST_F(CLuXMLManagerTest, AFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(xml.SaveFile(doc, U16(File("no/such.luw")).c_str()));
     // A good save replaces the old file whole.
     ASSERT_TRUE(xml.SaveFile(doc, U16(File("old.luw")).c_str()));
-    EXPECT_EQ(ReadFile(File("old.luw")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT/>\r\n");
+    EXPECT_EQ(ReadFile(File("old.luw")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT/>\r\n");
     EXPECT_FALSE(LuPathFileExists(U16(File("old.luw.saving"))));
 }
 

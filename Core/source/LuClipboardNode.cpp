@@ -1,0 +1,87 @@
+#include "LuClipboardNode.h"
+
+#include "ILuApplication.h"
+#include "LuNodeText.h"
+#include "LuXMLTextBlock.h"
+
+#include <new>
+#include <string>
+
+LU_DEFINE_NODE_CHILD_RULE_LIST(LuClipboardNode);
+
+LuClipboardNode::LuClipboardNode()
+{
+    LuNode::SetType(u"LuClipboardNode");
+    SetIsHidden(true);
+}
+
+LuClipboardNode::~LuClipboardNode() = default;
+
+bool LuClipboardNode::SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath)
+{
+    ILuApplication *app = getLuApp();
+    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
+    if (!xml || !parentPath)
+        return false;
+    // A line feed and one blank per level, as every node element gets.
+    std::u16string indent = u"\n";
+    for (const LuWChar *c = parentPath; *c; ++c)
+        if (*c == u'/')
+            indent += u' ';
+    xml->AddTextNode(doc, parentPath, indent.c_str());
+    LuString<LuWChar> path;
+    if (!xml->AddElement(doc, parentPath, GetType().GetBuffer(), &path))
+        return false;
+    bool saved = SaveXMLData(doc, path.GetBuffer());
+    if (saved) {
+        for (iterator it = children.Begin(); it != children.End(); ++it)
+            if (!(*it)->SaveXMLNode(doc, path.GetBuffer()))
+                return false;
+    }
+    if (children.GetCount() > 0)
+        xml->AddTextNode(doc, path.GetBuffer(), indent.c_str());
+    return saved;
+}
+
+bool LuClipboardNode::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
+{
+    return LuNode::LoadXMLData(doc, path, version) &&
+           LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock, LU_XML_LINE_ENDS_KEPT);
+}
+
+bool LuClipboardNode::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
+{
+    ILuApplication *app = getLuApp();
+    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
+    return xml && LuNode::SaveXMLData(doc, path) &&
+           xml->AddAttribute(doc, path, u"XML_VERSION", u"Lumora 1.6") &&
+           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock, LU_XML_LINE_ENDS_KEPT);
+}
+
+LuNode *LuClipboardNode::Clone(bool copyDescription)
+{
+    LuClipboardNode *copy = new (std::nothrow) LuClipboardNode;
+    if (copy)
+        CopyBranch(copy, true, copyDescription);
+    return copy;
+}
+
+const LuWChar *LuClipboardNode::GetDescription()
+{
+    std::u16string text(LuNodeText::View(GetType()));
+    text += u": ";
+    text += LuNodeText::View(name);
+    if (textDataBlock.GetLength() > 0) {
+        text += u"\nData: ";
+        text += LuNodeText::View(textDataBlock);
+    }
+    descriptionText = text.c_str();
+    return descriptionText.GetBuffer();
+}
+
+void LuClipboardNode::CopyNodeData(LuNode *dest, bool copyDescription)
+{
+    LuNode::CopyNodeData(dest, copyDescription);
+    if (LuClipboardNode *clipboard = dynamic_cast<LuClipboardNode *>(dest))
+        clipboard->textDataBlock = textDataBlock;
+}

@@ -1,0 +1,36 @@
+// The root of a clipboard payload: copied nodes are placed under it and it is saved as an XML
+// document that the workspace tree editor puts on the clipboard. Hidden, so the copies keep
+// their names; its free text keeps its line ends as they are.
+#pragma once
+
+#include "LuNode.h"
+
+class LU_CORE_API LuClipboardNode : public LuNode
+{
+    LU_DECLARE_NODE_CHILD_RULE_LIST(LuClipboardNode)
+
+public:
+    // Named LuNode (the creator names it), hidden, without text.
+    LuClipboardNode();
+    ~LuClipboardNode() override;
+
+    const LuString<LuWChar> &GetTextDataBlock() const { return textDataBlock; }
+    void SetTextDataBlock(const LuWChar *text) { textDataBlock = text; }
+
+    // Writes the payload without sorting it as a whole: each copied subtree is saved through
+    // its own public SaveXMLNode (sorted and notified on its own). False when the payload's
+    // own data or any copied subtree cannot be written.
+    bool SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath) override;
+    // NAME, API, the text block; XML_VERSION is not read.
+    bool LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version) override;
+    // NAME, API, XML_VERSION "Lumora 1.6", then the text block when there is a text.
+    bool SaveXMLData(LuXMLDocHandle doc, const LuWChar *path) override;
+    LuNode *Clone(bool copyDescription) override;
+    // "type: name", or "type: name\nData: text" when the text is not empty.
+    const LuWChar *GetDescription() override;
+
+protected:
+    void CopyNodeData(LuNode *dest, bool copyDescription) override;
+
+    LuString<LuWChar> textDataBlock;
+};

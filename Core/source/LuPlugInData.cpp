@@ -1,0 +1,187 @@
+#include "LuPlugInData.h"
+
+#include "ILuApplication.h"
+#include "ILuPlugIn.h"
+#include "LuGuid.h"
+#include "LuNodeText.h"
+#include "LuXMLTextBlock.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+LU_DEFINE_NODE_CHILD_RULE_LIST(LuPlugInData);
+
+namespace {
+
+// The 16 bytes in the order of their text form: Data1, Data2 and Data3 little-endian, then
+// Data4 as it is.
+void ToBytes(const LuGUID &guid, unsigned char bytes[16])
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(guid.Data1 >> (8 * i));
+    for (int i = 0; i < 2; ++i) {
+        bytes[4 + i] = static_cast<unsigned char>(guid.Data2 >> (8 * i));
+        bytes[6 + i] = static_cast<unsigned char>(guid.Data3 >> (8 * i));
+    }
+    std::memcpy(bytes + 8, guid.Data4, 8);
+}
+
+void FromBytes(const unsigned char bytes[16], LuGUID &guid)
+{
+    guid.Data1 = 0;
+    for (int i = 0; i < 4; ++i)
+        guid.Data1 |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    guid.Data2 = static_cast<uint16_t>(bytes[4] | (bytes[5] << 8));
+    guid.Data3 = static_cast<uint16_t>(bytes[6] | (bytes[7] << 8));
+    std::memcpy(guid.Data4, bytes + 8, 8);
+}
+
+// Identities of the plug-in data nodes whose generation waits for the end of a walk.
+std::vector<LuNodeID> &DeferredGenerations()
+{
+    static std::vector<LuNodeID> pending;
+    return pending;
+}
+
+// The longest identifier text that is looked at.
+const int kMaxGuidText = 2047;
+
+} // namespace
+
+LuPlugInData::LuPlugInData()
+    : plugInID()
+{
+    LuNode::SetType(u"LuPlugInData");
+    SetIsHidden(true);
+}
+
+LuPlugInData::LuPlugInData(const LuWChar *nodeName, const LuGUID &id)
+    : LuNode(nodeName, false)
+    , plugInID(id)
+{
+    LuNode::SetType(u"LuPlugInData");
+    SetIsHidden(true);
+}
+
+LuPlugInData::~LuPlugInData() = default;
+
+ILuGeneratorPlugIn *LuPlugInData::FindGenerator()
+{
+    ILuApplication *app = getLuApp();
+    if (!app)
+        return nullptr;
+    ILuGeneratorPlugIn *generator = dynamic_cast<ILuGeneratorPlugIn *>(app->FindPlugIn(&plugInID));
+    if (!generator)
+        return nullptr;
+    // Only data inside the active workspace regenerates.
+    LuNode *workspace = this;
+    while (workspace && !workspace->IsKindOf(u"LuEffectWorkspace"))
+        workspace = workspace->GetParent();
+    // LuEffectWorkspace derives from LuNode alone, so both pointers name the same object.
+    if (!workspace || static_cast<void *>(workspace) != static_cast<void *>(app->GetWorkspace()))
+        return nullptr;
+    return generator;
+}
+
+void LuPlugInData::Update(LuNodeUpdateType updateType, LuNode *sender)
+{
+    bool due = ((updateType == LU_NODE_UPDATE_GENERAL || sender == this) && !generated) ||
+               (sender && sender == parent);
+    if (due) {
+        if (ILuGeneratorPlugIn *generator = FindGenerator()) {
+            generated = true;
+            if (parent) {
+                if (LuNode::IsInUpdateWalk()) {
+                    DeferredGenerations().push_back(nodeID);
+                    LuNode::RunWhenUpdateWalkEnds(RunDeferredGenerations);
+                } else {
+                    generator->Generate(parent, true);
+                }
+            }
+        }
+    }
+    LuNode::Update(updateType, sender);
+}
+
+void LuPlugInData::RunDeferredGenerations()
+{
+    ILuApplication *app = getLuApp();
+    std::vector<LuNodeID> pending;
+    pending.swap(DeferredGenerations());
+    std::vector<LuNodeID> done;
+    for (const LuNodeID &id : pending) {
+        bool seen = false;
+        for (const LuNodeID &other : done)
+            seen = seen || other == id;
+        if (seen || !app)
+            continue;
+        done.push_back(id);
+        // The node may have gone while the walk went on.
+        LuPlugInData *data = dynamic_cast<LuPlugInData *>(app->FindNode(&id));
+        if (!data || !data->parent)
+            continue;
+        if (ILuGeneratorPlugIn *generator = data->FindGenerator())
+            generator->Generate(data->parent, true);
+    }
+}
+
+bool LuPlugInData::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
+{
+    ILuApplication *app = getLuApp();
+    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
+    if (!xml || !LuNode::LoadXMLData(doc, path, version))
+        return false;
+    LuString<LuWChar> text;
+    if (!xml->GetAttribute(doc, path, u"PLUGIN_GUID", &text))
+        return false;
+    // A malformed identifier is not reported; the identifier stays as it was.
+    std::u16string limited(LuNodeText::View(text).substr(0, kMaxGuidText));
+    unsigned char bytes[16];
+    if (LuGuidFromString(limited.c_str(), bytes))
+        FromBytes(bytes, plugInID);
+    return LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock, LU_XML_LINE_ENDS_CRLF);
+}
+
+bool LuPlugInData::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
+{
+    ILuApplication *app = getLuApp();
+    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
+    if (!xml || !LuNode::SaveXMLData(doc, path))
+        return false;
+    unsigned char bytes[16];
+    ToBytes(plugInID, bytes);
+    return xml->AddAttribute(doc, path, u"PLUGIN_GUID", LuGuidToString(bytes).c_str()) &&
+           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock, LU_XML_LINE_ENDS_CRLF);
+}
+
+LuNode *LuPlugInData::Clone(bool copyDescription)
+{
+    LuPlugInData *copy = new (std::nothrow) LuPlugInData;
+    if (copy)
+        CopyBranch(copy, true, copyDescription);
+    return copy;
+}
+
+const LuWChar *LuPlugInData::GetDescription()
+{
+    std::u16string text(LuNodeText::View(GetType()));
+    text += u": ";
+    text += LuNodeText::View(name);
+    if (textDataBlock.GetLength() > 0) {
+        text += u"\nData: ";
+        text += LuNodeText::View(textDataBlock);
+    }
+    descriptionText = text.c_str();
+    return descriptionText.GetBuffer();
+}
+
+void LuPlugInData::CopyNodeData(LuNode *dest, bool copyDescription)
+{
+    LuNode::CopyNodeData(dest, copyDescription);
+    if (LuPlugInData *data = dynamic_cast<LuPlugInData *>(dest)) {
+        data->textDataBlock = textDataBlock;
+        data->plugInID = plugInID;
+    }
+}
