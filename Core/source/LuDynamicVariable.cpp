@@ -1,0 +1,714 @@
+#include "LuDynamicVariable.h"
+
+#include "LuErrorLog.h"
+#include "LuNodeXMLValues.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+using namespace LuNodeXMLValues;
+
+LU_DEFINE_NODE_CHILD_RULE_LIST(LuDynamicVariable);
+
+namespace {
+
+const int kElementSize = 4;
+const int kMaxDimension = 4;
+
+float ReadFloat(const void *p)
+{
+    float f = 0.0f;
+    if (p)
+        std::memcpy(&f, p, sizeof f);
+    return f;
+}
+
+int ReadInt(const void *p)
+{
+    int i = 0;
+    if (p)
+        std::memcpy(&i, p, sizeof i);
+    return i;
+}
+
+void WriteFloat(void *p, float f)
+{
+    if (p)
+        std::memcpy(p, &f, sizeof f);
+}
+
+void WriteInt(void *p, int i)
+{
+    if (p)
+        std::memcpy(p, &i, sizeof i);
+}
+
+void *AllocateElements(int count)
+{
+    return std::calloc(static_cast<size_t>(count), kElementSize);
+}
+
+bool IsValidType(int type)
+{
+    return type >= LuDynamicVariable::LU_DYNAMIC_VARIABLE_FLOAT &&
+           type <= LuDynamicVariable::LU_DYNAMIC_VARIABLE_BOOLEAN;
+}
+
+// "\n" followed by k blanks.
+LuString<LuWChar> Indent(int k)
+{
+    LuString<LuWChar> text(u"\n");
+    for (int i = 0; i < k; ++i)
+        text += u" ";
+    return text;
+}
+
+} // namespace
+
+LuDynamicVariable::LuDynamicVariable()
+    : elementType(LU_DYNAMIC_VARIABLE_FLOAT)
+    , rows(1)
+    , columns(1)
+    , values(AllocateElements(1))
+    , fixedSize(false)
+    , clamped(false)
+    , normalized(false)
+    , min(AllocateElements(1))
+    , max(AllocateElements(1))
+{
+    SetType(u"LuDynamicVariable");
+    SetFloatMinMax(-1.0f, 1.0f);
+}
+
+LuDynamicVariable::~LuDynamicVariable()
+{
+    std::free(values);
+    std::free(min);
+    std::free(max);
+}
+
+int LuDynamicVariable::GetDynamicVariableTypeElementSize(DynamicVariableType)
+{
+    return kElementSize;
+}
+
+int LuDynamicVariable::GetDynamicVariableTypeElementSize() const
+{
+    return kElementSize;
+}
+
+void LuDynamicVariable::SetIsClamped(bool flag)
+{
+    clamped = flag;
+    if (flag)
+        SetDynamicVariableType(elementType);
+}
+
+void LuDynamicVariable::SetIsNormalized(bool flag)
+{
+    normalized = flag;
+    if (flag)
+        SetDynamicVariableType(elementType);
+}
+
+bool LuDynamicVariable::Resize(int newRows, int newColumns)
+{
+    void *block = AllocateElements(newRows * newColumns);
+    if (!block)
+        return false;
+    int keepRows = newRows < rows ? newRows : rows;
+    int keepColumns = newColumns < columns ? newColumns : columns;
+    if (values)
+        for (int r = 0; r < keepRows; ++r)
+            for (int c = 0; c < keepColumns; ++c)
+                std::memcpy(GetDataPointer(block, elementType, r, c, newRows, newColumns),
+                            GetDataPointer(values, elementType, r, c), kElementSize);
+    std::free(values);
+    values = block;
+    rows = newRows;
+    columns = newColumns;
+    return true;
+}
+
+bool LuDynamicVariable::SetNumRows(int n)
+{
+    if (n == rows)
+        return true;
+    n = n < 1 ? 1 : (n > kMaxDimension ? kMaxDimension : n);
+    return Resize(n, columns);
+}
+
+bool LuDynamicVariable::SetNumColumns(int n)
+{
+    if (n == columns)
+        return true;
+    n = n < 1 ? 1 : (n > kMaxDimension ? kMaxDimension : n);
+    return Resize(rows, n);
+}
+
+bool LuDynamicVariable::IsVectorShaped() const
+{
+    int shorter = rows < columns ? rows : columns;
+    int longer = rows < columns ? columns : rows;
+    return shorter == 1 && (longer == 3 || longer == 4);
+}
+
+void LuDynamicVariable::NormalizeFirstThree()
+{
+    if (!values)
+        return;
+    float *v = static_cast<float *>(values);
+    long double x = v[0], y = v[1], z = v[2];
+    long double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0L)
+        return;
+    long double scale = 1.0L / length;
+    v[0] = static_cast<float>(x * scale);
+    v[1] = static_cast<float>(y * scale);
+    v[2] = static_cast<float>(z * scale);
+}
+
+bool LuDynamicVariable::SetDynamicVariableType(DynamicVariableType newType)
+{
+    bool wasClamped = clamped;
+    void *newValues = AllocateElements(rows * columns);
+    void *newMin = AllocateElements(1);
+    void *newMax = AllocateElements(1);
+    if (!newValues || !newMin || !newMax) {
+        std::free(newValues);
+        std::free(newMin);
+        std::free(newMax);
+        return false;
+    }
+    void *oldValues = values;
+    void *oldMin = min;
+    void *oldMax = max;
+    values = newValues;
+    min = newMin;
+    max = newMax;
+
+    // The limits first, unclamped; the values are then clamped against the converted limits.
+    clamped = false;
+    ConvertDynamicData(min, newType, oldMin, elementType);
+    ConvertDynamicData(max, newType, oldMax, elementType);
+    clamped = wasClamped;
+    if (oldValues)
+        for (int i = 0; i < rows * columns; ++i)
+            ConvertDynamicData(static_cast<char *>(values) + i * kElementSize, newType,
+                               static_cast<char *>(oldValues) + i * kElementSize, elementType);
+
+    if (normalized && newType == LU_DYNAMIC_VARIABLE_FLOAT && IsVectorShaped() &&
+        !IsPredefinedVariable())
+        NormalizeFirstThree();
+
+    std::free(oldValues);
+    std::free(oldMin);
+    std::free(oldMax);
+    elementType = newType;
+    return true;
+}
+
+int LuDynamicVariable::FloatToInt(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    double rounded =
+        value >= 0.0f ? static_cast<double>(value) + 0.5 : static_cast<double>(value) - 0.5;
+    if (rounded >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (rounded <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(rounded);
+}
+
+void LuDynamicVariable::ConvertDynamicData(void *dst, DynamicVariableType dstType, const void *src,
+                                           DynamicVariableType srcType)
+{
+    if (!dst || !src || dst == src || !IsValidType(srcType))
+        return;
+    switch (dstType) {
+    case LU_DYNAMIC_VARIABLE_FLOAT: {
+        float r = 0.0f;
+        if (srcType == LU_DYNAMIC_VARIABLE_FLOAT)
+            r = ReadFloat(src);
+        else if (srcType == LU_DYNAMIC_VARIABLE_INTEGER)
+            r = static_cast<float>(ReadInt(src));
+        else
+            r = ReadInt(src) != 0 ? 1.0f : 0.0f;
+        if (clamped && min && max && !IsPredefinedVariable()) {
+            if (r < ReadFloat(min))
+                r = ReadFloat(min);
+            if (ReadFloat(max) < r)
+                r = ReadFloat(max);
+        }
+        WriteFloat(dst, r);
+        break;
+    }
+    case LU_DYNAMIC_VARIABLE_INTEGER: {
+        int r = 0;
+        if (srcType == LU_DYNAMIC_VARIABLE_FLOAT)
+            r = FloatToInt(ReadFloat(src));
+        else if (srcType == LU_DYNAMIC_VARIABLE_INTEGER)
+            r = ReadInt(src);
+        else
+            r = ReadInt(src) != 0 ? 1 : 0;
+        if (clamped && min && max && !IsPredefinedVariable()) {
+            if (r < ReadInt(min))
+                r = ReadInt(min);
+            if (ReadInt(max) < r)
+                r = ReadInt(max);
+        }
+        WriteInt(dst, r);
+        break;
+    }
+    case LU_DYNAMIC_VARIABLE_BOOLEAN:
+        if (srcType == LU_DYNAMIC_VARIABLE_FLOAT)
+            WriteInt(dst, ReadFloat(src) > 0.5f ? 1 : 0);
+        else if (srcType == LU_DYNAMIC_VARIABLE_INTEGER)
+            WriteInt(dst, ReadInt(src) > 0 ? 1 : 0);
+        else
+            WriteInt(dst, ReadInt(src));
+        break;
+    }
+}
+
+void LuDynamicVariable::SetFloatMinMax(float a, float b)
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || !min || !max)
+        return;
+    WriteFloat(min, a < b ? a : b);
+    WriteFloat(max, a < b ? b : a);
+    if (clamped)
+        SetDynamicVariableType(elementType);
+}
+
+void LuDynamicVariable::SetIntegerMinMax(int a, int b)
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || !min || !max)
+        return;
+    WriteInt(min, a < b ? a : b);
+    WriteInt(max, a < b ? b : a);
+    if (clamped)
+        SetDynamicVariableType(elementType);
+}
+
+void LuDynamicVariable::SetBooleanMinMax(int newMin, int newMax)
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || !min || !max)
+        return;
+    WriteInt(min, newMin);
+    WriteInt(max, newMax);
+    if (clamped)
+        SetDynamicVariableType(elementType);
+}
+
+void LuDynamicVariable::GetFloatMinMax(float &outMin, float &outMax) const
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || !min || !max)
+        return;
+    outMin = ReadFloat(min);
+    outMax = ReadFloat(max);
+}
+
+void LuDynamicVariable::GetIntegerMinMax(int &outMin, int &outMax) const
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || !min || !max)
+        return;
+    outMin = ReadInt(min);
+    outMax = ReadInt(max);
+}
+
+void LuDynamicVariable::GetBooleanMinMax(int &outMin, int &outMax) const
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || !min || !max)
+        return;
+    outMin = ReadInt(min);
+    outMax = ReadInt(max);
+}
+
+void *LuDynamicVariable::GetDataPointer(void *block, DynamicVariableType blockType, int row,
+                                        int column) const
+{
+    return GetDataPointer(block, blockType, row, column, rows, columns);
+}
+
+void *LuDynamicVariable::GetDataPointer(void *block, DynamicVariableType blockType, int row,
+                                        int column, int, int numColumns) const
+{
+    if (!block || !IsValidType(blockType))
+        return nullptr;
+    return static_cast<char *>(block) + (row * numColumns + column) * kElementSize;
+}
+
+void LuDynamicVariable::SetFloatData(int row, int column, float value)
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || row < 0 || row >= rows || column < 0 ||
+        column >= columns || !values || !min || !max)
+        return;
+    WriteFloat(GetDataPointer(values, elementType, row, column), value);
+}
+
+void LuDynamicVariable::SetIntegerData(int row, int column, int value)
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || row < 0 || row >= rows || column < 0 ||
+        column >= columns || !values || !min || !max)
+        return;
+    WriteInt(GetDataPointer(values, elementType, row, column), value);
+}
+
+void LuDynamicVariable::SetBooleanData(int row, int column, int value)
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || row < 0 || row >= rows || column < 0 ||
+        column >= columns || !values || !min || !max)
+        return;
+    WriteInt(GetDataPointer(values, elementType, row, column), value);
+}
+
+float LuDynamicVariable::GetFloatData(int row, int column) const
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || row < 0 || row >= rows || column < 0 ||
+        column >= columns)
+        return 0.0f;
+    return ReadFloat(GetDataPointer(values, elementType, row, column));
+}
+
+int LuDynamicVariable::GetIntegerData(int row, int column) const
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || row < 0 || row >= rows || column < 0 ||
+        column >= columns)
+        return 0;
+    return ReadInt(GetDataPointer(values, elementType, row, column));
+}
+
+int LuDynamicVariable::GetBooleanData(int row, int column) const
+{
+    if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || row < 0 || row >= rows || column < 0 ||
+        column >= columns)
+        return 0;
+    return ReadInt(GetDataPointer(values, elementType, row, column));
+}
+
+float *LuDynamicVariable::GetFloatDataBlock()
+{
+    return elementType == LU_DYNAMIC_VARIABLE_FLOAT ? static_cast<float *>(values) : nullptr;
+}
+
+int *LuDynamicVariable::GetIntegerDataBlock()
+{
+    return elementType == LU_DYNAMIC_VARIABLE_INTEGER ? static_cast<int *>(values) : nullptr;
+}
+
+int *LuDynamicVariable::GetBooleanDataBlock()
+{
+    return elementType == LU_DYNAMIC_VARIABLE_BOOLEAN ? static_cast<int *>(values) : nullptr;
+}
+
+void LuDynamicVariable::Update(LuNodeUpdateType updateType, LuNode *sender)
+{
+    if ((sender == this || updateType == LU_NODE_UPDATE_GENERAL) && (clamped || normalized) &&
+        !IsPredefinedVariable())
+        SetDynamicVariableType(elementType);
+    LuNode::Update(updateType, sender);
+}
+
+void LuDynamicVariable::SetName(const LuWChar *newName)
+{
+    LuNode::SetName(newName);
+    if (IsPredefinedVariable()) {
+        clamped = false;
+        normalized = false;
+    }
+}
+
+LuNode *LuDynamicVariable::Clone(bool copyDescription)
+{
+    LuDynamicVariable *copy = new (std::nothrow) LuDynamicVariable();
+    if (copy)
+        CopyBranch(copy, true, copyDescription);
+    return copy;
+}
+
+void LuDynamicVariable::CopyNodeData(LuNode *dest, bool copyDescription)
+{
+    LuVariable::CopyNodeData(dest, copyDescription);
+    LuDynamicVariable *variable = dynamic_cast<LuDynamicVariable *>(dest);
+    if (!variable || variable == this)
+        return;
+    void *newValues = AllocateElements(rows * columns);
+    void *newMin = AllocateElements(1);
+    void *newMax = AllocateElements(1);
+    if (!newValues || !newMin || !newMax) {
+        // The destination keeps a consistent table of its own.
+        std::free(newValues);
+        std::free(newMin);
+        std::free(newMax);
+        return;
+    }
+    if (values)
+        std::memcpy(newValues, values, static_cast<size_t>(rows * columns) * kElementSize);
+    if (min)
+        std::memcpy(newMin, min, kElementSize);
+    if (max)
+        std::memcpy(newMax, max, kElementSize);
+    std::free(variable->values);
+    std::free(variable->min);
+    std::free(variable->max);
+    variable->values = newValues;
+    variable->min = newMin;
+    variable->max = newMax;
+    variable->elementType = elementType;
+    variable->rows = rows;
+    variable->columns = columns;
+    variable->fixedSize = fixedSize;
+    variable->clamped = clamped;
+    variable->normalized = normalized;
+}
+
+void LuDynamicVariable::AppendValue(LuString<LuWChar> &text, int index, bool last) const
+{
+    const void *p = values ? static_cast<const char *>(values) + index * kElementSize : nullptr;
+    switch (elementType) {
+    case LU_DYNAMIC_VARIABLE_FLOAT:
+        text.AppendFormat(last ? u"%f" : u"%f, ", static_cast<double>(ReadFloat(p)));
+        break;
+    case LU_DYNAMIC_VARIABLE_INTEGER:
+        text.AppendFormat(last ? u"%d" : u"%d, ", ReadInt(p));
+        break;
+    case LU_DYNAMIC_VARIABLE_BOOLEAN:
+        text += ReadInt(p) != 0 ? u"TRUE" : u"FALSE";
+        if (!last)
+            text += u", ";
+        break;
+    }
+}
+
+const LuWChar *LuDynamicVariable::GetDescription()
+{
+    static const LuWChar *const kinds[] = {u"Float variable", u"Integer variable",
+                                           u"Boolean variable"};
+    static const LuWChar *const lowerKinds[] = {u"float variable", u"integer variable",
+                                                u"boolean variable"};
+    bool valid = IsValidType(elementType);
+    descriptionText.Empty();
+    const LuVariableEntry *entry = GetPredefinedEntry();
+    if (entry) {
+        descriptionText.Format(u"Predefined (%s) ", entry->name.GetBuffer());
+        descriptionText += valid ? lowerKinds[elementType] : u"";
+    } else {
+        descriptionText = valid ? kinds[elementType] : u"";
+    }
+
+    if (rows == 1 && columns == 1) {
+        const void *p = values;
+        switch (elementType) {
+        case LU_DYNAMIC_VARIABLE_FLOAT:
+            descriptionText.AppendFormat(u": %f", static_cast<double>(ReadFloat(p)));
+            break;
+        case LU_DYNAMIC_VARIABLE_INTEGER:
+            descriptionText.AppendFormat(u": %d", ReadInt(p));
+            break;
+        case LU_DYNAMIC_VARIABLE_BOOLEAN:
+            descriptionText += ReadInt(p) != 0 ? u": TRUE" : u": FALSE ";
+            break;
+        }
+    } else if (rows == 1 || columns == 1) {
+        int n = rows == 1 ? columns : rows;
+        descriptionText.AppendFormat(u" [%d]:\n ", n);
+        for (int i = 0; i < n; ++i) {
+            bool last = i == n - 1;
+            AppendValue(descriptionText, i, last);
+            if (!last && i > 10)
+                descriptionText += u"\n";
+        }
+    } else {
+        descriptionText.AppendFormat(u" [%dx%d]:\n", rows, columns);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                AppendValue(descriptionText, r * columns + c, c == columns - 1);
+            if (r < rows - 1)
+                descriptionText += u"\n";
+        }
+    }
+    return descriptionText.GetBuffer();
+}
+
+bool LuDynamicVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
+{
+    if (!LuVariable::SaveXMLData(doc, path))
+        return false;
+    ILuXMLManager *xml = Manager();
+    static const LuWChar *const typeNames[] = {u"FLOAT", u"INTEGER", u"BOOLEAN"};
+    if (!IsValidType(elementType))
+        return false;
+    if (!xml->AddAttribute(doc, path, u"VARIABLE_TYPE", typeNames[elementType]) ||
+        !AddInt(xml, doc, path, u"ROWS", rows) || !AddInt(xml, doc, path, u"COLUMNS", columns) ||
+        !AddBool(xml, doc, path, u"FIXED_SIZE", fixedSize))
+        return false;
+    bool limits = false;
+    switch (elementType) {
+    case LU_DYNAMIC_VARIABLE_FLOAT:
+        limits = AddFloat(xml, doc, path, u"MIN", ReadFloat(min)) &&
+                 AddFloat(xml, doc, path, u"MAX", ReadFloat(max));
+        break;
+    case LU_DYNAMIC_VARIABLE_INTEGER:
+        limits = AddInt(xml, doc, path, u"MIN", ReadInt(min)) &&
+                 AddInt(xml, doc, path, u"MAX", ReadInt(max));
+        break;
+    case LU_DYNAMIC_VARIABLE_BOOLEAN:
+        limits = AddBool(xml, doc, path, u"MIN", ReadInt(min) != 0) &&
+                 AddBool(xml, doc, path, u"MAX", ReadInt(max) != 0);
+        break;
+    }
+    return limits && AddBool(xml, doc, path, u"CLAMP", clamped) &&
+           AddBool(xml, doc, path, u"NORMALIZE", normalized) && SaveXMLDataValues(doc, path);
+}
+
+bool LuDynamicVariable::SaveXMLDataValues(LuXMLDocHandle doc, const LuWChar *path)
+{
+    ILuXMLManager *xml = Manager();
+    int depth = 0;
+    for (const LuWChar *c = path; *c; ++c)
+        if (*c == u'/')
+            ++depth;
+    xml->AddTextNode(doc, path, Indent(depth).GetBuffer());
+    LuString<LuWChar> containerPath;
+    if (!xml->AddElement(doc, path, u"LuDynamicVariableValueContainer", &containerPath))
+        return false;
+    LuString<LuWChar> inner = Indent(depth + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            xml->AddTextNode(doc, containerPath.GetBuffer(), inner.GetBuffer());
+            LuString<LuWChar> valuePath;
+            if (!xml->AddElement(doc, containerPath.GetBuffer(), u"LuDynamicVariableValue",
+                                 &valuePath))
+                return false;
+            const LuWChar *vp = valuePath.GetBuffer();
+            const void *p = GetDataPointer(values, elementType, r, c);
+            bool written =
+                AddInt(xml, doc, vp, u"ROW_INDEX", r) && AddInt(xml, doc, vp, u"COLUMN_INDEX", c);
+            if (elementType == LU_DYNAMIC_VARIABLE_FLOAT)
+                written = written && AddFloat(xml, doc, vp, u"VALUE", ReadFloat(p));
+            else if (elementType == LU_DYNAMIC_VARIABLE_INTEGER)
+                written = written && AddInt(xml, doc, vp, u"VALUE", ReadInt(p));
+            else
+                written = written && AddBool(xml, doc, vp, u"VALUE", ReadInt(p) != 0);
+            if (!written)
+                return false;
+        }
+    xml->AddTextNode(doc, containerPath.GetBuffer(), Indent(depth).GetBuffer());
+    if (GetNumChildren() == 0)
+        xml->AddTextNode(doc, path, Indent(depth >= 2 ? depth - 1 : 0).GetBuffer());
+    return true;
+}
+
+bool LuDynamicVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
+{
+    if (!LuVariable::LoadXMLData(doc, path, version))
+        return false;
+    ILuXMLManager *xml = Manager();
+    LuString<LuWChar> text;
+    if (!xml->GetAttribute(doc, path, u"VARIABLE_TYPE", &text))
+        return false;
+    if (text == u"FLOAT")
+        elementType = LU_DYNAMIC_VARIABLE_FLOAT;
+    else if (text == u"INTEGER")
+        elementType = LU_DYNAMIC_VARIABLE_INTEGER;
+    else if (text == u"BOOLEAN")
+        elementType = LU_DYNAMIC_VARIABLE_BOOLEAN;
+
+    // The shape sizes the allocation: anything outside 1 to 4 is refused before it is used.
+    int newRows = 0;
+    int newColumns = 0;
+    if (!GetInt(xml, doc, path, u"ROWS", &newRows) ||
+        !GetInt(xml, doc, path, u"COLUMNS", &newColumns))
+        return false;
+    if (newRows < 1 || newRows > kMaxDimension || newColumns < 1 || newColumns > kMaxDimension) {
+        if (!LuSetupErrorLog(u"" __FILE__, __LINE__, true, false))
+            LuErrorLogExact(u"Dynamic variable %s: %d x %d lies outside 1 to 4 rows and columns; "
+                            u"not loaded\n",
+                            name.GetBuffer(), newRows, newColumns);
+        return false;
+    }
+    if (!GetBool(xml, doc, path, u"FIXED_SIZE", &fixedSize))
+        return false;
+
+    void *newValues = AllocateElements(newRows * newColumns);
+    void *newMin = AllocateElements(1);
+    void *newMax = AllocateElements(1);
+    if (!newValues || !newMin || !newMax) {
+        std::free(newValues);
+        std::free(newMin);
+        std::free(newMax);
+        return false;
+    }
+    std::free(values);
+    std::free(min);
+    std::free(max);
+    values = newValues;
+    min = newMin;
+    max = newMax;
+    rows = newRows;
+    columns = newColumns;
+
+    LuString<LuWChar> minText;
+    LuString<LuWChar> maxText;
+    if (!xml->GetAttribute(doc, path, u"MIN", &minText) ||
+        !xml->GetAttribute(doc, path, u"MAX", &maxText))
+        return false;
+    switch (elementType) {
+    case LU_DYNAMIC_VARIABLE_FLOAT:
+        SetFloatMinMax(ParseFloat(minText), ParseFloat(maxText));
+        break;
+    case LU_DYNAMIC_VARIABLE_INTEGER:
+        SetIntegerMinMax(ParseInt(minText), ParseInt(maxText));
+        break;
+    case LU_DYNAMIC_VARIABLE_BOOLEAN:
+        SetBooleanMinMax(ParseBool(minText) ? 1 : 0, ParseBool(maxText) ? 1 : 0);
+        break;
+    }
+    if (!GetBool(xml, doc, path, u"CLAMP", &clamped) ||
+        !GetBool(xml, doc, path, u"NORMALIZE", &normalized))
+        return false;
+    return LoadXMLDataValues(doc, path);
+}
+
+bool LuDynamicVariable::LoadXMLDataValues(LuXMLDocHandle doc, const LuWChar *path)
+{
+    ILuXMLManager *xml = Manager();
+    LuString<LuWChar> containerPath;
+    containerPath.Format(u"%s/LuDynamicVariableValueContainer[1]", path);
+    int count = xml->GetNumChildren(doc, containerPath.GetBuffer());
+    for (int i = 0; i < count; ++i) {
+        LuString<LuWChar> childPath;
+        LuString<LuWChar> childName;
+        if (!xml->GetChildPath(doc, containerPath.GetBuffer(), i, &childPath) ||
+            !xml->GetNodeName(doc, childPath.GetBuffer(), &childName))
+            return false;
+        if (childName != u"LuDynamicVariableValue")
+            continue;
+        const LuWChar *cp = childPath.GetBuffer();
+        int row = 0;
+        int column = 0;
+        LuString<LuWChar> valueText;
+        if (!GetInt(xml, doc, cp, u"ROW_INDEX", &row) ||
+            !GetInt(xml, doc, cp, u"COLUMN_INDEX", &column) ||
+            !xml->GetAttribute(doc, cp, u"VALUE", &valueText))
+            return false;
+        switch (elementType) {
+        case LU_DYNAMIC_VARIABLE_FLOAT:
+            SetFloatData(row, column, ParseFloat(valueText));
+            break;
+        case LU_DYNAMIC_VARIABLE_INTEGER:
+            SetIntegerData(row, column, ParseInt(valueText));
+            break;
+        case LU_DYNAMIC_VARIABLE_BOOLEAN:
+            SetBooleanData(row, column, ParseBool(valueText) ? 1 : 0);
+            break;
+        }
+    }
+    // The generic child loader must not meet the container.
+    return xml->RemoveNode(doc, containerPath.GetBuffer());
+}

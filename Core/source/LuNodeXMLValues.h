@@ -1,0 +1,103 @@
+// Attribute values of node elements: floats written "%f", integers "%d", flags "TRUE"/"FALSE";
+// read back independently of the process locale. A getter answers false when the attribute is
+// missing and leaves its output untouched then.
+#pragma once
+
+#include "ILuApplication.h"
+#include "ILuXMLManager.h"
+#include "LuStr.h"
+#include "LuString.h"
+
+#include <climits>
+
+namespace LuNodeXMLValues {
+
+inline ILuXMLManager *Manager()
+{
+    ILuApplication *app = getLuApp();
+    return app ? app->GetXMLManager() : nullptr;
+}
+
+inline bool AddFloat(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                     const LuWChar *attribute, float value)
+{
+    LuString<LuWChar> text;
+    text.Format(u"%f", static_cast<double>(value));
+    return xml->AddAttribute(doc, path, attribute, text.GetBuffer());
+}
+
+inline bool AddInt(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                   const LuWChar *attribute, int value)
+{
+    LuString<LuWChar> text;
+    text.Format(u"%d", value);
+    return xml->AddAttribute(doc, path, attribute, text.GetBuffer());
+}
+
+inline bool AddBool(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                    const LuWChar *attribute, bool value)
+{
+    return xml->AddAttribute(doc, path, attribute, value ? u"TRUE" : u"FALSE");
+}
+
+inline float ParseFloat(const LuString<LuWChar> &text)
+{
+    return static_cast<float>(LuStrToDoubleW(text.GetBuffer(), nullptr));
+}
+
+// Base 10; values beyond the 32-bit range saturate, as a 32-bit long would.
+inline int ParseInt(const LuString<LuWChar> &text)
+{
+    long value = LuStrToLongW(text.GetBuffer(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// True only for the exact text "TRUE".
+inline bool ParseBool(const LuString<LuWChar> &text)
+{
+    return text == u"TRUE";
+}
+
+inline bool GetFloat(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                     const LuWChar *attribute, float *value)
+{
+    LuString<LuWChar> text;
+    if (!xml->GetAttribute(doc, path, attribute, &text))
+        return false;
+    *value = ParseFloat(text);
+    return true;
+}
+
+inline bool GetInt(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                   const LuWChar *attribute, int *value)
+{
+    LuString<LuWChar> text;
+    if (!xml->GetAttribute(doc, path, attribute, &text))
+        return false;
+    *value = ParseInt(text);
+    return true;
+}
+
+inline bool GetBool(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                    const LuWChar *attribute, bool *value)
+{
+    LuString<LuWChar> text;
+    if (!xml->GetAttribute(doc, path, attribute, &text))
+        return false;
+    *value = ParseBool(text);
+    return true;
+}
+
+// "NAME_0" ... : an attribute name with an index.
+inline LuString<LuWChar> Indexed(const LuWChar *prefix, int index)
+{
+    LuString<LuWChar> name;
+    name.Format(u"%s_%d", prefix, index);
+    return name;
+}
+
+} // namespace LuNodeXMLValues
