@@ -1,6 +1,4 @@
 // The undo records against real variable nodes: the semantic change and the value change.
-#if LU_CORE_HAS_VARIABLE_NODES
-
 #include "LuFloatVariable.h"
 #include "LuSemanticChangeUndoOp.h"
 #include "LuSnapshotUndoOp.h"
@@ -72,5 +70,3 @@ TEST_F(LuHostTest, ValueChangeRestoresTheVariablesValue)
     host->Undo();
     EXPECT_EQ(variable.GetValue(), 1.5f);
 }
-
-#endif
