@@ -9,6 +9,7 @@
 #include "LuString.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace LuNodeXMLValues {
 
@@ -79,6 +80,18 @@ inline bool GetInt(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
     if (!xml->GetAttribute(doc, path, attribute, &text))
         return false;
     *value = ParseInt(text);
+    return true;
+}
+
+// Base 10 with 32-bit wrap, for values stored as signed decimals of their 32 bits:
+// "-16777216" and "4278190080" both give 0xFF000000.
+inline bool GetBits(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                    const LuWChar *attribute, uint32_t *value)
+{
+    LuString<LuWChar> text;
+    if (!xml->GetAttribute(doc, path, attribute, &text))
+        return false;
+    *value = static_cast<uint32_t>(LuStrToULongW(text.GetBuffer(), nullptr, 10));
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "LuOrientationUndoOp.h"
 
-#if LU_CORE_HAS_MEDIA_NODES
-
 #include "ILuApplication.h"
 
 // --- model orientation ---
@@ -89,5 +87,3 @@ void LuTextureOriginChangeUndoOp::Apply(LuTextureOrigin value)
     static_cast<LuTextureVariable *>(node)->SetOrigin(value);
     BroadcastNode(LU_MSG_TEXTURE_ORIGIN_CHANGED, node);
 }
-
-#endif

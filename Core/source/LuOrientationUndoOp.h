@@ -3,14 +3,9 @@
 // stores it and the change is announced with its own broadcast.
 #pragma once
 
-#include "LuUndoOp.h"
-
-// The model and texture classes join the core library beside these records; the records exist
-// once those classes are part of the build.
-#if LU_CORE_HAS_MEDIA_NODES
-
 #include "LuModelData.h"
 #include "LuTextureVariable.h"
+#include "LuUndoOp.h"
 
 class LU_CORE_API LuModelOrientationChangeUndoOp : public LuUndoOp
 {
@@ -52,5 +47,3 @@ private:
     LuTextureOrigin oldOrigin;
     LuTextureOrigin newOrigin;
 };
-
-#endif

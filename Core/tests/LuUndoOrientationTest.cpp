@@ -1,9 +1,6 @@
 // The model orientation and texture origin records against the real model and texture nodes.
-#include "LuOrientationUndoOp.h"
-
-#if LU_CORE_HAS_MEDIA_NODES
-
 #include "Lu2DTextureVariable.h"
+#include "LuOrientationUndoOp.h"
 #include "LuTestHost.h"
 
 #include <functional>
@@ -74,5 +71,3 @@ TEST_F(LuHostTest, OrientationRecordIgnoresANodeOfAnotherClass)
     EXPECT_EQ(host->status, u"Ready");
     host->UnregisterNode(&impostor, false);
 }
-
-#endif

@@ -6,6 +6,7 @@
 #include "LuScriptedUiServices.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <libxml/parser.h>
@@ -316,6 +317,61 @@ void BM_PlainLibxml2ParseAndSerialise(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PlainLibxml2ParseAndSerialise)->Unit(benchmark::kMillisecond);
+
+// Load followed by save through the manager as one measurement, beside a plain libxml2 parse
+// and serialise of the same file timed in the same iterations (so both see the same machine
+// load). "ratio" is the manager's load + save over the plain figure; "plain_ms" is the plain
+// figure itself.
+//
+// The allocator defers part of the cost of freeing to a later large allocation, which would
+// bill one side for the other's frees (and the manager for the record tree standing in for the
+// nodes). So each timed part ends by settling its own frees (one allocation larger than the
+// allocator's small sizes makes it merge the chunks freed so far), and the record tree is
+// freed and settled outside the timing.
+void SettleFrees()
+{
+    void *block = std::malloc(4096);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
+void BM_ManagerLoadThenSaveToPlain(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    Fixture &f = Shared();
+    double managerSeconds = 0;
+    double plainSeconds = 0;
+    SettleFrees();
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        std::unique_ptr<Record> loaded = f.Load(f.file);
+        bool ok = loaded && f.Save(*loaded, f.out);
+        SettleFrees();
+        double manager = std::chrono::duration<double>(Clock::now() - start).count();
+        loaded.reset();
+        SettleFrees();
+
+        start = Clock::now();
+        xmlDocPtr doc = xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
+        ok = ok && doc && xmlSaveFileEnc(f.out.c_str(), doc, "UTF-8") >= 0;
+        xmlFreeDoc(doc);
+        SettleFrees();
+        double plain = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!ok) {
+            state.SkipWithError("round trip failed");
+            break;
+        }
+        state.SetIterationTime(manager);
+        managerSeconds += manager;
+        plainSeconds += plain;
+    }
+    if (plainSeconds > 0) {
+        state.counters["ratio"] = managerSeconds / plainSeconds;
+        state.counters["plain_ms"] =
+            1000.0 * plainSeconds / static_cast<double>(state.iterations());
+    }
+}
+BENCHMARK(BM_ManagerLoadThenSaveToPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same work done with libxml2 directly, without the manager: a validating parse, every
 // attribute and text block read into the records, text blocks removed, then a new tree built

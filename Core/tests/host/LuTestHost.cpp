@@ -2,11 +2,14 @@
 
 #include "LuFormat.h"
 #include "LuStringToPtrMap.h"
+#include "LuTexture.h"
 #include "LuUndoOp.h"
 #include "LuUnicode.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -38,7 +41,21 @@ std::u16string ClassName(const LuWChar *typeName)
 
 } // namespace
 
-LuTestHost::LuTestHost() = default;
+LuTestHost::LuTestHost()
+{
+    LuGeneralPreferenceData &p = generalPreferences;
+    p.timeCycle = 0.0f;
+    p.textureRefresh = 0;
+    p.textureRefreshPeriod = 0.0f;
+    p.modelRefresh = 0;
+    p.modelRefreshPeriod = 0.0f;
+    std::fill(std::begin(p.defaultTextureDirectory), std::end(p.defaultTextureDirectory), 0);
+    std::fill(std::begin(p.defaultModelDirectory), std::end(p.defaultModelDirectory), 0);
+    p.resetCameraOnEffectChange = 0;
+    p.modelOrientation = 0;
+    p.textureOrigin = 0;
+    p.restoreDockingWindowSettings = 0;
+}
 
 LuTestHost::~LuTestHost()
 {
@@ -576,8 +593,10 @@ ILuXMLManager *LuTestHost::GetXMLManager()
     return xmlManager;
 }
 
-LuRegistryBranch *LuTestHost::GetGeneralPreferences(LuGeneralPreferenceData *)
+LuRegistryBranch *LuTestHost::GetGeneralPreferences(LuGeneralPreferenceData *data)
 {
+    if (data)
+        *data = generalPreferences;
     return nullptr;
 }
 
@@ -591,15 +610,24 @@ int LuTestHost::GetCameraMode()
     return 1;
 }
 
-// --- media: this host has no loaders ---
+// --- media: through the loader plug-ins the test adds (LuTestLoaders.h) ---
 
-bool LuTestHost::CanLoadGeometry(const LuWChar *)
+// The loader plug-ins answer in load order, as in the real host.
+bool LuTestHost::CanLoadGeometry(const LuWChar *fileName)
 {
+    for (ILuPlugIn *plugIn : plugIns)
+        if (auto *loader = dynamic_cast<ILuGeometryLoaderPlugIn *>(plugIn))
+            if (loader->CanLoadFile(fileName))
+                return true;
     return false;
 }
 
-bool LuTestHost::LoadGeometry(const LuWChar *, LuMeshModelContainer *)
+bool LuTestHost::LoadGeometry(const LuWChar *fileName, LuMeshModelContainer *models)
 {
+    for (ILuPlugIn *plugIn : plugIns)
+        if (auto *loader = dynamic_cast<ILuGeometryLoaderPlugIn *>(plugIn))
+            if (loader->CanLoadFile(fileName) && loader->LoadGeometry(fileName, models))
+                return true;
     return false;
 }
 
@@ -613,13 +641,25 @@ LuString<LuWChar> LuTestHost::GetGeometryFileFilter(LuString<LuWChar> *)
     return LuString<LuWChar>();
 }
 
-bool LuTestHost::CanLoadTexture(LuTextureType, const LuWChar *)
+bool LuTestHost::CanLoadTexture(LuTextureType textureType, const LuWChar *fileName)
 {
+    for (ILuPlugIn *plugIn : plugIns)
+        if (auto *loader = dynamic_cast<ILuTextureLoaderPlugIn *>(plugIn))
+            if (loader->CanLoadFile(textureType, fileName))
+                return true;
     return false;
 }
 
-bool LuTestHost::LoadTexture(const LuWChar *, LuTexture *, int)
+bool LuTestHost::LoadTexture(const LuWChar *fileName, LuTexture *texture, int)
 {
+    if (!texture)
+        return false;
+    for (ILuPlugIn *plugIn : plugIns)
+        if (auto *loader = dynamic_cast<ILuTextureLoaderPlugIn *>(plugIn))
+            if (loader->CanLoadFile(texture->GetTextureType(), fileName) &&
+                loader->LoadTexture(fileName, texture, LU_PIXEL_FORMAT_DEFAULT))
+                return true;
+    texture->Destroy();
     return false;
 }
 

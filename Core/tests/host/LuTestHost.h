@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ILuApplication.h"
+#include "LuGeneralPreferenceData.h"
 #include "LuNode.h"
 
 #include <array>
@@ -90,6 +91,9 @@ public:
     bool debugMode = false;
     bool modified = false;
     LuEffectWorkspace *workspace = nullptr;
+    // What GetGeneralPreferences hands out: all zero and empty unless a test sets it (the
+    // record's own constructor leaves it unset, so the host's constructor clears it).
+    LuGeneralPreferenceData generalPreferences;
     // What GetDefaultWorkspaceCopy returns (not owned): any tree standing for the template
     // workspace.
     LuNode *defaultWorkspaceCopy = nullptr;

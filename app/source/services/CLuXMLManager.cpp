@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/valid.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 #include <string>
@@ -116,9 +120,61 @@ std::u16string Number(int value)
     return std::u16string(digits.begin(), digits.end());
 }
 
+// Appends "[position]" without a temporary string.
+void AppendPosition(std::u16string &out, int value)
+{
+    char16_t digits[16];
+    int n = 0;
+    unsigned int v = value < 0 ? 0u : static_cast<unsigned int>(value);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    out += u'[';
+    while (n)
+        out += digits[--n];
+    out += u']';
+}
+
+// Appends a name from the tree; ASCII names (nearly all) are copied unit by unit.
+void AppendName(std::u16string &out, const xmlChar *name)
+{
+    if (!name)
+        return;
+    size_t n = 0;
+    while (name[n] && name[n] < 0x80)
+        ++n;
+    if (name[n]) {
+        out += FromXml(name);
+        return;
+    }
+    out.append(name, name + n);
+}
+
+bool IsAsciiNameStart(xmlChar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool IsAsciiNameChar(xmlChar c)
+{
+    return IsAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Names made of ASCII name characters (nearly all of them) are checked here; any other name
+// is left to libxml2, which knows the full character classes.
 bool IsValidName(const xmlChar *name)
 {
-    return name && *name && xmlValidateName(name, 0) == 0;
+    if (!name || !*name)
+        return false;
+    if (IsAsciiNameStart(*name)) {
+        const xmlChar *c = name + 1;
+        while (IsAsciiNameChar(*c))
+            ++c;
+        if (!*c)
+            return true;
+    }
+    return xmlValidateName(name, 0) == 0;
 }
 
 // What a failed load reports in the parse-error box.
@@ -266,9 +322,12 @@ bool ReadWholeFile(const std::u16string &path, std::string &bytes, ParseFailure 
         failure.reason = u"The file could not be opened.";
         return false;
     }
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(file) : -1;
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    // The size from the open file itself: seeking to the end and back costs a buffer refill.
+    struct stat info;
+    long size = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)
+                    ? static_cast<long>(std::min<off_t>(info.st_size, kMaxFileBytes + 1L))
+                    : -1;
+    if (size < 0) {
         std::fclose(file);
         failure.reason = u"The file could not be read.";
         return false;
@@ -416,32 +475,59 @@ void ShowParseError(const std::u16string &file, const ParseFailure &failure)
 }
 
 // Output sink of a save: every line feed not already preceded by a carriage return becomes
-// CR LF on its way into the file.
+// CR LF on its way into the file. The text between line feeds is copied in runs found with
+// memchr, through one buffer that is handed to the file only when it is full.
 struct CrLfFileWriter
 {
     FILE *file = nullptr;
     bool lastWasCr = false;
     bool failed = false;
+    size_t used = 0;
+    char out[64 * 1024];
+
+    void Flush()
+    {
+        if (used && std::fwrite(out, 1, used, file) != used)
+            failed = true;
+        used = 0;
+    }
+
+    void Put(const char *bytes, size_t length)
+    {
+        while (length) {
+            if (used == sizeof out)
+                Flush();
+            size_t n = std::min(length, sizeof out - used);
+            std::memcpy(out + used, bytes, n);
+            used += n;
+            bytes += n;
+            length -= n;
+        }
+    }
 
     static int Write(void *context, const char *bytes, int length)
     {
         CrLfFileWriter *writer = static_cast<CrLfFileWriter *>(context);
-        char out[8192];
-        size_t used = 0;
-        for (int i = 0; i < length; ++i) {
-            if (used + 2 > sizeof out) {
-                if (std::fwrite(out, 1, used, writer->file) != used)
-                    writer->failed = true;
-                used = 0;
+        if (length <= 0)
+            return writer->failed ? -1 : 0;
+        const char *at = bytes;
+        const char *end = bytes + length;
+        while (at < end) {
+            const char *feed = static_cast<const char *>(std::memchr(at, '\n', end - at));
+            const char *runEnd = feed ? feed : end;
+            if (runEnd > at) {
+                writer->Put(at, static_cast<size_t>(runEnd - at));
+                writer->lastWasCr = runEnd[-1] == '\r';
             }
-            char c = bytes[i];
-            if (c == '\n' && !writer->lastWasCr)
-                out[used++] = '\r';
-            out[used++] = c;
-            writer->lastWasCr = c == '\r';
+            if (!feed)
+                break;
+            if (writer->lastWasCr)
+                writer->Put("\n", 1);
+            else
+                writer->Put("\r\n", 2);
+            writer->lastWasCr = false;
+            at = feed + 1;
         }
-        if (used && std::fwrite(out, 1, used, writer->file) != used)
-            writer->failed = true;
         return writer->failed ? -1 : length;
     }
 };
@@ -472,7 +558,8 @@ int SaveWithDoctype(xmlOutputBufferPtr output, xmlDocPtr doc, const std::string 
 // Serialises the document into a new file.
 bool WriteDocument(xmlDocPtr doc, const std::string &doctype, const std::u16string &path)
 {
-    CrLfFileWriter writer;
+    std::unique_ptr<CrLfFileWriter> owner(new CrLfFileWriter);
+    CrLfFileWriter &writer = *owner;
     writer.file = LuPathOpenFile(path, "wb");
     if (!writer.file)
         return false;
@@ -483,9 +570,57 @@ bool WriteDocument(xmlDocPtr doc, const std::string &doctype, const std::u16stri
         ok = (doctype.empty() || !doc->intSubset ? xmlSaveFileTo(output, doc, "UTF-8")
                                                  : SaveWithDoctype(output, doc, doctype)) >= 0 &&
              ok && !writer.failed;
+    writer.Flush();
+    ok = !writer.failed && ok;
     ok = std::fflush(writer.file) == 0 && ok;
     ok = std::fclose(writer.file) == 0 && ok;
     return ok;
+}
+
+// Sets an attribute without namespace on an element, as xmlSetProp does. A new attribute is
+// linked here directly: xmlSetProp asks the DTD about every attribute it creates whether it is
+// of type ID, which costs more than the rest of the work, and a workspace DTD declares none.
+bool SetElementAttribute(CLuXMLDocData *data, xmlNodePtr element, const xmlChar *name,
+                         const Utf8 &value)
+{
+    for (const xmlChar *c = name; *c; ++c)
+        if (*c == ':') // a prefixed name is looked up among the namespaces in scope
+            return xmlSetProp(element, name, X(value)) != nullptr;
+    xmlAttrPtr last = nullptr;
+    for (xmlAttrPtr a = element->properties; a; a = a->next) {
+        if (!a->ns && xmlStrEqual(a->name, name))
+            return xmlSetProp(element, name, X(value)) != nullptr;
+        last = a;
+    }
+    xmlDocPtr doc = element->doc;
+    xmlAttrPtr attribute = static_cast<xmlAttrPtr>(xmlMalloc(sizeof(xmlAttr)));
+    if (!attribute)
+        return false;
+    std::memset(attribute, 0, sizeof(xmlAttr));
+    attribute->type = XML_ATTRIBUTE_NODE;
+    attribute->parent = element;
+    attribute->doc = doc;
+    attribute->name = doc && doc->dict ? xmlDictLookup(doc->dict, name, -1) : xmlStrdup(name);
+    xmlNodePtr text =
+        attribute->name ? xmlNewDocTextLen(doc, X(value), static_cast<int>(value.size())) : nullptr;
+    if (!text) {
+        xmlFreeProp(attribute);
+        return false;
+    }
+    text->parent = reinterpret_cast<xmlNodePtr>(attribute);
+    attribute->children = text;
+    attribute->last = text;
+    if (last) {
+        last->next = attribute;
+        attribute->prev = last;
+    } else {
+        element->properties = attribute;
+    }
+    if (xmlRegisterNodeFunc registered = xmlRegisterNodeDefaultValue)
+        registered(reinterpret_cast<xmlNodePtr>(attribute));
+    if (data->DeclaresIdAttributes() && xmlIsID(doc, element, attribute) == 1)
+        xmlAddID(nullptr, doc, X(value), attribute);
+    return true;
 }
 
 xmlNodePtr CreateElement(CLuXMLDocData *data, xmlNodePtr parent, const xmlChar *name)
@@ -661,8 +796,11 @@ bool CLuXMLManager::GetNodeName(LuXMLDocHandle doc, const LuWChar *path, LuStrin
         text = u"#document";
         break;
     default:
-        if (node->ns && node->ns->prefix)
-            text = FromXml(node->ns->prefix) + u":";
+        if (!node->ns || !node->ns->prefix) {
+            AssignUtf8(name, node->name);
+            return true;
+        }
+        text = FromXml(node->ns->prefix) + u":";
         text += FromXml(node->name);
         break;
     }
@@ -682,7 +820,7 @@ bool CLuXMLManager::AddAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
     xmlNodePtr element = data->Select(elementPath);
     if (!element || element->type != XML_ELEMENT_NODE)
         return false;
-    return xmlSetProp(element, X(name), X(Utf8(value))) != nullptr;
+    return SetElementAttribute(data, element, X(name), Utf8(value));
 }
 
 bool CLuXMLManager::RemoveAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
@@ -732,9 +870,7 @@ bool CLuXMLManager::AddElement(LuXMLDocHandle doc, const LuWChar *parentPath, co
                                   : data->PrefixPath(parentText, parent);
         path += u'/';
         path += name;
-        path += u'[';
-        path += Number(data->PositionOf(element));
-        path += u']';
+        AppendPosition(path, data->PositionOf(element));
         data->Remember(path, element);
         Assign(newPath, path);
     }
@@ -785,12 +921,12 @@ bool CLuXMLManager::GetChildPath(LuXMLDocHandle doc, const LuWChar *path, int in
         if (parent->type != XML_DOCUMENT_NODE)
             result = data->PrefixPath(parentText, parent);
         result += u'/';
-        if (child->ns && child->ns->prefix)
-            result += FromXml(child->ns->prefix) + u":";
-        result += FromXml(child->name);
-        result += u'[';
-        result += Number(data->PositionOf(child));
-        result += u']';
+        if (child->ns && child->ns->prefix) {
+            AppendName(result, child->ns->prefix);
+            result += u':';
+        }
+        AppendName(result, child->name);
+        AppendPosition(result, data->PositionOf(child));
         data->Remember(result, child);
     } else {
         // Any other child is reached through its element ancestors only.

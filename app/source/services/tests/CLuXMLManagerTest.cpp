@@ -321,6 +321,67 @@ TEST_F(CLuXMLManagerTest, Attributes)
     EXPECT_FALSE(xml.AddAttribute(doc, u"/ROOT[1]/F[1]", u"NAME", u"x"));
 }
 
+TEST_F(CLuXMLManagerTest, AttributeNamesAndDeclaredIds)
+{
+    // A DTD that declares an ID attribute: ids set through the manager are found by id().
+    ASSERT_TRUE(Load("ids.xml",
+                     "<?xml version=\"1.0\"?>\n<!DOCTYPE ROOT [\n<!ELEMENT ROOT (E*)>\n"
+                     "<!ELEMENT E EMPTY>\n<!ATTLIST E KEY ID #IMPLIED NAME CDATA #IMPLIED>\n]>\n"
+                     "<ROOT><E KEY=\"loaded\"/></ROOT>\n",
+                     true));
+    std::u16string e = Add(u"/ROOT", u"E");
+    EXPECT_EQ(U8(e), "/ROOT[1]/E[2]");
+    struct Case
+    {
+        const char16_t *name;
+        bool valid;
+    };
+    const Case cases[] = {{u"NAME", true},       {u"_a-b.c9", true}, {u"\u00e9t\u00e9", true},
+                          {u"a\u00b7b", true},   {u"1A", false},     {u"-x", false},
+                          {u"a b", false},       {u"", false},       {u"a\"b", false},
+                          {u"\u00d7x", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(U8(std::u16string(c.name)));
+        EXPECT_EQ(xml.AddAttribute(doc, e.c_str(), c.name, u"v"), c.valid);
+        EXPECT_EQ(Attribute(e.c_str(), c.name), c.valid ? "v" : "<missing>");
+    }
+    EXPECT_TRUE(xml.AddAttribute(doc, e.c_str(), u"KEY", u"added"));
+    LuString<LuWChar> name;
+    ASSERT_TRUE(xml.GetNodeName(doc, u"id('added')", &name));
+    EXPECT_EQ(U8(name), "E");
+    EXPECT_EQ(Attribute(u"id('loaded')", u"KEY"), "loaded");
+    EXPECT_EQ(Attribute(u"id('added')/..", u"NAME"), "<missing>");
+    EXPECT_EQ(Attribute(u"id('added')", u"NAME"), "v");
+}
+
+TEST_F(CLuXMLManagerTest, LongTextKeepsItsLineEndsAcrossWrites)
+{
+    // Far more text than one write of the serialiser, with line feeds, carriage returns and
+    // CR LF pairs wherever the writes happen to be cut.
+    std::string text;
+    std::string expected;
+    for (int i = 0; text.size() < 300000; ++i) {
+        std::string piece = std::string(static_cast<size_t>(i % 37), 'x') + "\n" +
+                            std::string(static_cast<size_t>(i % 11), 'y') + "\r\n" + "z\r";
+        text += piece;
+    }
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r'))
+            expected += '\r';
+        expected += text[k];
+    }
+    ASSERT_TRUE(xml.InitDocument(doc, u"LUMORA", U16(kHeader).c_str()));
+    std::u16string branch = Add(u"/LUMORA", u"LuRegistryBranch");
+    ASSERT_TRUE(xml.AddTextBlock(doc, branch.c_str(), u"LuTextDataBlock", U16(text).c_str()));
+    ASSERT_TRUE(xml.SaveFile(doc, U16(File("long.luw")).c_str()));
+    std::string saved = ReadFile(File("long.luw"));
+    size_t start = saved.find("<![CDATA[");
+    ASSERT_NE(start, std::string::npos);
+    start += 9;
+    ASSERT_EQ(saved.size() - start, expected.size() + saved.size() - saved.rfind("]]>"));
+    EXPECT_TRUE(saved.compare(start, expected.size(), expected) == 0);
+}
+
 TEST_F(CLuXMLManagerTest, TextAndTextBlocks)
 {
     ASSERT_TRUE(xml.InitDocument(doc, u"ROOT", U16(File("none")).c_str()));

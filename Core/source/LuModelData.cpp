@@ -1,0 +1,239 @@
+#include "LuModelData.h"
+
+#include "ILuApplication.h"
+#include "LuGeneralPreferenceData.h"
+#include "LuMeshModelContainer.h"
+#include "LuNodeXMLValues.h"
+#include "LuPath.h"
+
+#include <new>
+
+using namespace LuNodeXMLValues;
+
+LU_DEFINE_NODE_CHILD_RULE_LIST(LuModelData);
+
+LuModelData::LuModelData()
+{
+    Construct(nullptr);
+}
+
+LuModelData::LuModelData(const LuWChar *nodeName, const LuWChar *file)
+{
+    Construct(file);
+    if (nodeName)
+        name = nodeName;
+}
+
+void LuModelData::Construct(const LuWChar *file)
+{
+    LuNode::SetType(u"LuModelData");
+    name = u"Model";
+    fileName = file ? file : u"";
+    meshContainer = new (std::nothrow) LuMeshModelContainer;
+    loaded = false;
+    orientation = LU_MODEL_ORIENTATION_LHS;
+    LuGeneralPreferenceData preferences;
+    if (LuMediaGetPreferences(&preferences))
+        orientation = preferences.modelOrientation == LU_MODEL_ORIENTATION_RHS
+                          ? LU_MODEL_ORIENTATION_RHS
+                          : LU_MODEL_ORIENTATION_LHS;
+}
+
+LuModelData::~LuModelData()
+{
+    delete meshContainer;
+    meshContainer = nullptr;
+}
+
+void LuModelData::GetFullFileName(LuWChar *out, int maxChars) const
+{
+    LuMediaFullFileName(fileName.GetBuffer(), out, maxChars);
+}
+
+bool LuModelData::CreateMeshModelContainer()
+{
+    if (!meshContainer)
+        meshContainer = new (std::nothrow) LuMeshModelContainer;
+    return meshContainer != nullptr;
+}
+
+bool LuModelData::LoadModel()
+{
+    if (fileName.GetLength() == 0) {
+        loaded = true;
+        return true;
+    }
+    if (!LuMediaIsInActiveWorkspace(this))
+        return true;
+    ILuApplication *app = getLuApp();
+    delete meshContainer;
+    meshContainer = new (std::nothrow) LuMeshModelContainer;
+    if (!meshContainer) {
+        loaded = false;
+        return false;
+    }
+    std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
+    // The path is an argument, never part of the format: a '%' in a file name stays text.
+    app->OutputText(u"Loading Model \"%s\"...", full.c_str());
+    loaded = app->LoadGeometry(full.c_str(), meshContainer);
+    app->OutputText(u"Done\n");
+    return loaded;
+}
+
+void LuModelData::Update(LuNodeUpdateType updateType, LuNode *sender)
+{
+    ILuApplication *app = getLuApp();
+    if (app && (updateType == LU_NODE_UPDATE_GENERAL || sender == this)) {
+        if (app->IsBusy()) {
+            if (fileName.GetLength() > 0 && !IsNodeValid()) {
+                LuGeneralPreferenceData preferences;
+                if (LuMediaGetPreferences(&preferences) &&
+                    LuMediaRepairPath(&fileName, preferences.defaultModelDirectory)) {
+                    loaded = false;
+                    loadFailure.Forget();
+                }
+            }
+        } else if (!app->IsBroadcastBlocked() && LuMediaWorkspaceOf(this) && !loaded) {
+            // A file that failed to load is read again only after it (or its name) changed.
+            std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
+            if (fileName.GetLength() == 0 || !loadFailure.IsUnchanged(full)) {
+                if (LoadModel())
+                    loadFailure.Forget();
+                else
+                    loadFailure.Remember(full);
+            }
+        }
+    }
+    LuNode::Update(updateType, sender);
+}
+
+void LuModelData::SetFileName(const LuWChar *file, bool notify)
+{
+    if (!file || fileName == file)
+        return;
+    fileName = file;
+    loadFailure.Forget();
+    ILuApplication *app = getLuApp();
+    bool blocked = app && app->IsBroadcastBlocked();
+    if (!blocked)
+        loaded = false;
+    if (app && !app->IsBusy() && !blocked && notify) {
+        LuNode *top = parent ? parent : this;
+        top->UpdateAll(LU_NODE_UPDATE_VALUE, this);
+    }
+    if (fileName.GetLength() > 0)
+        LuMediaDeletePlugInData(this);
+}
+
+bool LuModelData::IsNodeValid()
+{
+    if (fileName.GetLength() == 0)
+        return true;
+    ILuApplication *app = getLuApp();
+    std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
+    return LuPathFileExists(full) && app && app->CanLoadGeometry(full.c_str()) &&
+           LuNode::IsNodeValid();
+}
+
+const LuWChar *LuModelData::GetDescription()
+{
+    if (fileName.GetLength() == 0) {
+        descriptionText = description.GetLength() == 0
+                              ? LuString<LuWChar>(u"Model: No associated file")
+                              : description;
+    } else {
+        ILuApplication *app = getLuApp();
+        std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
+        descriptionText.Empty();
+        if (!LuPathFileExists(full))
+            descriptionText = u"Error: File not found\n";
+        else if (!app || !app->CanLoadGeometry(full.c_str()))
+            descriptionText = u"Error: Unable to load model file\n";
+        descriptionText.AppendFormat(u"Model: \"%s\"", fileName.GetBuffer());
+    }
+    if (meshContainer) {
+        int vertices = 0;
+        int primitives = 0;
+        meshContainer->GetGeometryStatistics(vertices, primitives);
+        descriptionText.AppendFormat(u", with %d vertices and %d primitives", vertices, primitives);
+    }
+    descriptionText +=
+        orientation == LU_MODEL_ORIENTATION_RHS ? u", RHS orientation" : u", LHS orientation";
+    return descriptionText.GetBuffer();
+}
+
+LuNode *LuModelData::Clone(bool copyDescription)
+{
+    LuModelData *copy = new (std::nothrow) LuModelData;
+    if (!copy)
+        return nullptr;
+    CopyBranch(copy, true, copyDescription);
+    return copy;
+}
+
+void LuModelData::CopyNodeData(LuNode *dest, bool copyDescription)
+{
+    LuNode::CopyNodeData(dest, copyDescription);
+    LuModelData *model = dynamic_cast<LuModelData *>(dest);
+    if (!model || model == this)
+        return;
+    model->fileName = fileName;
+    model->orientation = orientation;
+    // The copy never shares this node's geometry: it either gets a deep copy or none at all
+    // (and loads its own on its next update).
+    delete model->meshContainer;
+    model->meshContainer = nullptr;
+    model->loaded = false;
+    model->loadFailure.Forget();
+    if (!copyDescription)
+        return;
+    model->loaded = loaded;
+    model->meshContainer = new (std::nothrow) LuMeshModelContainer;
+    if (!model->meshContainer) {
+        model->loaded = false;
+        return;
+    }
+    if (meshContainer && !meshContainer->Copy(model->meshContainer))
+        model->loaded = false;
+}
+
+bool LuModelData::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
+{
+    if (!LuNode::LoadXMLData(doc, path, version))
+        return false;
+    ILuXMLManager *xml = Manager();
+    if (!xml)
+        return false;
+    LuString<LuWChar> file;
+    if (!xml->GetAttribute(doc, path, u"FILE_NAME", &file))
+        return false;
+    fileName = file;
+    int value = orientation;
+    if (GetInt(xml, doc, path, u"ORIENTATION", &value))
+        orientation =
+            value == LU_MODEL_ORIENTATION_RHS ? LU_MODEL_ORIENTATION_RHS : LU_MODEL_ORIENTATION_LHS;
+    loaded = false;
+    loadFailure.Forget();
+    return true;
+}
+
+bool LuModelData::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
+{
+    if (!LuNode::SaveXMLData(doc, path))
+        return false;
+    ILuXMLManager *xml = Manager();
+    return xml && xml->AddAttribute(doc, path, u"FILE_NAME", fileName.GetBuffer()) &&
+           AddInt(xml, doc, path, u"ORIENTATION", orientation);
+}
+
+bool LuModelData::GetMediaFileName(LuString<LuWChar> *stored, LuString<LuWChar> *full)
+{
+    if (stored)
+        *stored = fileName;
+    if (full) {
+        LuWChar path[2048] = {0};
+        GetFullFileName(path, 2048);
+        *full = path;
+    }
+    return true;
+}
