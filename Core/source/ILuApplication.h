@@ -136,10 +136,12 @@ public:
     // very node: copies carry their source's identities, and dropping a copy must never remove
     // the live source's entry. Ignored while locked.
     virtual void UnregisterNode(LuNode *node, bool recursive) = 0;
-    // 45, 46: a counter; while it is above 0 registering and unregistering do nothing.
+    // 45, 46: a counter; while it is above 0 registering and unregistering do nothing. An unlock
+    // without a lock is ignored.
     virtual void LockNodeDatabase() = 0;
     virtual void UnlockNodeDatabase() = 0;
-    // 47: fresh identities through LuNode::SetNodeID; the database is not touched.
+    // 47: fresh identities through LuNode::SetNodeID; the entries under the old identities are
+    // dropped and the new ones are not entered (callers register the node afterwards).
     virtual void RenewNodeIDs(LuNode *node, bool recursive) = 0;
     // 48, 49: a counter; every SetBusy(true) needs its SetBusy(false).
     virtual bool IsBusy() = 0;
@@ -201,7 +203,7 @@ public:
     virtual bool AddUndoOp(LuUndoOp *op) = 0;
     // 84
     virtual void EndUndoOp() = 0;
-    // 85: an open operation is required.
+    // 85: adds op to the innermost open operation; without one, op is deleted.
     virtual void AddUndoChild(LuUndoOp *op) = 0;
     // 86 to 90
     virtual bool CanUndo() = 0;

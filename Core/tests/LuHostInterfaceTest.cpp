@@ -203,7 +203,7 @@ TEST_F(LuNodeTest, NodeDatabaseGoesByIdentityAndHonoursTheLock)
     ASSERT_TRUE(root.AddChild(child));
     LuNodeID childID = child->GetNodeID();
 
-    // A node carrying another node's identity: unregistering it leaves the other's entry.
+    // A node carrying another node's identity neither takes the entry nor removes it.
     host->LockNodeDatabase();
     TestNode *twin = Make(u"LuItem"); // not registered while locked
     host->UnlockNodeDatabase();
@@ -214,11 +214,14 @@ TEST_F(LuNodeTest, NodeDatabaseGoesByIdentityAndHonoursTheLock)
     delete twin;
     EXPECT_EQ(host->FindNode(&childID), child);
 
-    host->RegisterNode(&root, true);
-    EXPECT_EQ(host->FindNode(&childID), child);
+    // Renewing drops the entries under the old identities; the new ones wait for registration.
     host->RenewNodeIDs(&root, true);
     EXPECT_FALSE(child->GetNodeID() == childID);
-    EXPECT_EQ(host->FindNode(&childID), child); // the database is not touched
+    EXPECT_EQ(host->FindNode(&childID), nullptr);
+    LuNodeID renewedID = child->GetNodeID();
+    EXPECT_EQ(host->FindNode(&renewedID), nullptr);
+    host->RegisterNode(&root, true);
+    EXPECT_EQ(host->FindNode(&renewedID), child);
 
     host->SetBusy(true);
     host->SetBusy(true);

@@ -3,6 +3,7 @@
 #include "LuFormat.h"
 #include "LuStringToPtrMap.h"
 #include "LuTexture.h"
+#include "LuUndoOp.h"
 #include "LuUnicode.h"
 
 #include <algorithm>
@@ -56,7 +57,16 @@ LuTestHost::LuTestHost()
     p.restoreDockingWindowSettings = 0;
 }
 
-LuTestHost::~LuTestHost() = default;
+LuTestHost::~LuTestHost()
+{
+    for (LuUndoOp *op : redoList)
+        delete op;
+    for (LuUndoOp *op : undoList)
+        delete op;
+    // The outermost open operation owns the nested ones.
+    if (!openUndoOps.empty())
+        delete openUndoOps.front();
+}
 
 // --- factory and tables ---
 
@@ -138,8 +148,10 @@ void LuTestHost::ClearOutput()
 
 void LuTestHost::SetStatusText(const LuWChar *text)
 {
-    if (text)
-        status = text;
+    if (!text)
+        return;
+    status = text;
+    statusLog.push_back(status);
 }
 
 QWidget *LuTestHost::GetMainWindow()
@@ -457,7 +469,7 @@ void LuTestHost::UnregisterNode(LuNode *node, bool recursive)
 {
     if (!node || lockCount > 0)
         return;
-    // Copies carry their source's identities: only the entry of this very node goes.
+    // Only the entry of this very node goes: another node under the same identity keeps its.
     auto found = nodeDatabase.find(Key(node->GetNodeID()));
     if (found != nodeDatabase.end() && found->second == node)
         nodeDatabase.erase(found);
@@ -473,13 +485,17 @@ void LuTestHost::LockNodeDatabase()
 
 void LuTestHost::UnlockNodeDatabase()
 {
-    --lockCount;
+    if (lockCount > 0)
+        --lockCount;
 }
 
 void LuTestHost::RenewNodeIDs(LuNode *node, bool recursive)
 {
     if (!node)
         return;
+    auto found = nodeDatabase.find(Key(node->GetNodeID()));
+    if (found != nodeDatabase.end() && found->second == node)
+        nodeDatabase.erase(found);
     node->SetNodeID(CreateNodeID());
     if (recursive)
         for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
@@ -657,51 +673,83 @@ LuString<LuWChar> LuTestHost::GetTextureFileFilter(LuTextureType, LuString<LuWCh
     return LuString<LuWChar>();
 }
 
-// --- undo: groups are counted and operations recorded; executing them is the undo tests' ---
+// --- undo: the history runs its operations as the host's undo manager does ---
 
-bool LuTestHost::BeginUndoGroup(const LuWChar *)
+bool LuTestHost::BeginUndoGroup(const LuWChar *name)
 {
-    ++undoDepth;
-    return true;
+    return AddUndoOp(new LuUndoOp(name));
 }
 
 bool LuTestHost::AddUndoOp(LuUndoOp *op)
 {
+    if (!op)
+        return false;
     undoOps.push_back(op);
-    ++undoDepth;
+    if (!openUndoOps.empty())
+        openUndoOps.back()->AddChild(op);
+    openUndoOps.push_back(op);
     return true;
 }
 
 void LuTestHost::EndUndoOp()
 {
-    if (undoDepth > 0)
-        --undoDepth;
+    if (openUndoOps.empty())
+        return;
+    if (openUndoOps.size() == 1) {
+        undoList.push_back(openUndoOps.front());
+        for (LuUndoOp *op : redoList)
+            delete op;
+        redoList.clear();
+    }
+    openUndoOps.pop_back();
 }
 
 void LuTestHost::AddUndoChild(LuUndoOp *op)
 {
+    if (!op)
+        return;
+    // Without an open operation there is nothing to own it.
+    if (openUndoOps.empty()) {
+        delete op;
+        return;
+    }
     undoOps.push_back(op);
+    openUndoOps.back()->AddChild(op);
 }
 
 bool LuTestHost::CanUndo()
 {
-    return false;
+    return !undoList.empty();
 }
 
 bool LuTestHost::CanRedo()
 {
-    return false;
+    return !redoList.empty();
 }
 
 void LuTestHost::Undo()
-{}
+{
+    if (undoList.empty())
+        return;
+    LuUndoOp *op = undoList.back();
+    undoList.pop_back();
+    op->ExecuteUndo();
+    redoList.push_back(op);
+}
 
 void LuTestHost::Redo()
-{}
+{
+    if (redoList.empty())
+        return;
+    LuUndoOp *op = redoList.back();
+    redoList.pop_back();
+    op->ExecuteRedo();
+    undoList.push_back(op);
+}
 
 bool LuTestHost::IsUndoOpOpen()
 {
-    return undoDepth > 0;
+    return !openUndoOps.empty() && openUndoOps.back() != nullptr;
 }
 
 void *LuTestHost::GetAcceleratorTable()

@@ -1,6 +1,6 @@
 // The host that core tests run against: a fake ILuApplication with a node database, the busy,
 // lock, broadcast-block and message-block counters, a log of broadcasts, the output and status
-// texts, loaded plug-ins to deliver messages to, and a node factory that is a table of
+// texts (every status text in statusLog), an undo history that runs its operations, loaded plug-ins to deliver messages to, and a node factory that is a table of
 // (class name -> creator) which tests extend. Later tests derive from it or fill its tables
 // rather than writing hosts of their own.
 #pragma once
@@ -70,16 +70,23 @@ public:
     std::map<std::u16string, NodeCreator> factory;
     std::vector<ILuPlugIn *> plugIns;
     std::vector<BroadcastRecord> broadcasts;
-    std::vector<LuUndoOp *> undoOps; // received, neither executed nor owned here
+    // The undo history, run as the host's undo manager runs it: every operation received (not
+    // owned, in order of arrival), the closed operations (oldest first), the undone ones (next
+    // to redo last) and the open ones (outermost first). The host owns the closed, undone and
+    // outermost open operations.
+    std::vector<LuUndoOp *> undoOps;
+    std::vector<LuUndoOp *> undoList;
+    std::vector<LuUndoOp *> redoList;
+    std::vector<LuUndoOp *> openUndoOps;
     std::u16string output;
     std::u16string status;
+    std::vector<std::u16string> statusLog;
     std::u16string effectDirectory = u".\\Examples\\";
     std::u16string workspacePath;
     int busyCount = 0;
     int lockCount = 0;
     int blockCount = 0;
     int messageBlockCount = 0;
-    int undoDepth = 0;
     int createNodeCalls = 0;
     bool debugMode = false;
     bool modified = false;
