@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a workspace file: first with validation, as the workspace reader does
 // (a failure answers the parse-error box), then without, so that every well-formed document is
 // walked through the XML manager and its first node built with LoadXMLNode by the test host's
-// factory and saved again. The document type is part of the file, so validation promises the
+// factory and saved; the saved file must load again and save to the same bytes. The document type is part of the file, so validation promises the
 // node classes nothing.
 //
 // Seed corpus: run with -seed_dir=<dir> once to write a few small workspaces there (the target
@@ -56,6 +56,7 @@ struct Fixture
         dir = pattern;
         input = LuUtf8ToUtf16(dir + "/input.luw");
         output = LuUtf8ToUtf16(dir + "/output.luw");
+        again = LuUtf8ToUtf16(dir + "/again.luw");
     }
     ~Fixture()
     {
@@ -70,6 +71,7 @@ struct Fixture
     std::string dir;
     std::u16string input;
     std::u16string output;
+    std::u16string again;
 };
 
 Fixture *fixture = nullptr;
@@ -94,31 +96,42 @@ void Walk(CLuXMLManager &xml, LuXMLDocHandle doc, const LuString<LuWChar> &path,
     }
 }
 
+std::string ReadBytes(const std::u16string &path)
+{
+    std::ifstream file(LuUtf16ToUtf8(path), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
 // Builds the first node under the root element with the host's factory, loads it and saves it
-// as the workspace writer does.
-void BuildAndSave(Fixture &f, LuXMLDocHandle doc)
+// as the workspace writer does. Returns false when there is nothing to save.
+bool BuildAndSave(Fixture &f, LuXMLDocHandle doc, const std::u16string &target)
 {
     LuString<LuWChar> root;
     LuString<LuWChar> first;
     LuString<LuWChar> className;
-    if (!f.xml.GetChildPath(doc, u"/", 0, &root) ||
+    // The root element, after the document type when there is one.
+    const int top = f.xml.GetNumChildren(doc, u"/");
+    for (int i = 0; i < top && std::u16string(root.GetBuffer()).size() < 2; ++i)
+        f.xml.GetChildPath(doc, u"/", i, &root);
+    if (std::u16string(root.GetBuffer()).size() < 2 ||
         !f.xml.GetChildPath(doc, root.GetBuffer(), 0, &first) ||
         !f.xml.GetNodeName(doc, first.GetBuffer(), &className))
-        return;
+        return false;
     std::unique_ptr<LuNode> node(f.host.CreateNode(className.GetBuffer()));
     if (!node)
-        return;
+        return false;
     f.host.SetBusy(true);
     const bool loaded = node->LoadXMLNode(doc, first.GetBuffer(), u"Lumora 1.6");
     f.host.SetBusy(false);
     if (!loaded)
-        return;
+        return false;
     node->UpdateAll(LU_NODE_UPDATE_GENERAL, node.get());
     LuXMLDocHandle saved = f.xml.CreateDocument();
-    if (f.xml.InitDocument(saved, u"LUMORA", kHeader.c_str()) &&
-        node->SaveXMLNode(saved, u"/LUMORA"))
-        f.xml.SaveFile(saved, f.output.c_str());
+    const bool written = f.xml.InitDocument(saved, u"LUMORA", kHeader.c_str()) &&
+                         node->SaveXMLNode(saved, u"/LUMORA") &&
+                         f.xml.SaveFile(saved, target.c_str());
     f.xml.ReleaseDocument(saved);
+    return written;
 }
 
 // A few small workspaces: the header's document type and a body each.
@@ -195,8 +208,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     f.ui.ClearCalls();
     LuString<LuWChar> top(u"/");
     Walk(f.xml, doc, top, 0);
-    BuildAndSave(f, doc);
+    const bool saved = BuildAndSave(f, doc, f.output);
     f.xml.ReleaseDocument(doc);
+    if (saved) {
+        // What was saved reads back into the same tree: saving that again writes the same file.
+        // The tree need not fit the header's document type, so no validation here.
+        LuXMLDocHandle again = f.xml.CreateDocument();
+        f.xml.SetValidateOnParse(again, false);
+        if (!f.xml.LoadFile(again, f.output.c_str()) || !BuildAndSave(f, again, f.again) ||
+            ReadBytes(f.output) != ReadBytes(f.again))
+            std::abort();
+        f.xml.ReleaseDocument(again);
+    }
     f.ui.ClearCalls();
     if (f.xml.GetNumDocuments() != 0)
         std::abort();
