@@ -20,7 +20,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,12 +57,6 @@ struct Fixture
         output = LuUtf8ToUtf16(dir + "/output.luw");
         again = LuUtf8ToUtf16(dir + "/again.luw");
     }
-    ~Fixture()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
     LuScriptedUiServices ui;
     LuTestHost host;
     LuTestStateManager states;
@@ -182,7 +175,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
             WriteSeeds((*argv)[i] + 10);
             std::exit(0);
         }
+    // The fixture lives as long as the process; only its scratch folder is removed at exit.
     fixture = new Fixture;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(fixture->dir, ignored);
+    });
     return 0;
 }
 
