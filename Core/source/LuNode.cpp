@@ -5,6 +5,7 @@
 #include "LuUnicodeLetter.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace LuNodeText;
@@ -24,6 +25,21 @@ bool IsAsciiIdentifierCharacter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
            c == u'_';
+}
+
+// True when no node of the subtree names an API other than api (an empty API fits any). A node
+// without an API of its own takes the one of the effect above it later, so a subtree built on
+// its own must already agree with where it is put, or the tree saves a file that cannot be read
+// back.
+bool SubtreeFitsAPI(const LuNode *node, std::u16string_view api)
+{
+    std::u16string_view own(node->GetAPI().GetBuffer(), node->GetAPI().GetLength());
+    if (!own.empty() && own != api)
+        return false;
+    for (auto it = node->BeginChildren(); it != node->EndChildren(); ++it)
+        if (!SubtreeFitsAPI(*it, api))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -106,6 +122,13 @@ bool LuNode::AddChild(LuNode *child, LuNode *before)
         return true;
     if (!IsValidOwner(child->typeChain.GetBuffer(), child->api.GetBuffer(), nullptr))
         return false;
+    for (const LuNode *owner = this; owner; owner = owner->parent)
+        if (owner->api.GetLength() > 0) {
+            if (!SubtreeFitsAPI(child, std::u16string_view(owner->api.GetBuffer(),
+                                                           owner->api.GetLength())))
+                return false;
+            break;
+        }
     iterator position = children.End();
     if (before) {
         position = children.Find(before);

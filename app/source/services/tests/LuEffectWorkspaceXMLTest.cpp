@@ -226,3 +226,36 @@ TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
     EXPECT_EQ(ReadFile(LuUtf16ToUtf8(File("second.luw"))), firstFile);
     EXPECT_TRUE(ui.GetMessageBoxes().empty());
 }
+
+TEST_F(LuEffectWorkspaceXMLTest, SubtreeOfAnotherAPIUnderAPassWithoutOneIsRefused)
+{
+    // The pass names no API and takes the effect's after loading: an OpenGL block under it
+    // would make a Direct3D pass own an OpenGL block, a tree that saves a file it cannot read
+    // back. A block of the effect's API (or of none) is taken.
+    struct Case
+    {
+        const char *blockAPI;
+        bool loads;
+    };
+    for (const Case &c : {Case{"OpenGL", false}, Case{"D3D", true}, Case{"", true}}) {
+        SCOPED_TRACE(c.blockAPI);
+        std::string text = std::string("<LUMORA><LuDirectXEffect NAME=\"E\" API=\"D3D\" "
+                                       "ACTIVE_CAMERA=\"\"><LuPass NAME=\"P\" PASS_INDEX=\"0\" "
+                                       "ENABLED=\"TRUE\"><LuRenderStateBlock NAME=\"R\" API=\"") +
+                           c.blockAPI + "\"/></LuPass></LuDirectXEffect></LUMORA>";
+        std::FILE *file = std::fopen(LuUtf16ToUtf8(File("mixed.luw")).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+
+        LuXMLDocHandle doc = xml.CreateDocument();
+        xml.SetValidateOnParse(doc, false);
+        ASSERT_TRUE(xml.LoadFile(doc, File("mixed.luw").c_str()));
+        LuDirectXEffect effect(u"E");
+        host.SetBusy(true);
+        EXPECT_EQ(effect.LoadXMLNode(doc, u"/LUMORA/LuDirectXEffect", u"Lumora 1.6"), c.loads);
+        host.SetBusy(false);
+        xml.ReleaseDocument(doc);
+        EXPECT_EQ(effect.GetNumChildren(), c.loads ? 1 : 0);
+    }
+}
