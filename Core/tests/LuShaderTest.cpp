@@ -2,6 +2,7 @@
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
 #include "LuFloatVariable.h"
+#include "LuGLShader.h"
 #include "LuHLSLShader.h"
 #include "LuMatrixVariable.h"
 #include "LuPass.h"
@@ -404,7 +405,7 @@ TEST_F(LuShaderNodeTest, FullNames)
     LuNode *pass1 = Add(grouped, u"LuPass", u"Pass 0");
     LuNode *pass2 = Add(loose, u"LuPass", u"Pass 1");
     LuShader *inGroup = new LuHLSLShader(u"VS", false);
-    LuShader *noGroup = new LuHLShader;
+    LuShader *noGroup = new LuGLShader; // an OpenGL effect takes only OpenGL shaders
     LuShader *noPass = new LuShader;
     ASSERT_TRUE(pass1->AddChild(inGroup));
     ASSERT_TRUE(pass2->AddChild(noGroup));
