@@ -15,6 +15,9 @@
 #include "LuScriptedUiServices.h"
 #include "LuTestHost.h"
 #include "LuTestHostEffectClasses.h"
+#include "LuTestHostMediaClasses.h"
+#include "LuTestHostShaderClasses.h"
+#include "LuTestHostVariables.h"
 #include "LuTestStateManager.h"
 #include "LuUnicode.h"
 
@@ -38,6 +41,9 @@ struct Fixture
         if (!LuEffectInit())
             std::abort();
         LuAddEffectNodeClasses(&host);
+        LuAddVariableNodeClasses(host);
+        LuAddShaderNodeClasses(host);
+        LuAddMediaNodeClasses(host);
         host.AddNodeClass<LuNode>(u"LuNode");
         host.AddNodeClass<LuRegistryBranch>(u"LuRegistryBranch");
         host.AddNodeClass<LuPlugInData>(u"LuPlugInData");
