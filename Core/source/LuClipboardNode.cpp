@@ -46,10 +46,7 @@ bool LuClipboardNode::SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc, 
 
 LuNode *LuClipboardNode::Clone(bool copyDescription)
 {
-    LuClipboardNode *copy = new (std::nothrow) LuClipboardNode;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuClipboardNode>(copyDescription);
 }
 
 void LuClipboardNode::CopyNodeData(LuNode *dest, bool copyDescription)

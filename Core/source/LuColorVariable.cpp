@@ -56,10 +56,7 @@ void LuColorVariable::SetValues(const float values[4])
 
 LuNode *LuColorVariable::Clone(bool copyDescription)
 {
-    LuColorVariable *copy = new (std::nothrow) LuColorVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuColorVariable>(copyDescription);
 }
 
 const LuWChar *LuColorVariable::GetDescription()

@@ -44,10 +44,7 @@ void LuFloatVariable::SetName(const LuWChar *newName)
 
 LuNode *LuFloatVariable::Clone(bool copyDescription)
 {
-    LuFloatVariable *copy = new (std::nothrow) LuFloatVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuFloatVariable>(copyDescription);
 }
 
 const LuWChar *LuFloatVariable::GetDescription()

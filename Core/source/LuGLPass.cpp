@@ -172,10 +172,7 @@ const LuWChar *LuGLPass::GetDescription()
 }
 LuNode *LuGLPass::Clone(bool copyDescription)
 {
-    LuGLPass *copy = new (std::nothrow) LuGLPass;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuGLPass>(copyDescription);
 }
 
 void LuGLPass::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -26,10 +26,7 @@ LuIntegerVariable::~LuIntegerVariable() = default;
 
 LuNode *LuIntegerVariable::Clone(bool copyDescription)
 {
-    LuIntegerVariable *copy = new (std::nothrow) LuIntegerVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuIntegerVariable>(copyDescription);
 }
 
 const LuWChar *LuIntegerVariable::GetDescription()

@@ -28,8 +28,5 @@ bool LuLightObject::AddLightReference(LuLightReference *newReference)
 
 LuNode *LuLightObject::Clone(bool copyDescription)
 {
-    LuLightObject *copy = new (std::nothrow) LuLightObject();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuLightObject>(copyDescription);
 }

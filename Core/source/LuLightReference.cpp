@@ -23,8 +23,5 @@ void LuLightReference::SetReference(LuLightVariable *variable)
 
 LuNode *LuLightReference::Clone(bool copyDescription)
 {
-    LuLightReference *copy = new (std::nothrow) LuLightReference();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuLightReference>(copyDescription);
 }

@@ -98,10 +98,7 @@ void LuLightVariable::SetAttenuation(const float *v)
 
 LuNode *LuLightVariable::Clone(bool copyDescription)
 {
-    LuLightVariable *copy = new (std::nothrow) LuLightVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuLightVariable>(copyDescription);
 }
 
 const LuWChar *LuLightVariable::GetDescription()

@@ -28,8 +28,5 @@ bool LuMaterialObject::AddMaterialReference(LuMaterialReference *newReference)
 
 LuNode *LuMaterialObject::Clone(bool copyDescription)
 {
-    LuMaterialObject *copy = new (std::nothrow) LuMaterialObject();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuMaterialObject>(copyDescription);
 }

@@ -23,8 +23,5 @@ void LuMaterialReference::SetReference(LuMaterialVariable *variable)
 
 LuNode *LuMaterialReference::Clone(bool copyDescription)
 {
-    LuMaterialReference *copy = new (std::nothrow) LuMaterialReference();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuMaterialReference>(copyDescription);
 }

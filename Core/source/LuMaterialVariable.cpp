@@ -53,10 +53,7 @@ void LuMaterialVariable::SetEmissiveColor(const float *color)
 
 LuNode *LuMaterialVariable::Clone(bool copyDescription)
 {
-    LuMaterialVariable *copy = new (std::nothrow) LuMaterialVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuMaterialVariable>(copyDescription);
 }
 
 const LuWChar *LuMaterialVariable::GetDescription()

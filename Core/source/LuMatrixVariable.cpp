@@ -34,10 +34,7 @@ void LuMatrixVariable::SetValues(const float values[16])
 
 LuNode *LuMatrixVariable::Clone(bool copyDescription)
 {
-    LuMatrixVariable *copy = new (std::nothrow) LuMatrixVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuMatrixVariable>(copyDescription);
 }
 
 const LuWChar *LuMatrixVariable::GetDescription()

@@ -132,11 +132,7 @@ const LuWChar *LuModelData::GetDescription()
 
 LuNode *LuModelData::Clone(bool copyDescription)
 {
-    LuModelData *copy = new (std::nothrow) LuModelData;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuModelData>(copyDescription);
 }
 
 void LuModelData::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -441,10 +441,7 @@ const LuWChar *LuPass::DescribePass(const LuWChar *heading)
 }
 LuNode *LuPass::Clone(bool copyDescription)
 {
-    LuPass *copy = new (std::nothrow) LuPass;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuPass>(copyDescription);
 }
 
 void LuPass::CopyNodeData(LuNode *dest, bool copyDescription)

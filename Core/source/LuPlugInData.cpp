@@ -145,10 +145,7 @@ bool LuPlugInData::SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc, con
 
 LuNode *LuPlugInData::Clone(bool copyDescription)
 {
-    LuPlugInData *copy = new (std::nothrow) LuPlugInData;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuPlugInData>(copyDescription);
 }
 
 void LuPlugInData::CopyNodeData(LuNode *dest, bool copyDescription)

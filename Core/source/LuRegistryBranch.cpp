@@ -18,10 +18,7 @@ bool LuRegistryBranch::SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc,
 
 LuNode *LuRegistryBranch::Clone(bool copyDescription)
 {
-    LuRegistryBranch *copy = new (std::nothrow) LuRegistryBranch;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuRegistryBranch>(copyDescription);
 }
 
 void LuRegistryBranch::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -143,11 +143,7 @@ void LuTextureVariable::DescribeFile(const LuTexture *texture, LuTextureType tex
 
 LuNode *LuTextureVariable::Clone(bool copyDescription)
 {
-    LuTextureVariable *copy = new (std::nothrow) LuTextureVariable;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuTextureVariable>(copyDescription);
 }
 
 void LuTextureVariable::CopyNodeData(LuNode *dest, bool copyDescription)

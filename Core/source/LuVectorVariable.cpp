@@ -147,10 +147,7 @@ void LuVectorVariable::SetName(const LuWChar *newName)
 
 LuNode *LuVectorVariable::Clone(bool copyDescription)
 {
-    LuVectorVariable *copy = new (std::nothrow) LuVectorVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuVectorVariable>(copyDescription);
 }
 
 const LuWChar *LuVectorVariable::GetDescription()
