@@ -63,10 +63,7 @@ bool LuMatrixVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, cons
     if (!LuVariable::LoadXMLData(doc, path, version))
         return false;
     ILuXMLManager *xml = Manager();
-    for (int i = 0; i < 16; ++i)
-        if (!GetFloat(xml, doc, path, Indexed(u"VALUE", i).GetBuffer(), &elements[i]))
-            return false;
-    return true;
+    return GetFloats(xml, doc, path, u"VALUE", elements, 16);
 }
 
 bool LuMatrixVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
@@ -74,8 +71,5 @@ bool LuMatrixVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     if (!LuVariable::SaveXMLData(doc, path))
         return false;
     ILuXMLManager *xml = Manager();
-    for (int i = 0; i < 16; ++i)
-        if (!AddFloat(xml, doc, path, Indexed(u"VALUE", i).GetBuffer(), elements[i]))
-            return false;
-    return true;
+    return AddFloats(xml, doc, path, u"VALUE", elements, 16);
 }
