@@ -122,11 +122,8 @@ TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
 
     std::unique_ptr<LuEffectWorkspace> loaded(Load("first.luw"));
     ASSERT_NE(loaded, nullptr);
-    std::string expected;
-    std::string actual;
-    Describe(&workspace, 0, &expected);
-    Describe(loaded.get(), 0, &actual);
-    EXPECT_EQ(actual, expected);
+    std::string actual = Outline(loaded.get(), Describe);
+    EXPECT_EQ(actual, Outline(&workspace, Describe));
 
     // The caches of the loaded tree are current.
     EXPECT_EQ(loaded->GetNumEffectGroups(), 2);
@@ -143,7 +140,6 @@ TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
     EXPECT_EQ(block->FindRenderState(9)->GetValue(), Bits(0.5f));
 
     // Saving the loaded tree writes the same file.
-    ASSERT_TRUE(Save(loaded.get(), "second.luw"));
-    EXPECT_EQ(ReadSaved("second.luw"), firstFile);
+    ExpectSecondSaveMatches(loaded.get(), firstFile);
     EXPECT_TRUE(ui.GetMessageBoxes().empty());
 }

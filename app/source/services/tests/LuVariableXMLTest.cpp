@@ -134,18 +134,14 @@ TEST_F(LuVariableXMLTest, RoundTripThroughTheXMLManager)
 
     std::unique_ptr<LuEffectWorkspace> loaded(Load("first.luw"));
     ASSERT_NE(loaded, nullptr);
-    std::string expected;
-    std::string actual;
-    Describe(&workspace, 0, &expected);
-    Describe(loaded.get(), 0, &actual);
-    EXPECT_EQ(actual, expected);
+    std::string actual = Outline(loaded.get(), Describe);
+    EXPECT_EQ(actual, Outline(&workspace, Describe));
     EXPECT_NE(actual.find("LuLightReference 'Sun' [] Sun"), std::string::npos) << actual;
     EXPECT_NE(actual.find("References Orbit"), std::string::npos) << actual;
     LuNode *notes = loaded->GetDescendant(u"notes", u"LuStringVariable", false);
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(LuUtf16ToUtf8(std::u16string(notes->GetDescription())), "two\r\nlines & <marks>");
 
-    ASSERT_TRUE(Save(loaded.get(), "second.luw"));
-    EXPECT_EQ(ReadSaved("second.luw"), firstFile);
+    ExpectSecondSaveMatches(loaded.get(), firstFile);
     EXPECT_TRUE(ui.GetMessageBoxes().empty());
 }

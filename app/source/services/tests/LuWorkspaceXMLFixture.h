@@ -87,6 +87,21 @@ protected:
         return loaded ? workspace.release() : nullptr;
     }
 
+    // The tree as describe writes it, one line per node from depth 0.
+    static std::string Outline(LuNode *root, void (*describe)(LuNode *, int, std::string *))
+    {
+        std::string text;
+        describe(root, 0, &text);
+        return text;
+    }
+
+    // Saving the loaded tree writes the file the first save wrote.
+    void ExpectSecondSaveMatches(LuEffectWorkspace *loaded, const std::string &firstFile)
+    {
+        ASSERT_TRUE(Save(loaded, "second.luw"));
+        EXPECT_EQ(ReadSaved("second.luw"), firstFile);
+    }
+
     LuTestHost host;
     CLuXMLManager xml;
     LuScriptedUiServices ui;
