@@ -53,9 +53,5 @@ const LuWChar *Lu2DTextureVariable::GetDescription()
 
 LuNode *Lu2DTextureVariable::Clone(bool copyDescription)
 {
-    Lu2DTextureVariable *copy = new (std::nothrow) Lu2DTextureVariable;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<Lu2DTextureVariable>(copyDescription);
 }

@@ -46,9 +46,5 @@ const LuWChar *Lu3DTextureVariable::GetDescription()
 
 LuNode *Lu3DTextureVariable::Clone(bool copyDescription)
 {
-    Lu3DTextureVariable *copy = new (std::nothrow) Lu3DTextureVariable;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<Lu3DTextureVariable>(copyDescription);
 }

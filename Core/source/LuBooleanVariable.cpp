@@ -24,10 +24,7 @@ LuBooleanVariable::~LuBooleanVariable() = default;
 
 LuNode *LuBooleanVariable::Clone(bool copyDescription)
 {
-    LuBooleanVariable *copy = new (std::nothrow) LuBooleanVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuBooleanVariable>(copyDescription);
 }
 
 const LuWChar *LuBooleanVariable::GetDescription()

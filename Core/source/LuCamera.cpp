@@ -100,10 +100,7 @@ void LuCamera::SetCameraParameters(const LuMatrix4x4 &matrix, bool keepLookAtDis
 
 LuNode *LuCamera::Clone(bool copyDescription)
 {
-    LuCamera *copy = new (std::nothrow) LuCamera();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuCamera>(copyDescription);
 }
 
 const LuWChar *LuCamera::GetDescription()

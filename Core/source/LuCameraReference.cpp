@@ -68,10 +68,7 @@ void LuCameraReference::Update(LuNodeUpdateType updateType, LuNode *sender)
 
 LuNode *LuCameraReference::Clone(bool copyDescription)
 {
-    LuCameraReference *copy = new (std::nothrow) LuCameraReference();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuCameraReference>(copyDescription);
 }
 
 const LuWChar *LuCameraReference::GetDescription()

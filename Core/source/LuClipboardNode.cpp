@@ -1,8 +1,6 @@
 #include "LuClipboardNode.h"
 
 #include "ILuApplication.h"
-#include "LuNodeText.h"
-#include "LuXMLTextBlock.h"
 
 #include <new>
 #include <string>
@@ -10,10 +8,8 @@
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuClipboardNode);
 
 LuClipboardNode::LuClipboardNode()
-{
-    LuNode::SetType(u"LuClipboardNode");
-    SetIsHidden(true);
-}
+    : LuTextBlockNode(u"LuClipboardNode", LU_XML_LINE_ENDS_KEPT)
+{}
 
 LuClipboardNode::~LuClipboardNode() = default;
 
@@ -43,40 +39,14 @@ bool LuClipboardNode::SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath)
     return saved;
 }
 
-bool LuClipboardNode::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
+bool LuClipboardNode::SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path)
 {
-    return LuNode::LoadXMLData(doc, path, version) &&
-           LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock, LU_XML_LINE_ENDS_KEPT);
-}
-
-bool LuClipboardNode::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
-{
-    ILuApplication *app = getLuApp();
-    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
-    return xml && LuNode::SaveXMLData(doc, path) &&
-           xml->AddAttribute(doc, path, u"XML_VERSION", u"Lumora 1.6") &&
-           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock, LU_XML_LINE_ENDS_KEPT);
+    return xml->AddAttribute(doc, path, u"XML_VERSION", u"Lumora 1.6");
 }
 
 LuNode *LuClipboardNode::Clone(bool copyDescription)
 {
-    LuClipboardNode *copy = new (std::nothrow) LuClipboardNode;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
-}
-
-const LuWChar *LuClipboardNode::GetDescription()
-{
-    std::u16string text(LuNodeText::View(GetType()));
-    text += u": ";
-    text += LuNodeText::View(name);
-    if (textDataBlock.GetLength() > 0) {
-        text += u"\nData: ";
-        text += LuNodeText::View(textDataBlock);
-    }
-    descriptionText = text.c_str();
-    return descriptionText.GetBuffer();
+    return CloneAs<LuClipboardNode>(copyDescription);
 }
 
 void LuClipboardNode::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -3,9 +3,9 @@
 // their names; its free text keeps its line ends as they are.
 #pragma once
 
-#include "LuNode.h"
+#include "LuTextBlockNode.h"
 
-class LU_CORE_API LuClipboardNode : public LuNode
+class LU_CORE_API LuClipboardNode : public LuTextBlockNode
 {
     LU_DECLARE_NODE_CHILD_RULE_LIST(LuClipboardNode)
 
@@ -21,16 +21,11 @@ public:
     // its own public SaveXMLNode (sorted and notified on its own). False when the payload's
     // own data or any copied subtree cannot be written.
     bool SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath) override;
-    // NAME, API, the text block; XML_VERSION is not read.
-    bool LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version) override;
-    // NAME, API, XML_VERSION "Lumora 1.6", then the text block when there is a text.
-    bool SaveXMLData(LuXMLDocHandle doc, const LuWChar *path) override;
     LuNode *Clone(bool copyDescription) override;
-    // "type: name", or "type: name\nData: text" when the text is not empty.
-    const LuWChar *GetDescription() override;
 
 protected:
+    // Loading reads no attribute of its own (XML_VERSION is not read); saving writes
+    // XML_VERSION "Lumora 1.6" before the text block.
+    bool SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path) override;
     void CopyNodeData(LuNode *dest, bool copyDescription) override;
-
-    LuString<LuWChar> textDataBlock;
 };

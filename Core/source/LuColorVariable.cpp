@@ -56,10 +56,7 @@ void LuColorVariable::SetValues(const float values[4])
 
 LuNode *LuColorVariable::Clone(bool copyDescription)
 {
-    LuColorVariable *copy = new (std::nothrow) LuColorVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuColorVariable>(copyDescription);
 }
 
 const LuWChar *LuColorVariable::GetDescription()
@@ -87,10 +84,7 @@ bool LuColorVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const
     if (!LuVariable::LoadXMLData(doc, path, version))
         return false;
     ILuXMLManager *xml = Manager();
-    for (int i = 0; i < 4; ++i)
-        if (!GetFloat(xml, doc, path, Indexed(u"VALUE", i).GetBuffer(), &color[i]))
-            return false;
-    return true;
+    return GetFloats(xml, doc, path, u"VALUE", color, 4);
 }
 
 bool LuColorVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
@@ -98,8 +92,5 @@ bool LuColorVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     if (!LuVariable::SaveXMLData(doc, path))
         return false;
     ILuXMLManager *xml = Manager();
-    for (int i = 0; i < 4; ++i)
-        if (!AddFloat(xml, doc, path, Indexed(u"VALUE", i).GetBuffer(), color[i]))
-            return false;
-    return true;
+    return AddFloats(xml, doc, path, u"VALUE", color, 4);
 }

@@ -46,9 +46,5 @@ const LuWChar *LuCubemapVariable::GetDescription()
 
 LuNode *LuCubemapVariable::Clone(bool copyDescription)
 {
-    LuCubemapVariable *copy = new (std::nothrow) LuCubemapVariable;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuCubemapVariable>(copyDescription);
 }

@@ -425,10 +425,7 @@ void LuDynamicVariable::SetName(const LuWChar *newName)
 
 LuNode *LuDynamicVariable::Clone(bool copyDescription)
 {
-    LuDynamicVariable *copy = new (std::nothrow) LuDynamicVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuDynamicVariable>(copyDescription);
 }
 
 void LuDynamicVariable::CopyNodeData(LuNode *dest, bool copyDescription)

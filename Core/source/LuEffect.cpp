@@ -185,10 +185,7 @@ const LuWChar *LuEffect::GetDescription()
 
 LuNode *LuEffect::Clone(bool copyDescription)
 {
-    LuEffect *copy = new (std::nothrow) LuEffect;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuEffect>(copyDescription);
 }
 
 void LuEffect::CopyNodeData(LuNode *dest, bool copyDescription)
@@ -233,10 +230,7 @@ LuDirectXEffect::LuDirectXEffect(const LuWChar *effectName)
 
 LuNode *LuDirectXEffect::Clone(bool copyDescription)
 {
-    LuDirectXEffect *copy = new (std::nothrow) LuDirectXEffect;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuDirectXEffect>(copyDescription);
 }
 
 LuOpenGLEffect::LuOpenGLEffect()
@@ -253,8 +247,5 @@ LuOpenGLEffect::LuOpenGLEffect(const LuWChar *effectName)
 
 LuNode *LuOpenGLEffect::Clone(bool copyDescription)
 {
-    LuOpenGLEffect *copy = new (std::nothrow) LuOpenGLEffect;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuOpenGLEffect>(copyDescription);
 }

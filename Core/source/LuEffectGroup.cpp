@@ -97,10 +97,7 @@ const LuWChar *LuEffectGroup::GetDescription()
 
 LuNode *LuEffectGroup::Clone(bool copyDescription)
 {
-    LuEffectGroup *copy = new (std::nothrow) LuEffectGroup;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuEffectGroup>(copyDescription);
 }
 
 void LuEffectGroup::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -272,10 +272,7 @@ const LuWChar *LuEffectWorkspace::GetDescription()
 
 LuNode *LuEffectWorkspace::Clone(bool copyDescription)
 {
-    LuEffectWorkspace *copy = new (std::nothrow) LuEffectWorkspace;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuEffectWorkspace>(copyDescription);
 }
 
 void LuEffectWorkspace::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -168,22 +168,11 @@ bool LuGLPass::AddConstant(LuShaderConstant *constant)
 
 const LuWChar *LuGLPass::GetDescription()
 {
-    std::string index = std::to_string(GetPassIndex());
-    std::u16string text = u"Rendering GL Pass: ";
-    text += GetName().GetBuffer();
-    text += u" (pass index: #";
-    text += std::u16string(index.begin(), index.end());
-    text += u" )";
-    descriptionText = text.c_str();
-    return descriptionText.GetBuffer();
+    return DescribePass(u"Rendering GL Pass: ");
 }
-
 LuNode *LuGLPass::Clone(bool copyDescription)
 {
-    LuGLPass *copy = new (std::nothrow) LuGLPass;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuGLPass>(copyDescription);
 }
 
 void LuGLPass::CopyNodeData(LuNode *dest, bool copyDescription)

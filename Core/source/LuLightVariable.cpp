@@ -17,24 +17,6 @@ void Copy(float *dst, const float *src, int n)
         std::memcpy(dst, src, sizeof(float) * static_cast<size_t>(n));
 }
 
-bool AddArray(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path, const LuWChar *prefix,
-              const float *v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (!AddFloat(xml, doc, path, Indexed(prefix, i).GetBuffer(), v[i]))
-            return false;
-    return true;
-}
-
-bool GetArray(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path, const LuWChar *prefix,
-              float *v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (!GetFloat(xml, doc, path, Indexed(prefix, i).GetBuffer(), &v[i]))
-            return false;
-    return true;
-}
-
 const LuWChar *const kLightTypeNames[] = {u"POSITIONAL", u"DIRECTIONAL", u"SPOTLIGHT"};
 
 } // namespace
@@ -98,10 +80,7 @@ void LuLightVariable::SetAttenuation(const float *v)
 
 LuNode *LuLightVariable::Clone(bool copyDescription)
 {
-    LuLightVariable *copy = new (std::nothrow) LuLightVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuLightVariable>(copyDescription);
 }
 
 const LuWChar *LuLightVariable::GetDescription()
@@ -142,12 +121,12 @@ bool LuLightVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const
     for (int t = LU_LIGHT_POSITIONAL; t <= LU_LIGHT_SPOTLIGHT; ++t)
         if (text == kLightTypeNames[t])
             lightType = static_cast<LightVariableType>(t);
-    return GetArray(xml, doc, path, u"AMBIENT", ambient, 4) &&
-           GetArray(xml, doc, path, u"DIFFUSE", diffuse, 4) &&
-           GetArray(xml, doc, path, u"SPECULAR", specular, 4) &&
-           GetArray(xml, doc, path, u"POSITION", position, 3) &&
-           GetArray(xml, doc, path, u"DIRECTION", direction, 3) &&
-           GetArray(xml, doc, path, u"ATTENUATION", attenuation, 3) &&
+    return GetFloats(xml, doc, path, u"AMBIENT", ambient, 4) &&
+           GetFloats(xml, doc, path, u"DIFFUSE", diffuse, 4) &&
+           GetFloats(xml, doc, path, u"SPECULAR", specular, 4) &&
+           GetFloats(xml, doc, path, u"POSITION", position, 3) &&
+           GetFloats(xml, doc, path, u"DIRECTION", direction, 3) &&
+           GetFloats(xml, doc, path, u"ATTENUATION", attenuation, 3) &&
            GetFloat(xml, doc, path, u"SPOTLIGHT_THETA", &theta) &&
            GetFloat(xml, doc, path, u"SPOTLIGHT_PHI", &phi) &&
            GetFloat(xml, doc, path, u"RANGE", &range) &&
@@ -165,12 +144,12 @@ bool LuLightVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     if (lightType >= LU_LIGHT_POSITIONAL && lightType <= LU_LIGHT_SPOTLIGHT &&
         !xml->AddAttribute(doc, path, u"LIGHT_TYPE", kLightTypeNames[lightType]))
         return false;
-    return AddArray(xml, doc, path, u"AMBIENT", ambient, 4) &&
-           AddArray(xml, doc, path, u"DIFFUSE", diffuse, 4) &&
-           AddArray(xml, doc, path, u"SPECULAR", specular, 4) &&
-           AddArray(xml, doc, path, u"POSITION", position, 3) &&
-           AddArray(xml, doc, path, u"DIRECTION", direction, 3) &&
-           AddArray(xml, doc, path, u"ATTENUATION", attenuation, 3) &&
+    return AddFloats(xml, doc, path, u"AMBIENT", ambient, 4) &&
+           AddFloats(xml, doc, path, u"DIFFUSE", diffuse, 4) &&
+           AddFloats(xml, doc, path, u"SPECULAR", specular, 4) &&
+           AddFloats(xml, doc, path, u"POSITION", position, 3) &&
+           AddFloats(xml, doc, path, u"DIRECTION", direction, 3) &&
+           AddFloats(xml, doc, path, u"ATTENUATION", attenuation, 3) &&
            AddFloat(xml, doc, path, u"SPOTLIGHT_THETA", theta) &&
            AddFloat(xml, doc, path, u"SPOTLIGHT_PHI", phi) &&
            AddFloat(xml, doc, path, u"RANGE", range) &&

@@ -53,10 +53,7 @@ void LuMaterialVariable::SetEmissiveColor(const float *color)
 
 LuNode *LuMaterialVariable::Clone(bool copyDescription)
 {
-    LuMaterialVariable *copy = new (std::nothrow) LuMaterialVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuMaterialVariable>(copyDescription);
 }
 
 const LuWChar *LuMaterialVariable::GetDescription()
@@ -83,13 +80,11 @@ bool LuMaterialVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path,
     if (!LuVariable::LoadXMLData(doc, path, version))
         return false;
     ILuXMLManager *xml = Manager();
-    float *colors[4] = {ambient, diffuse, specular, emissive};
-    const LuWChar *prefixes[4] = {u"AMBIENT", u"DIFFUSE", u"SPECULAR", u"EMISSIVE"};
-    for (int c = 0; c < 4; ++c)
-        for (int i = 0; i < 4; ++i)
-            if (!GetFloat(xml, doc, path, Indexed(prefixes[c], i).GetBuffer(), &colors[c][i]))
-                return false;
-    return GetFloat(xml, doc, path, u"SPECULAR_POWER", &specularPower);
+    return GetFloats(xml, doc, path, u"AMBIENT", ambient, 4) &&
+           GetFloats(xml, doc, path, u"DIFFUSE", diffuse, 4) &&
+           GetFloats(xml, doc, path, u"SPECULAR", specular, 4) &&
+           GetFloats(xml, doc, path, u"EMISSIVE", emissive, 4) &&
+           GetFloat(xml, doc, path, u"SPECULAR_POWER", &specularPower);
 }
 
 bool LuMaterialVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
@@ -97,11 +92,9 @@ bool LuMaterialVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     if (!LuVariable::SaveXMLData(doc, path))
         return false;
     ILuXMLManager *xml = Manager();
-    const float *colors[4] = {ambient, diffuse, specular, emissive};
-    const LuWChar *prefixes[4] = {u"AMBIENT", u"DIFFUSE", u"SPECULAR", u"EMISSIVE"};
-    for (int c = 0; c < 4; ++c)
-        for (int i = 0; i < 4; ++i)
-            if (!AddFloat(xml, doc, path, Indexed(prefixes[c], i).GetBuffer(), colors[c][i]))
-                return false;
-    return AddFloat(xml, doc, path, u"SPECULAR_POWER", specularPower);
+    return AddFloats(xml, doc, path, u"AMBIENT", ambient, 4) &&
+           AddFloats(xml, doc, path, u"DIFFUSE", diffuse, 4) &&
+           AddFloats(xml, doc, path, u"SPECULAR", specular, 4) &&
+           AddFloats(xml, doc, path, u"EMISSIVE", emissive, 4) &&
+           AddFloat(xml, doc, path, u"SPECULAR_POWER", specularPower);
 }

@@ -34,10 +34,7 @@ void LuMatrixVariable::SetValues(const float values[16])
 
 LuNode *LuMatrixVariable::Clone(bool copyDescription)
 {
-    LuMatrixVariable *copy = new (std::nothrow) LuMatrixVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuMatrixVariable>(copyDescription);
 }
 
 const LuWChar *LuMatrixVariable::GetDescription()
@@ -66,10 +63,7 @@ bool LuMatrixVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, cons
     if (!LuVariable::LoadXMLData(doc, path, version))
         return false;
     ILuXMLManager *xml = Manager();
-    for (int i = 0; i < 16; ++i)
-        if (!GetFloat(xml, doc, path, Indexed(u"VALUE", i).GetBuffer(), &elements[i]))
-            return false;
-    return true;
+    return GetFloats(xml, doc, path, u"VALUE", elements, 16);
 }
 
 bool LuMatrixVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
@@ -77,8 +71,5 @@ bool LuMatrixVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     if (!LuVariable::SaveXMLData(doc, path))
         return false;
     ILuXMLManager *xml = Manager();
-    for (int i = 0; i < 16; ++i)
-        if (!AddFloat(xml, doc, path, Indexed(u"VALUE", i).GetBuffer(), elements[i]))
-            return false;
-    return true;
+    return AddFloats(xml, doc, path, u"VALUE", elements, 16);
 }

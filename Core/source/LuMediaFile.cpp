@@ -126,3 +126,51 @@ bool LuMediaLoadFailure::IsUnchanged(const std::u16string &fullPath) const
     bool exists = ModifiedTime(fullPath, &now);
     return exists == existed && (!exists || now == modified);
 }
+
+void LuMediaSetFileName(LuNode *node, LuString<LuWChar> *fileName, bool *loaded,
+                        LuMediaLoadFailure *failure, const LuWChar *file, bool notify)
+{
+    if (!file || *fileName == file)
+        return;
+    *fileName = file;
+    failure->Forget();
+    ILuApplication *app = getLuApp();
+    bool blocked = app && app->IsBroadcastBlocked();
+    if (!blocked)
+        *loaded = false;
+    if (app && !app->IsBusy() && !blocked && notify) {
+        LuNode *top = node->GetParent() ? node->GetParent() : node;
+        top->UpdateAll(LU_NODE_UPDATE_VALUE, node);
+    }
+    if (fileName->GetLength() > 0)
+        LuMediaDeletePlugInData(node);
+}
+
+void LuMediaUpdateFile(LuNode *node, LuMediaKindType kind, LuString<LuWChar> *fileName,
+                       bool *loaded, LuMediaLoadFailure *failure, const std::function<bool()> &load)
+{
+    ILuApplication *app = getLuApp();
+    if (!app)
+        return;
+    if (app->IsBusy()) {
+        if (fileName->GetLength() > 0 && !node->IsNodeValid()) {
+            LuGeneralPreferenceData preferences;
+            if (LuMediaGetPreferences(&preferences) &&
+                LuMediaRepairPath(fileName, kind == LU_MEDIA_MODEL
+                                                ? preferences.defaultModelDirectory
+                                                : preferences.defaultTextureDirectory)) {
+                *loaded = false;
+                failure->Forget();
+            }
+        }
+    } else if (!app->IsBroadcastBlocked() && LuMediaWorkspaceOf(node) && !*loaded) {
+        // A file that failed to load is read again only after it (or its name) changed.
+        std::u16string full = LuMediaFullFileName(fileName->GetBuffer());
+        if (fileName->GetLength() == 0 || !failure->IsUnchanged(full)) {
+            if (load())
+                failure->Forget();
+            else
+                failure->Remember(full);
+        }
+    }
+}

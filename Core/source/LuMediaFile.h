@@ -8,6 +8,7 @@
 #include "LuString.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class LuNode;
@@ -60,3 +61,22 @@ private:
     bool existed = false;
     int64_t modified = 0;
 };
+
+// Which default directory of the preferences a missing file is looked for in.
+enum LuMediaKindType { LU_MEDIA_MODEL, LU_MEDIA_TEXTURE };
+
+// Stores a new file name in a media node (nothing for null or the same name): forgets a
+// remembered failure; unless broadcasts are blocked marks the node not loaded; with notify
+// (host idle, broadcasts open) the node's parent (or the node itself) sends a value update to
+// its branch; a non-empty name deletes the settings a generator kept for the old file.
+LU_CORE_API void LuMediaSetFileName(LuNode *node, LuString<LuWChar> *fileName, bool *loaded,
+                                    LuMediaLoadFailure *failure, const LuWChar *file, bool notify);
+
+// The file part of a media node's general update or its own. While the host is busy (a
+// workspace loads) the path of a missing file is repaired from the kind's default directory;
+// otherwise, inside a workspace, with broadcasts open and not loaded, load runs unless the
+// file failed before and has not changed since, and its result is remembered. Nothing
+// without a host.
+LU_CORE_API void LuMediaUpdateFile(LuNode *node, LuMediaKindType kind, LuString<LuWChar> *fileName,
+                                   bool *loaded, LuMediaLoadFailure *failure,
+                                   const std::function<bool()> &load);

@@ -82,47 +82,15 @@ bool LuModelData::LoadModel()
 
 void LuModelData::Update(LuNodeUpdateType updateType, LuNode *sender)
 {
-    ILuApplication *app = getLuApp();
-    if (app && (updateType == LU_NODE_UPDATE_GENERAL || sender == this)) {
-        if (app->IsBusy()) {
-            if (fileName.GetLength() > 0 && !IsNodeValid()) {
-                LuGeneralPreferenceData preferences;
-                if (LuMediaGetPreferences(&preferences) &&
-                    LuMediaRepairPath(&fileName, preferences.defaultModelDirectory)) {
-                    loaded = false;
-                    loadFailure.Forget();
-                }
-            }
-        } else if (!app->IsBroadcastBlocked() && LuMediaWorkspaceOf(this) && !loaded) {
-            // A file that failed to load is read again only after it (or its name) changed.
-            std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
-            if (fileName.GetLength() == 0 || !loadFailure.IsUnchanged(full)) {
-                if (LoadModel())
-                    loadFailure.Forget();
-                else
-                    loadFailure.Remember(full);
-            }
-        }
-    }
+    if (updateType == LU_NODE_UPDATE_GENERAL || sender == this)
+        LuMediaUpdateFile(this, LU_MEDIA_MODEL, &fileName, &loaded, &loadFailure,
+                          [this] { return LoadModel(); });
     LuNode::Update(updateType, sender);
 }
 
 void LuModelData::SetFileName(const LuWChar *file, bool notify)
 {
-    if (!file || fileName == file)
-        return;
-    fileName = file;
-    loadFailure.Forget();
-    ILuApplication *app = getLuApp();
-    bool blocked = app && app->IsBroadcastBlocked();
-    if (!blocked)
-        loaded = false;
-    if (app && !app->IsBusy() && !blocked && notify) {
-        LuNode *top = parent ? parent : this;
-        top->UpdateAll(LU_NODE_UPDATE_VALUE, this);
-    }
-    if (fileName.GetLength() > 0)
-        LuMediaDeletePlugInData(this);
+    LuMediaSetFileName(this, &fileName, &loaded, &loadFailure, file, notify);
 }
 
 bool LuModelData::IsNodeValid()
@@ -164,11 +132,7 @@ const LuWChar *LuModelData::GetDescription()
 
 LuNode *LuModelData::Clone(bool copyDescription)
 {
-    LuModelData *copy = new (std::nothrow) LuModelData;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuModelData>(copyDescription);
 }
 
 void LuModelData::CopyNodeData(LuNode *dest, bool copyDescription)

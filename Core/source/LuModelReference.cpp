@@ -63,11 +63,7 @@ const LuWChar *LuModelReference::GetDescription()
 
 LuNode *LuModelReference::Clone(bool copyDescription)
 {
-    LuModelReference *copy = new (std::nothrow) LuModelReference;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuModelReference>(copyDescription);
 }
 
 void LuModelReference::CopyNodeData(LuNode *dest, bool copyDescription)

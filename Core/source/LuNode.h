@@ -10,6 +10,8 @@
 #include "LuNodeID.h"
 #include "LuString.h"
 
+#include <new>
+
 class LuStringToPtrMap;
 
 // The kind of change that Update reports.
@@ -82,6 +84,15 @@ public:
     virtual void CopyBranch(LuNode *dest, bool unregisterDest, bool copyDescription);
 
 protected:
+    // What most Clone overrides do: a new T (default constructed) made a copy of this node's
+    // branch; null when memory runs out.
+    template <class T> LuNode *CloneAs(bool copyDescription)
+    {
+        T *copy = new (std::nothrow) T;
+        if (copy)
+            CopyBranch(copy, true, copyDescription);
+        return copy;
+    }
     // 4: writes the node and its subtree under the element at parentPath.
     virtual bool SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath, bool sort);
 

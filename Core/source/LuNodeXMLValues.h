@@ -113,4 +113,25 @@ inline LuString<LuWChar> Indexed(const LuWChar *prefix, int index)
     return name;
 }
 
+// n floats as prefix_0 ... prefix_<n-1>, in that order; false at the first that fails.
+inline bool AddFloats(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                      const LuWChar *prefix, const float *v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!AddFloat(xml, doc, path, Indexed(prefix, i).GetBuffer(), v[i]))
+            return false;
+    return true;
+}
+
+// Reads prefix_0 ... prefix_<n-1>, all required, in that order; false at the first missing or
+// malformed one (the ones before it are already stored).
+inline bool GetFloats(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path,
+                      const LuWChar *prefix, float *v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!GetFloat(xml, doc, path, Indexed(prefix, i).GetBuffer(), &v[i]))
+            return false;
+    return true;
+}
+
 } // namespace LuNodeXMLValues

@@ -78,9 +78,5 @@ void LuNode::InvalidateNodeID(bool recursive)
 
 LuNode *LuNode::Clone(bool copyDescription)
 {
-    LuNode *copy = new (std::nothrow) LuNode();
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuNode>(copyDescription);
 }

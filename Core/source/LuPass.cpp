@@ -82,20 +82,8 @@ bool HasSlot(LuNode *node)
 } // namespace
 
 LuPass::LuPass()
-    : LuNode(u"Pass 1", false)
-    , enabled(true)
-    , passIndex(0)
-    , pixelShader(nullptr)
-    , vertexShader(nullptr)
-    , streamMapReference(nullptr)
-    , modelReference(nullptr)
-    , renderStateBlock(nullptr)
-    , cameraReference(nullptr)
-    , modelResource(nullptr)
-    , reportedMissingEffect(false)
-{
-    LuNode::SetType(u"LuPass");
-}
+    : LuPass(u"Pass 1", 0)
+{}
 
 LuPass::LuPass(const LuWChar *passName, int index)
     : LuNode(passName, false)
@@ -437,8 +425,13 @@ void LuPass::ReOrderRenderTargetStageIndices()
 
 const LuWChar *LuPass::GetDescription()
 {
+    return DescribePass(u"Rendering Pass: ");
+}
+
+const LuWChar *LuPass::DescribePass(const LuWChar *heading)
+{
     std::string index = std::to_string(passIndex);
-    std::u16string text = u"Rendering Pass: ";
+    std::u16string text = heading;
     text += GetName().GetBuffer();
     text += u" (pass index: #";
     text += std::u16string(index.begin(), index.end());
@@ -446,13 +439,9 @@ const LuWChar *LuPass::GetDescription()
     descriptionText = text.c_str();
     return descriptionText.GetBuffer();
 }
-
 LuNode *LuPass::Clone(bool copyDescription)
 {
-    LuPass *copy = new (std::nothrow) LuPass;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuPass>(copyDescription);
 }
 
 void LuPass::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -147,6 +147,8 @@ public:
     void ReOrderRenderTargetStageIndices();
 
 protected:
+    // "<heading><name> (pass index: #<n> )" in the description text.
+    const LuWChar *DescribePass(const LuWChar *heading);
     void CopyNodeData(LuNode *dest, bool copyDescription) override;
     // Puts "LuPass." in front of a derived class's type.
     void SetType(const LuWChar *type) override;

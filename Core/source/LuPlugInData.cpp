@@ -4,7 +4,6 @@
 #include "ILuPlugIn.h"
 #include "LuGuid.h"
 #include "LuNodeText.h"
-#include "LuXMLTextBlock.h"
 
 #include <cstring>
 #include <new>
@@ -51,19 +50,14 @@ const int kMaxGuidText = 2047;
 } // namespace
 
 LuPlugInData::LuPlugInData()
-    : plugInID()
-{
-    LuNode::SetType(u"LuPlugInData");
-    SetIsHidden(true);
-}
+    : LuTextBlockNode(u"LuPlugInData", LU_XML_LINE_ENDS_CRLF)
+    , plugInID()
+{}
 
 LuPlugInData::LuPlugInData(const LuWChar *nodeName, const LuGUID &id)
-    : LuNode(nodeName, false)
+    : LuTextBlockNode(nodeName, u"LuPlugInData", LU_XML_LINE_ENDS_CRLF)
     , plugInID(id)
-{
-    LuNode::SetType(u"LuPlugInData");
-    SetIsHidden(true);
-}
+{}
 
 LuPlugInData::~LuPlugInData() = default;
 
@@ -127,54 +121,31 @@ void LuPlugInData::RunDeferredGenerations()
     }
 }
 
-bool LuPlugInData::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
+bool LuPlugInData::LoadOwnAttributes(LuXMLDocHandle doc, const LuWChar *path)
 {
     ILuApplication *app = getLuApp();
     ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
-    if (!xml || !LuNode::LoadXMLData(doc, path, version))
-        return false;
     LuString<LuWChar> text;
-    if (!xml->GetAttribute(doc, path, u"PLUGIN_GUID", &text))
+    if (!xml || !xml->GetAttribute(doc, path, u"PLUGIN_GUID", &text))
         return false;
     // A malformed identifier is not reported; the identifier stays as it was.
     std::u16string limited(LuNodeText::View(text).substr(0, kMaxGuidText));
     unsigned char bytes[16];
     if (LuGuidFromString(limited.c_str(), bytes))
         FromBytes(bytes, plugInID);
-    return LuLoadXMLTextBlock(doc, path, u"LuTextDataBlock", &textDataBlock, LU_XML_LINE_ENDS_CRLF);
+    return true;
 }
 
-bool LuPlugInData::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
+bool LuPlugInData::SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path)
 {
-    ILuApplication *app = getLuApp();
-    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
-    if (!xml || !LuNode::SaveXMLData(doc, path))
-        return false;
     unsigned char bytes[16];
     ToBytes(plugInID, bytes);
-    return xml->AddAttribute(doc, path, u"PLUGIN_GUID", LuGuidToString(bytes).c_str()) &&
-           LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock, LU_XML_LINE_ENDS_CRLF);
+    return xml->AddAttribute(doc, path, u"PLUGIN_GUID", LuGuidToString(bytes).c_str());
 }
 
 LuNode *LuPlugInData::Clone(bool copyDescription)
 {
-    LuPlugInData *copy = new (std::nothrow) LuPlugInData;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
-}
-
-const LuWChar *LuPlugInData::GetDescription()
-{
-    std::u16string text(LuNodeText::View(GetType()));
-    text += u": ";
-    text += LuNodeText::View(name);
-    if (textDataBlock.GetLength() > 0) {
-        text += u"\nData: ";
-        text += LuNodeText::View(textDataBlock);
-    }
-    descriptionText = text.c_str();
-    return descriptionText.GetBuffer();
+    return CloneAs<LuPlugInData>(copyDescription);
 }
 
 void LuPlugInData::CopyNodeData(LuNode *dest, bool copyDescription)

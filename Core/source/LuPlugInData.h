@@ -4,11 +4,11 @@
 #pragma once
 
 #include "LuGUID.h"
-#include "LuNode.h"
+#include "LuTextBlockNode.h"
 
 class ILuGeneratorPlugIn;
 
-class LU_CORE_API LuPlugInData : public LuNode
+class LU_CORE_API LuPlugInData : public LuTextBlockNode
 {
     LU_DECLARE_NODE_CHILD_RULE_LIST(LuPlugInData)
 
@@ -34,20 +34,16 @@ public:
     // clipboard copies. Inside a walk over the tree the generation waits until the walk has
     // ended, because the generator rebuilds the very children the walk is iterating.
     void Update(LuNodeUpdateType updateType, LuNode *sender) override;
-    // NAME, API, PLUGIN_GUID (required), then the text block.
-    bool LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version) override;
-    // NAME, API, PLUGIN_GUID as lower-case 8-4-4-4-12 text, then the text block.
-    bool SaveXMLData(LuXMLDocHandle doc, const LuWChar *path) override;
     // A copy with the identifier and the text; its generated flag is clear.
     LuNode *Clone(bool copyDescription) override;
-    // "type: name", or "type: name\nData: text" when the text is not empty.
-    const LuWChar *GetDescription() override;
 
 protected:
+    // PLUGIN_GUID, required on load, written as lower-case 8-4-4-4-12 text.
+    bool LoadOwnAttributes(LuXMLDocHandle doc, const LuWChar *path) override;
+    bool SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path) override;
     void CopyNodeData(LuNode *dest, bool copyDescription) override;
 
     LuGUID plugInID;
-    LuString<LuWChar> textDataBlock;
     bool generated = false;
 
 private:

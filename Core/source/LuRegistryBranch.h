@@ -4,9 +4,9 @@
 // below them keep their names and are not checked by CheckAllNodeNames.
 #pragma once
 
-#include "LuNode.h"
+#include "LuTextBlockNode.h"
 
-class LU_CORE_API LuRegistryBranch : public LuNode
+class LU_CORE_API LuRegistryBranch : public LuTextBlockNode
 {
     LU_DECLARE_NODE_CHILD_RULE_LIST(LuRegistryBranch)
 
@@ -19,16 +19,11 @@ public:
     const LuWChar *GetTextDataBlock() const { return textDataBlock.GetBuffer(); }
     void SetTextDataBlock(const LuWChar *text) { textDataBlock = text; }
 
-    // NAME, API, the text block; XML_VERSION is not read.
-    bool LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version) override;
-    // NAME, API, XML_VERSION "Lumora 1.6", then the text block when there is a text.
-    bool SaveXMLData(LuXMLDocHandle doc, const LuWChar *path) override;
     LuNode *Clone(bool copyDescription) override;
-    // "type: name", or "type: name\nData: text" when the text is not empty.
-    const LuWChar *GetDescription() override;
 
 protected:
+    // Loading reads no attribute of its own (XML_VERSION is not read); saving writes
+    // XML_VERSION "Lumora 1.6" before the text block.
+    bool SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path) override;
     void CopyNodeData(LuNode *dest, bool copyDescription) override;
-
-    LuString<LuWChar> textDataBlock;
 };

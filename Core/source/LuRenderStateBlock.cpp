@@ -87,10 +87,7 @@ const LuWChar *LuRenderStateBlock::GetDescription()
 
 LuNode *LuRenderStateBlock::Clone(bool copyDescription)
 {
-    LuRenderStateBlock *copy = new (std::nothrow) LuRenderStateBlock;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuRenderStateBlock>(copyDescription);
 }
 
 void LuRenderStateBlock::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -91,11 +91,7 @@ const LuWChar *LuRenderTarget::GetDescription()
 
 LuNode *LuRenderTarget::Clone(bool copyDescription)
 {
-    LuRenderTarget *copy = new (std::nothrow) LuRenderTarget;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuRenderTarget>(copyDescription);
 }
 
 void LuRenderTarget::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -66,11 +66,7 @@ const LuWChar *LuRenderableTexture::GetDescription()
 
 LuNode *LuRenderableTexture::Clone(bool copyDescription)
 {
-    LuRenderableTexture *copy = new (std::nothrow) LuRenderableTexture;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuRenderableTexture>(copyDescription);
 }
 
 void LuRenderableTexture::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -164,10 +164,7 @@ const LuWChar *LuState::GetDescription()
 
 LuNode *LuState::Clone(bool copyDescription)
 {
-    LuState *copy = new (std::nothrow) LuState;
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuState>(copyDescription);
 }
 
 void LuState::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -28,10 +28,7 @@ void LuStringVariable::SetValue(const LuWChar *text)
 
 LuNode *LuStringVariable::Clone(bool copyDescription)
 {
-    LuStringVariable *copy = new (std::nothrow) LuStringVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuStringVariable>(copyDescription);
 }
 
 const LuWChar *LuStringVariable::GetDescription()

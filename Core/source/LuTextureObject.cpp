@@ -221,11 +221,7 @@ const LuWChar *LuTextureObject::GetDescription()
 
 LuNode *LuTextureObject::Clone(bool copyDescription)
 {
-    LuTextureObject *copy = new (std::nothrow) LuTextureObject;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuTextureObject>(copyDescription);
 }
 
 void LuTextureObject::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -79,11 +79,7 @@ const LuWChar *LuTextureReference::GetDescription()
 
 LuNode *LuTextureReference::Clone(bool copyDescription)
 {
-    LuTextureReference *copy = new (std::nothrow) LuTextureReference;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuTextureReference>(copyDescription);
 }
 
 void LuTextureReference::CopyNodeData(LuNode *dest, bool copyDescription)

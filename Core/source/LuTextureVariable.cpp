@@ -56,45 +56,14 @@ void LuTextureVariable::GetFullFileName(LuWChar *out, int maxChars) const
 
 void LuTextureVariable::SetFileName(const LuWChar *file, bool update)
 {
-    if (!file || fileName == file)
-        return;
-    fileName = file;
-    loadFailure.Forget();
-    ILuApplication *app = getLuApp();
-    bool blocked = app && app->IsBroadcastBlocked();
-    if (!blocked)
-        loaded = false;
-    if (app && !app->IsBusy() && !blocked && update) {
-        LuNode *top = parent ? parent : this;
-        top->UpdateAll(LU_NODE_UPDATE_VALUE, this);
-    }
-    if (fileName.GetLength() > 0)
-        LuMediaDeletePlugInData(this);
+    LuMediaSetFileName(this, &fileName, &loaded, &loadFailure, file, update);
 }
 
 void LuTextureVariable::Update(LuNodeUpdateType updateType, LuNode *sender)
 {
-    ILuApplication *app = getLuApp();
-    if (app && (updateType == LU_NODE_UPDATE_GENERAL || sender == this)) {
-        if (app->IsBusy()) {
-            if (fileName.GetLength() > 0 && !IsNodeValid()) {
-                LuGeneralPreferenceData preferences;
-                if (LuMediaGetPreferences(&preferences) &&
-                    LuMediaRepairPath(&fileName, preferences.defaultTextureDirectory)) {
-                    loaded = false;
-                    loadFailure.Forget();
-                }
-            }
-        } else if (!app->IsBroadcastBlocked() && LuMediaWorkspaceOf(this) && !loaded) {
-            std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
-            if (fileName.GetLength() == 0 || !loadFailure.IsUnchanged(full)) {
-                if (LoadTexture())
-                    loadFailure.Forget();
-                else
-                    loadFailure.Remember(full);
-            }
-        }
-    }
+    if (updateType == LU_NODE_UPDATE_GENERAL || sender == this)
+        LuMediaUpdateFile(this, LU_MEDIA_TEXTURE, &fileName, &loaded, &loadFailure,
+                          [this] { return LoadTexture(); });
     LuNode::Update(updateType, sender);
 }
 
@@ -174,11 +143,7 @@ void LuTextureVariable::DescribeFile(const LuTexture *texture, LuTextureType tex
 
 LuNode *LuTextureVariable::Clone(bool copyDescription)
 {
-    LuTextureVariable *copy = new (std::nothrow) LuTextureVariable;
-    if (!copy)
-        return nullptr;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuTextureVariable>(copyDescription);
 }
 
 void LuTextureVariable::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -147,10 +147,7 @@ void LuVectorVariable::SetName(const LuWChar *newName)
 
 LuNode *LuVectorVariable::Clone(bool copyDescription)
 {
-    LuVectorVariable *copy = new (std::nothrow) LuVectorVariable();
-    if (copy)
-        CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuVectorVariable>(copyDescription);
 }
 
 const LuWChar *LuVectorVariable::GetDescription()
@@ -182,11 +179,8 @@ bool LuVectorVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, cons
     if (!LuVariable::LoadXMLData(doc, path, version))
         return false;
     ILuXMLManager *xml = Manager();
-    for (int i = 0; i < 4; ++i)
-        if (!GetFloat(xml, doc, path, Indexed(u"VALUE", i).GetBuffer(), &data[i]))
-            return false;
-    return GetFloat(xml, doc, path, u"MIN", &min) && GetFloat(xml, doc, path, u"MAX", &max) &&
-           GetBool(xml, doc, path, u"CLAMP", &clamped) &&
+    return GetFloats(xml, doc, path, u"VALUE", data, 4) && GetFloat(xml, doc, path, u"MIN", &min) &&
+           GetFloat(xml, doc, path, u"MAX", &max) && GetBool(xml, doc, path, u"CLAMP", &clamped) &&
            GetBool(xml, doc, path, u"NORMALIZE", &normalized);
 }
 
@@ -195,10 +189,7 @@ bool LuVectorVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     if (!LuVariable::SaveXMLData(doc, path))
         return false;
     ILuXMLManager *xml = Manager();
-    for (int i = 0; i < 4; ++i)
-        if (!AddFloat(xml, doc, path, Indexed(u"VALUE", i).GetBuffer(), data[i]))
-            return false;
-    return AddFloat(xml, doc, path, u"MIN", min) && AddFloat(xml, doc, path, u"MAX", max) &&
-           AddBool(xml, doc, path, u"CLAMP", clamped) &&
+    return AddFloats(xml, doc, path, u"VALUE", data, 4) && AddFloat(xml, doc, path, u"MIN", min) &&
+           AddFloat(xml, doc, path, u"MAX", max) && AddBool(xml, doc, path, u"CLAMP", clamped) &&
            AddBool(xml, doc, path, u"NORMALIZE", normalized);
 }

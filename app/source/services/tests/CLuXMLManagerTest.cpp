@@ -2,6 +2,7 @@
 
 #include "LuPath.h"
 #include "LuScriptedUiServices.h"
+#include "LuTestFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,20 +27,6 @@ std::string U8(const LuString<LuWChar> &text)
 std::u16string U16(const std::string &text)
 {
     return LuUtf8ToUtf16(text);
-}
-
-std::string ReadFile(const std::string &path)
-{
-    std::string bytes;
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    std::fclose(file);
-    return bytes;
 }
 
 void WriteFile(const std::string &path, const std::string &bytes)
@@ -336,9 +323,9 @@ TEST_F(CLuXMLManagerTest, AttributeNamesAndDeclaredIds)
         const char16_t *name;
         bool valid;
     };
-    const Case cases[] = {{u"NAME", true},       {u"_a-b.c9", true}, {u"\u00e9t\u00e9", true},
-                          {u"a\u00b7b", true},   {u"1A", false},     {u"-x", false},
-                          {u"a b", false},       {u"", false},       {u"a\"b", false},
+    const Case cases[] = {{u"NAME", true},     {u"_a-b.c9", true}, {u"\u00e9t\u00e9", true},
+                          {u"a\u00b7b", true}, {u"1A", false},     {u"-x", false},
+                          {u"a b", false},     {u"", false},       {u"a\"b", false},
                           {u"\u00d7x", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(U8(std::u16string(c.name)));

@@ -1,44 +1,22 @@
 // A workspace with groups, Direct3D and OpenGL effects, passes and render-state blocks saved to a
 // file through the host's XML manager, read back with validation against the workspace DTD, and
 // compared node by node; a second save of the loaded tree writes the same file.
-#include "CLuXMLManager.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
-#include "LuEffectWorkspace.h"
 #include "LuGLPass.h"
 #include "LuPass.h"
 #include "LuRenderStateBlock.h"
-#include "LuScriptedUiServices.h"
 #include "LuState.h"
-#include "LuTestHost.h"
-#include "LuTestHostEffectClasses.h"
 #include "LuTestStateManager.h"
 #include "LuUnicode.h"
+#include "LuWorkspaceXMLFixture.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace {
-
-const char *kHeader = LU_TEST_DATA_DIR "/LuDTDHeader.luw";
-
-std::string ReadFile(const std::string &path)
-{
-    std::string bytes;
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    std::fclose(file);
-    return bytes;
-}
 
 uint32_t Bits(float f)
 {
@@ -87,75 +65,18 @@ LuState *State(const char16_t *stateName, uint32_t id, uint32_t value,
 
 } // namespace
 
-class LuEffectWorkspaceXMLTest : public ::testing::Test
+class LuEffectWorkspaceXMLTest : public LuWorkspaceXMLFixture
 {
 protected:
     void SetUp() override
     {
-        LuSetUiServices(&ui);
-        char pattern[] = "/tmp/luworkspacexmlXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(LuEffectInit());
-        LuAddEffectNodeClasses(&host);
-        host.AddNodeClass<LuNode>(u"LuNode");
-        std::vector<LuTestHost::ChildRule> rules;
-        for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
-            if (host.factory.count(rule.ownerClass))
-                rules.push_back(rule);
-        host.DeclareChildRules(rules);
-        host.FillNodeTypeOrderMap(LuTestHost::StandardNodeTypeOrder());
-        host.xmlManager = &xml;
+        LuWorkspaceXMLFixture::SetUp();
         // Direct3D render state 9 holds a float; the OpenGL one of that number an integer.
         states.types[{u"D3D", 2, 9}] = LU_STATE_VALUE_FLOAT;
         states.types[{u"OpenGL", 2, 9}] = LU_STATE_VALUE_INT;
     }
-    void TearDown() override
-    {
-        xml.ReleaseAllDocuments();
-        host.xmlManager = nullptr;
-        LuEffectUninitialize();
-        LuSetUiServices(nullptr);
-        std::string command = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
 
-    std::u16string File(const char *name) const { return LuUtf8ToUtf16(dir + "/" + name); }
-
-    bool Save(LuEffectWorkspace *workspace, const char *name)
-    {
-        LuXMLDocHandle doc = xml.CreateDocument();
-        bool saved = doc && xml.InitDocument(doc, u"LUMORA", LuUtf8ToUtf16(kHeader).c_str()) &&
-                     workspace->SaveXMLNode(doc, u"/LUMORA") &&
-                     xml.SaveFile(doc, File(name).c_str());
-        xml.ReleaseDocument(doc);
-        return saved;
-    }
-
-    // Reads the file with validation, as the workspace reader does: busy while loading, then a
-    // general update brings every cache up to date.
-    LuEffectWorkspace *Load(const char *name)
-    {
-        LuXMLDocHandle doc = xml.CreateDocument();
-        xml.SetValidateOnParse(doc, true);
-        std::unique_ptr<LuEffectWorkspace> workspace(new LuEffectWorkspace);
-        bool loaded = xml.LoadFile(doc, File(name).c_str());
-        EXPECT_TRUE(loaded) << "the saved file does not load or does not validate";
-        if (loaded) {
-            host.SetBusy(true);
-            loaded = workspace->LoadXMLNode(doc, u"/LUMORA/LuEffectWorkspace", u"Lumora 1.6");
-            host.SetBusy(false);
-            workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace.get());
-        }
-        xml.ReleaseDocument(doc);
-        return loaded ? workspace.release() : nullptr;
-    }
-
-    LuTestHost host;
     LuTestStateManager states;
-    CLuXMLManager xml;
-    LuScriptedUiServices ui;
-    std::string dir;
 };
 
 TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
@@ -191,7 +112,7 @@ TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
     workspace.SetActiveEffect(dx);
 
     ASSERT_TRUE(Save(&workspace, "first.luw"));
-    std::string firstFile = ReadFile(LuUtf16ToUtf8(File("first.luw")));
+    std::string firstFile = ReadSaved("first.luw");
     // The values in the file: the float state as a float, the OpenGL state of the same number
     // as an integer, the 32-bit value as the signed number.
     EXPECT_NE(firstFile.find("VALUE=\"0.500000\""), std::string::npos);
@@ -201,11 +122,8 @@ TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
 
     std::unique_ptr<LuEffectWorkspace> loaded(Load("first.luw"));
     ASSERT_NE(loaded, nullptr);
-    std::string expected;
-    std::string actual;
-    Describe(&workspace, 0, &expected);
-    Describe(loaded.get(), 0, &actual);
-    EXPECT_EQ(actual, expected);
+    std::string actual = Outline(loaded.get(), Describe);
+    EXPECT_EQ(actual, Outline(&workspace, Describe));
 
     // The caches of the loaded tree are current.
     EXPECT_EQ(loaded->GetNumEffectGroups(), 2);
@@ -222,8 +140,7 @@ TEST_F(LuEffectWorkspaceXMLTest, RoundTripThroughTheXMLManager)
     EXPECT_EQ(block->FindRenderState(9)->GetValue(), Bits(0.5f));
 
     // Saving the loaded tree writes the same file.
-    ASSERT_TRUE(Save(loaded.get(), "second.luw"));
-    EXPECT_EQ(ReadFile(LuUtf16ToUtf8(File("second.luw"))), firstFile);
+    ExpectSecondSaveMatches(loaded.get(), firstFile);
     EXPECT_TRUE(ui.GetMessageBoxes().empty());
 }
 

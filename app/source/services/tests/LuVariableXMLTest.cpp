@@ -2,7 +2,6 @@
 // and material variables with the pass's light and material objects, saved to a file through
 // the host's XML manager, read back with validation against the workspace DTD, and compared
 // node by node; a second save of the loaded tree writes the same file.
-#include "CLuXMLManager.h"
 #include "LuBooleanVariable.h"
 #include "LuCamera.h"
 #include "LuCameraReference.h"
@@ -10,7 +9,6 @@
 #include "LuDynamicVariable.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
-#include "LuEffectWorkspace.h"
 #include "LuFloatVariable.h"
 #include "LuIntegerVariable.h"
 #include "LuLightObject.h"
@@ -21,37 +19,17 @@
 #include "LuMaterialVariable.h"
 #include "LuMatrixVariable.h"
 #include "LuPass.h"
-#include "LuScriptedUiServices.h"
 #include "LuStringVariable.h"
-#include "LuTestHost.h"
-#include "LuTestHostEffectClasses.h"
 #include "LuTestHostVariables.h"
 #include "LuUnicode.h"
 #include "LuVectorVariable.h"
+#include "LuWorkspaceXMLFixture.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace {
-
-const char *kHeader = LU_TEST_DATA_DIR "/LuDTDHeader.luw";
-
-std::string ReadFile(const std::string &path)
-{
-    std::string bytes;
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    std::fclose(file);
-    return bytes;
-}
 
 // One line per node, indented by depth: class, name, API and the node's description, which
 // shows its values (and, for references, what they are bound to).
@@ -76,71 +54,10 @@ void Describe(LuNode *node, int depth, std::string *out)
 
 } // namespace
 
-class LuVariableXMLTest : public ::testing::Test
+class LuVariableXMLTest : public LuWorkspaceXMLFixture
 {
 protected:
-    void SetUp() override
-    {
-        LuSetUiServices(&ui);
-        char pattern[] = "/tmp/luvariablexmlXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_TRUE(LuEffectInit());
-        LuAddEffectNodeClasses(&host);
-        LuAddVariableNodeClasses(host);
-        host.AddNodeClass<LuNode>(u"LuNode");
-        std::vector<LuTestHost::ChildRule> rules;
-        for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
-            if (host.factory.count(rule.ownerClass))
-                rules.push_back(rule);
-        host.DeclareChildRules(rules);
-        host.FillNodeTypeOrderMap(LuTestHost::StandardNodeTypeOrder());
-        host.xmlManager = &xml;
-    }
-    void TearDown() override
-    {
-        host.workspace = nullptr;
-        xml.ReleaseAllDocuments();
-        host.xmlManager = nullptr;
-        LuEffectUninitialize();
-        LuSetUiServices(nullptr);
-        std::string command = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-
-    std::u16string File(const char *name) const { return LuUtf8ToUtf16(dir + "/" + name); }
-
-    bool Save(LuEffectWorkspace *workspace, const char *name)
-    {
-        LuXMLDocHandle doc = xml.CreateDocument();
-        bool saved = doc && xml.InitDocument(doc, u"LUMORA", LuUtf8ToUtf16(kHeader).c_str()) &&
-                     workspace->SaveXMLNode(doc, u"/LUMORA") &&
-                     xml.SaveFile(doc, File(name).c_str());
-        xml.ReleaseDocument(doc);
-        return saved;
-    }
-
-    LuEffectWorkspace *Load(const char *name)
-    {
-        LuXMLDocHandle doc = xml.CreateDocument();
-        xml.SetValidateOnParse(doc, true);
-        std::unique_ptr<LuEffectWorkspace> workspace(new LuEffectWorkspace);
-        bool loaded = xml.LoadFile(doc, File(name).c_str());
-        EXPECT_TRUE(loaded) << "the saved file does not load or does not validate";
-        if (loaded) {
-            host.SetBusy(true);
-            loaded = workspace->LoadXMLNode(doc, u"/LUMORA/LuEffectWorkspace", u"Lumora 1.6");
-            host.SetBusy(false);
-            workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace.get());
-        }
-        xml.ReleaseDocument(doc);
-        return loaded ? workspace.release() : nullptr;
-    }
-
-    LuTestHost host;
-    CLuXMLManager xml;
-    LuScriptedUiServices ui;
-    std::string dir;
+    void AddNodeClasses() override { LuAddVariableNodeClasses(host); }
 };
 
 TEST_F(LuVariableXMLTest, RoundTripThroughTheXMLManager)
@@ -209,7 +126,7 @@ TEST_F(LuVariableXMLTest, RoundTripThroughTheXMLManager)
     ASSERT_EQ(lightReference->GetReference(), sun);
 
     ASSERT_TRUE(Save(&workspace, "first.luw"));
-    std::string firstFile = ReadFile(LuUtf16ToUtf8(File("first.luw")));
+    std::string firstFile = ReadSaved("first.luw");
     // The text is one CDATA section (the file's own line ends are the manager's business).
     EXPECT_NE(firstFile.find("lines & <marks>]]></LuTextDataBlock>"), std::string::npos);
     EXPECT_NE(firstFile.find("LIGHT_TYPE=\"DIRECTIONAL\""), std::string::npos);
@@ -217,18 +134,14 @@ TEST_F(LuVariableXMLTest, RoundTripThroughTheXMLManager)
 
     std::unique_ptr<LuEffectWorkspace> loaded(Load("first.luw"));
     ASSERT_NE(loaded, nullptr);
-    std::string expected;
-    std::string actual;
-    Describe(&workspace, 0, &expected);
-    Describe(loaded.get(), 0, &actual);
-    EXPECT_EQ(actual, expected);
+    std::string actual = Outline(loaded.get(), Describe);
+    EXPECT_EQ(actual, Outline(&workspace, Describe));
     EXPECT_NE(actual.find("LuLightReference 'Sun' [] Sun"), std::string::npos) << actual;
     EXPECT_NE(actual.find("References Orbit"), std::string::npos) << actual;
     LuNode *notes = loaded->GetDescendant(u"notes", u"LuStringVariable", false);
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(LuUtf16ToUtf8(std::u16string(notes->GetDescription())), "two\r\nlines & <marks>");
 
-    ASSERT_TRUE(Save(loaded.get(), "second.luw"));
-    EXPECT_EQ(ReadFile(LuUtf16ToUtf8(File("second.luw"))), firstFile);
+    ExpectSecondSaveMatches(loaded.get(), firstFile);
     EXPECT_TRUE(ui.GetMessageBoxes().empty());
 }
