@@ -20,31 +20,28 @@ LuNode *Snapshot(LuNode *node)
 
 } // namespace
 
-// --- update of a node with its branch ---
+// --- shared steps ---
 
-LuUpdateNodeUndoOp::LuUpdateNodeUndoOp(LuNode *node)
-    : LuUpdateNodeUndoOp(node, u"Node update")
-{}
-
-LuUpdateNodeUndoOp::LuUpdateNodeUndoOp(LuNode *node, const LuWChar *opName)
+LuSnapshotUndoOp::LuSnapshotUndoOp(LuNode *node, const LuWChar *opName, bool commit)
     : LuUndoOp(opName)
     , before(nullptr)
     , after(nullptr)
 {
-    RequestCommit();
+    if (commit)
+        RequestCommit();
     if (node) {
         nodeID = node->GetNodeID();
         before = Snapshot(node);
     }
 }
 
-LuUpdateNodeUndoOp::~LuUpdateNodeUndoOp()
+LuSnapshotUndoOp::~LuSnapshotUndoOp()
 {
     DeleteSnapshot(before);
     DeleteSnapshot(after);
 }
 
-void LuUpdateNodeUndoOp::Undo()
+void LuSnapshotUndoOp::Undo()
 {
     RequestCommit();
     ShowExecuting(true);
@@ -59,7 +56,7 @@ void LuUpdateNodeUndoOp::Undo()
     ShowReady();
 }
 
-void LuUpdateNodeUndoOp::Redo()
+void LuSnapshotUndoOp::Redo()
 {
     ShowExecuting(false);
     LuNode *node = after ? Find(nodeID) : nullptr;
@@ -67,6 +64,18 @@ void LuUpdateNodeUndoOp::Redo()
         Restore(node, after);
     ShowReady();
 }
+
+// --- update of a node with its branch ---
+
+LuUpdateNodeUndoOp::LuUpdateNodeUndoOp(LuNode *node)
+    : LuUpdateNodeUndoOp(node, u"Node update")
+{}
+
+LuUpdateNodeUndoOp::LuUpdateNodeUndoOp(LuNode *node, const LuWChar *opName)
+    : LuSnapshotUndoOp(node, opName, true)
+{}
+
+LuUpdateNodeUndoOp::~LuUpdateNodeUndoOp() = default;
 
 void LuUpdateNodeUndoOp::Restore(LuNode *node, LuNode *source)
 {
@@ -93,56 +102,14 @@ void LuUpdateNodeUndoOp::Restore(LuNode *node, LuNode *source)
 // --- change of a node's own data ---
 
 LuNodeValueChangeUndoOp::LuNodeValueChangeUndoOp(LuNode *node)
-    : LuUndoOp(u"Node Value Change")
-    , before(nullptr)
-    , after(nullptr)
-{
-    if (node) {
-        nodeID = node->GetNodeID();
-        before = Snapshot(node);
-    }
-}
+    : LuSnapshotUndoOp(node, u"Node Value Change", false)
+{}
 
 LuNodeValueChangeUndoOp::LuNodeValueChangeUndoOp(LuNode *node, const LuWChar *opName)
-    : LuUndoOp(opName)
-    , before(nullptr)
-    , after(nullptr)
-{
-    RequestCommit();
-    if (node) {
-        nodeID = node->GetNodeID();
-        before = Snapshot(node);
-    }
-}
+    : LuSnapshotUndoOp(node, opName, true)
+{}
 
-LuNodeValueChangeUndoOp::~LuNodeValueChangeUndoOp()
-{
-    DeleteSnapshot(before);
-    DeleteSnapshot(after);
-}
-
-void LuNodeValueChangeUndoOp::Undo()
-{
-    RequestCommit();
-    ShowExecuting(true);
-    LuNode *node = Find(nodeID);
-    if (node && before) {
-        if (!after)
-            after = Snapshot(node);
-        if (after)
-            Restore(node, before);
-    }
-    ShowReady();
-}
-
-void LuNodeValueChangeUndoOp::Redo()
-{
-    ShowExecuting(false);
-    LuNode *node = after ? Find(nodeID) : nullptr;
-    if (node)
-        Restore(node, after);
-    ShowReady();
-}
+LuNodeValueChangeUndoOp::~LuNodeValueChangeUndoOp() = default;
 
 void LuNodeValueChangeUndoOp::Restore(LuNode *node, LuNode *source)
 {

@@ -6,7 +6,30 @@
 
 #include "LuUndoOp.h"
 
-class LU_CORE_API LuUpdateNodeUndoOp : public LuUndoOp
+// What both records share: the node's identity, the two snapshots and the undo/redo steps;
+// a record says only how a snapshot is put back.
+class LU_CORE_API LuSnapshotUndoOp : public LuUndoOp
+{
+public:
+    ~LuSnapshotUndoOp() override;
+
+protected:
+    // Takes the before snapshot; commit asks the editors to commit first.
+    LuSnapshotUndoOp(LuNode *node, const LuWChar *opName, bool commit);
+
+    // Puts the before snapshot back, taking the after snapshot first at the first undo.
+    void Undo() override;
+    // Puts the after snapshot back (nothing before the first undo).
+    void Redo() override;
+    virtual void Restore(LuNode *node, LuNode *source) = 0;
+
+private:
+    LuNodeID nodeID;
+    LuNode *before;
+    LuNode *after;
+};
+
+class LU_CORE_API LuUpdateNodeUndoOp : public LuSnapshotUndoOp
 {
 public:
     // Made before anything in the node or its branch changes. Asks the editors to commit first.
@@ -15,20 +38,11 @@ public:
     ~LuUpdateNodeUndoOp() override;
 
 protected:
-    // Replaces the node's data and children by the before snapshot.
-    void Undo() override;
-    // Replaces them by the after snapshot (nothing before the first undo).
-    void Redo() override;
-
-private:
-    void Restore(LuNode *node, LuNode *source);
-
-    LuNodeID nodeID;
-    LuNode *before;
-    LuNode *after;
+    // Replaces the node's data and children by the snapshot.
+    void Restore(LuNode *node, LuNode *source) override;
 };
 
-class LU_CORE_API LuNodeValueChangeUndoOp : public LuUndoOp
+class LU_CORE_API LuNodeValueChangeUndoOp : public LuSnapshotUndoOp
 {
 public:
     // Made before the node's own data (not its children) changes. Only the constructor with a
@@ -38,13 +52,6 @@ public:
     ~LuNodeValueChangeUndoOp() override;
 
 protected:
-    void Undo() override;
-    void Redo() override;
-
-private:
-    void Restore(LuNode *node, LuNode *source);
-
-    LuNodeID nodeID;
-    LuNode *before;
-    LuNode *after;
+    // Replaces the node's own data by the snapshot.
+    void Restore(LuNode *node, LuNode *source) override;
 };
