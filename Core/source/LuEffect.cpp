@@ -1,7 +1,6 @@
 #include "LuEffect.h"
 
 #include "ILuApplication.h"
-#include "LuEffectTreeQueries.h"
 #include "LuNodeCast.h"
 #include "LuPass.h"
 
@@ -49,7 +48,7 @@ void LuEffect::Update(LuNodeUpdateType updateType, LuNode *sender)
     if (rebuild) {
         // A renamed active camera stays active: its stored name follows the rename. A camera
         // that is no longer a child leaves the name behind.
-        if (activeCamera && LuEffectTree::IsChild(this, activeCamera))
+        if (activeCamera && IsChild(activeCamera))
             activeCameraName = activeCamera->GetName();
 
         passes.RemoveAll();
@@ -61,7 +60,7 @@ void LuEffect::Update(LuNodeUpdateType updateType, LuNode *sender)
                 passes.PushBack(static_cast<LuPass *>(child));
             else if (!activeCamera && child->IsKindOf(u"LuCamera") &&
                      activeCameraName.GetLength() > 0 &&
-                     LuEffectTree::NameEquals(child, activeCameraName.GetBuffer()))
+                     child->GetName() == activeCameraName.GetBuffer())
                 activeCamera = child;
         }
         if (activeCamera != previousCamera)
@@ -89,7 +88,7 @@ void LuEffect::Update(LuNodeUpdateType updateType, LuNode *sender)
 
 bool LuEffect::AddChild(LuNode *child, LuNode *before)
 {
-    if (child && child->IsKindOf(u"LuPass") && !LuEffectTree::IsChild(this, child)) {
+    if (child && child->IsKindOf(u"LuPass") && !IsChild(child)) {
         int newIndex = static_cast<LuPass *>(child)->GetPassIndex();
         if (newIndex >= 0 &&
             IsValidOwner(child->GetTypeChain().GetBuffer(), child->GetAPI().GetBuffer(), nullptr)) {
@@ -123,7 +122,7 @@ LuPass *LuEffect::GetPass(const LuWChar *passName)
     if (!passName)
         return nullptr;
     for (pass_iterator it = passes.Begin(); it != passes.End(); ++it)
-        if (*it && LuEffectTree::NameEquals(*it, passName))
+        if (*it && (*it)->GetName() == passName)
             return *it;
     return nullptr;
 }
@@ -168,7 +167,7 @@ void LuEffect::SetActiveCamera(LuCamera *camera)
     if (!node) {
         activeCamera = nullptr;
         activeCameraName.Empty();
-    } else if (LuEffectTree::IsChild(this, node)) {
+    } else if (IsChild(node)) {
         activeCamera = node;
         activeCameraName = node->GetName();
     }

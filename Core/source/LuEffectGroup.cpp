@@ -1,7 +1,6 @@
 #include "LuEffectGroup.h"
 
 #include "LuEffect.h"
-#include "LuEffectTreeQueries.h"
 
 #include <new>
 #include <string>
@@ -71,7 +70,7 @@ LuEffect *LuEffectGroup::GetEffect(const LuWChar *effectName)
     if (!effectName)
         return nullptr;
     for (effect_iterator it = effects.Begin(); it != effects.End(); ++it)
-        if (LuEffectTree::NameEquals(*it, effectName))
+        if ((*it)->GetName() == effectName)
             return *it;
     return nullptr;
 }

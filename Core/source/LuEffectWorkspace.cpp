@@ -3,7 +3,7 @@
 #include "ILuApplication.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
-#include "LuEffectTreeQueries.h"
+#include "LuReplaceChild.h"
 #include "LuPass.h"
 
 #include <new>
@@ -94,8 +94,7 @@ void LuEffectWorkspace::SetActiveEffect(LuEffect *effect)
 
 void LuEffectWorkspace::DeleteActiveEffectAndUpdate(LuNode *removed)
 {
-    LuLinkedList<LuNode *> effects;
-    LuEffectTree::DescendantsByType(this, u"LuEffect", &effects);
+    LuLinkedList<LuNode *> effects = GetDescendantListByType(u"LuEffect");
     LuNode *candidate = effects.IsEmpty() ? nullptr : *effects.Begin();
     LuNode *formerParent = removed ? removed->GetParent() : nullptr;
     for (LuLinkedList<LuNode *>::iterator it = effects.Begin(); it != effects.End(); ++it) {
@@ -156,7 +155,7 @@ int LuEffectWorkspace::GetEffectGroupIndex(LuEffectGroup *group)
 
 LuEffectGroup *LuEffectWorkspace::GetEffectGroup(const LuWChar *groupName)
 {
-    LuNode *child = LuEffectTree::ChildNamed(this, groupName);
+    LuNode *child = GetFirstChildNamed(groupName);
     return child && child->IsKindOf(u"LuEffectGroup") ? static_cast<LuEffectGroup *>(child)
                                                       : nullptr;
 }
@@ -237,7 +236,7 @@ LuEffect *LuEffectWorkspace::GetDefaultEffectNamed(const LuWChar *effectName)
         return nullptr;
     for (LuStringToPtrMap::iterator it = defaultEffects.Begin(); it != defaultEffects.End(); ++it) {
         LuEffect *effect = static_cast<LuEffect *>(it->value);
-        if (effect && LuEffectTree::NameEquals(effect, effectName))
+        if (effect && effect->GetName() == effectName)
             return effect;
     }
     return nullptr;

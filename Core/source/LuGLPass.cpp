@@ -1,6 +1,5 @@
 #include "LuGLPass.h"
 
-#include "LuEffectTreeQueries.h"
 #include "LuNodeCast.h"
 #include "LuPassChildFields.h"
 
@@ -78,7 +77,7 @@ LuSampler *LuGLPass::GetSampler(const LuWChar *samplerName)
     if (!samplerName)
         return nullptr;
     for (sampler_iterator it = samplers.Begin(); it != samplers.End(); ++it)
-        if (*it && LuEffectTree::NameEquals(LuAsNode(*it), samplerName))
+        if (*it && LuAsNode(*it)->GetName() == samplerName)
             return *it;
     return nullptr;
 }
@@ -119,7 +118,7 @@ LuShaderConstant *LuGLPass::GetConstant(const LuWChar *constantName)
     if (!constantName)
         return nullptr;
     for (constant_iterator it = constants.Begin(); it != constants.End(); ++it)
-        if (*it && LuEffectTree::NameEquals(LuAsNode(*it), constantName))
+        if (*it && LuAsNode(*it)->GetName() == constantName)
             return *it;
     return nullptr;
 }

@@ -1,7 +1,8 @@
 #include "LuPass.h"
 
 #include "ILuApplication.h"
-#include "LuEffectTreeQueries.h"
+#include "LuReplaceChild.h"
+#include "LuStr.h"
 #include "LuNodeCast.h"
 #include "LuPassChildFields.h"
 #include "LuRenderStateBlock.h"
@@ -133,7 +134,7 @@ void LuPass::AdoptEffectAPI()
 {
     if (api.GetLength() > 0)
         return;
-    if (LuNode *effect = LuEffectTree::NodeParent(GetParent(), u"LuEffect"))
+    if (LuNode *effect = GetNodeParent(u"LuEffect"))
         SetAPI(effect->GetAPI().GetBuffer(), false);
 }
 
@@ -192,7 +193,7 @@ void LuPass::Update(LuNodeUpdateType updateType, LuNode *sender)
 
 bool LuPass::AddChild(LuNode *child, LuNode *before)
 {
-    if (!child || LuEffectTree::IsChild(this, child))
+    if (!child || IsChild(child))
         return LuNode::AddChild(child, before);
 
     if (child->IsKindOf(u"LuShader")) {
@@ -275,9 +276,9 @@ LuShader *LuPass::GetShader(const LuWChar *shaderName)
 {
     if (!shaderName)
         return nullptr;
-    if (vertexShader && LuEffectTree::NameEquals(vertexShader, shaderName))
+    if (vertexShader && vertexShader->GetName() == shaderName)
         return GetVertexShader();
-    if (pixelShader && LuEffectTree::NameEquals(pixelShader, shaderName))
+    if (pixelShader && pixelShader->GetName() == shaderName)
         return GetPixelShader();
     return nullptr;
 }

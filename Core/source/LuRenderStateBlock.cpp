@@ -1,7 +1,8 @@
 #include "LuRenderStateBlock.h"
 
 #include "ILuApplication.h"
-#include "LuEffectTreeQueries.h"
+#include "LuReplaceChild.h"
+#include "LuStr.h"
 #include "LuState.h"
 
 #include <new>
@@ -34,7 +35,7 @@ void LuRenderStateBlock::Update(LuNodeUpdateType updateType, LuNode *sender)
                 renderStates.PushBack(state);
         }
         if (api.GetLength() == 0)
-            if (LuNode *effect = LuEffectTree::NodeParent(GetParent(), u"LuEffect"))
+            if (LuNode *effect = GetNodeParent(u"LuEffect"))
                 SetAPI(effect->GetAPI().GetBuffer(), false);
     }
     LuNode::Update(updateType, sender);

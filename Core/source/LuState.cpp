@@ -2,7 +2,6 @@
 
 #include "ILuApplication.h"
 #include "ILuStateManager.h"
-#include "LuEffectTreeQueries.h"
 #include "LuFormat.h"
 #include "LuStr.h"
 
@@ -61,7 +60,7 @@ LuState::~LuState() = default;
 void LuState::Update(LuNodeUpdateType updateType, LuNode *sender)
 {
     if (api.GetLength() == 0)
-        if (LuNode *effect = LuEffectTree::NodeParent(GetParent(), u"LuEffect"))
+        if (LuNode *effect = GetNodeParent(u"LuEffect"))
             SetAPI(effect->GetAPI().GetBuffer(), false);
     LuNode::Update(updateType, sender);
 }
@@ -137,7 +136,7 @@ const LuWChar *LuState::GetDescription()
 {
     std::string decimal = std::to_string(value);
     std::u16string valueText(decimal.begin(), decimal.end());
-    LuNode *effect = LuEffectTree::NodeParent(GetParent(), u"LuEffect");
+    LuNode *effect = GetNodeParent(u"LuEffect");
     ILuStateManager *manager = LuGetStateManager();
     if (effect && manager) {
         const LuWChar *effectAPI = effect->GetAPI().GetBuffer();
