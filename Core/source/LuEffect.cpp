@@ -1,7 +1,7 @@
 #include "LuEffect.h"
 
 #include "ILuApplication.h"
-#include "LuNodeCast.h"
+#include "LuCamera.h"
 #include "LuPass.h"
 
 #include <new>
@@ -158,12 +158,12 @@ void LuEffect::ReOrderPassIndices()
 
 LuCamera *LuEffect::GetActiveCamera() const
 {
-    return LuNodeAs<LuCamera>(activeCamera);
+    return static_cast<LuCamera *>(activeCamera);
 }
 
 void LuEffect::SetActiveCamera(LuCamera *camera)
 {
-    LuNode *node = LuAsNode(camera);
+    LuNode *node = camera;
     if (!node) {
         activeCamera = nullptr;
         activeCameraName.Empty();

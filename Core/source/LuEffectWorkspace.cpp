@@ -3,8 +3,8 @@
 #include "ILuApplication.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
-#include "LuReplaceChild.h"
 #include "LuPass.h"
+#include "LuReplaceChild.h"
 
 #include <new>
 #include <string>

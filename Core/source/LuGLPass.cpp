@@ -1,7 +1,7 @@
 #include "LuGLPass.h"
 
-#include "LuNodeCast.h"
-#include "LuPassChildFields.h"
+#include "LuSampler.h"
+#include "LuShaderConstant.h"
 
 #include <new>
 #include <string>
@@ -17,7 +17,7 @@ template <class T> void DeleteListed(LuNode *parent, const LuLinkedList<T *> &li
 {
     std::vector<LuNode *> doomed;
     for (typename LuLinkedList<T *>::const_iterator it = list.Begin(); it != list.End(); ++it)
-        doomed.push_back(LuAsNode(*it));
+        doomed.push_back(*it);
     for (LuNode *node : doomed)
         parent->DeleteChild(node);
 }
@@ -55,11 +55,11 @@ void LuGLPass::Update(LuNodeUpdateType updateType, LuNode *sender)
         samplers.RemoveAll();
         for (iterator it = BeginChildren(); it != EndChildren(); ++it)
             if ((*it)->IsKindOf(u"LuSampler"))
-                samplers.PushBack(LuNodeAs<LuSampler>(*it));
+                samplers.PushBack(static_cast<LuSampler *>(*it));
         constants.RemoveAll();
         for (iterator it = BeginChildren(); it != EndChildren(); ++it)
             if ((*it)->IsKindOf(u"LuShaderConstant"))
-                constants.PushBack(LuNodeAs<LuShaderConstant>(*it));
+                constants.PushBack(static_cast<LuShaderConstant *>(*it));
         AdoptEffectAPI();
     }
     LuPass::Update(updateType, sender);
@@ -77,7 +77,7 @@ LuSampler *LuGLPass::GetSampler(const LuWChar *samplerName)
     if (!samplerName)
         return nullptr;
     for (sampler_iterator it = samplers.Begin(); it != samplers.End(); ++it)
-        if (*it && LuAsNode(*it)->GetName() == samplerName)
+        if (*it && (*it)->GetName() == samplerName)
             return *it;
     return nullptr;
 }
@@ -85,15 +85,15 @@ LuSampler *LuGLPass::GetSampler(const LuWChar *samplerName)
 void LuGLPass::DeleteSampler(const LuWChar *samplerName)
 {
     if (LuSampler *sampler = GetSampler(samplerName))
-        DeleteChild(LuAsNode(sampler));
+        DeleteChild(sampler);
 }
 
 bool LuGLPass::AddSampler(LuSampler *sampler)
 {
     if (!sampler)
         return false;
-    LuNode *node = LuAsNode(sampler);
-    LuNode *previous = LuAsNode(GetSampler(node->GetName().GetBuffer()));
+    LuNode *node = sampler;
+    LuNode *previous = GetSampler(node->GetName().GetBuffer());
     return ReplaceChild(previous, node);
 }
 
@@ -108,7 +108,7 @@ void LuGLPass::DeleteAllSamplers()
 LuShaderConstant *LuGLPass::GetConstant(int shaderRegister)
 {
     for (constant_iterator it = constants.Begin(); it != constants.End(); ++it)
-        if (*it && LuPassChild::GetRegister(LuAsNode(*it)) == shaderRegister)
+        if (*it && (*it)->GetRegister() == shaderRegister)
             return *it;
     return nullptr;
 }
@@ -118,7 +118,7 @@ LuShaderConstant *LuGLPass::GetConstant(const LuWChar *constantName)
     if (!constantName)
         return nullptr;
     for (constant_iterator it = constants.Begin(); it != constants.End(); ++it)
-        if (*it && LuAsNode(*it)->GetName() == constantName)
+        if (*it && (*it)->GetName() == constantName)
             return *it;
     return nullptr;
 }
@@ -136,13 +136,13 @@ LuShaderConstant *LuGLPass::GetConstantByIndex(int position)
 void LuGLPass::DeleteConstant(const LuWChar *constantName)
 {
     if (LuShaderConstant *constant = GetConstant(constantName))
-        DeleteChild(LuAsNode(constant));
+        DeleteChild(constant);
 }
 
 void LuGLPass::DeleteConstant(int shaderRegister)
 {
     if (LuShaderConstant *constant = GetConstant(shaderRegister))
-        DeleteChild(LuAsNode(constant));
+        DeleteChild(constant);
 }
 
 void LuGLPass::DeleteAllConstants()
@@ -155,11 +155,11 @@ bool LuGLPass::AddConstant(LuShaderConstant *constant)
 {
     if (!constant)
         return false;
-    LuNode *node = LuAsNode(constant);
-    LuNode *previous = LuAsNode(GetConstant(node->GetName().GetBuffer()));
-    int shaderRegister = LuPassChild::GetRegister(node);
+    LuNode *node = constant;
+    LuNode *previous = GetConstant(node->GetName().GetBuffer());
+    int shaderRegister = constant->GetRegister();
     if (!previous && shaderRegister != -1)
-        previous = LuAsNode(GetConstant(shaderRegister));
+        previous = GetConstant(shaderRegister);
     return ReplaceChild(previous, node);
 }
 

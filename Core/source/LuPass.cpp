@@ -1,11 +1,19 @@
 #include "LuPass.h"
 
 #include "ILuApplication.h"
-#include "LuReplaceChild.h"
-#include "LuStr.h"
-#include "LuNodeCast.h"
-#include "LuPassChildFields.h"
+#include "LuCameraReference.h"
+#include "LuLightObject.h"
+#include "LuMaterialObject.h"
+#include "LuModelData.h"
+#include "LuModelReference.h"
 #include "LuRenderStateBlock.h"
+#include "LuRenderTarget.h"
+#include "LuReplaceChild.h"
+#include "LuShader.h"
+#include "LuStr.h"
+#include "LuStreamMap.h"
+#include "LuStreamMapReference.h"
+#include "LuTextureObject.h"
 
 #include <new>
 #include <string>
@@ -28,9 +36,33 @@ bool HostIsBusy()
     return app && app->IsBusy();
 }
 
-template <class T> int SlotOf(T *object)
+// Stage index of a texture object, slot index of a light or material object or render target;
+// 0 for a node without a slot. A pass is not one of the children numbered here.
+int SlotOf(const LuNode *node)
 {
-    return LuPassChild::GetSlotIndex(LuAsNode(object));
+    int slot = 0;
+    return node && !node->IsKindOf(u"LuPass") && node->GetSlotIndex(&slot) ? slot : 0;
+}
+
+// Stores only; nothing for a node without a slot.
+void SetSlotOf(LuNode *node, int index)
+{
+    int slot = 0;
+    if (node && !node->IsKindOf(u"LuPass") && node->GetSlotIndex(&slot))
+        node->SetSlotIndex(index);
+}
+
+// False for anything that is not a pixel shader.
+bool IsPixelShader(LuNode *node)
+{
+    const LuShader *shader = dynamic_cast<const LuShader *>(node);
+    return shader && node->IsKindOf(u"LuShader") && shader->IsPixelShader();
+}
+
+// False for anything that is not a texture object marked as a vertex texture.
+bool IsVertexTexture(const LuNode *node)
+{
+    return node && node->IsKindOf(u"LuTextureObject") && node->IsVertexStageNode();
 }
 
 // Exchange sort by ascending slot index: for each position, every later entry with a smaller
@@ -54,7 +86,7 @@ template <class T> void Renumber(LuLinkedList<T *> *list)
     int index = 0;
     for (typename LuLinkedList<T *>::iterator it = list->Begin(); it != list->End(); ++it)
         if (*it)
-            LuPassChild::SetSlotIndex(LuAsNode(*it), index++);
+            SetSlotOf(*it, index++);
 }
 
 // Makes room for a new object of slot index `index`: every cached one at that index or above
@@ -63,7 +95,7 @@ template <class T> void ShiftFrom(LuLinkedList<T *> *list, int index)
 {
     for (typename LuLinkedList<T *>::iterator it = list->Begin(); it != list->End(); ++it)
         if (*it && SlotOf(*it) >= index)
-            LuPassChild::SetSlotIndex(LuAsNode(*it), SlotOf(*it) + 1);
+            SetSlotOf(*it, SlotOf(*it) + 1);
 }
 
 template <class T> T *FindBySlot(LuLinkedList<T *> *list, int index)
@@ -147,7 +179,7 @@ void LuPass::Update(LuNodeUpdateType updateType, LuNode *sender)
         for (iterator it = BeginChildren(); it != EndChildren(); ++it) {
             LuNode *child = *it;
             if (child->IsKindOf(u"LuShader")) {
-                bool pixel = LuPassChild::IsPixelShader(child);
+                bool pixel = IsPixelShader(child);
                 if (pixel && !pixelShader)
                     pixelShader = child;
                 else if (!pixel && !vertexShader)
@@ -165,16 +197,16 @@ void LuPass::Update(LuNodeUpdateType updateType, LuNode *sender)
                 if (!cameraReference)
                     cameraReference = child;
             } else if (child->IsKindOf(u"LuTextureObject")) {
-                if (LuPassChild::IsVertexTexture(child))
-                    vertexTextureObjects.PushBack(LuNodeAs<LuTextureObject>(child));
+                if (IsVertexTexture(child))
+                    vertexTextureObjects.PushBack(static_cast<LuTextureObject *>(child));
                 else
-                    textureObjects.PushBack(LuNodeAs<LuTextureObject>(child));
+                    textureObjects.PushBack(static_cast<LuTextureObject *>(child));
             } else if (child->IsKindOf(u"LuLightObject")) {
-                lightObjects.PushBack(LuNodeAs<LuLightObject>(child));
+                lightObjects.PushBack(static_cast<LuLightObject *>(child));
             } else if (child->IsKindOf(u"LuMaterialObject")) {
-                materialObjects.PushBack(LuNodeAs<LuMaterialObject>(child));
+                materialObjects.PushBack(static_cast<LuMaterialObject *>(child));
             } else if (child->IsKindOf(u"LuRenderTarget")) {
-                renderTargets.PushBack(LuNodeAs<LuRenderTarget>(child));
+                renderTargets.PushBack(static_cast<LuRenderTarget *>(child));
             }
         }
         SortBySlot(&vertexTextureObjects);
@@ -197,15 +229,15 @@ bool LuPass::AddChild(LuNode *child, LuNode *before)
         return LuNode::AddChild(child, before);
 
     if (child->IsKindOf(u"LuShader")) {
-        bool pixel = LuPassChild::IsPixelShader(child);
+        bool pixel = IsPixelShader(child);
         if ((pixel && pixelShader) || (!pixel && vertexShader))
             return false;
     } else if (HasSlot(child)) {
-        int index = LuPassChild::GetSlotIndex(child);
+        int index = SlotOf(child);
         if (index >= 0 &&
             IsValidOwner(child->GetTypeChain().GetBuffer(), child->GetAPI().GetBuffer(), nullptr)) {
             if (child->IsKindOf(u"LuTextureObject")) {
-                if (LuPassChild::IsVertexTexture(child))
+                if (IsVertexTexture(child))
                     ShiftFrom(&vertexTextureObjects, index);
                 else
                     ShiftFrom(&textureObjects, index);
@@ -228,18 +260,18 @@ bool LuPass::ReplaceChild(LuNode *old, LuNode *fresh)
     std::vector<std::pair<LuNode *, int>> slots;
     for (iterator it = BeginChildren(); it != EndChildren(); ++it)
         if (HasSlot(*it))
-            slots.emplace_back(*it, LuPassChild::GetSlotIndex(*it));
+            slots.emplace_back(*it, SlotOf(*it));
     bool added = LuEffectTree::ReplaceChild(
         this, old, fresh, [this](LuNode *node) { return AddChild(node, nullptr); },
         [this, &slots](LuNode *child, LuNode *next) {
             for (const std::pair<LuNode *, int> &slot : slots)
-                LuPassChild::SetSlotIndex(slot.first, slot.second);
+                SetSlotOf(slot.first, slot.second);
             PutChildBack(child, next);
         });
     if (!added) {
         // A refusal of a node that replaced nothing may still have shifted indices.
         for (const std::pair<LuNode *, int> &slot : slots)
-            LuPassChild::SetSlotIndex(slot.first, slot.second);
+            SetSlotOf(slot.first, slot.second);
     }
     return added;
 }
@@ -264,12 +296,12 @@ bool LuPass::IsNodeValid()
 
 LuShader *LuPass::GetPixelShader() const
 {
-    return LuNodeAs<LuShader>(pixelShader);
+    return static_cast<LuShader *>(pixelShader);
 }
 
 LuShader *LuPass::GetVertexShader() const
 {
-    return LuNodeAs<LuShader>(vertexShader);
+    return static_cast<LuShader *>(vertexShader);
 }
 
 LuShader *LuPass::GetShader(const LuWChar *shaderName)
@@ -287,53 +319,56 @@ bool LuPass::AddVertexShader(LuShader *shader)
 {
     if (!shader)
         return false;
-    return ReplaceChild(vertexShader, LuAsNode(shader));
+    return ReplaceChild(vertexShader, shader);
 }
 
 bool LuPass::AddPixelShader(LuShader *shader)
 {
     if (!shader)
         return false;
-    return ReplaceChild(pixelShader, LuAsNode(shader));
+    return ReplaceChild(pixelShader, shader);
 }
 
 // --- references and the state block ---
 
 LuStreamMapReference *LuPass::GetStreamMapReference() const
 {
-    return LuNodeAs<LuStreamMapReference>(streamMapReference);
+    return static_cast<LuStreamMapReference *>(streamMapReference);
 }
 
 bool LuPass::AddStreamMappingReference(LuStreamMapReference *reference)
 {
     if (!reference)
         return false;
-    if (!ReplaceChild(streamMapReference, LuAsNode(reference)))
+    if (!ReplaceChild(streamMapReference, reference))
         return false;
-    streamMapReference = LuAsNode(reference);
+    streamMapReference = reference;
     return true;
 }
 
 LuStreamMap *LuPass::GetStreamMap() const
 {
-    return LuNodeAs<LuStreamMap>(LuPassChild::GetReferencedNode(streamMapReference));
+    const LuStreamMapReference *reference =
+        dynamic_cast<const LuStreamMapReference *>(streamMapReference);
+    return reference ? reference->GetReference() : nullptr;
 }
 
 LuModelReference *LuPass::GetModelReference() const
 {
-    return LuNodeAs<LuModelReference>(modelReference);
+    return static_cast<LuModelReference *>(modelReference);
 }
 
 bool LuPass::AddModelReference(LuModelReference *reference)
 {
     if (!reference)
         return false;
-    return ReplaceChild(modelReference, LuAsNode(reference));
+    return ReplaceChild(modelReference, reference);
 }
 
 LuModelData *LuPass::GetModel() const
 {
-    return LuNodeAs<LuModelData>(LuPassChild::GetReferencedNode(modelReference));
+    const LuModelReference *reference = dynamic_cast<const LuModelReference *>(modelReference);
+    return reference ? reference->GetReference() : nullptr;
 }
 
 bool LuPass::AddRenderStateBlock(LuRenderStateBlock *block)
@@ -345,7 +380,7 @@ bool LuPass::AddRenderStateBlock(LuRenderStateBlock *block)
 
 LuCameraReference *LuPass::GetCameraReference() const
 {
-    return LuNodeAs<LuCameraReference>(cameraReference);
+    return static_cast<LuCameraReference *>(cameraReference);
 }
 
 // --- indexed objects ---
@@ -382,7 +417,7 @@ bool LuPass::AddRenderTarget(LuRenderTarget *target)
     LuRenderTarget *current = GetRenderTarget(SlotOf(target));
     if (current == target)
         return false;
-    return ReplaceChild(LuAsNode(current), LuAsNode(target));
+    return ReplaceChild(current, target);
 }
 
 int LuPass::GetMaxNumRenderTargets()
@@ -396,7 +431,7 @@ bool LuPass::IsRenderingToBackBuffer()
     if (renderTargets.IsEmpty())
         return true;
     for (render_target_iterator it = renderTargets.Begin(); it != renderTargets.End(); ++it)
-        if (LuPassChild::IsRenderToScreen(LuAsNode(*it)))
+        if (*it && (*it)->IsRenderToScreen())
             return true;
     return false;
 }

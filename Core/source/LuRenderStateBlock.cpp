@@ -2,8 +2,8 @@
 
 #include "ILuApplication.h"
 #include "LuReplaceChild.h"
-#include "LuStr.h"
 #include "LuState.h"
+#include "LuStr.h"
 
 #include <new>
 #include <string>

@@ -118,33 +118,38 @@ TEST_F(LuEffectTest, RefusedPassIsDeleted)
 
 TEST_F(LuEffectTest, ActiveCameraIsHeldByNameAndFollowsARename)
 {
+    auto Camera = [](const char16_t *cameraName) {
+        LuCamera *camera = new LuCamera;
+        camera->SetName(cameraName);
+        return camera;
+    };
     LuDirectXEffect effect(u"E");
-    StandInNode *camera = Make(u"LuCamera", u"Cam");
-    StandInNode *other = Make(u"LuCamera", u"Other");
+    LuCamera *camera = Camera(u"Cam");
+    LuCamera *other = Camera(u"Other");
     ASSERT_TRUE(effect.AddChild(camera));
     ASSERT_TRUE(effect.AddChild(other));
-    effect.SetActiveCamera(As<LuCamera>(camera));
-    EXPECT_EQ(effect.GetActiveCamera(), As<LuCamera>(camera));
+    effect.SetActiveCamera(camera);
+    EXPECT_EQ(effect.GetActiveCamera(), camera);
 
     // Renamed, it stays the active camera.
     camera->SetName(u"Renamed");
-    EXPECT_EQ(effect.GetActiveCamera(), As<LuCamera>(camera));
+    EXPECT_EQ(effect.GetActiveCamera(), camera);
     EXPECT_EQ(LuTestText(effect.GetActiveCameraName()), "Renamed");
 
     // A camera of another effect changes nothing.
     LuDirectXEffect elsewhere(u"X");
-    StandInNode *foreign = Make(u"LuCamera", u"Foreign");
+    LuCamera *foreign = Camera(u"Foreign");
     ASSERT_TRUE(elsewhere.AddChild(foreign));
-    effect.SetActiveCamera(As<LuCamera>(foreign));
-    EXPECT_EQ(effect.GetActiveCamera(), As<LuCamera>(camera));
+    effect.SetActiveCamera(foreign);
+    EXPECT_EQ(effect.GetActiveCamera(), camera);
 
     // Removed: the pointer goes, the name stays; a camera of that name becomes active again.
     effect.DeleteChild(camera);
     EXPECT_EQ(effect.GetActiveCamera(), nullptr);
     EXPECT_EQ(LuTestText(effect.GetActiveCameraName()), "Renamed");
-    StandInNode *again = Make(u"LuCamera", u"Renamed");
+    LuCamera *again = Camera(u"Renamed");
     ASSERT_TRUE(effect.AddChild(again));
-    EXPECT_EQ(effect.GetActiveCamera(), As<LuCamera>(again));
+    EXPECT_EQ(effect.GetActiveCamera(), again);
 
     effect.SetActiveCamera(nullptr);
     EXPECT_EQ(effect.GetActiveCamera(), nullptr);
@@ -344,18 +349,18 @@ TEST_F(LuWorkspaceTest, ShaderLookupByNames)
     Build();
     LuPass *pass = new LuPass(u"P", 0);
     ASSERT_TRUE(e2->AddPass(pass));
-    StandInNode *pixel = Shader(u"PS", true);
-    ASSERT_TRUE(pass->AddPixelShader(As<LuShader>(pixel)));
+    LuShader *pixel = Shader(u"PS", true);
+    ASSERT_TRUE(pass->AddPixelShader(pixel));
     LuPass *defaultPass = new LuPass(u"DP", 0);
     ASSERT_TRUE(defaultD3D->AddPass(defaultPass));
-    StandInNode *vertex = Shader(u"VS", false);
-    ASSERT_TRUE(defaultPass->AddVertexShader(As<LuShader>(vertex)));
+    LuShader *vertex = Shader(u"VS", false);
+    ASSERT_TRUE(defaultPass->AddVertexShader(vertex));
 
-    EXPECT_EQ(workspace->GetShader(u"D3D", u"G1", u"E2", u"P", u"PS"), As<LuShader>(pixel));
+    EXPECT_EQ(workspace->GetShader(u"D3D", u"G1", u"E2", u"P", u"PS"), pixel);
     // No such group: the default effect of the API.
-    EXPECT_EQ(workspace->GetShader(u"D3D", u"..", u"D", u"DP", u"VS"), As<LuShader>(vertex));
+    EXPECT_EQ(workspace->GetShader(u"D3D", u"..", u"D", u"DP", u"VS"), vertex);
     // No such group and no default effect of that API: the default effect of that name.
-    EXPECT_EQ(workspace->GetShader(u"OpenGL", u"..", u"D", u"DP", u"VS"), As<LuShader>(vertex));
+    EXPECT_EQ(workspace->GetShader(u"OpenGL", u"..", u"D", u"DP", u"VS"), vertex);
     EXPECT_EQ(workspace->GetShader(u"D3D", u"G1", u"E2", u"P", u"VS"), nullptr);
     EXPECT_EQ(workspace->GetShader(u"D3D", nullptr, u"E2", u"P", u"PS"), nullptr);
 }

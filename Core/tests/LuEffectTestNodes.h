@@ -1,22 +1,33 @@
 // Fixture of the workspace, effect, pass and state tests: a host that counts preview refreshes,
-// the core's tables with the host's rules for the classes under test, stand-in nodes for the
-// pass's children whose classes live elsewhere (they carry the type chain and answer the pass's
-// field queries).
+// the core's tables with the host's rules for the effect classes and the pass's children.
 #pragma once
 
 #include "ILuStateManager.h"
+#include "LuCamera.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
 #include "LuGLPass.h"
-#include "LuNodeCast.h"
+#include "LuGLShader.h"
+#include "LuHLSLShader.h"
+#include "LuLightObject.h"
+#include "LuMaterialObject.h"
+#include "LuModelData.h"
+#include "LuModelReference.h"
 #include "LuPass.h"
-#include "LuPassChildFields.h"
 #include "LuRenderStateBlock.h"
+#include "LuRenderTarget.h"
+#include "LuSampler.h"
+#include "LuShaderConstant.h"
 #include "LuState.h"
+#include "LuStreamMap.h"
+#include "LuStreamMapReference.h"
 #include "LuTestHost.h"
 #include "LuTestHostEffectClasses.h"
+#include "LuTestHostMediaClasses.h"
+#include "LuTestHostShaderClasses.h"
 #include "LuTestStateManager.h"
+#include "LuTextureObject.h"
 
 #include <map>
 #include <string>
@@ -29,38 +40,17 @@ public:
     int refreshes = 0;
 };
 
-// A node of a pass-child class (chain "LuNode." + typePath) with the fields the pass reads.
-class StandInNode : public LuNode, public ILuPassChildFields
+// A real node class placed in another API than its own (the pass refuses it).
+template <class T> class LuForeignAPINode : public T
 {
 public:
-    StandInNode(const char16_t *typePath, const char16_t *nodeName)
+    template <class... Args>
+    LuForeignAPINode(const char16_t *apiText, Args... args)
+        : T(args...)
     {
-        SetType(typePath);
-        name = nodeName;
+        this->SetAPI(apiText, false);
     }
-    bool IsPixelShader() const override { return pixel; }
-    bool IsVertexTexture() const override { return vertexTexture; }
-    int GetSlotIndex() const override { return slot; }
-    void SetSlotIndex(int index) override { slot = index; }
-    bool IsRenderToScreen() const override { return toScreen; }
-    int GetRegister() const override { return shaderRegister; }
-    LuNode *GetReferencedNode() const override { return referenced; }
-    bool IsNodeValid() override { return valid; }
-    void SetTestAPI(const char16_t *text) { SetAPI(text, false); }
-
-    bool pixel = false;
-    bool vertexTexture = false;
-    int slot = 0;
-    bool toScreen = false;
-    int shaderRegister = -1;
-    LuNode *referenced = nullptr;
-    bool valid = true;
 };
-
-template <class T> T *As(StandInNode *node)
-{
-    return LuNodeAs<T>(node);
-}
 
 class LuEffectTest : public ::testing::Test
 {
@@ -70,8 +60,12 @@ protected:
         host = new LuEffectTestHost;
         ASSERT_TRUE(LuEffectInit());
         LuAddEffectNodeClasses(host);
-        // The host's rules for the classes under test (the stand-ins share LuNode's list, so
-        // their own rules are left out).
+        LuAddShaderNodeClasses(*host);
+        LuAddMediaNodeClasses(*host);
+        host->AddNodeClass<LuCamera>(u"LuCamera");
+        host->AddNodeClass<LuLightObject>(u"LuLightObject");
+        host->AddNodeClass<LuMaterialObject>(u"LuMaterialObject");
+        // The host's rules for the classes registered here.
         std::vector<LuTestHost::ChildRule> rules;
         for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
             if (host->factory.count(rule.ownerClass) || rule.ownerClass == u"LuNode")
@@ -88,21 +82,34 @@ protected:
         host = nullptr;
     }
 
-    StandInNode *Make(const char16_t *typePath, const char16_t *nodeName)
+    // A Direct3D shader, or an OpenGL one for "OpenGL".
+    LuShader *Shader(const char16_t *nodeName, bool pixel, const char16_t *apiText = u"D3D")
     {
-        return new StandInNode(typePath, nodeName);
+        if (std::u16string(apiText) == u"OpenGL")
+            return new LuGLShader(nodeName, pixel);
+        return new LuHLSLShader(nodeName, pixel);
     }
-    StandInNode *Shader(const char16_t *nodeName, bool pixel)
+    // A texture, light or material object or a render target of the slot index.
+    LuNode *Slotted(const char16_t *typePath, const char16_t *nodeName, int slot,
+                    bool vertexTexture = false)
     {
-        StandInNode *shader = Make(u"LuShader", nodeName);
-        shader->pixel = pixel;
-        return shader;
-    }
-    StandInNode *Slotted(const char16_t *typePath, const char16_t *nodeName, int slot)
-    {
-        StandInNode *node = Make(typePath, nodeName);
-        node->slot = slot;
+        std::u16string type(typePath);
+        LuNode *node = nullptr;
+        if (type == u"LuTextureObject")
+            node = new LuTextureObject(vertexTexture, slot, nullptr);
+        else if (type == u"LuLightObject")
+            node = new LuLightObject(slot, nullptr);
+        else if (type == u"LuMaterialObject")
+            node = new LuMaterialObject(slot, nullptr);
+        else
+            node = new LuRenderTarget(slot);
+        node->SetName(nodeName);
         return node;
+    }
+    static int SlotOf(const LuNode *node)
+    {
+        int slot = 0;
+        return node->GetSlotIndex(&slot) ? slot : -1;
     }
 
     LuEffectTestHost *host = nullptr;

@@ -15,8 +15,9 @@ template <class T, class It> std::vector<std::pair<std::u16string, int>> Listed(
 {
     std::vector<std::pair<std::u16string, int>> result;
     for (It it = begin; it != end; ++it) {
-        StandInNode *node = static_cast<StandInNode *>(LuAsNode(*it));
-        result.emplace_back(node->GetName().GetBuffer(), node->slot);
+        int slot = 0;
+        (*it)->GetSlotIndex(&slot);
+        result.emplace_back((*it)->GetName().GetBuffer(), slot);
     }
     return result;
 }
@@ -47,31 +48,30 @@ protected:
 
 TEST_F(LuPassTest, ShaderRefusalAndReplacement)
 {
-    StandInNode *firstPixel = Shader(u"PS1", true);
+    LuShader *firstPixel = Shader(u"PS1", true);
     ASSERT_TRUE(pass->AddChild(firstPixel));
-    std::unique_ptr<StandInNode> secondPixel(Shader(u"PS2", true));
+    std::unique_ptr<LuShader> secondPixel(Shader(u"PS2", true));
     EXPECT_FALSE(pass->AddChild(secondPixel.get()));
-    StandInNode *vertex = Shader(u"VS", false);
+    LuShader *vertex = Shader(u"VS", false);
     EXPECT_TRUE(pass->AddChild(vertex));
-    EXPECT_EQ(pass->GetPixelShader(), As<LuShader>(firstPixel));
-    EXPECT_EQ(pass->GetVertexShader(), As<LuShader>(vertex));
-    EXPECT_EQ(pass->GetShader(u"VS"), As<LuShader>(vertex));
-    EXPECT_EQ(pass->GetShader(u"PS1"), As<LuShader>(firstPixel));
+    EXPECT_EQ(pass->GetPixelShader(), firstPixel);
+    EXPECT_EQ(pass->GetVertexShader(), vertex);
+    EXPECT_EQ(pass->GetShader(u"VS"), vertex);
+    EXPECT_EQ(pass->GetShader(u"PS1"), firstPixel);
     EXPECT_EQ(pass->GetShader(u"PS2"), nullptr);
 
     // Replacement deletes the old shader once the new one is in.
-    ASSERT_TRUE(pass->AddPixelShader(As<LuShader>(secondPixel.release())));
-    EXPECT_EQ(LuTestText(pass->GetPixelShader() ? LuAsNode(pass->GetPixelShader())->GetName()
+    ASSERT_TRUE(pass->AddPixelShader(secondPixel.release()));
+    EXPECT_EQ(LuTestText(pass->GetPixelShader() ? pass->GetPixelShader()->GetName()
                                                 : LuString<LuWChar>()),
               "PS2");
     EXPECT_EQ(pass->GetNumChildren(), 2);
 
     // A refused replacement loses nothing: the OpenGL shader does not fit a Direct3D pass.
-    StandInNode *current = static_cast<StandInNode *>(LuAsNode(pass->GetPixelShader()));
-    std::unique_ptr<StandInNode> foreign(Shader(u"PS3", true));
-    foreign->SetTestAPI(u"OpenGL");
-    EXPECT_FALSE(pass->AddPixelShader(As<LuShader>(foreign.get())));
-    EXPECT_EQ(pass->GetPixelShader(), As<LuShader>(current));
+    LuShader *current = pass->GetPixelShader();
+    std::unique_ptr<LuShader> foreign(Shader(u"PS3", true, u"OpenGL"));
+    EXPECT_FALSE(pass->AddPixelShader(foreign.get()));
+    EXPECT_EQ(pass->GetPixelShader(), current);
     EXPECT_TRUE(host->IsRegistered(current));
     EXPECT_EQ(pass->GetNumChildren(), 2);
     EXPECT_FALSE(pass->AddVertexShader(nullptr));
@@ -144,13 +144,11 @@ TEST_F(LuPassTest, IndexedObjectsAreInsertedAtTheirIndex)
         bool textures = std::u16string(c.type) == u"LuTextureObject";
         if (textures) {
             for (int i = 0; i < 2; ++i) {
-                StandInNode *v = Slotted(c.type, (u"V" + std::u16string(1, u'0' + i)).c_str(), i);
-                v->vertexTexture = true;
+                LuNode *v = Slotted(c.type, (u"V" + std::u16string(1, u'0' + i)).c_str(), i, true);
                 ASSERT_TRUE(p->AddChild(v));
             }
         }
-        StandInNode *added = Slotted(c.type, u"New", c.index);
-        added->vertexTexture = c.vertex;
+        LuNode *added = Slotted(c.type, u"New", c.index, c.vertex);
         ASSERT_TRUE(p->AddChild(added));
 
         NamedIndices list;
@@ -178,17 +176,17 @@ TEST_F(LuPassTest, IndexedObjectsAreInsertedAtTheirIndex)
 
 TEST_F(LuPassTest, LookupsByIndexAndRemovalClosesTheGap)
 {
-    StandInNode *t0 = Slotted(u"LuTextureObject", u"T0", 0);
-    StandInNode *t1 = Slotted(u"LuTextureObject", u"T1", 1);
-    StandInNode *t2 = Slotted(u"LuTextureObject", u"T2", 2);
-    for (StandInNode *t : {t0, t1, t2})
+    LuNode *t0 = Slotted(u"LuTextureObject", u"T0", 0);
+    LuNode *t1 = Slotted(u"LuTextureObject", u"T1", 1);
+    LuNode *t2 = Slotted(u"LuTextureObject", u"T2", 2);
+    for (LuNode *t : {t0, t1, t2})
         ASSERT_TRUE(pass->AddChild(t));
-    EXPECT_EQ(pass->GetTextureObject(1), As<LuTextureObject>(t1));
+    EXPECT_EQ(pass->GetTextureObject(1), static_cast<LuTextureObject *>(t1));
     EXPECT_EQ(pass->GetVertexTextureObject(0), nullptr);
     pass->DeleteChild(t1);
     EXPECT_EQ(pass->GetNumTextureObjects(), 2);
-    EXPECT_EQ(pass->GetTextureObject(1), As<LuTextureObject>(t2));
-    EXPECT_EQ(t2->slot, 1);
+    EXPECT_EQ(pass->GetTextureObject(1), static_cast<LuTextureObject *>(t2));
+    EXPECT_EQ(SlotOf(t2), 1);
 }
 
 TEST_F(LuPassTest, RenderTargetsAndTheBackBuffer)
@@ -211,9 +209,10 @@ TEST_F(LuPassTest, RenderTargetsAndTheBackBuffer)
         ASSERT_TRUE(effect->AddPass(p));
         int index = 0;
         for (bool screen : c.toScreen) {
-            StandInNode *target = Slotted(u"LuRenderTarget", u"RT", index++);
-            target->toScreen = screen;
-            ASSERT_TRUE(p->AddRenderTarget(As<LuRenderTarget>(target)));
+            LuRenderTarget *target = new LuRenderTarget(index++);
+            target->SetName(u"RT");
+            target->SetRenderToScreen(screen);
+            ASSERT_TRUE(p->AddRenderTarget(target));
         }
         EXPECT_EQ(p->IsRenderingToBackBuffer(), c.expected);
         effect->DeleteChild(p);
@@ -227,23 +226,24 @@ TEST_F(LuPassTest, RenderTargetsAndTheBackBuffer)
 
 TEST_F(LuPassTest, AddRenderTargetReplacesTheTargetOfItsIndex)
 {
-    StandInNode *a = Slotted(u"LuRenderTarget", u"A", 0);
-    StandInNode *b = Slotted(u"LuRenderTarget", u"B", 1);
-    StandInNode *c = Slotted(u"LuRenderTarget", u"C", 2);
-    for (StandInNode *t : {a, b, c})
-        ASSERT_TRUE(pass->AddRenderTarget(As<LuRenderTarget>(t)));
-    EXPECT_FALSE(pass->AddRenderTarget(As<LuRenderTarget>(b))); // already the target of index 1
+    LuNode *a = Slotted(u"LuRenderTarget", u"A", 0);
+    LuNode *b = Slotted(u"LuRenderTarget", u"B", 1);
+    LuNode *c = Slotted(u"LuRenderTarget", u"C", 2);
+    for (LuNode *t : {a, b, c})
+        ASSERT_TRUE(pass->AddRenderTarget(static_cast<LuRenderTarget *>(t)));
+    EXPECT_FALSE(
+        pass->AddRenderTarget(static_cast<LuRenderTarget *>(b))); // already the target of index 1
     EXPECT_EQ(pass->GetNumRenderTargets(), 3);
 
-    StandInNode *replacement = Slotted(u"LuRenderTarget", u"R", 1);
-    ASSERT_TRUE(pass->AddRenderTarget(As<LuRenderTarget>(replacement)));
+    LuNode *replacement = Slotted(u"LuRenderTarget", u"R", 1);
+    ASSERT_TRUE(pass->AddRenderTarget(static_cast<LuRenderTarget *>(replacement)));
     EXPECT_EQ(Listed<LuRenderTarget>(pass->BeginRenderTargets(), pass->EndRenderTargets()),
               (NamedIndices{{u"A", 0}, {u"R", 1}, {u"C", 2}}));
 
     // Refused (wrong API): the target of index 1 and every index stay as they were.
-    std::unique_ptr<StandInNode> foreign(Slotted(u"LuRenderTarget", u"F", 1));
-    foreign->SetTestAPI(u"OpenGL");
-    EXPECT_FALSE(pass->AddRenderTarget(As<LuRenderTarget>(foreign.get())));
+    std::unique_ptr<LuRenderTarget> foreign(new LuForeignAPINode<LuRenderTarget>(u"OpenGL", 1));
+    foreign->SetName(u"F");
+    EXPECT_FALSE(pass->AddRenderTarget(foreign.get()));
     EXPECT_EQ(Listed<LuRenderTarget>(pass->BeginRenderTargets(), pass->EndRenderTargets()),
               (NamedIndices{{u"A", 0}, {u"R", 1}, {u"C", 2}}));
     EXPECT_TRUE(host->IsRegistered(replacement));
@@ -251,33 +251,34 @@ TEST_F(LuPassTest, AddRenderTargetReplacesTheTargetOfItsIndex)
 
 TEST_F(LuPassTest, ReferencesBlockAndValidity)
 {
-    StandInNode *streamMap = Make(u"LuStreamMap", u"Map");
-    StandInNode *model = Make(u"LuModelData", u"Model");
-    StandInNode *streamRef = Make(u"LuStreamMapReference", u"MapRef");
-    StandInNode *modelRef = Make(u"LuModelReference", u"ModelRef");
-    streamRef->referenced = streamMap;
-    modelRef->referenced = model;
+    // References resolve by name to a stream map and a model in the effect.
+    LuStreamMap *streamMap = new LuStreamMap(u"Map", true);
+    LuModelData *model = new LuModelData(u"Model", nullptr);
+    ASSERT_TRUE(effect->AddChild(streamMap));
+    ASSERT_TRUE(effect->AddChild(model));
+    LuStreamMapReference *streamRef = new LuStreamMapReference(streamMap);
+    LuModelReference *modelRef = new LuModelReference(u"Model");
     EXPECT_FALSE(pass->IsNodeValid());
-    ASSERT_TRUE(pass->AddStreamMappingReference(As<LuStreamMapReference>(streamRef)));
+    ASSERT_TRUE(pass->AddStreamMappingReference(streamRef));
     EXPECT_FALSE(pass->IsNodeValid()); // no model reference yet
-    ASSERT_TRUE(pass->AddModelReference(As<LuModelReference>(modelRef)));
+    ASSERT_TRUE(pass->AddModelReference(modelRef));
     EXPECT_TRUE(pass->IsNodeValid());
-    EXPECT_EQ(pass->GetStreamMap(), As<LuStreamMap>(streamMap));
-    EXPECT_EQ(pass->GetModel(), As<LuModelData>(model));
-    streamRef->valid = false;
+    EXPECT_EQ(pass->GetStreamMap(), streamMap);
+    EXPECT_EQ(pass->GetModel(), model);
+    streamRef->SetName(u"Unbound");
     EXPECT_FALSE(pass->IsNodeValid()); // every child rule is met, the reference is not valid
-    streamRef->valid = true;
+    streamRef->SetName(u"Map");
 
     // A replacement the pass refuses keeps the current reference.
-    std::unique_ptr<StandInNode> foreign(Make(u"LuModelReference", u"Other"));
-    foreign->SetTestAPI(u"OpenGL");
-    EXPECT_FALSE(pass->AddModelReference(As<LuModelReference>(foreign.get())));
-    EXPECT_EQ(pass->GetModelReference(), As<LuModelReference>(modelRef));
+    std::unique_ptr<LuModelReference> foreign(
+        new LuForeignAPINode<LuModelReference>(u"OpenGL", u"Other"));
+    EXPECT_FALSE(pass->AddModelReference(foreign.get()));
+    EXPECT_EQ(pass->GetModelReference(), modelRef);
     EXPECT_TRUE(pass->IsNodeValid());
 
-    StandInNode *otherModelRef = Make(u"LuModelReference", u"ModelRef2");
-    ASSERT_TRUE(pass->AddModelReference(As<LuModelReference>(otherModelRef)));
-    EXPECT_EQ(pass->GetModelReference(), As<LuModelReference>(otherModelRef));
+    LuModelReference *otherModelRef = new LuModelReference(u"ModelRef2");
+    ASSERT_TRUE(pass->AddModelReference(otherModelRef));
+    EXPECT_EQ(pass->GetModelReference(), otherModelRef);
     EXPECT_EQ(pass->GetModel(), nullptr); // the new reference is bound to nothing
 
     LuRenderStateBlock *block = new LuRenderStateBlock;
@@ -286,8 +287,6 @@ TEST_F(LuPassTest, ReferencesBlockAndValidity)
     ASSERT_TRUE(pass->AddRenderStateBlock(second));
     EXPECT_EQ(pass->GetRenderStateBlock(), second);
     EXPECT_EQ(pass->GetNumChildren(), 3);
-    delete streamMap;
-    delete model;
 }
 
 TEST_F(LuPassTest, APIAdoptionDescriptionsAndCopies)
@@ -329,33 +328,30 @@ TEST_F(LuPassTest, GLPassSamplersAndConstants)
     LuGLPass *glPass = new LuGLPass(u"GP", 0);
     ASSERT_TRUE(glEffect.AddPass(glPass));
     for (const char16_t *name : {u"s0", u"s1", u"s2"})
-        ASSERT_TRUE(glPass->AddSampler(As<LuSampler>(Make(u"LuSampler", name))));
+        ASSERT_TRUE(glPass->AddSampler(new LuSampler(name, 0)));
     EXPECT_EQ(glPass->GetNumSamplers(), 3);
-    StandInNode *replacement = Make(u"LuSampler", u"s1");
-    ASSERT_TRUE(glPass->AddSampler(As<LuSampler>(replacement)));
+    LuSampler *replacement = new LuSampler(u"s1", 0);
+    ASSERT_TRUE(glPass->AddSampler(replacement));
     EXPECT_EQ(glPass->GetNumSamplers(), 3);
-    EXPECT_EQ(glPass->GetSampler(u"s1"), As<LuSampler>(replacement));
+    EXPECT_EQ(glPass->GetSampler(u"s1"), replacement);
     glPass->DeleteSampler(u"s0");
     EXPECT_EQ(glPass->GetNumSamplers(), 2);
     glPass->DeleteAllSamplers();
     EXPECT_EQ(glPass->GetNumSamplers(), 0);
     EXPECT_EQ(glPass->GetNumChildren(), 0);
 
-    StandInNode *a = Make(u"LuShaderConstant", u"a");
-    a->shaderRegister = 3;
-    StandInNode *b = Make(u"LuShaderConstant", u"b");
-    b->shaderRegister = 5;
-    ASSERT_TRUE(glPass->AddConstant(As<LuShaderConstant>(a)));
-    ASSERT_TRUE(glPass->AddConstant(As<LuShaderConstant>(b)));
-    EXPECT_EQ(glPass->GetConstant(5), As<LuShaderConstant>(b));
-    EXPECT_EQ(glPass->GetConstant(u"a"), As<LuShaderConstant>(a));
+    LuShaderConstant *a = new LuShaderConstant(u"a", u"float4", 3);
+    LuShaderConstant *b = new LuShaderConstant(u"b", u"float4", 5);
+    ASSERT_TRUE(glPass->AddConstant(a));
+    ASSERT_TRUE(glPass->AddConstant(b));
+    EXPECT_EQ(glPass->GetConstant(5), b);
+    EXPECT_EQ(glPass->GetConstant(u"a"), a);
     // Same register, another name: replaces b.
-    StandInNode *c = Make(u"LuShaderConstant", u"c");
-    c->shaderRegister = 5;
-    ASSERT_TRUE(glPass->AddConstant(As<LuShaderConstant>(c)));
+    LuShaderConstant *c = new LuShaderConstant(u"c", u"float4", 5);
+    ASSERT_TRUE(glPass->AddConstant(c));
     EXPECT_EQ(glPass->GetNumConstants(), 2);
-    EXPECT_EQ(glPass->GetConstant(5), As<LuShaderConstant>(c));
-    EXPECT_EQ(glPass->GetConstantByIndex(1), As<LuShaderConstant>(c));
+    EXPECT_EQ(glPass->GetConstant(5), c);
+    EXPECT_EQ(glPass->GetConstantByIndex(1), c);
     EXPECT_EQ(glPass->GetConstantByIndex(2), nullptr);
     EXPECT_EQ(glPass->GetConstantByIndex(-1), nullptr);
     glPass->DeleteConstant(3);
@@ -386,10 +382,10 @@ protected:
             EXPECT_TRUE(e->AddPass(p));
             p->Enable(setup.enabled);
             if (setup.pixelShader) {
-                EXPECT_TRUE(p->AddPixelShader(As<LuShader>(Shader(setup.pixelShader, true))));
+                EXPECT_TRUE(p->AddPixelShader(Shader(setup.pixelShader, true)));
             }
             if (setup.vertexShader) {
-                EXPECT_TRUE(p->AddVertexShader(As<LuShader>(Shader(setup.vertexShader, false))));
+                EXPECT_TRUE(p->AddVertexShader(Shader(setup.vertexShader, false)));
             }
         }
         return e;
@@ -397,7 +393,7 @@ protected:
 
     static std::string NameOf(LuShader *shader)
     {
-        return shader ? LuTestText(LuAsNode(shader)->GetName()) : "(none)";
+        return shader ? LuTestText(shader->GetName()) : "(none)";
     }
 };
 
