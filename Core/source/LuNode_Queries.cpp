@@ -148,16 +148,27 @@ LuNode *LuNode::GetDescendant(const LuWChar *nodeName, const LuWChar *nodeType,
     return nullptr;
 }
 
+namespace {
+
+// Appends the node's children of the type, then each child's own descendants, to one list, so a
+// deep tree is walked once without copying the lists of the levels below.
+void AppendDescendantsByType(const LuNode *node, const LuWChar *nodeType,
+                             LuLinkedList<LuNode *> &list)
+{
+    for (LuNode::const_iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
+        if ((*it)->IsKindOf(nodeType))
+            list.PushBack(*it);
+    for (LuNode::const_iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
+        AppendDescendantsByType(*it, nodeType, list);
+}
+
+} // namespace
+
 LuLinkedList<LuNode *> LuNode::GetDescendantListByType(const LuWChar *nodeType) const
 {
-    LuLinkedList<LuNode *> list = GetChildListByType(nodeType);
-    if (!nodeType)
-        return list;
-    for (const_iterator it = children.Begin(); it != children.End(); ++it) {
-        LuLinkedList<LuNode *> below = (*it)->GetDescendantListByType(nodeType);
-        for (LuLinkedList<LuNode *>::const_iterator b = below.Begin(); b != below.End(); ++b)
-            list.PushBack(*b);
-    }
+    LuLinkedList<LuNode *> list;
+    if (nodeType)
+        AppendDescendantsByType(this, nodeType, list);
     return list;
 }
 
