@@ -1,6 +1,6 @@
 #include "CLuNodeDatabaseManager.h"
 
-#include "LuGuid.h"
+#include "LuGuidText.h"
 #include "LuNode.h"
 
 #include <cstring>

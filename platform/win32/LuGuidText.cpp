@@ -1,4 +1,4 @@
-#include "LuGuid.h"
+#include "LuGuidText.h"
 
 #include <cstdio>
 #include <cstring>

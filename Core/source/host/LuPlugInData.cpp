@@ -2,7 +2,7 @@
 
 #include "ILuApplication.h"
 #include "ILuPlugIn.h"
-#include "LuGuid.h"
+#include "LuGuidText.h"
 #include "LuNodeText.h"
 
 #include <cstring>
