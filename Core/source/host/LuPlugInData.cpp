@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "ILuPlugIn.h"
+#include "LuEffectWorkspace.h"
 #include "LuGuidText.h"
 #include "LuNodeText.h"
 
@@ -73,8 +74,7 @@ ILuGeneratorPlugIn *LuPlugInData::FindGenerator()
     LuNode *workspace = this;
     while (workspace && !workspace->IsKindOf(u"LuEffectWorkspace"))
         workspace = workspace->GetParent();
-    // LuEffectWorkspace derives from LuNode alone, so both pointers name the same object.
-    if (!workspace || static_cast<void *>(workspace) != static_cast<void *>(app->GetWorkspace()))
+    if (!workspace || workspace != static_cast<LuNode *>(app->GetWorkspace()))
         return nullptr;
     return generator;
 }
