@@ -5,6 +5,7 @@
 #include "LuEffectWorkspace.h"
 #include "LuGuidText.h"
 #include "LuNodeText.h"
+#include "LuNodeXMLValues.h"
 
 #include <cstring>
 #include <new>
@@ -123,8 +124,7 @@ void LuPlugInData::RunDeferredGenerations()
 
 bool LuPlugInData::LoadOwnAttributes(LuXMLDocHandle doc, const LuWChar *path)
 {
-    ILuApplication *app = getLuApp();
-    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     LuString<LuWChar> text;
     if (!xml || !xml->GetAttribute(doc, path, u"PLUGIN_GUID", &text))
         return false;
