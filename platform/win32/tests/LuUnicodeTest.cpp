@@ -4,7 +4,8 @@
 
 TEST(LuUnicode, RoundTripsAndReplacements)
 {
-    struct Case {
+    struct Case
+    {
         const char *utf8;
         std::u16string utf16;
     } cases[] = {
