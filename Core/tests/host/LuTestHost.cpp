@@ -3,12 +3,10 @@
 #include "LuFormat.h"
 #include "LuStringToPtrMap.h"
 #include "LuTexture.h"
-#include "LuUndoOp.h"
 #include "LuUnicode.h"
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstring>
 #include <iterator>
 
 namespace {
