@@ -18,8 +18,8 @@ function(lu_add_gtest target)
 endfunction()
 
 # lu_add_benchmark(<target> SOURCES ... LIBS ...)
-# Google Benchmark programs land in build/bench; they are built with the project but never run
-# by the tests (speed is measured on demand, not asserted).
+# Google Benchmark programs land in build/bench. scripts/test runs each once with a minimal time
+# so that none stops working unnoticed; speed itself is measured on demand, never asserted.
 function(lu_add_benchmark target)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)

@@ -8,31 +8,17 @@
 
 namespace {
 
+// An editor that overrides only what the interface requires.
 class TestPlugIn : public ILuEditorPlugIn
 {
 public:
-    explicit TestPlugIn(uint8_t idByte)
-    {
-        info.plugInType = LU_PLUGIN_TYPE_EDITOR;
-        info.plugInID.Data4[7] = idByte;
-        info.nodeTypes[0] = u"LuVariable";
-        info.numNodeTypes = 1;
-    }
     bool Initialize() override { return true; }
     void Uninitialize() override {}
     LuPlugInInfo *GetPlugInInfo() override { return &info; }
-    int MessageHandler(int message, intptr_t, intptr_t, const LuPlugInID *sender) override
-    {
-        // A plug-in ignores its own broadcasts.
-        if (sender && LuIsEqualGUID(*sender, info.plugInID))
-            return 0;
-        messages.push_back(message);
-        return 1;
-    }
+    int MessageHandler(int, intptr_t, intptr_t, const LuPlugInID *) override { return 1; }
     QWidget *OpenEditor(QWidget *, LuNode *) override { return nullptr; }
 
     LuPlugInInfo info;
-    std::vector<int> messages;
 };
 
 } // namespace
@@ -149,92 +135,24 @@ TEST(LuHostObject, TheLastConstructedStateManagerIsRegistered)
     EXPECT_EQ(LuGetStateManager(), nullptr);
 }
 
-TEST_F(LuNodeTest, PlugInDefaultsAndBroadcastDelivery)
+TEST(LuPlugInBase, DefaultsOfThePlugInBaseAndTheDescriptor)
 {
-    TestPlugIn editor(1);
-    TestPlugIn other(2);
+    TestPlugIn editor;
     EXPECT_FALSE(editor.HasPropertyDlg());
     EXPECT_EQ(editor.AddPropertyDlg(nullptr), nullptr);
-    host->AddPlugIn(&editor);
-    host->AddPlugIn(&other);
 
-    EXPECT_EQ(host->FindPlugIn(&other.info.plugInID), &other);
-    LuPlugInID oneByteOff = other.info.plugInID;
-    oneByteOff.Data4[0] ^= 1;
-    EXPECT_EQ(host->FindPlugIn(&oneByteOff), nullptr);
-    EXPECT_EQ(host->FindPlugIn(nullptr), nullptr);
-
-    host->Broadcast(LU_MSG_NODE_UPDATED, 0, 0, &editor.info.plugInID);
-    EXPECT_TRUE(editor.messages.empty()); // its own message
-    EXPECT_EQ(other.messages, (std::vector<int>{LU_MSG_NODE_UPDATED}));
-
-    host->BlockBroadcast(true);
-    host->Broadcast(LU_MSG_NODE_ADDED, 0, 0, nullptr);
-    host->Broadcast(LU_MSG_SAVE_STATE, 0, 0, nullptr);
-    host->BroadcastToType(LU_PLUGIN_TYPE_EDITOR, LU_MSG_COMMIT_CHANGES, 0, 0, nullptr);
-    host->BlockBroadcast(false);
-    EXPECT_EQ(other.messages,
-              (std::vector<int>{LU_MSG_NODE_UPDATED, LU_MSG_SAVE_STATE, LU_MSG_COMMIT_CHANGES}));
-    ASSERT_EQ(host->BroadcastsOf(LU_MSG_NODE_ADDED).size(), 1u);
-    EXPECT_FALSE(host->BroadcastsOf(LU_MSG_NODE_ADDED)[0].delivered);
-
-    std::unique_ptr<TestNode> variable(Make(u"LuFloatVariable"));
-    std::unique_ptr<TestNode> item(Make(u"LuItem"));
-    EXPECT_EQ(host->GetEditorsForNode(variable.get()).GetCount(), 2);
-    EXPECT_EQ(host->GetEditorsForNode(item.get()).GetCount(), 0);
-    EXPECT_EQ(host->GetEditorsForNode(nullptr).GetCount(), 0);
-}
-
-TEST_F(LuNodeTest, OutputAndStatusTextAreKept)
-{
-    host->OutputText(u"%s compiled: %d error(s)\n", u"Pass 0", 2);
-    host->OutputText(u"100%% %S", "done");
-    EXPECT_EQ(LuTestText(host->output), "Pass 0 compiled: 2 error(s)\n100% done");
-    host->SetStatusText(u"Ready");
-    host->SetStatusText(nullptr);
-    EXPECT_EQ(LuTestText(host->status), "Ready");
-}
-
-TEST_F(LuNodeTest, NodeDatabaseGoesByIdentityAndHonoursTheLock)
-{
-    Rule(u"LuTestContainer", u"LuNode", 0, -1);
-    TestContainer root;
-    TestNode *child = Make(u"LuItem");
-    ASSERT_TRUE(root.AddChild(child));
-    LuNodeID childID = child->GetNodeID();
-
-    // A node carrying another node's identity neither takes the entry nor removes it.
-    host->LockNodeDatabase();
-    TestNode *twin = Make(u"LuItem"); // not registered while locked
-    host->UnlockNodeDatabase();
-    EXPECT_FALSE(host->IsRegistered(twin));
-    twin->SetNodeID(childID);
-    host->RegisterNode(twin, false); // the identity keeps its entry
-    EXPECT_EQ(host->FindNode(&childID), child);
-    delete twin;
-    EXPECT_EQ(host->FindNode(&childID), child);
-
-    // Renewing drops the entries under the old identities; the new ones wait for registration.
-    host->RenewNodeIDs(&root, true);
-    EXPECT_FALSE(child->GetNodeID() == childID);
-    EXPECT_EQ(host->FindNode(&childID), nullptr);
-    LuNodeID renewedID = child->GetNodeID();
-    EXPECT_EQ(host->FindNode(&renewedID), nullptr);
-    host->RegisterNode(&root, true);
-    EXPECT_EQ(host->FindNode(&renewedID), child);
-
-    host->SetBusy(true);
-    host->SetBusy(true);
-    host->SetBusy(false);
-    EXPECT_TRUE(host->IsBusy());
-    host->SetBusy(false);
-    EXPECT_FALSE(host->IsBusy());
-
-    host->BeginMessageBlock();
-    host->BeginMessageBlock();
-    host->EndMessageBlock();
-    host->EndMessageBlock();
-    EXPECT_EQ(host->BroadcastsOf(LU_MSG_BEGIN_MESSAGE_BLOCK).size(), 1u);
-    EXPECT_EQ(host->BroadcastsOf(LU_MSG_END_MESSAGE_BLOCK).size(), 1u);
-    host->nodeDatabase.erase(host->nodeDatabase.begin(), host->nodeDatabase.end());
+    // A descriptor starts with every number zero and every text empty.
+    LuPlugInInfo info;
+    EXPECT_EQ(info.plugInType, LU_PLUGIN_TYPE_GENERIC);
+    EXPECT_TRUE(LuIsEqualGUID(info.plugInID, LuPlugInID()));
+    EXPECT_EQ(info.numNodeTypes, 0);
+    EXPECT_EQ(info.majorVersion, 0);
+    EXPECT_EQ(info.minorVersion, 0);
+    for (int i = 0; i < LU_PLUGIN_MAX_TEXT; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(info.api[i], 0);
+        EXPECT_EQ(info.name[i], 0);
+    }
+    EXPECT_EQ(info.nodeTypes[0].GetLength(), 0);
+    EXPECT_EQ(info.nodeTypes[LU_PLUGIN_MAX_NODE_TYPES - 1].GetLength(), 0);
 }

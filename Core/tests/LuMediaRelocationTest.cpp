@@ -1,6 +1,7 @@
 // Finding moved media files in a folder tree and the substitute paths, on a scratch folder tree.
 #include "LuMediaRelocation.h"
 
+#include "LuEffectWorkspace.h"
 #include "LuNodeTestClasses.h"
 #include "LuPath.h"
 #include "LuScriptedUiServices.h"
@@ -56,16 +57,16 @@ protected:
         return found.substr(prefix.size());
     }
 
-    // Any node stands for the workspace: the relocation only asks whether one exists.
+    // The relocation only asks whether a workspace exists and where it lies.
     void UseWorkspace(const std::string &folder)
     {
-        host->workspace = reinterpret_cast<LuEffectWorkspace *>(&workspaceNode);
+        host->workspace = &workspace;
         host->workspacePath = At(folder);
     }
 
     LuTestTempDir dir;
     LuScriptedUiServices ui;
-    LuNode workspaceNode;
+    LuEffectWorkspace workspace;
 };
 
 TEST_F(LuMediaRelocationTest, SearchIsDepthFirstInSortedOrder)

@@ -1,5 +1,7 @@
 // Copying nodes and branches, clones and their identities, and filling nodes from the templates
 // of the default workspace.
+#include "LuEffectGroup.h"
+#include "LuEffectWorkspace.h"
 #include "LuNodeTestClasses.h"
 #include "LuPath.h"
 #include "LuTestTempDir.h"
@@ -140,12 +142,15 @@ protected:
         return node;
     }
 
-    // Every entry of the node database points at one of these live nodes.
+    // Every entry of the node database points at one of these live nodes: the entries are
+    // exactly as many as the live nodes that are registered (one entry per identity).
     void ExpectDatabaseWithin(const std::vector<LuNode *> &live)
     {
         std::set<LuNode *> liveSet(live.begin(), live.end());
-        for (const auto &entry : host->nodeDatabase)
-            EXPECT_TRUE(liveSet.count(entry.second)) << "an entry points at a node gone";
+        int registered = 0;
+        for (LuNode *node : liveSet)
+            registered += host->IsRegistered(node) ? 1 : 0;
+        EXPECT_EQ(host->database.GetNumEntries(), registered) << "an entry points at a node gone";
     }
 };
 
@@ -160,7 +165,7 @@ TEST_F(LuNodeCopyTest, CloneCopiesIdentitiesAndIsNotRegistered)
     grandchild->slot = 3;
     std::vector<LuNode *> sources;
     CollectTree(source, sources);
-    size_t entries = host->nodeDatabase.size();
+    int entries = host->database.GetNumEntries();
 
     for (bool copyDescription : {false, true}) {
         SCOPED_TRACE(copyDescription ? "with description" : "without description");
@@ -187,13 +192,13 @@ TEST_F(LuNodeCopyTest, CloneCopiesIdentitiesAndIsNotRegistered)
         EXPECT_EQ(static_cast<TemplateNode *>(clones[2])->slot, 3);
         EXPECT_EQ(LuTestText(static_cast<TemplateNode *>(clone)->Description()),
                   copyDescription ? "notes" : "");
-        EXPECT_EQ(host->nodeDatabase.size(), entries);
+        EXPECT_EQ(host->database.GetNumEntries(), entries);
 
         // Dropping the clone while the database is unlocked leaves the sources' entries.
         delete clone;
         for (LuNode *node : sources)
             EXPECT_TRUE(host->IsRegistered(node));
-        EXPECT_EQ(host->nodeDatabase.size(), entries);
+        EXPECT_EQ(host->database.GetNumEntries(), entries);
     }
 
     delete source;
@@ -223,8 +228,10 @@ TEST_F(LuNodeCopyTest, CopyNodeTakesTheDataAndOnRequestLeavesTheDatabase)
             EXPECT_EQ(dest->GetNumChildren(), 0); // children are not copied
             EXPECT_TRUE(dest->GetNodeID() == source->GetNodeID());
             EXPECT_EQ(host->FindNode(&destID), unregister ? nullptr : dest);
-            host->nodeDatabase.erase(Bytes(destID));
+            // Under its own identity again, the dest takes its entry (if any) with it.
+            dest->SetNodeID(destID);
             delete dest;
+            EXPECT_EQ(host->FindNode(&destID), nullptr);
             EXPECT_TRUE(host->IsRegistered(source));
         }
     }
@@ -245,11 +252,12 @@ TEST_F(LuNodeCopyTest, InvalidateNodeIDSetsSixteenZeroBytes)
         // The database is not told.
         EXPECT_EQ(host->FindNode(&nodeID), node);
         EXPECT_EQ(host->FindNode(&childID), child);
+        // A node with a zero identity would leave its entry behind when deleted: the identities
+        // go back first, so the entries leave with the nodes.
+        node->SetNodeID(nodeID);
+        child->SetNodeID(childID);
         delete node;
-        // Deleting nodes with zero identities removes nothing of theirs; clear by hand.
-        host->nodeDatabase.erase(Bytes(nodeID));
-        if (recursive)
-            host->nodeDatabase.erase(Bytes(childID));
+        EXPECT_EQ(host->FindNode(&nodeID), nullptr);
         EXPECT_EQ(host->FindNode(&childID), nullptr);
     }
 }
@@ -393,7 +401,7 @@ TEST_F(LuNodeTemplateTest, TransferKeepsTheTargetsNameIdentityAndIndex)
     EXPECT_EQ(target->slot, 2);
     EXPECT_EQ(target->GetParent(), &effect);
     EXPECT_EQ(host->FindNode(&targetID), target);
-    EXPECT_EQ(host->lockCount, 0);
+    EXPECT_FALSE(host->database.IsLocked());
     EXPECT_FALSE(host->IsBusy());
 
     // The children are the template's, with fresh identities, registered.
@@ -495,8 +503,11 @@ TEST_F(LuNodeTemplateTest, AutoInitializeFindsTheTemplateByKeyInTheApiGroup)
 {
     // The default workspace: an OpenGL group naming templates for vertex and pixel shaders and
     // vertex texture objects, and a workspace-level entry for passes.
-    TemplateNode *workspace = New(u"LuEffectWorkspace", u"Default");
-    TemplateNode *group = Add(workspace, u"LuEffectGroup", u"OpenGL");
+    LuEffectWorkspace *workspace = new LuEffectWorkspace(u"Default");
+    LuEffectGroup *group = new LuEffectGroup(u"OpenGL");
+    host->SetBusy(true);
+    ASSERT_TRUE(workspace->AddChild(group));
+    host->SetBusy(false);
     TemplateNode *templates = Add(group, u"LuItem", u"Templates");
     struct Template
     {

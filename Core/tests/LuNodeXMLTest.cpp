@@ -116,10 +116,10 @@ TEST_F(LuNodeXMLTest, ClonesCarryTheSourceIdentitiesAndStayUnregistered)
 {
     std::unique_ptr<TestContainer> root(BuildTree());
     root->SetDescription(u"described");
-    size_t registered = host->nodeDatabase.size();
+    int registered = host->database.GetNumEntries();
     std::unique_ptr<LuNode> copy(root->Clone(true));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(host->nodeDatabase.size(), registered);
+    EXPECT_EQ(host->database.GetNumEntries(), registered);
     EXPECT_TRUE(copy->GetNodeID() == root->GetNodeID());
     LuNodeID id = root->GetNodeID();
     EXPECT_EQ(host->FindNode(&id), root.get());

@@ -482,7 +482,7 @@ TEST_F(LuActiveShaderTest, APassOutsideAnEffectLogsOnce)
     std::ifstream file(logPath);
     std::stringstream content;
     content << file.rdbuf();
-    const std::string line = "[LuPass] (line";
+    const std::string line = "[LuPass_ActiveShaders.cpp] (line";
     const std::string message = "ERROR: the pass Loose does not have a valid parent effect\n";
     std::string text = content.str();
     size_t first = text.find(message);

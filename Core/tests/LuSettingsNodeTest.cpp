@@ -1,5 +1,6 @@
 #include "ILuPlugIn.h"
 #include "LuClipboardNode.h"
+#include "LuEffectWorkspace.h"
 #include "LuGeneralPreferenceData.h"
 #include "LuNodeTestClasses.h"
 #include "LuPlugInData.h"
@@ -219,13 +220,12 @@ protected:
     void SetUp() override
     {
         LuSettingsNodeTest::SetUp();
-        workspace = Make(u"LuEffectWorkspace", u"W");
+        workspace = new LuEffectWorkspace(u"W");
         generated = Make(u"LuItem", u"G");
         data = new LuPlugInData(u"Data", kGeneratorID);
         ASSERT_TRUE(generated->AddChild(data));
         ASSERT_TRUE(workspace->AddChild(generated));
-        // The test class stands in for the workspace class: only its address is compared.
-        host->workspace = reinterpret_cast<LuEffectWorkspace *>(workspace);
+        host->workspace = workspace;
         host->AddPlugIn(&generator);
     }
     void TearDown() override
@@ -236,7 +236,7 @@ protected:
     }
 
     RebuildingGenerator generator;
-    TestNode *workspace = nullptr;
+    LuEffectWorkspace *workspace = nullptr;
     TestNode *generated = nullptr;
     LuPlugInData *data = nullptr;
 };
@@ -268,7 +268,7 @@ TEST_F(LuPlugInDataUpdateTest, NothingRunsOutsideTheActiveWorkspaceOrWithoutAGen
     EXPECT_FALSE(data->GetGeneratedFlag());
 
     // A detached copy of the tree.
-    host->workspace = reinterpret_cast<LuEffectWorkspace *>(workspace);
+    host->workspace = workspace;
     std::unique_ptr<LuNode> copy(workspace->Clone(false));
     copy->UpdateAll(LU_NODE_UPDATE_GENERAL, copy.get());
     EXPECT_TRUE(generator.calls.empty());

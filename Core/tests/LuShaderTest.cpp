@@ -260,7 +260,7 @@ TEST_F(LuShaderNodeTest, AddConstantReplacesByNameBeforeRegister)
         const char16_t *name;
         int registerIndex;
         const char *after;
-        size_t grown; // nodes more in the node database afterwards
+        int grown; // nodes more in the node database afterwards
     } cases[] = {
         {"same name, other register", u"a", 7, "b:2 m:-1 a:7", 0},
         {"new name, taken register", u"c", 2, "a:1 m:-1 c:2", 0},
@@ -274,11 +274,11 @@ TEST_F(LuShaderNodeTest, AddConstantReplacesByNameBeforeRegister)
         ASSERT_TRUE(shader.AddConstant(new LuShaderConstant(u"a", u"", 1)));
         ASSERT_TRUE(shader.AddConstant(new LuShaderConstant(u"b", u"", 2)));
         ASSERT_TRUE(shader.AddConstant(new LuShaderConstant(u"m", u"", -1)));
-        size_t registered = host->nodeDatabase.size();
+        int registered = host->database.GetNumEntries();
         EXPECT_TRUE(shader.AddConstant(new LuShaderConstant(c.name, u"", c.registerIndex)));
         EXPECT_EQ(Constants(shader), c.after);
         EXPECT_EQ(shader.GetNumChildren(), shader.GetNumConstants());
-        EXPECT_EQ(host->nodeDatabase.size(), registered + c.grown);
+        EXPECT_EQ(host->database.GetNumEntries(), registered + c.grown);
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(LuUndoOpTest, GroupRunsChildrenInReverseOnUndoAndInOrderOnRedo)
     host->EndUndoOp();
     host->AddUndoChild(new RecordingOp(u"D", &steps));
     host->EndUndoOp();
-    ASSERT_EQ(host->undoList.size(), 1u);
+    ASSERT_EQ(host->GetNumUndoOps(), 1);
 
     host->Undo();
     EXPECT_EQ(steps, (std::vector<std::u16string>{u"undo D", u"undo C", u"undo B", u"undo A"}));
@@ -234,7 +234,7 @@ TEST_F(LuUndoOpTest, MessageBlockMarkersWrapAGroupsNotifications)
     DeleteRecorded(u"B");
     host->AddUndoChild(new LuEndMessageBlockUndoOp);
     host->EndUndoOp();
-    ASSERT_EQ(host->undoList.size(), 1u);
+    ASSERT_EQ(host->GetNumUndoOps(), 1);
 
     for (bool undo : {true, false}) {
         SCOPED_TRACE(undo ? "undo" : "redo");

@@ -130,3 +130,28 @@ std::u16string LuUtf8ToUtf16(const std::string &text)
 {
     return LuUtf8ToUtf16(text.data(), static_cast<long>(text.size()));
 }
+
+void LuAppendIntUtf16(std::u16string &out, long long value)
+{
+    // Unsigned arithmetic: the most negative value has no positive counterpart.
+    unsigned long long magnitude = static_cast<unsigned long long>(value);
+    if (value < 0) {
+        out += u'-';
+        magnitude = 0ull - magnitude;
+    }
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    while (count)
+        out += digits[--count];
+}
+
+std::u16string LuIntToUtf16(long long value)
+{
+    std::u16string text;
+    LuAppendIntUtf16(text, value);
+    return text;
+}

@@ -1,5 +1,6 @@
 // Conversions between the system's UTF-16 text and the UTF-8 that the file system, libxml2 and
-// most libraries speak. Invalid sequences become U+FFFD; nothing is ever cut to its low byte.
+// most libraries speak, and integers as UTF-16 digits. Invalid sequences become U+FFFD; nothing
+// is ever cut to its low byte.
 #pragma once
 
 #include <string>
@@ -14,3 +15,8 @@ LU_WIN32_API std::string LuUtf16ToUtf8(const std::u16string &text);
 // UTF-8 to UTF-16. Malformed or overlong sequences and encoded surrogates become U+FFFD.
 LU_WIN32_API std::u16string LuUtf8ToUtf16(const char *text, long count = -1);
 LU_WIN32_API std::u16string LuUtf8ToUtf16(const std::string &text);
+
+// The decimal digits of value, with '-' before a negative one, independent of the process
+// locale: appended to out without a temporary string, or as a string of their own.
+LU_WIN32_API void LuAppendIntUtf16(std::u16string &out, long long value);
+LU_WIN32_API std::u16string LuIntToUtf16(long long value);

@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "LuCamera.h"
+#include "LuNodeXMLValues.h"
 #include "LuPass.h"
 
 #include <new>
@@ -9,16 +10,6 @@
 #include <vector>
 
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuEffect);
-
-namespace {
-
-ILuXMLManager *XMLManager()
-{
-    ILuApplication *app = getLuApp();
-    return app ? app->GetXMLManager() : nullptr;
-}
-
-} // namespace
 
 LuEffect::LuEffect()
     : activeCamera(nullptr)
@@ -196,7 +187,7 @@ void LuEffect::CopyNodeData(LuNode *dest, bool copyDescription)
 
 bool LuEffect::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::SaveXMLData(doc, elementPath))
         return false;
     return xml->AddAttribute(doc, elementPath, u"ACTIVE_CAMERA", activeCameraName.GetBuffer());
@@ -204,7 +195,7 @@ bool LuEffect::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
 
 bool LuEffect::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *version)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::LoadXMLData(doc, elementPath, version))
         return false;
     LuString<LuWChar> value;

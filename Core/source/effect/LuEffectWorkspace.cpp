@@ -3,6 +3,7 @@
 #include "ILuApplication.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
+#include "LuNodeXMLValues.h"
 #include "LuPass.h"
 #include "LuReplaceChild.h"
 
@@ -12,18 +13,6 @@
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuEffectWorkspace);
 
 namespace {
-
-ILuXMLManager *XMLManager()
-{
-    ILuApplication *app = getLuApp();
-    return app ? app->GetXMLManager() : nullptr;
-}
-
-bool HostIsBusy()
-{
-    ILuApplication *app = getLuApp();
-    return app && app->IsBusy();
-}
 
 void CopyBounded(LuWChar *dest, const LuWChar *text, int capacity)
 {
@@ -87,7 +76,7 @@ void LuEffectWorkspace::SetActiveEffect(LuEffect *effect)
         activeEffectName = effect->GetNameChain();
     else
         activeEffectName.Empty();
-    if (!HostIsBusy())
+    if (!LuHostIsBusy())
         if (ILuApplication *app = getLuApp())
             app->RefreshPreview();
 }
@@ -111,7 +100,7 @@ void LuEffectWorkspace::DeleteActiveEffectAndUpdate(LuNode *removed)
         activeEffectName = activeEffect->GetNameChain();
     else
         activeEffectName.Empty();
-    if (!HostIsBusy())
+    if (!LuHostIsBusy())
         if (ILuApplication *app = getLuApp())
             app->RefreshPreview();
 }
@@ -218,7 +207,7 @@ bool LuEffectWorkspace::AddDefaultEffect(LuEffect *effect)
 void LuEffectWorkspace::PutChildBack(LuNode *child, LuNode *next)
 {
     children.Insert(next ? children.Find(next) : children.End(), child);
-    if (!HostIsBusy())
+    if (!LuHostIsBusy())
         UpdateAll(LU_NODE_UPDATE_GENERAL, this);
 }
 
@@ -289,7 +278,7 @@ void LuEffectWorkspace::CopyNodeData(LuNode *dest, bool copyDescription)
 
 bool LuEffectWorkspace::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::SaveXMLData(doc, elementPath))
         return false;
     return xml->AddAttribute(doc, elementPath, u"ACTIVE_EFFECT", activeEffectName.GetBuffer()) &&
@@ -301,7 +290,7 @@ bool LuEffectWorkspace::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPa
 bool LuEffectWorkspace::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath,
                                     const LuWChar *version)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::LoadXMLData(doc, elementPath, version))
         return false;
     activeEffect = nullptr;

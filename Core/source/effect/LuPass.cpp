@@ -6,6 +6,7 @@
 #include "LuMaterialObject.h"
 #include "LuModelData.h"
 #include "LuModelReference.h"
+#include "LuNodeXMLValues.h"
 #include "LuRenderStateBlock.h"
 #include "LuRenderTarget.h"
 #include "LuReplaceChild.h"
@@ -14,6 +15,7 @@
 #include "LuStreamMap.h"
 #include "LuStreamMapReference.h"
 #include "LuTextureObject.h"
+#include "LuUnicode.h"
 
 #include <new>
 #include <string>
@@ -23,18 +25,6 @@
 LU_DEFINE_NODE_CHILD_RULE_LIST(LuPass);
 
 namespace {
-
-ILuXMLManager *XMLManager()
-{
-    ILuApplication *app = getLuApp();
-    return app ? app->GetXMLManager() : nullptr;
-}
-
-bool HostIsBusy()
-{
-    ILuApplication *app = getLuApp();
-    return app && app->IsBusy();
-}
 
 // Stage index of a texture object, slot index of a light or material object or render target;
 // 0 for a node without a slot. A pass is not one of the children numbered here.
@@ -279,7 +269,7 @@ bool LuPass::ReplaceChild(LuNode *old, LuNode *fresh)
 void LuPass::PutChildBack(LuNode *child, LuNode *next)
 {
     children.Insert(next ? children.Find(next) : children.End(), child);
-    if (!HostIsBusy())
+    if (!LuHostIsBusy())
         UpdateAll(LU_NODE_UPDATE_GENERAL, this);
 }
 
@@ -466,11 +456,10 @@ const LuWChar *LuPass::GetDescription()
 
 const LuWChar *LuPass::DescribePass(const LuWChar *heading)
 {
-    std::string index = std::to_string(passIndex);
     std::u16string text = heading;
     text += GetName().GetBuffer();
     text += u" (pass index: #";
-    text += std::u16string(index.begin(), index.end());
+    LuAppendIntUtf16(text, passIndex);
     text += u" )";
     descriptionText = text.c_str();
     return descriptionText.GetBuffer();
@@ -497,18 +486,17 @@ void LuPass::CopyNodeData(LuNode *dest, bool copyDescription)
 
 bool LuPass::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::SaveXMLData(doc, elementPath))
         return false;
-    std::string index = std::to_string(passIndex);
-    std::u16string indexText(index.begin(), index.end());
+    std::u16string indexText = LuIntToUtf16(passIndex);
     return xml->AddAttribute(doc, elementPath, u"PASS_INDEX", indexText.c_str()) &&
            xml->AddAttribute(doc, elementPath, u"ENABLED", enabled ? u"TRUE" : u"FALSE");
 }
 
 bool LuPass::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *version)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::LoadXMLData(doc, elementPath, version))
         return false;
     pixelShader = nullptr;

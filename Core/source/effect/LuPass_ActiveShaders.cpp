@@ -34,7 +34,7 @@ LuShader *LuPass::ActiveShader(bool pixel)
         // Viewers ask on every frame: one entry tells the story.
         if (!reportedMissingEffect) {
             reportedMissingEffect = true;
-            LuSetupErrorLog(u".\\Core\\source\\LuPass", __LINE__, true, false);
+            LuSetupErrorLog(u"" __FILE__, __LINE__, true, false);
             LuErrorLogExact(u"ERROR: the pass %s does not have a valid parent effect\n",
                             GetName().GetBuffer());
         }

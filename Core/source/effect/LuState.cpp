@@ -3,19 +3,15 @@
 #include "ILuApplication.h"
 #include "ILuStateManager.h"
 #include "LuFormat.h"
+#include "LuNodeXMLValues.h"
 #include "LuStr.h"
+#include "LuUnicode.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
 namespace {
-
-ILuXMLManager *XMLManager()
-{
-    ILuApplication *app = getLuApp();
-    return app ? app->GetXMLManager() : nullptr;
-}
 
 bool UsageIs(const LuString<LuWChar> &usage, const LuWChar *text)
 {
@@ -90,7 +86,7 @@ bool LuState::IsFloatValue() const
 
 bool LuState::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::SaveXMLData(doc, elementPath))
         return false;
     LuWChar text[128];
@@ -109,7 +105,7 @@ bool LuState::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
 
 bool LuState::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *version)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::LoadXMLData(doc, elementPath, version))
         return false;
     LuString<LuWChar> text;
@@ -134,8 +130,7 @@ bool LuState::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const 
 
 const LuWChar *LuState::GetDescription()
 {
-    std::string decimal = std::to_string(value);
-    std::u16string valueText(decimal.begin(), decimal.end());
+    std::u16string valueText = LuIntToUtf16(value);
     LuNode *effect = GetNodeParent(u"LuEffect");
     ILuStateManager *manager = LuGetStateManager();
     if (effect && manager) {

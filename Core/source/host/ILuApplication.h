@@ -232,3 +232,11 @@ protected:
 // The current host object; null before the host's application object exists and after it is
 // destroyed.
 LU_CORE_API ILuApplication *getLuApp();
+
+// Whether a host exists and is inside a busy operation (loading a file, filling a template),
+// during which nodes hold back their notifications.
+inline bool LuHostIsBusy()
+{
+    ILuApplication *app = getLuApp();
+    return app && app->IsBusy();
+}

@@ -1,6 +1,7 @@
 #include "LuClipboardNode.h"
 
 #include "ILuApplication.h"
+#include "LuNodeXMLValues.h"
 
 #include <new>
 #include <string>
@@ -15,8 +16,7 @@ LuClipboardNode::~LuClipboardNode() = default;
 
 bool LuClipboardNode::SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath)
 {
-    ILuApplication *app = getLuApp();
-    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !parentPath)
         return false;
     // A line feed and one blank per level, as every node element gets.

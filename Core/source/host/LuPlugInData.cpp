@@ -2,8 +2,10 @@
 
 #include "ILuApplication.h"
 #include "ILuPlugIn.h"
+#include "LuEffectWorkspace.h"
 #include "LuGuidText.h"
 #include "LuNodeText.h"
+#include "LuNodeXMLValues.h"
 
 #include <cstring>
 #include <new>
@@ -73,8 +75,7 @@ ILuGeneratorPlugIn *LuPlugInData::FindGenerator()
     LuNode *workspace = this;
     while (workspace && !workspace->IsKindOf(u"LuEffectWorkspace"))
         workspace = workspace->GetParent();
-    // LuEffectWorkspace derives from LuNode alone, so both pointers name the same object.
-    if (!workspace || static_cast<void *>(workspace) != static_cast<void *>(app->GetWorkspace()))
+    if (!workspace || workspace != static_cast<LuNode *>(app->GetWorkspace()))
         return nullptr;
     return generator;
 }
@@ -123,8 +124,7 @@ void LuPlugInData::RunDeferredGenerations()
 
 bool LuPlugInData::LoadOwnAttributes(LuXMLDocHandle doc, const LuWChar *path)
 {
-    ILuApplication *app = getLuApp();
-    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     LuString<LuWChar> text;
     if (!xml || !xml->GetAttribute(doc, path, u"PLUGIN_GUID", &text))
         return false;

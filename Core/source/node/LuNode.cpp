@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "LuNodeText.h"
+#include "LuUnicode.h"
 #include "LuUnicodeLetter.h"
 
 #include <string>
@@ -14,12 +15,6 @@ namespace {
 
 // How many numbered candidates AddChild tries before it gives up.
 const int kMaxNameCandidates = 1000;
-
-std::u16string NumberText(long long n)
-{
-    std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 bool IsAsciiIdentifierCharacter(char16_t c)
 {
@@ -206,7 +201,7 @@ bool LuNode::NameNewChild(LuNode *child, LuString<LuWChar> *newName)
             n = value + 1;
     }
     for (int attempt = 0; attempt < kMaxNameCandidates; ++attempt, ++n) {
-        std::u16string candidate = base + separator + NumberText(n);
+        std::u16string candidate = base + separator + LuIntToUtf16(n);
         if (child->IsNodeNameValid(this, candidate.c_str(), nullptr)) {
             *newName = candidate.c_str();
             return true;

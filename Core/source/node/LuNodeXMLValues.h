@@ -13,6 +13,8 @@
 
 namespace LuNodeXMLValues {
 
+// The host's XML manager, through which every node element is read and written; null without
+// a host.
 inline ILuXMLManager *Manager()
 {
     ILuApplication *app = getLuApp();

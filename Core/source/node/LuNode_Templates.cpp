@@ -1,6 +1,7 @@
 // Filling nodes from the templates of the default workspace: a template branch is copied into
 // an existing node, which keeps its identity, name and slot index.
 #include "ILuApplication.h"
+#include "LuEffectWorkspace.h"
 #include "LuMediaRelocation.h"
 #include "LuNode.h"
 #include "LuNodeText.h"
@@ -9,13 +10,6 @@
 using namespace LuNodeText;
 
 namespace {
-
-// The workspace class derives from LuNode alone, so its LuNode part starts at its address; its
-// header belongs to the workspace classes, which the node base does not include.
-LuNode *WorkspaceNode(LuEffectWorkspace *workspace)
-{
-    return reinterpret_cast<LuNode *>(workspace);
-}
 
 // Model and texture files below target that are missing on disk are looked for, by their last
 // name component, under the effect directory; the node database must be locked.
@@ -97,7 +91,7 @@ void LuNode::AutoInitializeNode()
     ILuApplication *app = getLuApp();
     if (!app)
         return;
-    LuNode *templateRoot = WorkspaceNode(app->GetDefaultWorkspaceCopy());
+    LuNode *templateRoot = app->GetDefaultWorkspaceCopy();
     if (!templateRoot)
         return;
     LuNode *group = api.GetLength() == 0

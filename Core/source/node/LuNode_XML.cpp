@@ -3,17 +3,12 @@
 #include "ILuApplication.h"
 #include "ILuXMLManager.h"
 #include "LuNode.h"
+#include "LuNodeXMLValues.h"
 
 #include <string>
 #include <string_view>
 
 namespace {
-
-ILuXMLManager *XMLManager()
-{
-    ILuApplication *app = getLuApp();
-    return app ? app->GetXMLManager() : nullptr;
-}
 
 // A line feed and one blank per "/" of the parent's path: one blank per level.
 std::u16string Indent(const LuWChar *parentPath)
@@ -29,7 +24,7 @@ std::u16string Indent(const LuWChar *parentPath)
 
 bool LuNode::SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath, bool sort)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml)
         return false;
     std::u16string indent = Indent(parentPath);
@@ -62,7 +57,7 @@ bool LuNode::SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath)
 
 bool LuNode::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml)
         return false;
     return xml->AddAttribute(doc, path, u"NAME", name.GetBuffer()) &&
@@ -71,7 +66,7 @@ bool LuNode::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 bool LuNode::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *)
 {
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml)
         return false;
     LuString<LuWChar> value;
@@ -89,7 +84,7 @@ bool LuNode::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar 
 bool LuNode::LoadXMLNode(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version)
 {
     ILuApplication *app = getLuApp();
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!app || !xml)
         return false;
     if (!LoadXMLData(doc, path, version))

@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "LuNodeText.h"
+#include "LuNodeXMLValues.h"
 
 #include <string>
 
@@ -41,8 +42,7 @@ bool LuTextBlockNode::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const
 
 bool LuTextBlockNode::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 {
-    ILuApplication *app = getLuApp();
-    ILuXMLManager *xml = app ? app->GetXMLManager() : nullptr;
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     return xml && LuNode::SaveXMLData(doc, path) && SaveOwnAttributes(xml, doc, path) &&
            LuSaveXMLTextBlock(doc, path, u"LuTextDataBlock", textDataBlock, lineEnds);
 }

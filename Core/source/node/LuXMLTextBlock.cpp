@@ -1,25 +1,16 @@
 #include "LuXMLTextBlock.h"
 
 #include "ILuApplication.h"
+#include "LuNodeXMLValues.h"
 
 #include <string>
-
-namespace {
-
-ILuXMLManager *XMLManager()
-{
-    ILuApplication *app = getLuApp();
-    return app ? app->GetXMLManager() : nullptr;
-}
-
-} // namespace
 
 bool LuSaveXMLTextBlock(LuXMLDocHandle doc, const LuWChar *nodePath, const LuWChar *elementName,
                         const LuString<LuWChar> &text, LuXMLLineEndType lineEnds)
 {
     if (text.GetLength() == 0)
         return true;
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml)
         return false;
     // The section holds a line feed and then the text, so the text starts on a line of its own.
@@ -43,7 +34,7 @@ bool LuLoadXMLTextBlock(LuXMLDocHandle doc, const LuWChar *nodePath, const LuWCh
     if (!text)
         return false;
     text->Empty();
-    ILuXMLManager *xml = XMLManager();
+    ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml)
         return false;
     LuString<LuWChar> blockPath;

@@ -5,6 +5,9 @@
 //     if (!LuSetupErrorLog(u"" __FILE__, __LINE__, true, false))
 //         LuErrorLogExact(u"Could not load %s\n", fileName);
 //
+// Every caller names itself the same way, with u"" __FILE__: the log keeps the file's name
+// without its folders, so a line leads straight to the source file that wrote it.
+//
 // Outside text (names, paths, compiler messages) is only ever an argument of a format, or is
 // written with LuErrorLogText; it is never passed as the format itself.
 #pragma once

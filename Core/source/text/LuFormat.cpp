@@ -77,7 +77,9 @@ enum LuFormatLengthType {
     LU_FORMAT_LENGTH_WIDE
 };
 
-struct LuFormatSpec
+// One conversion directive of a format ("%-08.3ld"): its flags, width, precision and length
+// modifier, read before its conversion character.
+struct LuFormatDirective
 {
     bool left = false;  // '-': pad on the right
     bool plus = false;  // '+': always a sign
@@ -158,30 +160,31 @@ struct LuAsciiPiece
 // Writes prefix (sign, 0x), then zeros, then body, trailing zeros and tail, padded to the
 // width; the zero flag pads with zeros after the prefix.
 template <typename C>
-void PutNumber(LuFormatSink<C> &sink, const LuFormatSpec &spec, LuAsciiPiece prefix,
+void PutNumber(LuFormatSink<C> &sink, const LuFormatDirective &directive, LuAsciiPiece prefix,
                long long zeros, LuAsciiPiece body, long long trailingZeros, LuAsciiPiece tail,
                bool zeroPadAllowed)
 {
     long long total = prefix.length + zeros + body.length + trailingZeros + tail.length;
-    long long padding = spec.width > total ? spec.width - total : 0;
-    if (spec.zero && !spec.left && zeroPadAllowed) {
+    long long padding = directive.width > total ? directive.width - total : 0;
+    if (directive.zero && !directive.left && zeroPadAllowed) {
         zeros += padding;
         padding = 0;
     }
-    if (!spec.left)
+    if (!directive.left)
         sink.Pad(static_cast<C>(' '), padding);
     sink.PutUnits(prefix.text, prefix.length);
     sink.Pad(static_cast<C>('0'), zeros);
     sink.PutUnits(body.text, body.length);
     sink.Pad(static_cast<C>('0'), trailingZeros);
     sink.PutUnits(tail.text, tail.length);
-    if (spec.left)
+    if (directive.left)
         sink.Pad(static_cast<C>(' '), padding);
 }
 
 template <typename C>
-void PutInteger(LuFormatSink<C> &sink, const LuFormatSpec &spec, unsigned long long magnitude,
-                bool negative, bool isSigned, unsigned base, bool upper, bool hexPrefix)
+void PutInteger(LuFormatSink<C> &sink, const LuFormatDirective &directive,
+                unsigned long long magnitude, bool negative, bool isSigned, unsigned base,
+                bool upper, bool hexPrefix)
 {
     const char *digitSet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[72];
@@ -190,7 +193,7 @@ void PutInteger(LuFormatSink<C> &sink, const LuFormatSpec &spec, unsigned long l
     for (unsigned long long v = magnitude; v != 0; v /= base)
         *--first = digitSet[v % base];
     // A value of 0 prints one digit unless the precision is explicitly 0.
-    if (magnitude == 0 && spec.precision != 0)
+    if (magnitude == 0 && directive.precision != 0)
         *--first = '0';
     long long count = end - first;
 
@@ -199,21 +202,21 @@ void PutInteger(LuFormatSink<C> &sink, const LuFormatSpec &spec, unsigned long l
     if (isSigned) {
         if (negative)
             prefix[prefixLength++] = '-';
-        else if (spec.plus)
+        else if (directive.plus)
             prefix[prefixLength++] = '+';
-        else if (spec.space)
+        else if (directive.space)
             prefix[prefixLength++] = ' ';
     }
-    if (hexPrefix && spec.alt && magnitude != 0) {
+    if (hexPrefix && directive.alt && magnitude != 0) {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = upper ? 'X' : 'x';
     }
 
-    long long zeros = spec.precision > count ? spec.precision - count : 0;
-    if (base == 8 && spec.alt && zeros == 0 && (count == 0 || *first != '0'))
+    long long zeros = directive.precision > count ? directive.precision - count : 0;
+    if (base == 8 && directive.alt && zeros == 0 && (count == 0 || *first != '0'))
         zeros = 1;
-    PutNumber(sink, spec, LuAsciiPiece(prefix, prefixLength), zeros, LuAsciiPiece(first, count), 0,
-              LuAsciiPiece("", 0), spec.precision < 0);
+    PutNumber(sink, directive, LuAsciiPiece(prefix, prefixLength), zeros,
+              LuAsciiPiece(first, count), 0, LuAsciiPiece("", 0), directive.precision < 0);
 }
 
 // Floating-point text as head + zeros + tail, so that absurd precisions do not build absurd
@@ -283,15 +286,15 @@ LuFloatText FormatGeneral(double magnitude, long long precision, bool alt)
 }
 
 template <typename C>
-void PutFloat(LuFormatSink<C> &sink, const LuFormatSpec &spec, double value, C conversion)
+void PutFloat(LuFormatSink<C> &sink, const LuFormatDirective &directive, double value, C conversion)
 {
     bool upper = conversion == 'E' || conversion == 'F' || conversion == 'G' || conversion == 'A';
     std::string prefix;
     if (std::signbit(value))
         prefix = "-";
-    else if (spec.plus)
+    else if (directive.plus)
         prefix = "+";
-    else if (spec.space)
+    else if (directive.space)
         prefix = " ";
     double magnitude = std::fabs(value);
 
@@ -299,41 +302,42 @@ void PutFloat(LuFormatSink<C> &sink, const LuFormatSpec &spec, double value, C c
         std::string body = std::isnan(value) ? "nan" : "inf";
         if (upper)
             body = std::isnan(value) ? "NAN" : "INF";
-        PutNumber(sink, spec, prefix, 0, body, 0, LuAsciiPiece("", 0), false);
+        PutNumber(sink, directive, prefix, 0, body, 0, LuAsciiPiece("", 0), false);
         return;
     }
 
     LuFloatText text;
-    long long precision = spec.precision < 0 ? 6 : spec.precision;
+    long long precision = directive.precision < 0 ? 6 : directive.precision;
     switch (conversion) {
     case 'f':
     case 'F':
         text = ToChars(magnitude, std::chars_format::fixed, precision);
-        if (spec.alt)
+        if (directive.alt)
             EnsurePoint(text);
         break;
     case 'e':
     case 'E':
         text = ToChars(magnitude, std::chars_format::scientific, precision);
-        if (spec.alt)
+        if (directive.alt)
             EnsurePoint(text);
         break;
     case 'g':
     case 'G':
-        text = FormatGeneral(magnitude, spec.precision, spec.alt);
+        text = FormatGeneral(magnitude, directive.precision, directive.alt);
         break;
     default: { // 'a', 'A'
         char buffer[64];
         std::to_chars_result r =
-            spec.precision < 0
+            directive.precision < 0
                 ? std::to_chars(buffer, buffer + sizeof(buffer), magnitude, std::chars_format::hex)
-                : std::to_chars(buffer, buffer + sizeof(buffer), magnitude, std::chars_format::hex,
-                                static_cast<int>(spec.precision < 13 ? spec.precision : 13));
+                : std::to_chars(
+                      buffer, buffer + sizeof(buffer), magnitude, std::chars_format::hex,
+                      static_cast<int>(directive.precision < 13 ? directive.precision : 13));
         std::string digits(buffer, r.ec == std::errc() ? r.ptr : buffer);
         std::size_t p = digits.find('p');
         text.head = digits.substr(0, p);
         text.tail = p == std::string::npos ? std::string() : digits.substr(p);
-        text.zeros = spec.precision > 13 ? spec.precision - 13 : 0;
+        text.zeros = directive.precision > 13 ? directive.precision - 13 : 0;
         prefix += "0x";
         break;
     }
@@ -344,7 +348,7 @@ void PutFloat(LuFormatSink<C> &sink, const LuFormatSpec &spec, double value, C c
                 if (c >= 'a' && c <= 'z')
                     c = static_cast<char>(c - 'a' + 'A');
     }
-    PutNumber(sink, spec, prefix, 0, text.head, text.zeros, text.tail, true);
+    PutNumber(sink, directive, prefix, 0, text.head, text.zeros, text.tail, true);
 }
 
 template <typename S> long long BoundedLength(const S *text, long long limit)
@@ -385,72 +389,75 @@ void CutUtf16(std::u16string &text, long long limit)
 }
 
 template <typename C, typename S>
-void PutPadded(LuFormatSink<C> &sink, const LuFormatSpec &spec, const S *units, long long n)
+void PutPadded(LuFormatSink<C> &sink, const LuFormatDirective &directive, const S *units,
+               long long n)
 {
-    long long padding = spec.width > n ? spec.width - n : 0;
-    if (!spec.left)
+    long long padding = directive.width > n ? directive.width - n : 0;
+    if (!directive.left)
         sink.Pad(static_cast<C>(' '), padding);
     sink.PutUnits(units, n);
-    if (spec.left)
+    if (directive.left)
         sink.Pad(static_cast<C>(' '), padding);
 }
 
 // A string argument of either width, converted to the width of the format.
 template <typename C>
-void PutString(LuFormatSink<C> &sink, const LuFormatSpec &spec, LuFormatArgs &args, bool wideArg)
+void PutString(LuFormatSink<C> &sink, const LuFormatDirective &directive, LuFormatArgs &args,
+               bool wideArg)
 {
     static const char kNull[] = "(null)";
     if (wideArg) {
         const char16_t *text = va_arg(args.list, const char16_t *);
         if (!text) {
-            PutPadded(sink, spec, kNull, BoundedLength(kNull, spec.precision));
+            PutPadded(sink, directive, kNull, BoundedLength(kNull, directive.precision));
             return;
         }
         if constexpr (sizeof(C) == 2) {
-            PutPadded(sink, spec, text, BoundedLength(text, spec.precision));
+            PutPadded(sink, directive, text, BoundedLength(text, directive.precision));
         } else {
             // Each unit gives at least one byte, so precision units are all that can show.
-            std::string utf8 = LuUtf16ToUtf8(text, BoundedLength(text, spec.precision));
-            CutUtf8(utf8, spec.precision);
-            PutPadded(sink, spec, utf8.data(), static_cast<long long>(utf8.size()));
+            std::string utf8 = LuUtf16ToUtf8(text, BoundedLength(text, directive.precision));
+            CutUtf8(utf8, directive.precision);
+            PutPadded(sink, directive, utf8.data(), static_cast<long long>(utf8.size()));
         }
     } else {
         const char *text = va_arg(args.list, const char *);
         if (!text) {
-            PutPadded(sink, spec, kNull, BoundedLength(kNull, spec.precision));
+            PutPadded(sink, directive, kNull, BoundedLength(kNull, directive.precision));
             return;
         }
         if constexpr (sizeof(C) == 1) {
-            PutPadded(sink, spec, text, BoundedLength(text, spec.precision));
+            PutPadded(sink, directive, text, BoundedLength(text, directive.precision));
         } else {
             // A character takes at most four bytes; read no further than precision needs.
             std::u16string utf16 =
-                LuUtf8ToUtf16(text, BoundedLength(text, SaturatedLimit(spec.precision, 4)));
-            CutUtf16(utf16, spec.precision);
-            PutPadded(sink, spec, utf16.data(), static_cast<long long>(utf16.size()));
+                LuUtf8ToUtf16(text, BoundedLength(text, SaturatedLimit(directive.precision, 4)));
+            CutUtf16(utf16, directive.precision);
+            PutPadded(sink, directive, utf16.data(), static_cast<long long>(utf16.size()));
         }
     }
 }
 
 template <typename C>
-void PutCharacter(LuFormatSink<C> &sink, const LuFormatSpec &spec, LuFormatArgs &args, bool wideArg)
+void PutCharacter(LuFormatSink<C> &sink, const LuFormatDirective &directive, LuFormatArgs &args,
+                  bool wideArg)
 {
     int value = va_arg(args.list, int);
     if (wideArg) {
         char16_t unit = static_cast<char16_t>(value);
         if constexpr (sizeof(C) == 2) {
-            PutPadded(sink, spec, &unit, 1);
+            PutPadded(sink, directive, &unit, 1);
         } else {
             std::string utf8 = LuUtf16ToUtf8(&unit, 1);
-            PutPadded(sink, spec, utf8.data(), static_cast<long long>(utf8.size()));
+            PutPadded(sink, directive, utf8.data(), static_cast<long long>(utf8.size()));
         }
     } else {
         char byte = static_cast<char>(value);
         if constexpr (sizeof(C) == 1) {
-            PutPadded(sink, spec, &byte, 1);
+            PutPadded(sink, directive, &byte, 1);
         } else {
             std::u16string utf16 = LuUtf8ToUtf16(&byte, 1);
-            PutPadded(sink, spec, utf16.data(), static_cast<long long>(utf16.size()));
+            PutPadded(sink, directive, utf16.data(), static_cast<long long>(utf16.size()));
         }
     }
 }
@@ -492,19 +499,19 @@ template <typename C> int FormatCore(C *buffer, int capacity, const C *format, v
             sink.Put(*p++);
             continue;
         }
-        const C *directive = p++;
-        LuFormatSpec spec;
+        const C *directiveText = p++;
+        LuFormatDirective directive;
         for (;; ++p) {
             if (*p == '-')
-                spec.left = true;
+                directive.left = true;
             else if (*p == '+')
-                spec.plus = true;
+                directive.plus = true;
             else if (*p == ' ')
-                spec.space = true;
+                directive.space = true;
             else if (*p == '#')
-                spec.alt = true;
+                directive.alt = true;
             else if (*p == '0')
-                spec.zero = true;
+                directive.zero = true;
             else
                 break;
         }
@@ -512,71 +519,71 @@ template <typename C> int FormatCore(C *buffer, int capacity, const C *format, v
             ++p;
             long long width = ReadCount(args);
             if (width < 0) {
-                spec.left = true;
+                directive.left = true;
                 width = -width;
             }
-            spec.width = width;
+            directive.width = width;
         } else {
-            spec.width = ParseNumber(p);
+            directive.width = ParseNumber(p);
         }
         if (*p == '.') {
             ++p;
             if (*p == '*') {
                 ++p;
                 long long precision = ReadCount(args);
-                spec.precision = precision < 0 ? -1 : precision;
+                directive.precision = precision < 0 ? -1 : precision;
             } else {
-                spec.precision = ParseNumber(p);
+                directive.precision = ParseNumber(p);
             }
         }
         switch (*p) {
         case 'h':
             ++p;
-            spec.length = LU_FORMAT_LENGTH_H;
+            directive.length = LU_FORMAT_LENGTH_H;
             if (*p == 'h') {
                 ++p;
-                spec.length = LU_FORMAT_LENGTH_HH;
+                directive.length = LU_FORMAT_LENGTH_HH;
             }
             break;
         case 'l':
             ++p;
-            spec.length = LU_FORMAT_LENGTH_L;
+            directive.length = LU_FORMAT_LENGTH_L;
             if (*p == 'l') {
                 ++p;
-                spec.length = LU_FORMAT_LENGTH_LL;
+                directive.length = LU_FORMAT_LENGTH_LL;
             }
             break;
         case 'w':
             ++p;
-            spec.length = LU_FORMAT_LENGTH_WIDE;
+            directive.length = LU_FORMAT_LENGTH_WIDE;
             break;
         case 'I':
             ++p;
             if (p[0] == '6' && p[1] == '4') {
                 p += 2;
-                spec.length = LU_FORMAT_LENGTH_LL;
+                directive.length = LU_FORMAT_LENGTH_LL;
             } else if (p[0] == '3' && p[1] == '2') {
                 p += 2;
-                spec.length = LU_FORMAT_LENGTH_I32;
+                directive.length = LU_FORMAT_LENGTH_I32;
             } else {
-                spec.length = LU_FORMAT_LENGTH_SIZE;
+                directive.length = LU_FORMAT_LENGTH_SIZE;
             }
             break;
         case 'z':
             ++p;
-            spec.length = LU_FORMAT_LENGTH_SIZE;
+            directive.length = LU_FORMAT_LENGTH_SIZE;
             break;
         case 'j':
             ++p;
-            spec.length = LU_FORMAT_LENGTH_INTMAX;
+            directive.length = LU_FORMAT_LENGTH_INTMAX;
             break;
         case 't':
             ++p;
-            spec.length = LU_FORMAT_LENGTH_PTRDIFF;
+            directive.length = LU_FORMAT_LENGTH_PTRDIFF;
             break;
         case 'L':
             ++p;
-            spec.length = LU_FORMAT_LENGTH_LONG_DOUBLE;
+            directive.length = LU_FORMAT_LENGTH_LONG_DOUBLE;
             break;
         default:
             break;
@@ -585,42 +592,45 @@ template <typename C> int FormatCore(C *buffer, int capacity, const C *format, v
         C conversion = *p;
         if (conversion == 0) {
             // A directive cut off by the end of the format is copied as it stands.
-            sink.PutUnits(directive, p - directive);
+            sink.PutUnits(directiveText, p - directiveText);
             break;
         }
         ++p;
-        bool wideLength = spec.length == LU_FORMAT_LENGTH_L || spec.length == LU_FORMAT_LENGTH_WIDE;
-        bool narrowLength = spec.length == LU_FORMAT_LENGTH_H;
+        bool wideLength =
+            directive.length == LU_FORMAT_LENGTH_L || directive.length == LU_FORMAT_LENGTH_WIDE;
+        bool narrowLength = directive.length == LU_FORMAT_LENGTH_H;
         switch (conversion) {
         case 'd':
         case 'i': {
-            long long value = ReadSigned(args, spec.length);
+            long long value = ReadSigned(args, directive.length);
             unsigned long long magnitude = value < 0
                                                ? static_cast<unsigned long long>(-(value + 1)) + 1u
                                                : static_cast<unsigned long long>(value);
-            PutInteger(sink, spec, magnitude, value < 0, true, 10, false, false);
+            PutInteger(sink, directive, magnitude, value < 0, true, 10, false, false);
             break;
         }
         case 'u':
-            PutInteger(sink, spec, ReadUnsigned(args, spec.length), false, false, 10, false, false);
+            PutInteger(sink, directive, ReadUnsigned(args, directive.length), false, false, 10,
+                       false, false);
             break;
         case 'x':
         case 'X':
-            PutInteger(sink, spec, ReadUnsigned(args, spec.length), false, false, 16,
+            PutInteger(sink, directive, ReadUnsigned(args, directive.length), false, false, 16,
                        conversion == 'X', true);
             break;
         case 'o':
-            PutInteger(sink, spec, ReadUnsigned(args, spec.length), false, false, 8, false, false);
+            PutInteger(sink, directive, ReadUnsigned(args, directive.length), false, false, 8,
+                       false, false);
             break;
         case 'p': {
-            LuFormatSpec pointerSpec = spec;
-            pointerSpec.alt = false;
-            pointerSpec.plus = false;
-            pointerSpec.space = false;
-            pointerSpec.zero = false;
-            pointerSpec.precision = static_cast<long long>(2 * sizeof(void *));
+            LuFormatDirective pointerDirective = directive;
+            pointerDirective.alt = false;
+            pointerDirective.plus = false;
+            pointerDirective.space = false;
+            pointerDirective.zero = false;
+            pointerDirective.precision = static_cast<long long>(2 * sizeof(void *));
             std::uintptr_t address = reinterpret_cast<std::uintptr_t>(va_arg(args.list, void *));
-            PutInteger(sink, pointerSpec, address, false, false, 16, true, false);
+            PutInteger(sink, pointerDirective, address, false, false, 16, true, false);
             break;
         }
         case 'f':
@@ -631,10 +641,10 @@ template <typename C> int FormatCore(C *buffer, int capacity, const C *format, v
         case 'G':
         case 'a':
         case 'A': {
-            double value = spec.length == LU_FORMAT_LENGTH_LONG_DOUBLE
+            double value = directive.length == LU_FORMAT_LENGTH_LONG_DOUBLE
                                ? static_cast<double>(va_arg(args.list, long double))
                                : va_arg(args.list, double);
-            PutFloat(sink, spec, value, conversion);
+            PutFloat(sink, directive, value, conversion);
             break;
         }
         case 's':
@@ -648,9 +658,9 @@ template <typename C> int FormatCore(C *buffer, int capacity, const C *format, v
                                ? true
                                : (narrowLength ? false : (lower ? sizeof(C) == 2 : sizeof(C) == 1));
             if (conversion == 's' || conversion == 'S')
-                PutString(sink, spec, args, wideArg);
+                PutString(sink, directive, args, wideArg);
             else
-                PutCharacter(sink, spec, args, wideArg);
+                PutCharacter(sink, directive, args, wideArg);
             break;
         }
         case '%':
@@ -660,7 +670,7 @@ template <typename C> int FormatCore(C *buffer, int capacity, const C *format, v
             // Writing through an argument pointer is refused outright.
             break;
         default:
-            sink.PutUnits(directive, p - directive);
+            sink.PutUnits(directiveText, p - directiveText);
             break;
         }
     }

@@ -3,22 +3,13 @@
 #include "LuFormat.h"
 #include "LuStringToPtrMap.h"
 #include "LuTexture.h"
-#include "LuUndoOp.h"
 #include "LuUnicode.h"
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstring>
 #include <iterator>
 
 namespace {
-
-std::array<unsigned char, 16> Key(const LuNodeID &id)
-{
-    std::array<unsigned char, 16> key;
-    std::memcpy(key.data(), &id.GetGUID(), key.size());
-    return key;
-}
 
 void CopyText(const std::u16string &text, LuWChar *buffer, int maxChars)
 {
@@ -55,17 +46,14 @@ LuTestHost::LuTestHost()
     p.modelOrientation = 0;
     p.textureOrigin = 0;
     p.restoreDockingWindowSettings = 0;
+    database.Initialize();
+    undo.Initialize();
 }
 
 LuTestHost::~LuTestHost()
 {
-    for (LuUndoOp *op : redoList)
-        delete op;
-    for (LuUndoOp *op : undoList)
-        delete op;
-    // The outermost open operation owns the nested ones.
-    if (!openUndoOps.empty())
-        delete openUndoOps.front();
+    // The operations go while this host still answers their nodes' destructors.
+    undo.Uninitialize();
 }
 
 // --- factory and tables ---
@@ -118,8 +106,13 @@ std::vector<LuTestHost::BroadcastRecord> LuTestHost::BroadcastsOf(int message) c
 
 bool LuTestHost::IsRegistered(const LuNode *node) const
 {
-    auto found = nodeDatabase.find(Key(node->GetNodeID()));
-    return found != nodeDatabase.end() && found->second == node;
+    return node && database.FindNode(node->GetNodeID()) == node;
+}
+
+int LuTestHost::GetNumUndoOps() const
+{
+    const CLuUndoStackLayer *layer = undo.GetCurrentLayer();
+    return layer ? layer->undoList.GetCount() : 0;
 }
 
 // --- output and windows: no user interface in this host ---
@@ -438,68 +431,41 @@ ILuPlugIn *LuTestHost::FindPlugIn(const LuPlugInID *id)
 void LuTestHost::RefreshPreview()
 {}
 
-// --- node identities and the node database ---
+// --- node identities and the node database: the host's own manager ---
 
 LuNodeID LuTestHost::CreateNodeID()
 {
-    // Distinct and reproducible: a counter in the first field, a fixed tail.
-    LuGUID guid = {++nextNodeID, 0x4C75, 0x5445, {'L', 'u', 'T', 'e', 's', 't', 'I', 'D'}};
-    return LuNodeID(guid);
+    return CLuNodeDatabaseManager::CreateNodeID();
 }
 
 LuNode *LuTestHost::FindNode(const LuNodeID *id)
 {
-    if (!id)
-        return nullptr;
-    auto found = nodeDatabase.find(Key(*id));
-    return found == nodeDatabase.end() ? nullptr : found->second;
+    return id ? database.FindNode(*id) : nullptr;
 }
 
 void LuTestHost::RegisterNode(LuNode *node, bool recursive)
 {
-    if (!node || lockCount > 0)
-        return;
-    nodeDatabase.emplace(Key(node->GetNodeID()), node);
-    if (recursive)
-        for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
-            RegisterNode(*it, true);
+    database.RegisterNode(node, recursive);
 }
 
 void LuTestHost::UnregisterNode(LuNode *node, bool recursive)
 {
-    if (!node || lockCount > 0)
-        return;
-    // Only the entry of this very node goes: another node under the same identity keeps its.
-    auto found = nodeDatabase.find(Key(node->GetNodeID()));
-    if (found != nodeDatabase.end() && found->second == node)
-        nodeDatabase.erase(found);
-    if (recursive)
-        for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
-            UnregisterNode(*it, true);
+    database.UnregisterNode(node, recursive);
 }
 
 void LuTestHost::LockNodeDatabase()
 {
-    ++lockCount;
+    database.Lock();
 }
 
 void LuTestHost::UnlockNodeDatabase()
 {
-    if (lockCount > 0)
-        --lockCount;
+    database.Unlock();
 }
 
 void LuTestHost::RenewNodeIDs(LuNode *node, bool recursive)
 {
-    if (!node)
-        return;
-    auto found = nodeDatabase.find(Key(node->GetNodeID()));
-    if (found != nodeDatabase.end() && found->second == node)
-        nodeDatabase.erase(found);
-    node->SetNodeID(CreateNodeID());
-    if (recursive)
-        for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
-            RenewNodeIDs(*it, true);
+    database.RenewNodeIDs(node, recursive);
 }
 
 bool LuTestHost::IsBusy()
@@ -532,8 +498,7 @@ bool LuTestHost::IsDebugMode()
 
 LuEffectWorkspace *LuTestHost::GetDefaultWorkspaceCopy()
 {
-    // The workspace class derives from LuNode alone; see defaultWorkspaceCopy.
-    return reinterpret_cast<LuEffectWorkspace *>(defaultWorkspaceCopy);
+    return defaultWorkspaceCopy;
 }
 
 bool LuTestHost::CloseWorkspace()
@@ -673,83 +638,51 @@ LuString<LuWChar> LuTestHost::GetTextureFileFilter(LuTextureType, LuString<LuWCh
     return LuString<LuWChar>();
 }
 
-// --- undo: the history runs its operations as the host's undo manager does ---
+// --- undo: the host's own manager ---
 
 bool LuTestHost::BeginUndoGroup(const LuWChar *name)
 {
-    return AddUndoOp(new LuUndoOp(name));
+    return undo.BeginNamedUndoOp(name);
 }
 
 bool LuTestHost::AddUndoOp(LuUndoOp *op)
 {
-    if (!op)
-        return false;
-    undoOps.push_back(op);
-    if (!openUndoOps.empty())
-        openUndoOps.back()->AddChild(op);
-    openUndoOps.push_back(op);
-    return true;
+    return undo.BeginUndoOp(op);
 }
 
 void LuTestHost::EndUndoOp()
 {
-    if (openUndoOps.empty())
-        return;
-    if (openUndoOps.size() == 1) {
-        undoList.push_back(openUndoOps.front());
-        for (LuUndoOp *op : redoList)
-            delete op;
-        redoList.clear();
-    }
-    openUndoOps.pop_back();
+    undo.EndUndoOp();
 }
 
 void LuTestHost::AddUndoChild(LuUndoOp *op)
 {
-    if (!op)
-        return;
-    // Without an open operation there is nothing to own it.
-    if (openUndoOps.empty()) {
-        delete op;
-        return;
-    }
-    undoOps.push_back(op);
-    openUndoOps.back()->AddChild(op);
+    undo.AddUndoOp(op);
 }
 
 bool LuTestHost::CanUndo()
 {
-    return !undoList.empty();
+    return undo.CanUndo();
 }
 
 bool LuTestHost::CanRedo()
 {
-    return !redoList.empty();
+    return undo.CanRedo();
 }
 
 void LuTestHost::Undo()
 {
-    if (undoList.empty())
-        return;
-    LuUndoOp *op = undoList.back();
-    undoList.pop_back();
-    op->ExecuteUndo();
-    redoList.push_back(op);
+    undo.Undo();
 }
 
 void LuTestHost::Redo()
 {
-    if (redoList.empty())
-        return;
-    LuUndoOp *op = redoList.back();
-    redoList.pop_back();
-    op->ExecuteRedo();
-    undoList.push_back(op);
+    undo.Redo();
 }
 
 bool LuTestHost::IsUndoOpOpen()
 {
-    return !openUndoOps.empty() && openUndoOps.back() != nullptr;
+    return undo.IsUndoOpOpen();
 }
 
 void *LuTestHost::GetAcceleratorTable()

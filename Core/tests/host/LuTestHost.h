@@ -1,15 +1,18 @@
-// The host that core tests run against: a fake ILuApplication with a node database, the busy,
-// lock, broadcast-block and message-block counters, a log of broadcasts, the output and status
-// texts (every status text in statusLog), an undo history that runs its operations, loaded plug-ins to deliver messages to, and a node factory that is a table of
+// The host that core tests run against: an ILuApplication whose node database and undo history
+// are the program's own managers (CLuNodeDatabaseManager, CLuUndoManager), so nodes and undo
+// operations meet the real behaviour. The rest is a recorder: the busy, broadcast-block and
+// message-block counters, a log of broadcasts, the output and status texts (every status text
+// in statusLog), loaded plug-ins to deliver messages to, and a node factory that is a table of
 // (class name -> creator) which tests extend. Later tests derive from it or fill its tables
 // rather than writing hosts of their own.
 #pragma once
 
+#include "CLuNodeDatabaseManager.h"
+#include "CLuUndoManager.h"
 #include "ILuApplication.h"
 #include "LuGeneralPreferenceData.h"
 #include "LuNode.h"
 
-#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -66,25 +69,18 @@ public:
     void AddPlugIn(ILuPlugIn *plugIn) { plugIns.push_back(plugIn); }
 
     // --- state the tests read ---
-    std::map<std::array<unsigned char, 16>, LuNode *> nodeDatabase;
+    // The node database and the undo history every node and undo call goes to.
+    CLuNodeDatabaseManager database;
+    CLuUndoManager undo;
     std::map<std::u16string, NodeCreator> factory;
     std::vector<ILuPlugIn *> plugIns;
     std::vector<BroadcastRecord> broadcasts;
-    // The undo history, run as the host's undo manager runs it: every operation received (not
-    // owned, in order of arrival), the closed operations (oldest first), the undone ones (next
-    // to redo last) and the open ones (outermost first). The host owns the closed, undone and
-    // outermost open operations.
-    std::vector<LuUndoOp *> undoOps;
-    std::vector<LuUndoOp *> undoList;
-    std::vector<LuUndoOp *> redoList;
-    std::vector<LuUndoOp *> openUndoOps;
     std::u16string output;
     std::u16string status;
     std::vector<std::u16string> statusLog;
     std::u16string effectDirectory = u".\\Examples\\";
     std::u16string workspacePath;
     int busyCount = 0;
-    int lockCount = 0;
     int blockCount = 0;
     int messageBlockCount = 0;
     int createNodeCalls = 0;
@@ -94,9 +90,8 @@ public:
     // What GetGeneralPreferences hands out: all zero and empty unless a test sets it (the
     // record's own constructor leaves it unset, so the host's constructor clears it).
     LuGeneralPreferenceData generalPreferences;
-    // What GetDefaultWorkspaceCopy returns (not owned): any tree standing for the template
-    // workspace.
-    LuNode *defaultWorkspaceCopy = nullptr;
+    // What GetDefaultWorkspaceCopy returns (not owned): the template workspace.
+    LuEffectWorkspace *defaultWorkspaceCopy = nullptr;
     ILuXMLManager *xmlManager = nullptr;
     ILuRegistryManager *registryManager = nullptr;
     ILuVariableManager *predefinedVariables = nullptr;
@@ -104,7 +99,10 @@ public:
 
     // Messages of one code, in order.
     std::vector<BroadcastRecord> BroadcastsOf(int message) const;
+    // Whether the database maps the node's identity to this very node.
     bool IsRegistered(const LuNode *node) const;
+    // The number of closed operations that Undo can take back.
+    int GetNumUndoOps() const;
 
     // --- ILuApplication ---
     void *GetInstanceHandle() override;
@@ -214,7 +212,6 @@ private:
     LuLinkedList<ILuPlugIn *> PlugInsForNode(int plugInType, LuNode *node);
     void Deliver(int plugInType, int message, intptr_t param1, intptr_t param2,
                  const LuPlugInID *sender);
-    unsigned int nextNodeID = 0;
 };
 
 // Fixture: a test host with the core's tables set up, torn down after each test (the tables

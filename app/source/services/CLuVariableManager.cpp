@@ -38,7 +38,7 @@ bool CLuVariableManager::Load(const LuWChar *filePath)
                                   words[3].c_str());
             AddEntry(&entry);
         } else if (!words.empty()) {
-            LuSetupErrorLog(u"CLuVariableManager.cpp", __LINE__, false, false);
+            LuSetupErrorLog(u"" __FILE__, __LINE__, false, false);
             LuErrorLogExact(u"%s, line %d: %d words where a variable needs four (name, type, "
                             u"scope, semantic); the line is skipped.\n",
                             filePath, wordsLine, static_cast<int>(words.size()));

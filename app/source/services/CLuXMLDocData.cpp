@@ -89,19 +89,6 @@ std::u16string QualifiedName(xmlNodePtr element)
     return name;
 }
 
-void AppendNumber(std::u16string &out, int value)
-{
-    char digits[16];
-    int n = 0;
-    unsigned int v = value < 0 ? 0u : static_cast<unsigned int>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    while (n)
-        out += static_cast<char16_t>(digits[--n]);
-}
-
 void IgnoreXPathError(void *, xmlErrorPtr)
 {}
 
@@ -406,7 +393,7 @@ std::u16string CLuXMLDocData::PathOf(xmlNodePtr node)
         path += u'/';
         path += QualifiedName(chain[i]);
         path += u'[';
-        AppendNumber(path, PositionOf(chain[i]));
+        LuAppendIntUtf16(path, PositionOf(chain[i]));
         path += u']';
     }
     return path;

@@ -4,7 +4,8 @@
 
 TEST(LuUnicode, RoundTripsAndReplacements)
 {
-    struct Case {
+    struct Case
+    {
         const char *utf8;
         std::u16string utf16;
     } cases[] = {
@@ -30,4 +31,30 @@ TEST(LuUnicode, RoundTripsAndReplacements)
     EXPECT_EQ(LuUtf16ToUtf8(lone), "x\xEF\xBF\xBDy");
     EXPECT_EQ(LuUtf16ToUtf8(nullptr), "");
     EXPECT_EQ(LuUtf8ToUtf16(nullptr), u"");
+}
+
+TEST(LuUnicode, IntegersAsDecimalDigits)
+{
+    struct Case
+    {
+        long long value;
+        std::u16string text;
+    } cases[] = {
+        {0, u"0"},
+        {7, u"7"},
+        {-1, u"-1"},
+        {10, u"10"},
+        {1000, u"1000"},
+        {2147483647LL, u"2147483647"},
+        {-2147483648LL, u"-2147483648"},
+        {9223372036854775807LL, u"9223372036854775807"},
+        {-9223372036854775807LL - 1, u"-9223372036854775808"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(LuIntToUtf16(c.value), c.text);
+        std::u16string appended = u"[";
+        LuAppendIntUtf16(appended, c.value);
+        EXPECT_EQ(appended, u"[" + c.text);
+    }
 }

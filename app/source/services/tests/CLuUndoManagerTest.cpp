@@ -1,4 +1,4 @@
-#include "CLuManagerTestHost.h"
+#include "CLuManagerTest.h"
 #include "LuBranchUndoOp.h"
 #include "LuUndoOp.h"
 
