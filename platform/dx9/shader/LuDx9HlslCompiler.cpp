@@ -427,18 +427,9 @@ void EmitCopies(CrossContext &x, const LuDx9ConstantNode &n, const spirv_cross::
             LuDx9UniformCopy cp;
             cp.set = static_cast<uint8_t>(n.set);
             cp.kind = kind;
-            if (n.cls == LU_DX9_PC_MATRIX_COLUMNS) {
-                cp.reg = static_cast<uint16_t>(n.reg + j);
-                cp.comp = static_cast<uint8_t>(i);
-            } else if (n.cls == LU_DX9_PC_MATRIX_ROWS) {
-                cp.reg = static_cast<uint16_t>(n.reg + i);
-                cp.comp = static_cast<uint8_t>(j);
-            } else {
-                cp.reg = static_cast<uint16_t>(n.reg);
-                cp.comp = static_cast<uint8_t>(j);
-            }
-            if (n.set == LU_DX9_RS_BOOL)
-                cp.comp = 0;
+            const LuDx9RegisterComponent place = LuDx9ScalarRegister(n, i, j);
+            cp.reg = static_cast<uint16_t>(place.reg);
+            cp.comp = static_cast<uint8_t>(place.component);
             if (n.cls == LU_DX9_PC_MATRIX_ROWS || n.cls == LU_DX9_PC_MATRIX_COLUMNS)
                 cp.offset = rowMajor ? offset + j * matrixStride + i * 4
                                      : offset + i * matrixStride + j * 4;
