@@ -170,9 +170,9 @@ public:
     {}
     ~IncludeCache()
     {
-        for (auto &e : m_entries)
-            if (e.second.ok && m_user)
-                m_user->Close(e.second.data);
+        for (auto &cached : m_entries)
+            if (cached.second.ok && m_user)
+                m_user->Close(cached.second.data);
     }
     struct Entry
     {
@@ -189,30 +189,31 @@ public:
         auto it = m_entries.find(key);
         if (it != m_entries.end())
             return it->second;
-        Entry &e = m_entries[key];
+        Entry &entry = m_entries[key];
         const void *parent = nullptr;
-        for (auto &p : m_entries)
-            if (p.second.ok && p.first.second == includerName)
-                parent = p.second.data;
+        for (auto &cached : m_entries)
+            if (cached.second.ok && cached.first.second == includerName)
+                parent = cached.second.data;
         if (!m_user) {
-            e.reason = "no include handler was given";
+            entry.reason = "no include handler was given";
         } else {
             const void *data = nullptr;
             unsigned bytes = 0;
             std::string reason;
             if (m_user->Open(type, name.c_str(), parent, &data, &bytes, &reason) &&
                 (data || bytes == 0)) {
-                e.ok = true;
-                e.data = data;
-                e.text.assign(static_cast<const char *>(data), bytes);
-                e.stripped = BlankEffectSyntax(StripRegisterBindings(e.text));
+                entry.ok = true;
+                entry.data = data;
+                entry.text.assign(static_cast<const char *>(data), bytes);
+                entry.stripped = BlankEffectSyntax(StripRegisterBindings(entry.text));
             } else {
-                e.reason = reason.empty() ? "the include handler could not open it" : reason;
-                while (!e.reason.empty() && (e.reason.back() == '\n' || e.reason.back() == ' '))
-                    e.reason.pop_back();
+                entry.reason = reason.empty() ? "the include handler could not open it" : reason;
+                while (!entry.reason.empty() &&
+                       (entry.reason.back() == '\n' || entry.reason.back() == ' '))
+                    entry.reason.pop_back();
             }
         }
-        return e;
+        return entry;
     }
     // Failures in the order they happened, for the messages.
     std::vector<std::pair<std::string, std::string>> failures;
@@ -231,10 +232,10 @@ public:
     {}
     IncludeResult *includeLocal(const char *name, const char *includer, size_t) override
     {
-        IncludeResult *r = Resolve(LU_DX9_INCLUDE_LOCAL, name, includer);
-        if (!r)
+        IncludeResult *result = Resolve(LU_DX9_INCLUDE_LOCAL, name, includer);
+        if (!result)
             m_localFailed = name;
-        return r;
+        return result;
     }
     IncludeResult *includeSystem(const char *name, const char *includer, size_t) override
     {
@@ -245,22 +246,22 @@ public:
         }
         return Resolve(LU_DX9_INCLUDE_SYSTEM, name, includer);
     }
-    void releaseInclude(IncludeResult *r) override { delete r; }
+    void releaseInclude(IncludeResult *result) override { delete result; }
 
 private:
     IncludeResult *Resolve(LuDx9IncludeType type, const char *name, const char *includer)
     {
-        IncludeCache::Entry &e = m_cache.Get(type, name, includer ? includer : "");
-        if (!e.ok) {
+        IncludeCache::Entry &entry = m_cache.Get(type, name, includer ? includer : "");
+        if (!entry.ok) {
             bool known = false;
-            for (auto &f : m_cache.failures)
-                known = known || f.first == name;
+            for (auto &failure : m_cache.failures)
+                known = known || failure.first == name;
             if (!known)
-                m_cache.failures.emplace_back(name, e.reason);
+                m_cache.failures.emplace_back(name, entry.reason);
             return nullptr;
         }
-        const std::string &t = m_stripped ? e.stripped : e.text;
-        return new IncludeResult(name, t.data(), t.size(), nullptr);
+        const std::string &text = m_stripped ? entry.stripped : entry.text;
+        return new IncludeResult(name, text.data(), text.size(), nullptr);
     }
     IncludeCache &m_cache;
     bool m_stripped;
@@ -270,16 +271,17 @@ private:
 const EShMessages kMessages =
     static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
 
-void SetUpShader(glslang::TShader &sh, EShLanguage lang, const char *entry)
+void SetUpShader(glslang::TShader &shader, EShLanguage language, const char *entryPoint)
 {
-    sh.setEntryPoint(entry);
-    sh.setEnvInput(glslang::EShSourceHlsl, lang, glslang::EShClientOpenGL, 100);
-    sh.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
-    sh.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
-    sh.setHlslIoMapping(true);
-    sh.setEnvTargetHlslFunctionality1();
-    sh.setAutoMapLocations(true);
-    sh.setAutoMapBindings(true);
+    shader.setEntryPoint(entryPoint);
+    shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
+    shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+    shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+    shader.setHlslIoMapping(true);
+    // Keeps the semantics in the SPIR-V: the translator keys the interface by them.
+    shader.setEnvTargetHlslFunctionality1();
+    shader.setAutoMapLocations(true);
+    shader.setAutoMapBindings(true);
 }
 
 // glslang's half of a compile, step by step: the source's global declarations for the constant
