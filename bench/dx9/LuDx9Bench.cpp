@@ -1,21 +1,40 @@
-// One frame of 100 draws of a 10,000-triangle mesh, through the Direct3D 9 layer and through
-// plain OpenGL doing the same work (same mesh, vertex layout, transforms per draw, depth
-// buffer, back buffer and present copy), on the same EGL surfaceless context. A second pair
-// draws a 4-triangle mesh 1,000 times, where the per-draw cost of the layer shows.
+// The Direct3D 9 layer beside plain OpenGL doing the same work (same mesh, vertex layout,
+// transform per draw, depth buffer, back buffer and present copy) on EGL surfaceless contexts:
+// - a frame of 100 draws of a 10,000-triangle mesh, where the GPU work dominates;
+// - a frame of 1,000 draws of a 2-triangle quad covering 16 x 16 pixels, where what shows is the
+//   cost of each call through the layer.
+// Every call's result is checked and every frame ends with one pixel read back from the
+// presented image and compared with the mesh colour, so a call that fails (and draws nothing)
+// stops the benchmark with an error instead of timing as fast.
 #include "LuDx9.h"
 #include "LuDx9Buffer.h"
 #include "LuDx9Device.h"
 #include "LuDx9EglTarget.h"
+#include "LuDx9GLName.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kSize = 256;
+// Every vertex has this colour (0xAARRGGBB), so the presented centre pixel must show it; the
+// clear colour differs in every channel but alpha.
+constexpr uint32_t kMeshColor = 0xFF3366CC;
+constexpr uint32_t kClearColor = 0xFF202020;
+
+// Mesh kinds, the second benchmark argument.
+enum MeshKindType {
+    LU_BENCH_MESH_GRID = 0, // 100 x 50 quads over the whole target: 10,000 triangles
+    LU_BENCH_MESH_QUAD = 1, // one quad of 16 x 16 pixels at the centre: 2 triangles
+};
 
 struct Vertex
 {
@@ -27,48 +46,60 @@ struct Mesh
 {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
+    uint32_t Triangles() const { return uint32_t(indices.size() / 3); }
 };
 
-// A grid of columns x columns / 2 quads: 100 columns give 10,000 triangles.
-Mesh MakeMesh(int kColumns)
+// columns x rows quads over [-extent, extent] in clip space.
+Mesh MakeGrid(int columns, int rows, float extent)
 {
-    const int kRows = kColumns / 2;
-    Mesh m;
-    {
-        for (int row = 0; row <= kRows; ++row) {
-            for (int column = 0; column <= kColumns; ++column) {
-                const float x = -1.0f + 2.0f * float(column) / kColumns;
-                const float y = 1.0f - 2.0f * float(row) / kRows;
-                m.vertices.push_back(
-                    {x, y, 0.5f,
-                     0xFF000000u | uint32_t(row * 5 << 8) | uint32_t(column * 2 << 16)});
-            }
-        }
-        for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) {
-                const uint16_t a = uint16_t(row * (kColumns + 1) + column);
-                const uint16_t b = uint16_t(a + 1);
-                const uint16_t c = uint16_t(a + kColumns + 1);
-                const uint16_t d = uint16_t(c + 1);
-                // Clockwise on screen: front faces for Direct3D's default culling.
-                m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
-            }
+    Mesh mesh;
+    for (int row = 0; row <= rows; ++row) {
+        for (int column = 0; column <= columns; ++column) {
+            const float x = extent * (-1.0f + 2.0f * float(column) / float(columns));
+            const float y = extent * (1.0f - 2.0f * float(row) / float(rows));
+            mesh.vertices.push_back({x, y, 0.5f, kMeshColor});
         }
     }
-    return m;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const uint16_t a = uint16_t(row * (columns + 1) + column);
+            const uint16_t b = uint16_t(a + 1);
+            const uint16_t c = uint16_t(a + columns + 1);
+            const uint16_t d = uint16_t(c + 1);
+            // Clockwise on screen: front faces for Direct3D's default culling.
+            mesh.indices.insert(mesh.indices.end(), {a, b, c, b, d, c});
+        }
+    }
+    return mesh;
 }
 
-LuDx9EglTarget *GetTarget(std::string *error)
+Mesh MakeMesh(int kind)
 {
-    static LuDx9EglTarget target;
-    static std::string failure;
-    static const bool created = target.Create(kSize, kSize, &failure);
-    if (!created) {
-        *error = "no EGL device: " + failure;
+    return kind == LU_BENCH_MESH_QUAD ? MakeGrid(1, 1, 16.0f / kSize) : MakeGrid(100, 50, 1.0f);
+}
+
+// Each side draws on its own EGL context, so neither sees GL state the other changed (the
+// device mirrors the GL state it set and would not notice changes made behind its back).
+enum SideType {
+    LU_BENCH_LAYER = 0,
+    LU_BENCH_PLAIN_GL = 1,
+};
+
+LuDx9EglTarget *GetTarget(SideType side, std::string *error)
+{
+    static LuDx9EglTarget targets[2];
+    static std::string failures[2];
+    static const bool created[2] = {targets[0].Create(kSize, kSize, &failures[0]),
+                                    targets[1].Create(kSize, kSize, &failures[1])};
+    if (!created[side]) {
+        *error = "no EGL context: " + failures[side];
         return nullptr;
     }
-    target.MakeCurrent();
-    return &target;
+    if (!targets[side].MakeCurrent()) {
+        *error = "the EGL context cannot be made current";
+        return nullptr;
+    }
+    return &targets[side];
 }
 
 LuD3DMatrix WorldFor(int draw)
@@ -78,162 +109,245 @@ LuD3DMatrix WorldFor(int draw)
     return world;
 }
 
-void BM_Dx9LayerFrame(benchmark::State &state)
+bool ColorNear(uint32_t a, uint32_t b)
 {
-    std::string error;
-    LuDx9EglTarget *target = GetTarget(&error);
-    if (!target) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const Mesh mesh = MakeMesh(int(state.range(1)));
-    const int kDraws = int(state.range(0));
-    LuDx9 *d3d = LuDx9Create(LU_D3D_SDK_VERSION);
-    LuD3DPresentParameters parameters = {};
-    parameters.BackBufferFormat = LU_D3DFMT_A8R8G8B8;
-    parameters.Windowed = 1;
-    parameters.EnableAutoDepthStencil = 1;
-    parameters.AutoDepthStencilFormat = LU_D3DFMT_D24S8;
-    parameters.PresentationInterval = LU_D3DPRESENT_INTERVAL_IMMEDIATE;
-    LuDx9Device *device = nullptr;
-    if (d3d->CreateDevice(0, LU_D3DDEVTYPE_HAL, target, LU_D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                          &parameters, &device) != LU_D3D_OK) {
-        state.SkipWithError("device creation failed");
-        d3d->Release();
-        return;
-    }
-    LuDx9VertexBuffer *vertices = nullptr;
-    LuDx9IndexBuffer *indices = nullptr;
-    const uint32_t vertexBytes = uint32_t(mesh.vertices.size() * sizeof(Vertex));
-    const uint32_t indexBytes = uint32_t(mesh.indices.size() * sizeof(uint16_t));
-    device->CreateVertexBuffer(vertexBytes, LU_D3DUSAGE_WRITEONLY, 0, LU_D3DPOOL_MANAGED,
-                               &vertices);
-    device->CreateIndexBuffer(indexBytes, LU_D3DUSAGE_WRITEONLY, LU_D3DFMT_INDEX16,
-                              LU_D3DPOOL_MANAGED, &indices);
-    void *data = nullptr;
-    vertices->Lock(0, 0, &data, 0);
-    std::memcpy(data, mesh.vertices.data(), vertexBytes);
-    vertices->Unlock();
-    indices->Lock(0, 0, &data, 0);
-    std::memcpy(data, mesh.indices.data(), indexBytes);
-    indices->Unlock();
-
-    device->SetFVF(0x42);
-    device->SetStreamSource(0, vertices, 0, sizeof(Vertex));
-    device->SetIndices(indices);
-    device->SetRenderState(LU_D3DRS_LIGHTING, 0);
-    device->SetTextureStageState(0, LU_D3DTSS_COLOROP, LU_D3DTOP_SELECTARG1);
-    device->SetTextureStageState(0, LU_D3DTSS_COLORARG1, LU_D3DTA_DIFFUSE);
-    device->SetTextureStageState(0, LU_D3DTSS_ALPHAOP, LU_D3DTOP_SELECTARG1);
-    device->SetTextureStageState(0, LU_D3DTSS_ALPHAARG1, LU_D3DTA_DIFFUSE);
-    const uint32_t triangles = uint32_t(mesh.indices.size() / 3);
-    for (auto _ : state) {
-        device->Clear(0, nullptr, LU_D3DCLEAR_TARGET | LU_D3DCLEAR_ZBUFFER, 0xFF202020, 1.0f, 0);
-        device->BeginScene();
-        for (int draw = 0; draw < kDraws; ++draw) {
-            const LuD3DMatrix world = WorldFor(draw);
-            device->SetTransform(LU_D3DTS_WORLD, &world);
-            device->DrawIndexedPrimitive(LU_D3DPT_TRIANGLELIST, 0, 0,
-                                         uint32_t(mesh.vertices.size()), 0, triangles);
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) {
+            return false;
         }
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-        glFinish();
     }
-    state.counters["triangles"] = double(triangles) * kDraws;
-    device->SetStreamSource(0, nullptr, 0, 0);
-    device->SetIndices(nullptr);
-    vertices->Release();
-    indices->Release();
-    device->Release();
-    d3d->Release();
+    return true;
 }
 
-GLuint CompileProgram()
+// Reads the centre pixel of what the target was last given (0xAARRGGBB) and checks it shows
+// the mesh. Waits for the frame, as a read-back does.
+bool PresentedCentreShowsMesh(LuDx9EglTarget &target, std::string *error)
 {
-    const char *vertexSource = "#version 450 core\n"
-                               "layout(location = 0) in vec4 aPosition;\n"
-                               "layout(location = 2) in vec4 aColor;\n"
-                               "uniform mat4 uWvp;\n"
-                               "out vec4 vColor;\n"
-                               "void main()\n{\n"
-                               "    gl_Position = uWvp * vec4(aPosition.xyz, 1.0);\n"
-                               "    vColor = aColor;\n}\n";
-    const char *fragmentSource = "#version 450 core\n"
-                                 "in vec4 vColor;\n"
-                                 "layout(location = 0) out vec4 oColor;\n"
-                                 "void main()\n{\n"
-                                 "    oColor = clamp(vColor, 0.0, 1.0);\n}\n";
-    GLuint program = glCreateProgram();
-    for (auto [type, source] : {std::pair<GLenum, const char *>{GL_VERTEX_SHADER, vertexSource},
-                                {GL_FRAGMENT_SHADER, fragmentSource}}) {
-        GLuint shader = glCreateShader(type);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.DefaultFramebuffer());
+    uint32_t pixel = 0;
+    glReadPixels(kSize / 2, kSize / 2, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    if (!ColorNear(pixel, kMeshColor)) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "centre pixel 0x%08X instead of the mesh's 0x%08X", pixel,
+                      kMeshColor);
+        *error = text;
+        return false;
     }
-    glLinkProgram(program);
-    return program;
+    return true;
 }
 
-void BM_PlainGLFrame(benchmark::State &state)
+// The mesh drawn through the layer: a device with the mesh in managed buffers and the fixed
+// function passing the vertex colour through.
+class LayerScene
 {
-    std::string error;
-    LuDx9EglTarget *target = GetTarget(&error);
-    if (!target) {
-        state.SkipWithError(error.c_str());
-        return;
+public:
+    ~LayerScene()
+    {
+        // Releasing resources deletes GL names: this scene's context must be current.
+        if (m_target) {
+            m_target->MakeCurrent();
+        }
+        if (m_device) {
+            m_device->SetStreamSource(0, nullptr, 0, 0);
+            m_device->SetIndices(nullptr);
+        }
+        if (m_vertices) {
+            m_vertices->Release();
+        }
+        if (m_indices) {
+            m_indices->Release();
+        }
+        if (m_device) {
+            m_device->Release();
+        }
+        if (m_d3d) {
+            m_d3d->Release();
+        }
     }
-    const Mesh mesh = MakeMesh(int(state.range(1)));
-    const int kDraws = int(state.range(0));
-    // Back buffer and depth buffer as framebuffer objects, as the layer has them.
-    GLuint color = 0, depth = 0, framebuffer = 0;
-    glCreateTextures(GL_TEXTURE_2D, 1, &color);
-    glTextureStorage2D(color, 1, GL_RGBA8, kSize, kSize);
-    glCreateTextures(GL_TEXTURE_2D, 1, &depth);
-    glTextureStorage2D(depth, 1, GL_DEPTH24_STENCIL8, kSize, kSize);
-    glCreateFramebuffers(1, &framebuffer);
-    glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, color, 0);
-    glNamedFramebufferTexture(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, depth, 0);
-    GLuint buffers[2] = {};
-    glCreateBuffers(2, buffers);
-    glNamedBufferData(buffers[0], GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)),
-                      mesh.vertices.data(), GL_STATIC_DRAW);
-    glNamedBufferData(buffers[1], GLsizeiptr(mesh.indices.size() * sizeof(uint16_t)),
-                      mesh.indices.data(), GL_STATIC_DRAW);
-    GLuint vao = 0;
-    glCreateVertexArrays(1, &vao);
-    glEnableVertexArrayAttrib(vao, 0);
-    glVertexArrayAttribFormat(vao, 0, 3, GL_FLOAT, GL_FALSE, 0);
-    glVertexArrayAttribBinding(vao, 0, 0);
-    glEnableVertexArrayAttrib(vao, 2);
-    glVertexArrayAttribFormat(vao, 2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 12);
-    glVertexArrayAttribBinding(vao, 2, 0);
-    glVertexArrayVertexBuffer(vao, 0, buffers[0], 0, sizeof(Vertex));
-    glVertexArrayElementBuffer(vao, buffers[1]);
-    const GLuint program = CompileProgram();
-    const GLint wvpLocation = glGetUniformLocation(program, "uWvp");
 
-    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-    glFrontFace(GL_CW);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, kSize, kSize);
-    glUseProgram(program);
-    glBindVertexArray(vao);
-    const LuD3DMatrix identity = WorldFor(0);
-    const GLsizei indexCount = GLsizei(mesh.indices.size());
-    for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    bool Create(LuDx9EglTarget &target, const Mesh &mesh, std::string *error)
+    {
+        m_target = &target;
+        m_mesh = &mesh;
+        m_d3d = LuDx9Create(LU_D3D_SDK_VERSION);
+        if (!m_d3d) {
+            return Fail(error, "LuDx9Create failed");
+        }
+        LuD3DPresentParameters parameters = {};
+        parameters.BackBufferFormat = LU_D3DFMT_A8R8G8B8;
+        parameters.Windowed = 1;
+        parameters.EnableAutoDepthStencil = 1;
+        parameters.AutoDepthStencilFormat = LU_D3DFMT_D24S8;
+        parameters.PresentationInterval = LU_D3DPRESENT_INTERVAL_IMMEDIATE;
+        if (m_d3d->CreateDevice(0, LU_D3DDEVTYPE_HAL, &target,
+                                LU_D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                                &m_device) != LU_D3D_OK) {
+            return Fail(error, "CreateDevice failed");
+        }
+        const uint32_t vertexBytes = uint32_t(mesh.vertices.size() * sizeof(Vertex));
+        const uint32_t indexBytes = uint32_t(mesh.indices.size() * sizeof(uint16_t));
+        if (m_device->CreateVertexBuffer(vertexBytes, LU_D3DUSAGE_WRITEONLY, 0, LU_D3DPOOL_MANAGED,
+                                         &m_vertices) != LU_D3D_OK ||
+            m_device->CreateIndexBuffer(indexBytes, LU_D3DUSAGE_WRITEONLY, LU_D3DFMT_INDEX16,
+                                        LU_D3DPOOL_MANAGED, &m_indices) != LU_D3D_OK) {
+            return Fail(error, "buffer creation failed");
+        }
+        void *data = nullptr;
+        if (m_vertices->Lock(0, 0, &data, 0) != LU_D3D_OK) {
+            return Fail(error, "vertex buffer Lock failed");
+        }
+        std::memcpy(data, mesh.vertices.data(), vertexBytes);
+        if (m_vertices->Unlock() != LU_D3D_OK || m_indices->Lock(0, 0, &data, 0) != LU_D3D_OK) {
+            return Fail(error, "buffer Unlock or index buffer Lock failed");
+        }
+        std::memcpy(data, mesh.indices.data(), indexBytes);
+        if (m_indices->Unlock() != LU_D3D_OK) {
+            return Fail(error, "index buffer Unlock failed");
+        }
+        const bool set =
+            m_device->SetFVF(0x42) == LU_D3D_OK &&
+            m_device->SetStreamSource(0, m_vertices, 0, sizeof(Vertex)) == LU_D3D_OK &&
+            m_device->SetIndices(m_indices) == LU_D3D_OK &&
+            m_device->SetRenderState(LU_D3DRS_LIGHTING, 0) == LU_D3D_OK &&
+            m_device->SetTextureStageState(0, LU_D3DTSS_COLOROP, LU_D3DTOP_SELECTARG1) ==
+                LU_D3D_OK &&
+            m_device->SetTextureStageState(0, LU_D3DTSS_COLORARG1, LU_D3DTA_DIFFUSE) == LU_D3D_OK &&
+            m_device->SetTextureStageState(0, LU_D3DTSS_ALPHAOP, LU_D3DTOP_SELECTARG1) ==
+                LU_D3D_OK &&
+            m_device->SetTextureStageState(0, LU_D3DTSS_ALPHAARG1, LU_D3DTA_DIFFUSE) == LU_D3D_OK;
+        return set || Fail(error, "setting the device's states failed");
+    }
+
+    // One frame of draws, presented and read back; false (with the reason) on any failed call.
+    bool DrawFrame(int draws, std::string *error)
+    {
+        if (m_device->Clear(0, nullptr, LU_D3DCLEAR_TARGET | LU_D3DCLEAR_ZBUFFER, kClearColor, 1.0f,
+                            0) != LU_D3D_OK ||
+            m_device->BeginScene() != LU_D3D_OK) {
+            return Fail(error, "Clear or BeginScene failed");
+        }
+        const uint32_t vertexCount = uint32_t(m_mesh->vertices.size());
+        const uint32_t triangles = m_mesh->Triangles();
+        for (int draw = 0; draw < draws; ++draw) {
+            const LuD3DMatrix world = WorldFor(draw);
+            if (m_device->SetTransform(LU_D3DTS_WORLD, &world) != LU_D3D_OK ||
+                m_device->DrawIndexedPrimitive(LU_D3DPT_TRIANGLELIST, 0, 0, vertexCount, 0,
+                                               triangles) != LU_D3D_OK) {
+                return Fail(error, "SetTransform or DrawIndexedPrimitive failed");
+            }
+        }
+        if (m_device->EndScene() != LU_D3D_OK ||
+            m_device->Present(nullptr, nullptr, nullptr, nullptr) != LU_D3D_OK) {
+            return Fail(error, "EndScene or Present failed");
+        }
+        return PresentedCentreShowsMesh(*m_target, error);
+    }
+
+private:
+    static bool Fail(std::string *error, const char *text)
+    {
+        *error = text;
+        return false;
+    }
+
+    LuDx9EglTarget *m_target = nullptr;
+    const Mesh *m_mesh = nullptr;
+    LuDx9 *m_d3d = nullptr;
+    LuDx9Device *m_device = nullptr;
+    LuDx9VertexBuffer *m_vertices = nullptr;
+    LuDx9IndexBuffer *m_indices = nullptr;
+};
+
+// The same mesh drawn with plain GL 4.5: back and depth buffer as framebuffer objects, as the
+// layer has them, one program doing what the fixed function does here, a blit to present.
+class PlainGLScene
+{
+public:
+    ~PlainGLScene()
+    {
+        // The holders delete the names in this scene's context.
+        if (m_target) {
+            m_target->MakeCurrent();
+            glBindVertexArray(0);
+            glUseProgram(0);
+        }
+    }
+
+    bool Create(LuDx9EglTarget &target, const Mesh &mesh, std::string *error)
+    {
+        m_target = &target;
+        m_mesh = &mesh;
+        GLuint name = 0;
+        glCreateTextures(GL_TEXTURE_2D, 1, &name);
+        m_color.Reset(name);
+        glTextureStorage2D(name, 1, GL_RGBA8, kSize, kSize);
+        glCreateTextures(GL_TEXTURE_2D, 1, &name);
+        m_depth.Reset(name);
+        glTextureStorage2D(name, 1, GL_DEPTH24_STENCIL8, kSize, kSize);
+        glCreateFramebuffers(1, &name);
+        m_framebuffer.Reset(name);
+        glNamedFramebufferTexture(name, GL_COLOR_ATTACHMENT0, m_color.Get(), 0);
+        glNamedFramebufferTexture(name, GL_DEPTH_STENCIL_ATTACHMENT, m_depth.Get(), 0);
+        if (glCheckNamedFramebufferStatus(name, GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            *error = "the framebuffer is incomplete";
+            return false;
+        }
+        glCreateBuffers(1, &name);
+        m_vertexBuffer.Reset(name);
+        glNamedBufferData(name, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)),
+                          mesh.vertices.data(), GL_STATIC_DRAW);
+        glCreateBuffers(1, &name);
+        m_indexBuffer.Reset(name);
+        glNamedBufferData(name, GLsizeiptr(mesh.indices.size() * sizeof(uint16_t)),
+                          mesh.indices.data(), GL_STATIC_DRAW);
+        glCreateVertexArrays(1, &name);
+        m_vertexArray.Reset(name);
+        glEnableVertexArrayAttrib(name, 0);
+        glVertexArrayAttribFormat(name, 0, 3, GL_FLOAT, GL_FALSE, 0);
+        glVertexArrayAttribBinding(name, 0, 0);
+        glEnableVertexArrayAttrib(name, 2);
+        glVertexArrayAttribFormat(name, 2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 12);
+        glVertexArrayAttribBinding(name, 2, 0);
+        glVertexArrayVertexBuffer(name, 0, m_vertexBuffer.Get(), 0, sizeof(Vertex));
+        glVertexArrayElementBuffer(name, m_indexBuffer.Get());
+        if (!CompileProgram(error)) {
+            return false;
+        }
+        m_wvpLocation = glGetUniformLocation(m_program.Get(), "uWvp");
+        if (m_wvpLocation < 0) {
+            *error = "the program has no uWvp";
+            return false;
+        }
+        glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        glFrontFace(GL_CW);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, kSize, kSize);
+        glUseProgram(m_program.Get());
+        glBindVertexArray(m_vertexArray.Get());
+        if (glGetError() != GL_NO_ERROR) {
+            *error = "GL reported an error while setting up";
+            return false;
+        }
+        return true;
+    }
+
+    bool DrawFrame(int draws, std::string *error)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
         glClearColor(0.125f, 0.125f, 0.125f, 1.0f);
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (int draw = 0; draw < kDraws; ++draw) {
+        const LuD3DMatrix identity = WorldFor(0);
+        const GLsizei indexCount = GLsizei(m_mesh->indices.size());
+        for (int draw = 0; draw < draws; ++draw) {
             // World times identity view and projection, as the layer multiplies them.
             const LuD3DMatrix world = WorldFor(draw);
             LuD3DMatrix wvp = identity;
@@ -244,30 +358,203 @@ void BM_PlainGLFrame(benchmark::State &state)
                         world.m[r][2] * identity.m[2][c] + world.m[r][3] * identity.m[3][c];
                 }
             }
-            glProgramUniformMatrix4fv(program, wvpLocation, 1, GL_FALSE, &wvp.m[0][0]);
+            glProgramUniformMatrix4fv(m_program.Get(), m_wvpLocation, 1, GL_FALSE, &wvp.m[0][0]);
             glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
         }
-        glBlitNamedFramebuffer(framebuffer, target->DefaultFramebuffer(), 0, 0, kSize, kSize, 0,
-                               kSize, kSize, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        target->SwapBuffers(0);
-        glFinish();
+        glBlitNamedFramebuffer(m_framebuffer.Get(), m_target->DefaultFramebuffer(), 0, 0, kSize,
+                               kSize, 0, 0, kSize, kSize, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        m_target->SwapBuffers(0);
+        // GL errors latch, so one check per frame covers every call of the frame.
+        if (glGetError() != GL_NO_ERROR) {
+            *error = "GL reported an error while drawing";
+            return false;
+        }
+        return PresentedCentreShowsMesh(*m_target, error);
     }
-    state.counters["triangles"] = double(indexCount / 3) * kDraws;
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDeleteProgram(program);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(2, buffers);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &color);
-    glDeleteTextures(1, &depth);
+
+private:
+    bool CompileProgram(std::string *error)
+    {
+        const char *vertexSource = "#version 450 core\n"
+                                   "layout(location = 0) in vec4 aPosition;\n"
+                                   "layout(location = 2) in vec4 aColor;\n"
+                                   "uniform mat4 uWvp;\n"
+                                   "out vec4 vColor;\n"
+                                   "void main()\n{\n"
+                                   "    gl_Position = uWvp * vec4(aPosition.xyz, 1.0);\n"
+                                   "    vColor = aColor;\n}\n";
+        const char *fragmentSource = "#version 450 core\n"
+                                     "in vec4 vColor;\n"
+                                     "layout(location = 0) out vec4 oColor;\n"
+                                     "void main()\n{\n"
+                                     "    oColor = clamp(vColor, 0.0, 1.0);\n}\n";
+        m_program.Reset(glCreateProgram());
+        for (auto [type, source] : {std::pair<GLenum, const char *>{GL_VERTEX_SHADER, vertexSource},
+                                    {GL_FRAGMENT_SHADER, fragmentSource}}) {
+            const LuDx9GLShader shader(glCreateShader(type));
+            glShaderSource(shader.Get(), 1, &source, nullptr);
+            glCompileShader(shader.Get());
+            GLint compiled = GL_FALSE;
+            glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &compiled);
+            if (!compiled) {
+                *error = "a shader of the plain GL program does not compile";
+                return false;
+            }
+            glAttachShader(m_program.Get(), shader.Get());
+        }
+        glLinkProgram(m_program.Get());
+        GLint linked = GL_FALSE;
+        glGetProgramiv(m_program.Get(), GL_LINK_STATUS, &linked);
+        if (!linked) {
+            *error = "the plain GL program does not link";
+            return false;
+        }
+        return true;
+    }
+
+    LuDx9EglTarget *m_target = nullptr;
+    const Mesh *m_mesh = nullptr;
+    LuDx9GLTexture m_color;
+    LuDx9GLTexture m_depth;
+    LuDx9GLFramebuffer m_framebuffer;
+    LuDx9GLBuffer m_vertexBuffer;
+    LuDx9GLBuffer m_indexBuffer;
+    LuDx9GLVertexArray m_vertexArray;
+    LuDx9GLProgram m_program;
+    GLint m_wvpLocation = -1;
+};
+
+// Arguments of every benchmark here: draws per frame, mesh kind.
+void BM_Dx9LayerFrame(benchmark::State &state)
+{
+    std::string error;
+    LuDx9EglTarget *target = GetTarget(LU_BENCH_LAYER, &error);
+    const Mesh mesh = MakeMesh(int(state.range(1)));
+    const int draws = int(state.range(0));
+    LayerScene scene;
+    if (!target || !scene.Create(*target, mesh, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!scene.DrawFrame(draws, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["triangles"] = double(mesh.Triangles()) * draws;
+}
+
+void BM_PlainGLFrame(benchmark::State &state)
+{
+    std::string error;
+    LuDx9EglTarget *target = GetTarget(LU_BENCH_PLAIN_GL, &error);
+    const Mesh mesh = MakeMesh(int(state.range(1)));
+    const int draws = int(state.range(0));
+    PlainGLScene scene;
+    if (!target || !scene.Create(*target, mesh, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!scene.DrawFrame(draws, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["triangles"] = double(mesh.Triangles()) * draws;
+}
+
+// Both sides in turn within each iteration, so changes in machine load hit both alike. The
+// counters give each side's mean frame time, their ratio, and the layer's cost per draw over
+// plain GL (both sides' frames include the same clear, present copy and read-back).
+void BM_LayerOverPlainGL(benchmark::State &state)
+{
+    std::string error;
+    const Mesh mesh = MakeMesh(int(state.range(1)));
+    const int draws = int(state.range(0));
+    LuDx9EglTarget *layerTarget = GetTarget(LU_BENCH_LAYER, &error);
+    LayerScene layer;
+    if (!layerTarget || !layer.Create(*layerTarget, mesh, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    LuDx9EglTarget *plainTarget = GetTarget(LU_BENCH_PLAIN_GL, &error);
+    PlainGLScene plain;
+    if (!plainTarget || !plain.Create(*plainTarget, mesh, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double layerSeconds = 0;
+    double plainSeconds = 0;
+    for (auto _ : state) {
+        if (!layerTarget->MakeCurrent()) {
+            state.SkipWithError("the layer's context cannot be made current");
+            break;
+        }
+        const Clock::time_point layerStart = Clock::now();
+        if (!layer.DrawFrame(draws, &error)) {
+            state.SkipWithError(("layer: " + error).c_str());
+            break;
+        }
+        const Clock::time_point layerEnd = Clock::now();
+        if (!plainTarget->MakeCurrent()) {
+            state.SkipWithError("the plain GL context cannot be made current");
+            break;
+        }
+        const Clock::time_point plainStart = Clock::now();
+        if (!plain.DrawFrame(draws, &error)) {
+            state.SkipWithError(("plain GL: " + error).c_str());
+            break;
+        }
+        const Clock::time_point plainEnd = Clock::now();
+        layerSeconds += std::chrono::duration<double>(layerEnd - layerStart).count();
+        plainSeconds += std::chrono::duration<double>(plainEnd - plainStart).count();
+    }
+    const double iterations = double(state.iterations());
+    if (iterations > 0 && plainSeconds > 0) {
+        state.counters["layer_ms"] = layerSeconds * 1e3 / iterations;
+        state.counters["gl_ms"] = plainSeconds * 1e3 / iterations;
+        state.counters["ratio"] = layerSeconds / plainSeconds;
+        state.counters["extra_us_per_draw"] =
+            (layerSeconds - plainSeconds) * 1e6 / (iterations * double(draws));
+    }
 }
 
 } // namespace
 
-// Arguments: draws per frame, mesh columns.
-BENCHMARK(BM_PlainGLFrame)->Args({100, 100})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dx9LayerFrame)->Args({100, 100})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGLFrame)->Args({100, 100})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainGLFrame)->Args({1000, 2})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dx9LayerFrame)->Args({1000, 2})->UseRealTime()->Unit(benchmark::kMillisecond);
+// Warm-up: the first GL work of the process pays one-time costs (Mesa compiling its shader
+// variants, first allocations in the driver) that would land on whichever benchmark ran first.
+// This run takes them; its figures are not compared with anything.
+BENCHMARK(BM_PlainGLFrame)
+    ->Name("WarmUp_PlainGLFrame")
+    ->Args({100, LU_BENCH_MESH_GRID})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PlainGLFrame)
+    ->Args({100, LU_BENCH_MESH_GRID})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dx9LayerFrame)
+    ->Args({100, LU_BENCH_MESH_GRID})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGLFrame)
+    ->Args({1000, LU_BENCH_MESH_QUAD})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dx9LayerFrame)
+    ->Args({1000, LU_BENCH_MESH_QUAD})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// The ratios: the large mesh (GPU-bound) and the small draws (per-call overhead).
+BENCHMARK(BM_LayerOverPlainGL)
+    ->Args({100, LU_BENCH_MESH_GRID})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerOverPlainGL)
+    ->Args({1000, LU_BENCH_MESH_QUAD})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

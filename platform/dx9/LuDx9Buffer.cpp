@@ -23,10 +23,7 @@ LuDx9Buffer::~LuDx9Buffer()
 
 void LuDx9Buffer::ReleaseGL()
 {
-    if (m_gl) {
-        glDeleteBuffers(1, &m_gl);
-        m_gl = 0;
-    }
+    m_gl.Reset();
 }
 
 bool LuDx9Buffer::Create()
@@ -36,10 +33,12 @@ bool LuDx9Buffer::Create()
     } catch (const std::bad_alloc &) {
         return false;
     }
-    glCreateBuffers(1, &m_gl);
+    GLuint name = 0;
+    glCreateBuffers(1, &name);
+    m_gl.Reset(name);
     const GLenum usage = (m_usage & LU_D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    glNamedBufferData(m_gl, GLsizeiptr(m_size), m_data.data(), usage);
-    return m_gl != 0;
+    glNamedBufferData(name, GLsizeiptr(m_size), m_data.data(), usage);
+    return name != 0;
 }
 
 LuHResult LuDx9Buffer::Lock(uint32_t offset, uint32_t size, void **data, uint32_t flags)
@@ -79,10 +78,10 @@ LuHResult LuDx9Buffer::Unlock()
         return LU_D3D_OK;
     }
     if ((m_lockFlags & LU_D3DLOCK_DISCARD) && (m_usage & LU_D3DUSAGE_DYNAMIC)) {
-        glNamedBufferData(m_gl, GLsizeiptr(m_size), nullptr, GL_DYNAMIC_DRAW);
-        glNamedBufferSubData(m_gl, 0, GLsizeiptr(m_size), m_data.data());
+        glNamedBufferData(m_gl.Get(), GLsizeiptr(m_size), nullptr, GL_DYNAMIC_DRAW);
+        glNamedBufferSubData(m_gl.Get(), 0, GLsizeiptr(m_size), m_data.data());
     } else {
-        glNamedBufferSubData(m_gl, GLintptr(m_lockOffset), GLsizeiptr(m_lockSize),
+        glNamedBufferSubData(m_gl.Get(), GLintptr(m_lockOffset), GLsizeiptr(m_lockSize),
                              m_data.data() + m_lockOffset);
     }
     return LU_D3D_OK;

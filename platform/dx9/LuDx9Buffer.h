@@ -3,6 +3,7 @@
 // first, so the GPU can keep reading the old contents).
 #pragma once
 
+#include "LuDx9GLName.h"
 #include "LuDx9Resource.h"
 
 #include <vector>
@@ -29,12 +30,12 @@ protected:
 
 private:
     friend class LuDx9Device;
-    uint32_t GLName() const { return m_gl; }
+    uint32_t GLName() const { return m_gl.Get(); }
     uint32_t Size() const { return m_size; }
     // Identity for binding caches; unlike GL names it is never reused.
     uint64_t Serial() const { return m_serial; }
 
-    uint32_t m_gl = 0;
+    LuDx9GLBuffer m_gl;
     uint64_t m_serial;
     std::vector<uint8_t> m_data;
     bool m_locked = false;

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <epoxy/gl.h>
+#include <initializer_list>
 
 namespace {
 
@@ -64,16 +65,8 @@ LuDx9Device::~LuDx9Device()
     }
     m_ffCache.ReleaseGL();
     ReleaseShaderPrograms();
-    const GLuint framebuffers[] = {m_framebuffer, m_readFramebuffer, m_copyFramebuffer,
-                                   m_presentFramebuffer};
-    glDeleteFramebuffers(4, framebuffers);
-    glDeleteSamplers(GLsizei(kSamplerSlots), m_samplers);
-    if (m_upVertexBuffer) {
-        glDeleteBuffers(1, &m_upVertexBuffer);
-    }
-    if (m_upIndexBuffer) {
-        glDeleteBuffers(1, &m_upIndexBuffer);
-    }
+    // The device's own framebuffers, samplers and upload buffers go with their holders, right
+    // after this body, while the context is still current.
 }
 
 void LuDx9Device::RegisterResource(LuDx9Resource *resource)
@@ -117,11 +110,17 @@ LuHResult LuDx9Device::Initialize(LuD3DPresentParameters *parameters)
 
 void LuDx9Device::InitGL()
 {
-    glCreateFramebuffers(1, &m_framebuffer);
-    glCreateFramebuffers(1, &m_readFramebuffer);
-    glCreateFramebuffers(1, &m_copyFramebuffer);
-    glCreateFramebuffers(1, &m_presentFramebuffer);
-    glCreateSamplers(GLsizei(kSamplerSlots), m_samplers);
+    for (LuDx9GLFramebuffer *framebuffer :
+         {&m_framebuffer, &m_readFramebuffer, &m_copyFramebuffer, &m_presentFramebuffer}) {
+        GLuint name = 0;
+        glCreateFramebuffers(1, &name);
+        framebuffer->Reset(name);
+    }
+    GLuint samplers[kSamplerSlots] = {};
+    glCreateSamplers(GLsizei(kSamplerSlots), samplers);
+    for (uint32_t slot = 0; slot < kSamplerSlots; ++slot) {
+        m_samplers[slot].Reset(samplers[slot]);
+    }
     m_hasAnisotropy = epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
                       epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
 }
@@ -142,7 +141,11 @@ void LuDx9Device::SyncGlobalGLState()
     glDisable(GL_FRAMEBUFFER_SRGB);
     glDisable(GL_PRIMITIVE_RESTART);
     glDisable(GL_RASTERIZER_DISCARD);
-    glBindSamplers(0, GLsizei(kSamplerSlots), m_samplers);
+    GLuint samplers[kSamplerSlots];
+    for (uint32_t slot = 0; slot < kSamplerSlots; ++slot) {
+        samplers[slot] = m_samplers[slot].Get();
+    }
+    glBindSamplers(0, GLsizei(kSamplerSlots), samplers);
     m_dirty = DIRTY_ALL;
     m_dirtyTextures = (1u << kSamplerSlots) - 1;
     m_currentProgram = ~0u;
@@ -210,14 +213,14 @@ LuHResult LuDx9Device::CreateSwapChainSurfaces(LuD3DPresentParameters *parameter
             return LU_D3DERR_OUTOFVIDEOMEMORY;
         }
     }
-    AttachSurface(m_presentFramebuffer, GL_COLOR_ATTACHMENT0, m_backBuffer);
+    AttachSurface(m_presentFramebuffer.Get(), GL_COLOR_ATTACHMENT0, m_backBuffer);
     return LU_D3D_OK;
 }
 
 void LuDx9Device::ReleaseSwapChainSurfaces()
 {
     if (m_presentFramebuffer) {
-        AttachSurface(m_presentFramebuffer, GL_COLOR_ATTACHMENT0, nullptr);
+        AttachSurface(m_presentFramebuffer.Get(), GL_COLOR_ATTACHMENT0, nullptr);
     }
     if (m_backBuffer) {
         m_backBuffer->Release();
@@ -388,9 +391,9 @@ LuHResult LuDx9Device::Present(const LuD3DRect *sourceRect, const LuD3DRect *des
     // so the copy flips.
     const bool sameSize = (src.right - src.left) == (dst.right - dst.left) &&
                           (src.bottom - src.top) == (dst.bottom - dst.top);
-    glBlitNamedFramebuffer(m_presentFramebuffer, m_target->DefaultFramebuffer(), src.left, src.top,
-                           src.right, src.bottom, dst.left, targetHeight - dst.top, dst.right,
-                           targetHeight - dst.bottom, GL_COLOR_BUFFER_BIT,
+    glBlitNamedFramebuffer(m_presentFramebuffer.Get(), m_target->DefaultFramebuffer(), src.left,
+                           src.top, src.right, src.bottom, dst.left, targetHeight - dst.top,
+                           dst.right, targetHeight - dst.bottom, GL_COLOR_BUFFER_BIT,
                            sameSize ? GL_NEAREST : GL_LINEAR);
     if (!(m_backBuffer->Image()->Format().flags & LU_DX9_FMT_ALPHA)) {
         // The X channel of an X8R8G8B8 back buffer holds whatever was drawn; a window that

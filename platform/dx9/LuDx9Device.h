@@ -14,6 +14,7 @@
 #include "LuD3DTypes.h"
 #include "LuDx9.h"
 #include "LuDx9FixedFunction.h"
+#include "LuDx9GLName.h"
 #include "LuDx9StateDefaults.h"
 #include "LuDx9Unknown.h"
 
@@ -222,8 +223,8 @@ private:
     void ApplyVertexInput(bool indexed);
     void MarkTargetsRendered();
     void AttachSurface(uint32_t framebuffer, uint32_t attachment, LuDx9Surface *surface);
-    uint32_t UploadStream(uint32_t &buffer, uint32_t &capacity, uint32_t &offset, const void *data,
-                          uint32_t size);
+    uint32_t UploadStream(LuDx9GLBuffer &buffer, uint32_t &capacity, uint32_t &offset,
+                          const void *data, uint32_t size);
     LuHResult ValidateDraw(LuD3DPrimitiveType type, uint32_t primitiveCount, uint32_t *vertexCount);
     // True when every stream the declaration reads is bound and holds vertices first..last,
     // so GL never reads outside a buffer.
@@ -313,11 +314,11 @@ private:
     uint32_t m_dirtySamplers = 0;
     uint32_t m_dirtyTextures = 0;
     uint32_t m_autoGenTextures = 0; // slots holding textures that generate their mips
-    uint32_t m_framebuffer = 0;
-    uint32_t m_readFramebuffer = 0;
-    uint32_t m_copyFramebuffer = 0;
-    uint32_t m_presentFramebuffer = 0;
-    uint32_t m_samplers[kSamplerSlots] = {};
+    LuDx9GLFramebuffer m_framebuffer;
+    LuDx9GLFramebuffer m_readFramebuffer;
+    LuDx9GLFramebuffer m_copyFramebuffer;
+    LuDx9GLFramebuffer m_presentFramebuffer;
+    LuDx9GLSampler m_samplers[kSamplerSlots];
     uint32_t m_currentProgram = 0;
     uint64_t m_currentDeclaration = 0;      // serial of the declaration whose VAO is bound
     bool m_programWritesAllTargets = false; // fixed function writes render target 0 only
@@ -326,7 +327,9 @@ private:
     float m_wvp[16];
     uint64_t m_wvpSerial = 1;
     uint64_t m_constantSerial = 1;
-    uint32_t m_upVertexBuffer = 0, m_upVertexCapacity = 0, m_upVertexOffset = 0;
-    uint32_t m_upIndexBuffer = 0, m_upIndexCapacity = 0, m_upIndexOffset = 0;
+    LuDx9GLBuffer m_upVertexBuffer;
+    uint32_t m_upVertexCapacity = 0, m_upVertexOffset = 0;
+    LuDx9GLBuffer m_upIndexBuffer;
+    uint32_t m_upIndexCapacity = 0, m_upIndexOffset = 0;
     bool m_hasAnisotropy = false;
 };

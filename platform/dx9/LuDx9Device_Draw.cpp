@@ -184,19 +184,19 @@ void LuDx9Device::ApplyFramebuffer()
 {
     GLenum drawBuffers[LU_DX9_MAX_RENDER_TARGETS];
     for (uint32_t i = 0; i < LU_DX9_MAX_RENDER_TARGETS; ++i) {
-        AttachSurface(m_framebuffer, GL_COLOR_ATTACHMENT0 + i, m_renderTargets[i]);
+        AttachSurface(m_framebuffer.Get(), GL_COLOR_ATTACHMENT0 + i, m_renderTargets[i]);
         drawBuffers[i] = m_renderTargets[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
     }
-    glNamedFramebufferDrawBuffers(m_framebuffer, LU_DX9_MAX_RENDER_TARGETS, drawBuffers);
+    glNamedFramebufferDrawBuffers(m_framebuffer.Get(), LU_DX9_MAX_RENDER_TARGETS, drawBuffers);
     const bool stencil =
         m_depthStencil && (m_depthStencil->Image()->Format().flags & LU_DX9_FMT_STENCIL);
     if (stencil) {
-        AttachSurface(m_framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, m_depthStencil);
+        AttachSurface(m_framebuffer.Get(), GL_DEPTH_STENCIL_ATTACHMENT, m_depthStencil);
     } else {
-        AttachSurface(m_framebuffer, GL_STENCIL_ATTACHMENT, nullptr);
-        AttachSurface(m_framebuffer, GL_DEPTH_ATTACHMENT, m_depthStencil);
+        AttachSurface(m_framebuffer.Get(), GL_STENCIL_ATTACHMENT, nullptr);
+        AttachSurface(m_framebuffer.Get(), GL_DEPTH_ATTACHMENT, m_depthStencil);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
 }
 
 void LuDx9Device::ApplyViewport()
@@ -353,7 +353,7 @@ void LuDx9Device::ApplyColorMask()
 void LuDx9Device::ApplySampler(uint32_t slot)
 {
     const uint32_t *s = m_samplerStates[slot];
-    const GLuint sampler = m_samplers[slot];
+    const GLuint sampler = m_samplers[slot].Get();
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GLint(AddressMode(s[LU_D3DSAMP_ADDRESSU])));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GLint(AddressMode(s[LU_D3DSAMP_ADDRESSV])));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GLint(AddressMode(s[LU_D3DSAMP_ADDRESSW])));
@@ -478,9 +478,9 @@ bool LuDx9Device::ApplyProgram()
         return false;
     }
     LuDx9FfProgram &program = *m_ffProgram;
-    if (m_currentProgram != program.program) {
-        glUseProgram(program.program);
-        m_currentProgram = program.program;
+    if (m_currentProgram != program.program.Get()) {
+        glUseProgram(program.program.Get());
+        m_currentProgram = program.program.Get();
     }
     if (m_dirty & DIRTY_TRANSFORM) {
         LuD3DMatrix worldView, wvp;
@@ -492,18 +492,18 @@ bool LuDx9Device::ApplyProgram()
     }
     if (program.wvpSerial != m_wvpSerial) {
         // The row-major matrix read column-major is its transpose: uWvp * v == v * M.
-        glProgramUniformMatrix4fv(program.program, program.locWvp, 1, GL_FALSE, m_wvp);
+        glProgramUniformMatrix4fv(program.program.Get(), program.locWvp, 1, GL_FALSE, m_wvp);
         program.wvpSerial = m_wvpSerial;
     }
     if (program.constantSerial != m_constantSerial) {
         float color[4];
         ColorToFloats(m_renderStates[LU_D3DRS_TEXTUREFACTOR], color);
-        glProgramUniform4fv(program.program, program.locTFactor, 1, color);
+        glProgramUniform4fv(program.program.Get(), program.locTFactor, 1, color);
         ColorToFloats(m_renderStates[LU_D3DRS_AMBIENT], color);
-        glProgramUniform4fv(program.program, program.locAmbient, 1, color);
-        glProgramUniform1f(program.program, program.locAlphaRef,
+        glProgramUniform4fv(program.program.Get(), program.locAmbient, 1, color);
+        glProgramUniform1f(program.program.Get(), program.locAlphaRef,
                            float(m_renderStates[LU_D3DRS_ALPHAREF] & 0xFF));
-        glProgramUniform4f(program.program, program.locViewport, float(m_viewport.X),
+        glProgramUniform4f(program.program.Get(), program.locViewport, float(m_viewport.X),
                            float(m_viewport.Y), float(m_viewport.Width), float(m_viewport.Height));
         program.constantSerial = m_constantSerial;
     }
@@ -514,7 +514,7 @@ void LuDx9Device::ApplyVertexInput(bool indexed)
 {
     LuDx9VertexDeclaration &declaration = *m_declaration;
     if (m_currentDeclaration != declaration.m_serial) {
-        glBindVertexArray(declaration.m_vao);
+        glBindVertexArray(declaration.m_vao.Get());
         m_currentDeclaration = declaration.m_serial;
     }
     for (uint32_t bits = declaration.m_streamMask; bits;) {
@@ -525,7 +525,7 @@ void LuDx9Device::ApplyVertexInput(bool indexed)
         if (declaration.m_boundSerial[stream] != serial ||
             declaration.m_boundOffset[stream] != source.offset ||
             declaration.m_boundStride[stream] != source.stride) {
-            glVertexArrayVertexBuffer(declaration.m_vao, stream,
+            glVertexArrayVertexBuffer(declaration.m_vao.Get(), stream,
                                       source.buffer ? source.buffer->GLName() : 0,
                                       GLintptr(source.offset), GLsizei(source.stride));
             declaration.m_boundSerial[stream] = serial;
@@ -536,7 +536,8 @@ void LuDx9Device::ApplyVertexInput(bool indexed)
     if (indexed) {
         const uint64_t serial = m_indices ? m_indices->Serial() : 0;
         if (declaration.m_boundIndexSerial != serial) {
-            glVertexArrayElementBuffer(declaration.m_vao, m_indices ? m_indices->GLName() : 0);
+            glVertexArrayElementBuffer(declaration.m_vao.Get(),
+                                       m_indices ? m_indices->GLName() : 0);
             declaration.m_boundIndexSerial = serial;
         }
     }
@@ -613,7 +614,7 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         ApplyFramebuffer();
         m_dirty &= ~uint32_t(DIRTY_FRAMEBUFFER);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
     }
     GLbitfield mask = 0;
     if (flags & LU_D3DCLEAR_TARGET) {
@@ -780,24 +781,26 @@ LuHResult LuDx9Device::DrawIndexedPrimitive(LuD3DPrimitiveType type, int32_t bas
     return LU_D3D_OK;
 }
 
-uint32_t LuDx9Device::UploadStream(uint32_t &buffer, uint32_t &capacity, uint32_t &offset,
+uint32_t LuDx9Device::UploadStream(LuDx9GLBuffer &buffer, uint32_t &capacity, uint32_t &offset,
                                    const void *data, uint32_t size)
 {
     // One growing buffer written front to back; when full it is orphaned and restarted, so
     // draws still reading the old storage are not disturbed.
     if (!buffer) {
-        glCreateBuffers(1, &buffer);
+        GLuint name = 0;
+        glCreateBuffers(1, &name);
+        buffer.Reset(name);
     }
     if (size > capacity) {
         capacity = std::max(size, std::max(capacity * 2, 1u << 20));
-        glNamedBufferData(buffer, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        glNamedBufferData(buffer.Get(), GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
         offset = 0;
     } else if (uint64_t(offset) + size > capacity) {
-        glNamedBufferData(buffer, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+        glNamedBufferData(buffer.Get(), GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
         offset = 0;
     }
     const uint32_t at = offset;
-    glNamedBufferSubData(buffer, GLintptr(at), GLsizeiptr(size), data);
+    glNamedBufferSubData(buffer.Get(), GLintptr(at), GLsizeiptr(size), data);
     offset = (at + size + 15) & ~15u;
     return at;
 }
@@ -825,8 +828,8 @@ LuHResult LuDx9Device::DrawPrimitiveUP(LuD3DPrimitiveType type, uint32_t primiti
     }
     const uint32_t offset = UploadStream(m_upVertexBuffer, m_upVertexCapacity, m_upVertexOffset,
                                          vertexData, vertexCount * stride);
-    glVertexArrayVertexBuffer(m_declaration->m_vao, 0, m_upVertexBuffer, GLintptr(offset),
-                              GLsizei(stride));
+    glVertexArrayVertexBuffer(m_declaration->m_vao.Get(), 0, m_upVertexBuffer.Get(),
+                              GLintptr(offset), GLsizei(stride));
     m_declaration->m_boundSerial[0] = kUserPointerSerial;
     glDrawArrays(PrimitiveMode(type), 0, GLsizei(vertexCount));
     MarkTargetsRendered();
@@ -873,10 +876,10 @@ LuHResult LuDx9Device::DrawIndexedPrimitiveUP(LuD3DPrimitiveType type, uint32_t 
                      (minVertexIndex + numVertices) * stride);
     const uint32_t indexOffset = UploadStream(m_upIndexBuffer, m_upIndexCapacity, m_upIndexOffset,
                                               indexData, indexCount * indexSize);
-    glVertexArrayVertexBuffer(m_declaration->m_vao, 0, m_upVertexBuffer, GLintptr(vertexOffset),
-                              GLsizei(stride));
+    glVertexArrayVertexBuffer(m_declaration->m_vao.Get(), 0, m_upVertexBuffer.Get(),
+                              GLintptr(vertexOffset), GLsizei(stride));
     m_declaration->m_boundSerial[0] = kUserPointerSerial;
-    glVertexArrayElementBuffer(m_declaration->m_vao, m_upIndexBuffer);
+    glVertexArrayElementBuffer(m_declaration->m_vao.Get(), m_upIndexBuffer.Get());
     m_declaration->m_boundIndexSerial = kUserPointerSerial;
     glDrawElements(PrimitiveMode(type), GLsizei(indexCount),
                    indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,

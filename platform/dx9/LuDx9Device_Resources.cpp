@@ -451,16 +451,16 @@ LuHResult LuDx9Device::StretchRect(LuDx9Surface *source, const LuD3DRect *source
     } else if (!(sourceFlags & LU_DX9_FMT_RENDERTARGET) || !(destFlags & LU_DX9_FMT_RENDERTARGET)) {
         return LU_D3DERR_INVALIDCALL;
     }
-    AttachSurface(m_readFramebuffer, attachment, source);
-    AttachSurface(m_copyFramebuffer, attachment, destination);
+    AttachSurface(m_readFramebuffer.Get(), attachment, source);
+    AttachSurface(m_copyFramebuffer.Get(), attachment, destination);
     glDisable(GL_SCISSOR_TEST);
     m_dirty |= DIRTY_SCISSOR;
     // Both surfaces keep their top row in GL row 0, so rectangles carry over unchanged.
-    glBlitNamedFramebuffer(m_readFramebuffer, m_copyFramebuffer, sr.left, sr.top, sr.right,
-                           sr.bottom, dr.left, dr.top, dr.right, dr.bottom, mask,
+    glBlitNamedFramebuffer(m_readFramebuffer.Get(), m_copyFramebuffer.Get(), sr.left, sr.top,
+                           sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, mask,
                            filter == LU_D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    AttachSurface(m_readFramebuffer, attachment, nullptr);
-    AttachSurface(m_copyFramebuffer, attachment, nullptr);
+    AttachSurface(m_readFramebuffer.Get(), attachment, nullptr);
+    AttachSurface(m_copyFramebuffer.Get(), attachment, nullptr);
     destination->MarkChanged();
     return LU_D3D_OK;
 }
@@ -475,7 +475,7 @@ LuHResult LuDx9Device::ColorFill(LuDx9Surface *surface, const LuD3DRect *rect, L
     if (rect && !RectInside(*rect, surface->Desc().Width, surface->Desc().Height)) {
         return LU_D3DERR_INVALIDCALL;
     }
-    AttachSurface(m_copyFramebuffer, GL_COLOR_ATTACHMENT0, surface);
+    AttachSurface(m_copyFramebuffer.Get(), GL_COLOR_ATTACHMENT0, surface);
     if (rect) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
@@ -486,8 +486,8 @@ LuHResult LuDx9Device::ColorFill(LuDx9Surface *surface, const LuD3DRect *rect, L
     const GLfloat rgba[4] = {float((color >> 16) & 0xFF) / 255.0f,
                              float((color >> 8) & 0xFF) / 255.0f, float(color & 0xFF) / 255.0f,
                              float((color >> 24) & 0xFF) / 255.0f};
-    glClearNamedFramebufferfv(m_copyFramebuffer, GL_COLOR, 0, rgba);
-    AttachSurface(m_copyFramebuffer, GL_COLOR_ATTACHMENT0, nullptr);
+    glClearNamedFramebufferfv(m_copyFramebuffer.Get(), GL_COLOR, 0, rgba);
+    AttachSurface(m_copyFramebuffer.Get(), GL_COLOR_ATTACHMENT0, nullptr);
     m_dirty |= DIRTY_SCISSOR | DIRTY_COLORMASK;
     surface->MarkChanged();
     return LU_D3D_OK;

@@ -20,8 +20,12 @@ LuDx9EglTarget::~LuDx9EglTarget()
         EGLDisplay display = static_cast<EGLDisplay>(m_display);
         if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE,
                            static_cast<EGLContext>(m_context))) {
-            glDeleteFramebuffers(1, &m_framebuffer);
-            glDeleteRenderbuffers(1, &m_colorBuffer);
+            m_framebuffer.Reset();
+            m_colorBuffer.Reset();
+        } else {
+            // Without the context the names cannot be deleted; they go with it below.
+            m_framebuffer.Release();
+            m_colorBuffer.Release();
         }
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, static_cast<EGLContext>(m_context));
@@ -78,8 +82,11 @@ bool LuDx9EglTarget::Create(int width, int height, std::string *error)
     }
     m_display = display;
     m_context = context;
-    glCreateFramebuffers(1, &m_framebuffer);
-    glCreateRenderbuffers(1, &m_colorBuffer);
+    GLuint name = 0;
+    glCreateFramebuffers(1, &name);
+    m_framebuffer.Reset(name);
+    glCreateRenderbuffers(1, &name);
+    m_colorBuffer.Reset(name);
     Resize(width, height);
     return true;
 }
@@ -88,9 +95,9 @@ void LuDx9EglTarget::Resize(int width, int height)
 {
     m_width = width;
     m_height = height;
-    glNamedRenderbufferStorage(m_colorBuffer, GL_RGBA8, width, height);
-    glNamedFramebufferRenderbuffer(m_framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                   m_colorBuffer);
+    glNamedRenderbufferStorage(m_colorBuffer.Get(), GL_RGBA8, width, height);
+    glNamedFramebufferRenderbuffer(m_framebuffer.Get(), GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                   m_colorBuffer.Get());
 }
 
 bool LuDx9EglTarget::MakeCurrent()
@@ -127,10 +134,10 @@ bool LuDx9EglTarget::ReadPresented(std::vector<uint32_t> &pixels)
         return false;
     }
     std::vector<uint32_t> rows(size_t(m_width) * m_height);
-    glNamedFramebufferReadBuffer(m_framebuffer, GL_COLOR_ATTACHMENT0);
+    glNamedFramebufferReadBuffer(m_framebuffer.Get(), GL_COLOR_ATTACHMENT0);
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer.Get());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));

@@ -4,6 +4,7 @@
 
 #include "ILuDx9Target.h"
 #include "LuDx9API.h"
+#include "LuDx9GLName.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,7 @@ public:
     void Resize(int width, int height);
 
     bool MakeCurrent() override;
-    unsigned int DefaultFramebuffer() override { return m_framebuffer; }
+    unsigned int DefaultFramebuffer() override { return m_framebuffer.Get(); }
     void GetSize(int &width, int &height) override;
     bool SwapBuffers(int interval) override;
 
@@ -36,8 +37,8 @@ public:
 private:
     void *m_display = nullptr;
     void *m_context = nullptr;
-    unsigned int m_framebuffer = 0;
-    unsigned int m_colorBuffer = 0;
+    LuDx9GLFramebuffer m_framebuffer;
+    LuDx9GLRenderbuffer m_colorBuffer;
     int m_width = 0;
     int m_height = 0;
     int m_swapCount = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <utility>
 
 bool operator==(const LuDx9FfKey &a, const LuDx9FfKey &b)
 {
@@ -161,20 +162,20 @@ std::string MaterialSource(uint8_t source, const LuDx9FfKey &key)
     return "vec4(0.0)"; // the device has no material: material colours are zero
 }
 
-GLuint Compile(GLenum type, const std::string &source)
+// The compiled shader; an empty holder when GL rejects the source.
+LuDx9GLShader Compile(GLenum type, const std::string &source)
 {
-    GLuint shader = glCreateShader(type);
+    LuDx9GLShader shader(glCreateShader(type));
     const char *text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
+    glShaderSource(shader.Get(), 1, &text, nullptr);
+    glCompileShader(shader.Get());
     GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        glGetShaderInfoLog(shader.Get(), sizeof(log) - 1, nullptr, log);
         std::fprintf(stderr, "LuDx9: fixed-function shader failed to compile: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
+        return LuDx9GLShader();
     }
     return shader;
 }
@@ -360,11 +361,6 @@ LuDx9FfCache::~LuDx9FfCache()
 
 void LuDx9FfCache::ReleaseGL()
 {
-    for (auto &entry : m_programs) {
-        if (entry.second.program) {
-            glDeleteProgram(entry.second.program);
-        }
-    }
     m_programs.clear();
 }
 
@@ -375,29 +371,26 @@ LuDx9FfProgram *LuDx9FfCache::Get(const LuDx9FfKey &key)
         return found->second.program ? &found->second : nullptr;
     }
     LuDx9FfProgram &entry = m_programs[key];
-    GLuint vs = Compile(GL_VERTEX_SHADER, LuDx9FfVertexSource(key));
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, LuDx9FfFragmentSource(key));
+    const LuDx9GLShader vs = Compile(GL_VERTEX_SHADER, LuDx9FfVertexSource(key));
+    const LuDx9GLShader fs = Compile(GL_FRAGMENT_SHADER, LuDx9FfFragmentSource(key));
     if (!vs || !fs) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
         return nullptr;
     }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
+    LuDx9GLProgram linked(glCreateProgram());
+    const GLuint program = linked.Get();
+    glAttachShader(program, vs.Get());
+    glAttachShader(program, fs.Get());
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
         glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
         std::fprintf(stderr, "LuDx9: fixed-function program failed to link: %s\n", log);
-        glDeleteProgram(program);
         return nullptr;
     }
-    entry.program = program;
+    // The shaders are deleted when their holders go; the program keeps them while it lives.
+    entry.program = std::move(linked);
     entry.locWvp = glGetUniformLocation(program, "uWvp");
     entry.locTFactor = glGetUniformLocation(program, "uTFactor");
     entry.locAmbient = glGetUniformLocation(program, "uAmbient");

@@ -3,6 +3,8 @@
 // Layer-internal.
 #pragma once
 
+#include "LuDx9GLName.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,7 +53,7 @@ struct LuDx9FfKeyHash
 // holds, so uniforms are only sent when the device's values changed.
 struct LuDx9FfProgram
 {
-    uint32_t program = 0;
+    LuDx9GLProgram program;
     int32_t locWvp = -1;
     int32_t locTFactor = -1;
     int32_t locAmbient = -1;

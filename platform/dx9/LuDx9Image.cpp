@@ -59,18 +59,20 @@ bool LuDx9Image::Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, 
     if (withGL) {
         for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
         }
-        glCreateTextures(GLTarget(), 1, &m_gl);
+        GLuint name = 0;
+        glCreateTextures(GLTarget(), 1, &name);
+        m_gl.Reset(name);
         if (m_kind == LU_DX9_IMAGE_3D) {
-            glTextureStorage3D(m_gl, GLsizei(m_levels), format.glInternalFormat, GLsizei(width),
-                               GLsizei(height), GLsizei(m_depth));
+            glTextureStorage3D(m_gl.Get(), GLsizei(m_levels), format.glInternalFormat,
+                               GLsizei(width), GLsizei(height), GLsizei(m_depth));
         } else {
-            glTextureStorage2D(m_gl, GLsizei(m_levels), format.glInternalFormat, GLsizei(width),
-                               GLsizei(height));
+            glTextureStorage2D(m_gl.Get(), GLsizei(m_levels), format.glInternalFormat,
+                               GLsizei(width), GLsizei(height));
         }
         if (!(format.flags & LU_DX9_FMT_DEPTH)) {
             const GLint swizzle[4] = {GLint(format.swizzle[0]), GLint(format.swizzle[1]),
                                       GLint(format.swizzle[2]), GLint(format.swizzle[3])};
-            glTextureParameteriv(m_gl, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            glTextureParameteriv(m_gl.Get(), GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
         if (glGetError() != GL_NO_ERROR) {
             ReleaseGL();
@@ -96,10 +98,7 @@ bool LuDx9Image::Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, 
 
 void LuDx9Image::ReleaseGL()
 {
-    if (m_gl) {
-        glDeleteTextures(1, &m_gl);
-        m_gl = 0;
-    }
+    m_gl.Reset();
 }
 
 uint8_t *LuDx9Image::Shadow(uint32_t face, uint32_t level)
@@ -157,26 +156,26 @@ void LuDx9Image::Upload(uint32_t face, uint32_t level)
     if (m_format->flags & LU_DX9_FMT_COMPRESSED) {
         const GLsizei size = GLsizei(SlicePitch(level));
         if (m_kind == LU_DX9_IMAGE_CUBE) {
-            glCompressedTextureSubImage3D(m_gl, GLint(level), 0, 0, GLint(face), w, h, 1,
+            glCompressedTextureSubImage3D(m_gl.Get(), GLint(level), 0, 0, GLint(face), w, h, 1,
                                           m_format->glInternalFormat, size, data);
         } else {
-            glCompressedTextureSubImage2D(m_gl, GLint(level), 0, 0, w, h,
+            glCompressedTextureSubImage2D(m_gl.Get(), GLint(level), 0, 0, w, h,
                                           m_format->glInternalFormat, size, data);
         }
         return;
     }
     switch (m_kind) {
     case LU_DX9_IMAGE_CUBE:
-        glTextureSubImage3D(m_gl, GLint(level), 0, 0, GLint(face), w, h, 1, m_format->glFormat,
-                            m_format->glType, data);
+        glTextureSubImage3D(m_gl.Get(), GLint(level), 0, 0, GLint(face), w, h, 1,
+                            m_format->glFormat, m_format->glType, data);
         break;
     case LU_DX9_IMAGE_3D:
-        glTextureSubImage3D(m_gl, GLint(level), 0, 0, 0, w, h, d, m_format->glFormat,
+        glTextureSubImage3D(m_gl.Get(), GLint(level), 0, 0, 0, w, h, d, m_format->glFormat,
                             m_format->glType, data);
         break;
     default:
-        glTextureSubImage2D(m_gl, GLint(level), 0, 0, w, h, m_format->glFormat, m_format->glType,
-                            data);
+        glTextureSubImage2D(m_gl.Get(), GLint(level), 0, 0, w, h, m_format->glFormat,
+                            m_format->glType, data);
         break;
     }
 }
@@ -197,9 +196,9 @@ void LuDx9Image::Download(uint32_t face, uint32_t level)
     const GLsizei d = GLsizei(Depth(level));
     const GLint z = m_kind == LU_DX9_IMAGE_CUBE ? GLint(face) : 0;
     if (m_format->flags & LU_DX9_FMT_COMPRESSED) {
-        glGetCompressedTextureSubImage(m_gl, GLint(level), 0, 0, z, w, h, 1, size, data);
+        glGetCompressedTextureSubImage(m_gl.Get(), GLint(level), 0, 0, z, w, h, 1, size, data);
     } else {
-        glGetTextureSubImage(m_gl, GLint(level), 0, 0, z, w, h, d, m_format->glFormat,
+        glGetTextureSubImage(m_gl.Get(), GLint(level), 0, 0, z, w, h, d, m_format->glFormat,
                              m_format->glType, size, data);
     }
 }

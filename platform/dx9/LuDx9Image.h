@@ -6,6 +6,7 @@
 #pragma once
 
 #include "LuDx9FormatTable.h"
+#include "LuDx9GLName.h"
 
 #include <cstdint>
 #include <vector>
@@ -46,9 +47,9 @@ public:
     {
         return RowPitch(level) * LuDx9RowCount(*m_format, Height(level));
     }
-    bool HasGL() const { return m_gl != 0; }
+    bool HasGL() const { return bool(m_gl); }
     bool CpuTruth() const { return m_cpuTruth; }
-    uint32_t GLName() const { return m_gl; }
+    uint32_t GLName() const { return m_gl.Get(); }
     uint32_t GLTarget() const;
 
     // CPU copy of a subresource, allocated on first use; null when memory runs out.
@@ -71,6 +72,6 @@ private:
     const LuDx9FormatInfo *m_format = nullptr;
     uint32_t m_width = 0, m_height = 0, m_depth = 1, m_levels = 1;
     bool m_cpuTruth = false;
-    uint32_t m_gl = 0;
+    LuDx9GLTexture m_gl;
     std::vector<std::vector<uint8_t>> m_shadows; // face * levels + level
 };

@@ -128,10 +128,7 @@ LuDx9VertexDeclaration::~LuDx9VertexDeclaration()
 
 void LuDx9VertexDeclaration::ReleaseGL()
 {
-    if (m_vao) {
-        glDeleteVertexArrays(1, &m_vao);
-        m_vao = 0;
-    }
+    m_vao.Reset();
 }
 
 bool LuDx9VertexDeclaration::Create(const LuD3DVertexElement9 *elements)
@@ -161,7 +158,9 @@ bool LuDx9VertexDeclaration::Create(const LuD3DVertexElement9 *elements)
     }
     m_elements.push_back(LU_D3DDECL_END);
 
-    glCreateVertexArrays(1, &m_vao);
+    GLuint name = 0;
+    glCreateVertexArrays(1, &name);
+    m_vao.Reset(name);
     for (const LuD3DVertexElement9 &e : m_elements) {
         if (e.Stream == 0xFF) {
             break;
@@ -172,10 +171,10 @@ bool LuDx9VertexDeclaration::Create(const LuD3DVertexElement9 *elements)
         }
         LuDx9DeclTypeInfo info;
         LuDx9GetDeclTypeInfo(e.Type, &info);
-        glEnableVertexArrayAttrib(m_vao, GLuint(location));
-        glVertexArrayAttribFormat(m_vao, GLuint(location), info.components, info.glType,
+        glEnableVertexArrayAttrib(m_vao.Get(), GLuint(location));
+        glVertexArrayAttribFormat(m_vao.Get(), GLuint(location), info.components, info.glType,
                                   info.normalized ? GL_TRUE : GL_FALSE, e.Offset);
-        glVertexArrayAttribBinding(m_vao, GLuint(location), e.Stream);
+        glVertexArrayAttribBinding(m_vao.Get(), GLuint(location), e.Stream);
         m_streamMask |= 1u << e.Stream;
         if (e.Offset + info.bytes > m_streamExtent[e.Stream]) {
             m_streamExtent[e.Stream] = e.Offset + info.bytes;
@@ -188,7 +187,7 @@ bool LuDx9VertexDeclaration::Create(const LuD3DVertexElement9 *elements)
             m_texCoordMask |= 1u << e.UsageIndex;
         }
     }
-    return m_vao != 0;
+    return bool(m_vao);
 }
 
 LuHResult LuDx9VertexDeclaration::GetDeclaration(LuD3DVertexElement9 *elements, uint32_t *count)

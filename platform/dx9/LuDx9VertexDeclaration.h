@@ -3,6 +3,7 @@
 // the bound buffers change.
 #pragma once
 
+#include "LuDx9GLName.h"
 #include "LuDx9Resource.h"
 
 #include <vector>
@@ -42,7 +43,7 @@ private:
     bool Create(const LuD3DVertexElement9 *elements);
 
     std::vector<LuD3DVertexElement9> m_elements; // with the end marker
-    uint32_t m_vao = 0;
+    LuDx9GLVertexArray m_vao;
     uint64_t m_serial; // identity for the device's binding cache; never reused, unlike names
     uint32_t m_streamMask = 0;                        // streams with elements the programs read
     uint32_t m_streamExtent[LU_DX9_MAX_STREAMS] = {}; // bytes of a vertex those elements span

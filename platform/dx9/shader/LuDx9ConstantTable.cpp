@@ -30,11 +30,11 @@ unsigned BytesOf(const LuDx9HlslType &type)
     return per * static_cast<unsigned>(type.elements > 0 ? type.elements : 1);
 }
 
+// One scalar of a constant: where it goes and the type it is converted to first.
 struct Slot
 {
     LuDx9RegisterSetType set;
-    unsigned reg;
-    unsigned comp;
+    LuDx9RegisterComponent place;
     LuDx9ParameterType type;
 };
 
@@ -58,22 +58,33 @@ void CollectSlots(const std::vector<LuDx9ConstantNode> &nodes, const LuDx9Consta
             Slot s;
             s.set = n.set;
             s.type = n.type;
-            if (n.cls == LU_DX9_PC_MATRIX_COLUMNS) {
-                s.reg = n.reg + j;
-                s.comp = i;
-            } else if (n.cls == LU_DX9_PC_MATRIX_ROWS) {
-                s.reg = n.reg + i;
-                s.comp = j;
-            } else {
-                s.reg = n.reg;
-                s.comp = j;
-            }
+            s.place = LuDx9ScalarRegister(n, i, j);
             out.push_back(s);
         }
     }
 }
 
 } // namespace
+
+LuDx9RegisterComponent LuDx9ScalarRegister(const LuDx9ConstantNode &node, unsigned row,
+                                           unsigned column)
+{
+    LuDx9RegisterComponent place;
+    if (node.cls == LU_DX9_PC_MATRIX_COLUMNS) {
+        place.reg = node.reg + column;
+        place.component = row;
+    } else if (node.cls == LU_DX9_PC_MATRIX_ROWS) {
+        place.reg = node.reg + row;
+        place.component = column;
+    } else {
+        place.reg = node.reg;
+        place.component = column;
+    }
+    if (node.set == LU_DX9_RS_BOOL) {
+        place.component = 0;
+    }
+    return place;
+}
 
 unsigned LuDx9RegistersPerElement(const LuDx9HlslType &type)
 {
@@ -454,11 +465,11 @@ bool LuDx9ConstantTable::Write(ILuDx9ConstantSink *sink, const LuDx9ConstantNode
             v = v != 0 ? 1 : 0;
         else if (s.type == LU_DX9_PT_INT)
             v = std::trunc(v);
-        Reg &r = regs[s.set][s.reg];
+        Reg &r = regs[s.set][s.place.reg];
         if (s.set == LU_DX9_RS_FLOAT4)
-            r.f[s.comp] = static_cast<float>(v);
+            r.f[s.place.component] = static_cast<float>(v);
         else if (s.set == LU_DX9_RS_INT4)
-            r.i[s.comp] = static_cast<int>(v);
+            r.i[s.place.component] = static_cast<int>(v);
         else if (s.set == LU_DX9_RS_BOOL)
             r.i[0] = v != 0 ? 1 : 0;
     }

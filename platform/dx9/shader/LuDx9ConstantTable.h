@@ -154,3 +154,18 @@ private:
 
 // Registers an element of a type takes (see Build).
 LU_DX9_SHADER_API unsigned LuDx9RegistersPerElement(const LuDx9HlslType &type);
+
+// Where one scalar of a scalar, vector or matrix constant lives in its register set.
+struct LuDx9RegisterComponent
+{
+    unsigned reg = 0;
+    unsigned component = 0; // 0 x, 1 y, 2 z, 3 w
+};
+
+// The register and component of element (row, column) of a scalar, vector or matrix node (one
+// array element, or the node itself when it is no array). A column_major matrix takes one
+// register per column, a row_major one one per row, a vector or scalar one register filled from
+// x; a bool register holds a single value, so its component is always 0. Both the setters of the
+// table and the uniform copies of compiled code place values by this rule.
+LU_DX9_SHADER_API LuDx9RegisterComponent LuDx9ScalarRegister(const LuDx9ConstantNode &node,
+                                                             unsigned row, unsigned column);

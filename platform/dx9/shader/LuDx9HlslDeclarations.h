@@ -6,6 +6,7 @@
 
 #include "LuDx9ShaderTypes.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -49,3 +50,10 @@ LU_DX9_SHADER_API std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::s
 
 // Number of scalar values of one element of a type (structures summed).
 LU_DX9_SHADER_API int LuDx9HlslScalarCount(const LuDx9HlslType &type);
+
+// True for a character that may continue an identifier (letter, digit or '_'), in HLSL as in
+// the GLSL made from it.
+inline bool LuDx9IsIdentifierChar(char c)
+{
+    return isalnum(static_cast<unsigned char>(c)) || c == '_';
+}

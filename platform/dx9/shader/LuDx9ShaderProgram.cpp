@@ -2,29 +2,30 @@
 
 #include <cstring>
 #include <epoxy/gl.h>
+#include <utility>
 
 namespace {
 
-unsigned CompileStage(GLenum type, const std::string &source, std::string *log)
+// The compiled shader; an empty holder (the log extended) when GL rejects the source.
+LuDx9GLShader CompileStage(GLenum type, const std::string &source, std::string *log)
 {
-    const GLuint s = glCreateShader(type);
+    LuDx9GLShader shader(glCreateShader(type));
     const char *text = source.c_str();
     const GLint len = static_cast<GLint>(source.size());
-    glShaderSource(s, 1, &text, &len);
-    glCompileShader(s);
+    glShaderSource(shader.Get(), 1, &text, &len);
+    glCompileShader(shader.Get());
     GLint ok = GL_FALSE;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    glGetShaderiv(shader.Get(), GL_COMPILE_STATUS, &ok);
     if (!ok) {
         GLint n = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+        glGetShaderiv(shader.Get(), GL_INFO_LOG_LENGTH, &n);
         std::string l(static_cast<size_t>(n > 0 ? n : 1), '\0');
-        glGetShaderInfoLog(s, n, nullptr, &l[0]);
+        glGetShaderInfoLog(shader.Get(), n, nullptr, &l[0]);
         if (log)
             *log += (type == GL_VERTEX_SHADER ? "vertex stage: " : "pixel stage: ") + l;
-        glDeleteShader(s);
-        return 0;
+        return LuDx9GLShader();
     }
-    return s;
+    return shader;
 }
 
 // Direct3D's alpha test runs after any pixel shader: the pixel stage's main() is wrapped so
@@ -70,18 +71,19 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
                          std::string *log, const AttributeLocationFunction &attributeLocation)
 {
     std::unique_ptr<LuDx9ShaderProgram> p(new LuDx9ShaderProgram());
-    p->m_program = glCreateProgram();
+    p->m_program.Reset(glCreateProgram());
+    const GLuint program = p->m_program.Get();
     const LuDx9ShaderCode *codes[2] = {vertex, pixel};
     for (int i = 0; i < 2; ++i) {
         if (!codes[i])
             continue;
-        const unsigned s =
+        LuDx9GLShader shader =
             CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
                          i == 0 ? codes[i]->glsl : WithAlphaTest(codes[i]->glsl), log);
-        if (!s)
+        if (!shader)
             return nullptr;
-        glAttachShader(p->m_program, s);
-        p->m_shaders.push_back(s);
+        glAttachShader(program, shader.Get());
+        p->m_shaders.push_back(std::move(shader));
         p->m_stages[i].code = std::make_shared<LuDx9ShaderCode>(*codes[i]);
         p->m_stages[i].binding = static_cast<unsigned>(i);
     }
@@ -92,7 +94,7 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
                                               : static_cast<int>(k);
             if (loc < 0)
                 continue; // fed by nothing: reads GL's constant attribute value
-            glBindAttribLocation(p->m_program, static_cast<GLuint>(loc), in.glslName.c_str());
+            glBindAttribLocation(program, static_cast<GLuint>(loc), in.glslName.c_str());
             Attribute a;
             a.usage = in.usage;
             a.usageIndex = in.usageIndex;
@@ -100,43 +102,45 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
             p->m_attributes.push_back(a);
         }
     }
-    glLinkProgram(p->m_program);
+    glLinkProgram(program);
     GLint ok = GL_FALSE;
-    glGetProgramiv(p->m_program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         GLint n = 0;
-        glGetProgramiv(p->m_program, GL_INFO_LOG_LENGTH, &n);
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &n);
         std::string l(static_cast<size_t>(n > 0 ? n : 1), '\0');
-        glGetProgramInfoLog(p->m_program, n, nullptr, &l[0]);
+        glGetProgramInfoLog(program, n, nullptr, &l[0]);
         if (log)
             *log += "link: " + l;
         return nullptr;
     }
-    glUseProgram(p->m_program);
+    glUseProgram(program);
     for (int i = 0; i < 2; ++i) {
         Stage &s = p->m_stages[i];
         if (!s.code)
             continue;
         const unsigned unitBase = i == 0 ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0;
         for (const LuDx9ShaderSampler &smp : s.code->samplers) {
-            const GLint loc = glGetUniformLocation(p->m_program, smp.glslName.c_str());
+            const GLint loc = glGetUniformLocation(program, smp.glslName.c_str());
             for (unsigned e = 0; loc >= 0 && e < smp.count; ++e)
                 glUniform1i(loc + static_cast<GLint>(e),
                             static_cast<GLint>(unitBase + smp.reg + e));
         }
         // MojoShader's VPOS is (x, y * vposFlip.x + vposFlip.y); framebuffer row 0 holds the
         // image's top row, so no flip.
-        const GLint flip = glGetUniformLocation(p->m_program, "vposFlip");
+        const GLint flip = glGetUniformLocation(program, "vposFlip");
         if (flip >= 0)
             glUniform2f(flip, 1.0f, 0.0f);
         for (const LuDx9UniformRange &r : s.code->ranges)
-            s.rangeLocations.push_back(glGetUniformLocation(p->m_program, r.glslName.c_str()));
+            s.rangeLocations.push_back(glGetUniformLocation(program, r.glslName.c_str()));
         if (s.code->blockSize > 0) {
-            const GLuint index = glGetUniformBlockIndex(p->m_program, s.code->blockName.c_str());
+            const GLuint index = glGetUniformBlockIndex(program, s.code->blockName.c_str());
             if (index != GL_INVALID_INDEX) {
-                glUniformBlockBinding(p->m_program, index, s.binding);
-                glGenBuffers(1, &s.buffer);
-                glBindBuffer(GL_UNIFORM_BUFFER, s.buffer);
+                glUniformBlockBinding(program, index, s.binding);
+                GLuint buffer = 0;
+                glGenBuffers(1, &buffer);
+                s.buffer.Reset(buffer);
+                glBindBuffer(GL_UNIFORM_BUFFER, buffer);
                 glBufferData(GL_UNIFORM_BUFFER, s.code->blockSize, nullptr, GL_DYNAMIC_DRAW);
                 glBindBuffer(GL_UNIFORM_BUFFER, 0);
                 s.staged.assign(s.code->blockSize, 0xFF);
@@ -147,16 +151,8 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
     return p;
 }
 
-LuDx9ShaderProgram::~LuDx9ShaderProgram()
-{
-    for (Stage &s : m_stages)
-        if (s.buffer)
-            glDeleteBuffers(1, &s.buffer);
-    for (unsigned s : m_shaders)
-        glDeleteShader(s);
-    if (m_program)
-        glDeleteProgram(m_program);
-}
+// The holders delete the uniform buffers, then the shaders, then the program.
+LuDx9ShaderProgram::~LuDx9ShaderProgram() = default;
 
 int LuDx9ShaderProgram::AttributeLocation(int usage, int usageIndex) const
 {
@@ -210,7 +206,7 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
         }
         if (block != s.staged) {
             s.staged = block;
-            glBindBuffer(GL_UNIFORM_BUFFER, s.buffer);
+            glBindBuffer(GL_UNIFORM_BUFFER, s.buffer.Get());
             glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(block.size()),
                             block.data());
             glBindBuffer(GL_UNIFORM_BUFFER, 0);
@@ -256,13 +252,14 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
 void LuDx9ShaderProgram::SetAlphaTest(int function, unsigned reference)
 {
     if (m_alphaLocations[0] == -2) {
-        m_alphaLocations[0] = glGetUniformLocation(m_program, "lu_alpha_func");
-        m_alphaLocations[1] = glGetUniformLocation(m_program, "lu_alpha_ref");
+        m_alphaLocations[0] = glGetUniformLocation(m_program.Get(), "lu_alpha_func");
+        m_alphaLocations[1] = glGetUniformLocation(m_program.Get(), "lu_alpha_ref");
     }
     if (m_alphaLocations[0] >= 0)
-        glProgramUniform1i(m_program, m_alphaLocations[0], function);
+        glProgramUniform1i(m_program.Get(), m_alphaLocations[0], function);
     if (m_alphaLocations[1] >= 0)
-        glProgramUniform1f(m_program, m_alphaLocations[1], static_cast<float>(reference & 0xFF));
+        glProgramUniform1f(m_program.Get(), m_alphaLocations[1],
+                           static_cast<float>(reference & 0xFF));
 }
 
 void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,
@@ -275,10 +272,10 @@ void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,
 void LuDx9ShaderProgram::Use(const LuDx9RegisterView &vertexRegisters,
                              const LuDx9RegisterView &pixelRegisters)
 {
-    glUseProgram(m_program);
+    glUseProgram(m_program.Get());
     for (Stage &s : m_stages)
         if (s.buffer)
-            glBindBufferBase(GL_UNIFORM_BUFFER, s.binding, s.buffer);
+            glBindBufferBase(GL_UNIFORM_BUFFER, s.binding, s.buffer.Get());
     Upload(m_stages[0], vertexRegisters);
     Upload(m_stages[1], pixelRegisters);
 }

@@ -3,6 +3,7 @@
 // function of the compatibility profile then takes its place.
 #pragma once
 
+#include "LuDx9GLName.h"
 #include "LuDx9RegisterFile.h"
 #include "LuDx9ShaderCode.h"
 
@@ -33,7 +34,7 @@ public:
     LuDx9ShaderProgram(const LuDx9ShaderProgram &) = delete;
     LuDx9ShaderProgram &operator=(const LuDx9ShaderProgram &) = delete;
 
-    unsigned Program() const { return m_program; }
+    unsigned Program() const { return m_program.Get(); }
     // The vertex inputs the vertex stage reads, keyed by usage and usage index.
     const std::vector<Attribute> &Attributes() const { return m_attributes; }
     // Location of the input with this usage and index; -1 when the vertex stage has none.
@@ -51,7 +52,7 @@ private:
     struct Stage
     {
         std::shared_ptr<const LuDx9ShaderCode> code;
-        unsigned buffer = 0; // uniform block buffer
+        LuDx9GLBuffer buffer; // uniform block buffer
         unsigned binding = 0;
         std::vector<uint8_t> staged;
         std::vector<int> rangeLocations;
@@ -61,9 +62,9 @@ private:
     LuDx9ShaderProgram() = default;
     void Upload(Stage &s, const LuDx9RegisterView &file);
 
-    unsigned m_program = 0;
+    LuDx9GLProgram m_program;
     int m_alphaLocations[2] = {-2, -2}; // -2: not looked up yet
-    std::vector<unsigned> m_shaders;
+    std::vector<LuDx9GLShader> m_shaders;
     std::vector<Attribute> m_attributes;
     Stage m_stages[2];
 };

@@ -1,6 +1,7 @@
 #include "LuDx9TextureShader.h"
 
 #include "LuDx9Assembler.h"
+#include "LuDx9GLName.h"
 #include "LuDx9HlslCompiler.h"
 #include "LuDx9ShaderProgram.h"
 
@@ -92,15 +93,17 @@ bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float
     // The strip is laid out for GL's own clip conventions, whatever the caller (the device)
     // set; the read-back rows then run from texel row 0 up.
     glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-    GLuint tex = 0, fbo = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    const LuDx9GLTexture texture(name);
+    glBindTexture(GL_TEXTURE_2D, texture.Get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(width),
                  static_cast<GLsizei>(height), 0, GL_RGBA, GL_FLOAT, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    glGenFramebuffers(1, &name);
+    const LuDx9GLFramebuffer framebuffer(name);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Get(), 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
@@ -121,12 +124,12 @@ bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float
             mode == 1 ? 2.0f / static_cast<float>(height) : 1.0f / static_cast<float>(height);
         glUniform4f(glGetUniformLocation(prog, "lu_tx_size"), sz, szy, depthTexel, 0.0f);
         glUniform1f(glGetUniformLocation(prog, "lu_tx_slice"), slice);
-        GLuint vao = 0;
-        glGenVertexArrays(1, &vao);
-        glBindVertexArray(vao);
+        // The strip's corners come from gl_VertexID; GL still wants a vertex array bound.
+        glGenVertexArrays(1, &name);
+        const LuDx9GLVertexArray vertexArray(name);
+        glBindVertexArray(vertexArray.Get());
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glBindVertexArray(0);
-        glDeleteVertexArrays(1, &vao);
         glUseProgram(0);
         rgba->assign(static_cast<size_t>(width) * height * 4, 0.0f);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -137,8 +140,6 @@ bool LuDx9TextureShader::Render(int mode, unsigned width, unsigned height, float
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(oldFbo));
     glViewport(oldViewport[0], oldViewport[1], oldViewport[2], oldViewport[3]);
     glClipControl(static_cast<GLenum>(oldOrigin), static_cast<GLenum>(oldDepth));
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteTextures(1, &tex);
     return complete && glGetError() == GL_NO_ERROR;
 }
 

@@ -70,6 +70,9 @@ protected:
     void SetUp() override
     {
         LuDx9GLTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         SetPlainStates();
         const uint32_t texel = 0xFFFF8000; // R 1, G 0.5, B 0
         ASSERT_EQ(
@@ -82,10 +85,12 @@ protected:
     }
     void TearDown() override
     {
-        m_device->SetVertexShader(nullptr);
-        m_device->SetPixelShader(nullptr);
-        for (uint32_t s = 0; s < 4; ++s)
-            m_device->SetTexture(s, nullptr);
+        if (m_device) {
+            m_device->SetVertexShader(nullptr);
+            m_device->SetPixelShader(nullptr);
+            for (uint32_t s = 0; s < 4; ++s)
+                m_device->SetTexture(s, nullptr);
+        }
         if (m_texture)
             m_texture->Release();
         LuDx9GLTest::TearDown();

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         LuDx9GLTest::SetUp();
-        if (!m_device) {
+        if (HasFatalFailure()) {
             return;
         }
         SetPlainStates();

@@ -25,10 +25,10 @@ std::string LuDx9ColorText(uint32_t color)
 
 void LuDx9GLTest::SetUp()
 {
+    // No context is a failure, never a skip: a machine without a working EGL stack must not
+    // report these tests as passed.
     std::string error;
-    if (!m_target.Create(kWidth, kHeight, &error)) {
-        GTEST_SKIP() << "no EGL device: " << error;
-    }
+    ASSERT_TRUE(m_target.Create(kWidth, kHeight, &error)) << "no EGL context: " << error;
     m_d3d = LuDx9Create(LU_D3D_SDK_VERSION);
     ASSERT_NE(m_d3d, nullptr);
     m_parameters.BackBufferFormat = LU_D3DFMT_A8R8G8B8;

@@ -38,6 +38,8 @@ protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 64;
 
+    // Fails (fatally) when no EGL context or device can be made; a derived SetUp returns when
+    // HasFatalFailure() says so, and its TearDown copes with m_device being null.
     void SetUp() override;
     void TearDown() override;
 

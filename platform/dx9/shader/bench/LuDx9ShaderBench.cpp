@@ -1,5 +1,6 @@
 // Compile time of HLSL through the layer beside glslang plus SPIRV-Cross alone on the same
-// source, and assembly of a 20-instruction shader.
+// source, and assembly of a 20-instruction shader. Every call's result is checked (and the
+// output must not be empty), so a compile that fails early cannot time as fast.
 #include "LuDx9Assembler.h"
 #include "LuDx9HlslCompiler.h"
 #include "LuDx9HlslDeclarations.h"
@@ -11,6 +12,8 @@
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross/spirv_glsl.hpp>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,7 +80,9 @@ const char kAssembly[] = "ps_2_0\n"
                          "mul r4.w, r0.w, v0.w\n"
                          "mov oC0, r4\n";
 
-void Direct(const char *entry, EShLanguage lang)
+// glslang and SPIRV-Cross alone, set up as the layer sets them up. False with the reason in
+// error when a step fails or gives nothing.
+bool Direct(const char *entry, EShLanguage lang, std::string *error)
 {
     const EShMessages msgs =
         static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
@@ -92,42 +97,89 @@ void Direct(const char *entry, EShLanguage lang)
     sh.setEnvTargetHlslFunctionality1(); // semantics in the SPIR-V, as the layer needs them
     sh.setAutoMapLocations(true);
     sh.setAutoMapBindings(true);
-    if (!sh.parse(GetDefaultResources(), 100, false, msgs))
-        abort();
+    if (!sh.parse(GetDefaultResources(), 100, false, msgs)) {
+        *error = std::string("glslang parse: ") + sh.getInfoLog();
+        return false;
+    }
     glslang::TProgram p;
     p.addShader(&sh);
-    if (!p.link(msgs))
-        abort();
+    if (!p.link(msgs)) {
+        *error = std::string("glslang link: ") + p.getInfoLog();
+        return false;
+    }
     std::vector<uint32_t> spirv;
     glslang::SpvOptions o;
     o.disableOptimizer = true;
     glslang::GlslangToSpv(*p.getIntermediate(lang), spirv, &o);
-    spirv_cross::CompilerGLSL c(spirv);
-    auto opt = c.get_common_options();
-    opt.version = 450;
-    c.set_common_options(opt);
-    std::string glsl = c.compile();
+    if (spirv.empty()) {
+        *error = "no SPIR-V";
+        return false;
+    }
+    std::string glsl;
+    try {
+        spirv_cross::CompilerGLSL c(spirv);
+        auto opt = c.get_common_options();
+        opt.version = 450;
+        c.set_common_options(opt);
+        glsl = c.compile();
+    } catch (const std::exception &e) {
+        *error = std::string("SPIRV-Cross: ") + e.what();
+        return false;
+    }
     benchmark::DoNotOptimize(glsl);
+    if (glsl.empty()) {
+        *error = "no GLSL";
+        return false;
+    }
+    return true;
+}
+
+// The layer's compile; false with the messages in error when it fails or gives no code.
+bool ThroughLayer(const char *entry, const char *profile, std::string *error)
+{
+    std::vector<uint8_t> code;
+    std::string msgs;
+    std::unique_ptr<LuDx9ConstantTable> table;
+    const bool ok = LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, &table);
+    benchmark::DoNotOptimize(code);
+    if (!ok || code.empty() || !table) {
+        *error = "layer: " + (msgs.empty() ? std::string("no code") : msgs);
+        return false;
+    }
+    return true;
+}
+
+// The layer initialises glslang itself on its first compile; the direct path does it here once.
+bool InitialiseGlslang()
+{
+    static const bool initialised = glslang::InitializeProcess();
+    return initialised;
 }
 
 void BM_HlslThroughLayer(benchmark::State &state, const char *entry, const char *profile)
 {
+    std::string error;
     for (auto _ : state) {
-        std::vector<uint8_t> code;
-        std::string msgs;
-        std::unique_ptr<LuDx9ConstantTable> table;
-        if (!LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, &table))
-            state.SkipWithError(msgs.c_str());
-        benchmark::DoNotOptimize(code);
+        if (!ThroughLayer(entry, profile, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
     }
 }
 
 void BM_GlslangPlusSpirvCross(benchmark::State &state, const char *entry, EShLanguage lang)
 {
-    static bool initialised = glslang::InitializeProcess();
-    benchmark::DoNotOptimize(initialised);
-    for (auto _ : state)
-        Direct(entry, lang);
+    if (!InitialiseGlslang()) {
+        state.SkipWithError("glslang cannot be initialised");
+        return;
+    }
+    std::string error;
+    for (auto _ : state) {
+        if (!Direct(entry, lang, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
 }
 
 void BM_Assemble20(benchmark::State &state)
@@ -135,9 +187,12 @@ void BM_Assemble20(benchmark::State &state)
     for (auto _ : state) {
         std::vector<uint8_t> code;
         std::string msgs;
-        if (!LuDx9AssembleShader(kAssembly, 0, nullptr, 0, &code, &msgs))
-            state.SkipWithError(msgs.c_str());
+        const bool ok = LuDx9AssembleShader(kAssembly, 0, nullptr, 0, &code, &msgs);
         benchmark::DoNotOptimize(code);
+        if (!ok || code.empty()) {
+            state.SkipWithError(msgs.empty() ? "no code" : msgs.c_str());
+            break;
+        }
     }
 }
 
@@ -145,11 +200,18 @@ void BM_Assemble20AndTranslate(benchmark::State &state)
 {
     std::vector<uint8_t> code;
     std::string msgs;
-    LuDx9AssembleShader(kAssembly, 0, nullptr, 0, &code, &msgs);
+    if (!LuDx9AssembleShader(kAssembly, 0, nullptr, 0, &code, &msgs) || code.empty()) {
+        state.SkipWithError(msgs.empty() ? "no code" : msgs.c_str());
+        return;
+    }
     for (auto _ : state) {
         std::unique_ptr<LuDx9ShaderCode> c =
             LuDx9TranslateShader(code.data(), code.size(), nullptr);
         benchmark::DoNotOptimize(c);
+        if (!c || c->glsl.empty()) {
+            state.SkipWithError("the bytecode was not translated");
+            break;
+        }
     }
 }
 
@@ -168,9 +230,15 @@ BENCHMARK(BM_Assemble20AndTranslate)->Unit(benchmark::kMicrosecond);
 namespace {
 void BM_ScanDeclarations(benchmark::State &state)
 {
+    // WorldViewProj, World, LightDir, LightColor, Ambient, EyePos, SpecPower and two samplers.
+    const size_t kGlobals = 9;
     for (auto _ : state) {
         std::vector<LuDx9HlslGlobal> g = LuDx9ScanHlslGlobals(kHlsl);
         benchmark::DoNotOptimize(g);
+        if (g.size() != kGlobals) {
+            state.SkipWithError("the scanner did not find the nine globals");
+            break;
+        }
     }
 }
 } // namespace
@@ -182,23 +250,32 @@ namespace {
 void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *profile,
                         EShLanguage lang)
 {
-    static bool initialised = glslang::InitializeProcess();
-    benchmark::DoNotOptimize(initialised);
+    if (!InitialiseGlslang()) {
+        state.SkipWithError("glslang cannot be initialised");
+        return;
+    }
     double layer = 0, direct = 0;
+    std::string error;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        std::vector<uint8_t> code;
-        std::string msgs;
-        LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, nullptr);
+        if (!ThroughLayer(entry, profile, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
         const auto t1 = std::chrono::steady_clock::now();
-        Direct(entry, lang);
+        if (!Direct(entry, lang, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
         const auto t2 = std::chrono::steady_clock::now();
         layer += std::chrono::duration<double, std::micro>(t1 - t0).count();
         direct += std::chrono::duration<double, std::micro>(t2 - t1).count();
     }
+    if (state.iterations() == 0 || direct <= 0)
+        return;
     state.counters["layer_us"] = layer / static_cast<double>(state.iterations());
     state.counters["direct_us"] = direct / static_cast<double>(state.iterations());
-    state.counters["ratio"] = direct > 0 ? layer / direct : 0;
+    state.counters["ratio"] = layer / direct;
 }
 } // namespace
 BENCHMARK_CAPTURE(BM_LayerOverDirect, vertex, "VS", "vs_2_0", EShLangVertex)

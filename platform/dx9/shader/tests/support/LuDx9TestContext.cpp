@@ -1,48 +1,11 @@
 #include "LuDx9TestContext.h"
 
-#include <epoxy/egl.h>
 #include <epoxy/gl.h>
-
-#ifndef EGL_PLATFORM_SURFACELESS_MESA
-#define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
-#endif
 
 LuDx9TestContext::LuDx9TestContext()
 {
-    EGLDisplay dpy =
-        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
-        m_error = "no surfaceless EGL display";
-        return;
-    }
-    m_display = dpy;
-    eglBindAPI(EGL_OPENGL_API);
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0,
-                                    EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count < 1) {
-        const EGLint any[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-        if (!eglChooseConfig(dpy, any, &config, 1, &count) || count < 1) {
-            m_error = "no EGL config for OpenGL";
-            return;
-        }
-    }
-    const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 4,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 5,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                 EGL_NONE};
-    EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, ctxAttribs);
-    if (ctx == EGL_NO_CONTEXT) {
-        m_error = "no OpenGL 4.5 compatibility context";
-        return;
-    }
-    m_context = ctx;
-    if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
-        m_error = "cannot make the context current";
+    // The target's own framebuffer is not drawn into: each test makes its LuDx9TestTarget.
+    if (!m_target.Create(1, 1, &m_error)) {
         return;
     }
     // The device's conventions: images keep their top row in GL row 0, clip space has an
@@ -52,36 +15,26 @@ LuDx9TestContext::LuDx9TestContext()
     m_valid = true;
 }
 
-LuDx9TestContext::~LuDx9TestContext()
-{
-    if (m_display) {
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (m_context)
-            eglDestroyContext(m_display, m_context);
-        // The display stays initialised for the process: terminating it unloads the driver
-        // while its own caches still hold memory.
-    }
-}
-
 LuDx9TestTarget::LuDx9TestTarget(int width, int height, bool floatFormat, int colorBuffers)
     : m_width(width)
     , m_height(height)
     , m_float(floatFormat)
 {
-    glGenFramebuffers(1, &m_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    m_fbo.Reset(name);
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
     std::vector<GLenum> bufs;
     // A unit no test samples from, so textures the test bound stay bound.
     glActiveTexture(GL_TEXTURE31);
     for (int i = 0; i < colorBuffers; ++i) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
+        glGenTextures(1, &name);
+        m_textures.emplace_back(name);
+        glBindTexture(GL_TEXTURE_2D, name);
         glTexImage2D(GL_TEXTURE_2D, 0, floatFormat ? GL_RGBA32F : GL_RGBA8, width, height, 0,
                      GL_RGBA, floatFormat ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i),
-                               GL_TEXTURE_2D, t, 0);
-        m_textures.push_back(t);
+                               GL_TEXTURE_2D, name, 0);
         bufs.push_back(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -94,16 +47,14 @@ LuDx9TestTarget::LuDx9TestTarget(int width, int height, bool floatFormat, int co
 
 LuDx9TestTarget::~LuDx9TestTarget()
 {
+    // The holders delete the framebuffer and its textures after it is unbound.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &m_fbo);
-    for (unsigned t : m_textures)
-        glDeleteTextures(1, &t);
 }
 
 std::vector<float> LuDx9TestTarget::Pixel(int x, int y, int buffer) const
 {
     std::vector<float> out(4, 0.0f);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo.Get());
     glReadBuffer(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(buffer));
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, out.data());
     return out;
@@ -117,11 +68,13 @@ void LuDx9TestDraw(LuDx9ShaderProgram &program, const std::vector<LuDx9TestEleme
     int stride = 0;
     for (const auto &e : layout)
         stride += e.components;
-    GLuint vao = 0, vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    GLuint name = 0;
+    glGenVertexArrays(1, &name);
+    const LuDx9GLVertexArray vertexArray(name);
+    glBindVertexArray(name);
+    glGenBuffers(1, &name);
+    const LuDx9GLBuffer buffer(name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STATIC_DRAW);
     int offset = 0;
@@ -139,8 +92,6 @@ void LuDx9TestDraw(LuDx9ShaderProgram &program, const std::vector<LuDx9TestEleme
     glDrawArrays(GL_TRIANGLES, 0,
                  static_cast<GLsizei>(vertices.size() / static_cast<size_t>(stride)));
     glBindVertexArray(0);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
 }
 
 unsigned LuDx9TestTexture(unsigned unit, unsigned char r, unsigned char g, unsigned char b,

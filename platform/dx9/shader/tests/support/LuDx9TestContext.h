@@ -1,8 +1,11 @@
-// GL test harness: an EGL surfaceless context (Mesa) with OpenGL 4.5 compatibility profile made
-// current on the calling thread and set up with the device's conventions (top row in GL row 0,
-// upper-left clip origin, depth 0..1, clockwise front faces), and an offscreen colour target to
-// draw into and read back.
+// GL test harness: the layer's EGL surfaceless target (Mesa, OpenGL 4.5 compatibility profile)
+// made current on the calling thread and set up with the device's conventions (top row in GL
+// row 0, upper-left clip origin, depth 0..1, clockwise front faces), and an offscreen colour
+// target to draw into and read back.
 #pragma once
+
+#include "LuDx9EglTarget.h"
+#include "LuDx9GLName.h"
 
 #include <memory>
 #include <string>
@@ -12,13 +15,12 @@ class LuDx9TestContext
 {
 public:
     LuDx9TestContext();
-    ~LuDx9TestContext();
+    // False, with the reason in Error(), when EGL gives no context: tests assert on it.
     bool Valid() const { return m_valid; }
     const std::string &Error() const { return m_error; }
 
 private:
-    void *m_display = nullptr;
-    void *m_context = nullptr;
+    LuDx9EglTarget m_target;
     bool m_valid = false;
     std::string m_error;
 };
@@ -37,8 +39,8 @@ public:
 private:
     int m_width, m_height;
     bool m_float;
-    unsigned m_fbo = 0;
-    std::vector<unsigned> m_textures;
+    LuDx9GLFramebuffer m_fbo;
+    std::vector<LuDx9GLTexture> m_textures;
 };
 
 class LuDx9ShaderProgram;

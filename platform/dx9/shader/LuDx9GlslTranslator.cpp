@@ -1,0 +1,558 @@
+#include "LuDx9GlslTranslator.h"
+
+#include "LuDx9ShaderMessages.h"
+
+#include <cctype>
+#include <initializer_list>
+#include <set>
+#include <spirv_cross/spirv_glsl.hpp>
+
+namespace {
+
+std::string GlslTypeName(const spirv_cross::SPIRType &type)
+{
+    std::string base;
+    std::string prefix;
+    switch (type.basetype) {
+    case spirv_cross::SPIRType::Int:
+        base = "int";
+        prefix = "i";
+        break;
+    case spirv_cross::SPIRType::UInt:
+        base = "uint";
+        prefix = "u";
+        break;
+    case spirv_cross::SPIRType::Boolean:
+        base = "bool";
+        prefix = "b";
+        break;
+    default:
+        base = "float";
+        break;
+    }
+    if (type.vecsize <= 1)
+        return base;
+    return prefix + "vec" + std::to_string(type.vecsize);
+}
+
+// A vec4 expression narrowed to a value of type.
+std::string Narrow(const spirv_cross::SPIRType &type, const std::string &vec4Value)
+{
+    static const char *const swizzles[] = {"", ".x", ".xy", ".xyz", ""};
+    const unsigned size = type.vecsize < 1 ? 1 : (type.vecsize > 4 ? 4 : type.vecsize);
+    return GlslTypeName(type) + "(" + vec4Value + swizzles[size] + ")";
+}
+
+// A value of type widened to a vec4 with Direct3D's defaults for missing components (0, 0, 0, 1).
+std::string Widen(const spirv_cross::SPIRType &type, const std::string &value)
+{
+    switch (type.vecsize) {
+    case 1:
+        return "vec4(float(" + value + "), 0.0, 0.0, 1.0)";
+    case 2:
+        return "vec4(vec2(" + value + "), 0.0, 1.0)";
+    case 3:
+        return "vec4(vec3(" + value + "), 1.0)";
+    default:
+        return "vec4(" + value + ")";
+    }
+}
+
+// The first component of a value, for the scalar built-ins (depth, fog, point size).
+std::string FirstComponent(const spirv_cross::SPIRType &type, const std::string &value)
+{
+    return type.vecsize <= 1 ? "float(" + value + ")" : "float(" + value + ".x)";
+}
+
+// Values of other semantics travel in a vec4 varying named after the usage and usage index,
+// as MojoShader names them, so assembly and HLSL stages meet.
+std::string VaryingName(int usage, int index)
+{
+    return "io_" + std::to_string(usage) + "_" + std::to_string(index);
+}
+
+std::string UpperCase(const std::string &text)
+{
+    std::string upper;
+    for (char c : text)
+        upper += static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// Drops the declaration lines of the named interface variables ("... in vec2 lu_i0;") in one
+// pass over the text.
+std::string DropDeclarations(const std::string &glsl, const std::set<std::string> &names)
+{
+    std::string out;
+    out.reserve(glsl.size());
+    size_t lineStart = 0;
+    while (lineStart < glsl.size()) {
+        size_t lineEnd = glsl.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = glsl.size();
+        bool drop = false;
+        if (lineEnd > lineStart && glsl[lineEnd - 1] == ';') {
+            size_t nameStart = lineEnd - 1;
+            while (nameStart > lineStart && LuDx9IsIdentifierChar(glsl[nameStart - 1]))
+                --nameStart;
+            if (nameStart > lineStart && glsl[nameStart - 1] == ' ' &&
+                names.count(glsl.substr(nameStart, lineEnd - 1 - nameStart)) > 0) {
+                const std::string line = glsl.substr(lineStart, lineEnd - lineStart);
+                drop = line.find(" in ") != std::string::npos || line.compare(0, 3, "in ") == 0 ||
+                       line.find(" out ") != std::string::npos || line.compare(0, 4, "out ") == 0;
+            }
+        }
+        if (!drop)
+            out.append(glsl, lineStart, lineEnd - lineStart + (lineEnd < glsl.size() ? 1 : 0));
+        lineStart = lineEnd + 1;
+    }
+    return out;
+}
+
+// Where the declarations of the interface go: after the #version line and its extensions (and
+// blank lines), before any use.
+size_t DeclarationInsertPoint(const std::string &glsl)
+{
+    size_t at = 0;
+    while (at < glsl.size() && (glsl[at] == '#' || glsl[at] == '\n')) {
+        const size_t lineEnd = glsl.find('\n', at);
+        if (lineEnd == std::string::npos)
+            break;
+        at = lineEnd + 1;
+    }
+    return at;
+}
+
+// The steps of one translation, in the order Translate runs them. Each names what it maps in
+// the SPIR-V before SPIRV-Cross writes the GLSL, which is then given the layer's interface.
+class LuDx9GlslTranslator
+{
+public:
+    LuDx9GlslTranslator(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
+                        LuDx9ShaderCode &code, std::string &messages)
+        : m_compiler(spirv)
+        , m_target(target)
+        , m_vertex(target.stage == LU_DX9_STAGE_VERTEX)
+        , m_stagePrefix(m_vertex ? "lu_vs_" : "lu_ps_")
+        , m_code(code)
+        , m_messages(messages)
+    {
+        spirv_cross::CompilerGLSL::Options options = m_compiler.get_common_options();
+        options.version = 450;
+        options.es = false;
+        options.vulkan_semantics = false;
+        m_compiler.set_common_options(options);
+        m_resources = m_compiler.get_shader_resources();
+    }
+
+    bool Translate(const std::vector<LuDx9HlslGlobal> &globals, const char *profile,
+                   std::unique_ptr<LuDx9ConstantTable> &table)
+    {
+        if (!BuildConstantTable(globals))
+            return false;
+        MapConstantBlock();
+        MapSamplers();
+        if (!MapStageInputs() || !MapStageOutputs())
+            return false;
+        std::string glsl;
+        if (!WriteGlsl(glsl) || !GiveGlslTheInterface(glsl))
+            return false;
+        m_code.stage = m_target.stage;
+        m_code.versionToken = m_target.versionToken;
+        m_code.target = profile;
+        m_code.glsl = "// " + std::string(profile) + "\n" + glsl;
+        m_code.constantTable = m_table->Serialize();
+        table = std::move(m_table);
+        return true;
+    }
+
+private:
+    // An interface variable of the translated code. It becomes a private global that the new
+    // main() fills from (inputs) or copies to (outputs) the value's carrier.
+    struct InterfaceValue
+    {
+        std::string name;
+        spirv_cross::SPIRType type;
+        std::string carrier;        // built-in or varying the value travels in
+        bool scalarCarrier = false; // a float built-in (depth, fog, point size)
+    };
+
+    // The constant table of the constants the entry point reads: the members of the "$Global"
+    // block it uses and the samplers it samples.
+    bool BuildConstantTable(const std::vector<LuDx9HlslGlobal> &globals)
+    {
+        std::set<std::string> usedNames;
+        for (const spirv_cross::Resource &block : m_resources.uniform_buffers) {
+            if (IsGlobalsBlock(block)) {
+                for (const auto &range : m_compiler.get_active_buffer_ranges(block.id))
+                    usedNames.insert(m_compiler.get_member_name(block.base_type_id, range.index));
+            }
+        }
+        const auto active = m_compiler.get_active_interface_variables();
+        for (const spirv_cross::Resource &sampler : m_resources.sampled_images)
+            if (active.count(sampler.id))
+                usedNames.insert(m_compiler.get_name(sampler.id));
+        std::string error;
+        m_table = LuDx9ConstantTable::Build(globals, &usedNames, m_target.versionToken,
+                                            m_target.limits, &error);
+        if (!m_table) {
+            m_messages += error + "\n";
+            return false;
+        }
+        return true;
+    }
+
+    bool IsGlobalsBlock(const spirv_cross::Resource &block) const
+    {
+        return block.name == "$Global" || m_compiler.get_name(block.base_type_id) == "$Global";
+    }
+
+    // The "$Global" block: the copies that fill it from the registers, and a name and binding
+    // per stage, so both stages' blocks live in one program.
+    void MapConstantBlock()
+    {
+        const spirv_cross::Resource *globalsBlock = nullptr;
+        for (const spirv_cross::Resource &block : m_resources.uniform_buffers)
+            if (IsGlobalsBlock(block))
+                globalsBlock = &block;
+        if (!globalsBlock)
+            return;
+        const spirv_cross::SPIRType &blockType = m_compiler.get_type(globalsBlock->base_type_id);
+        for (int topIndex : m_table->TopLevel()) {
+            const LuDx9ConstantNode &constant = m_table->Nodes()[static_cast<size_t>(topIndex)];
+            if (constant.set == LU_DX9_RS_SAMPLER)
+                continue;
+            MapMember(blockType, constant, 0);
+        }
+        m_code.blockName = m_stagePrefix + "constants";
+        m_code.blockSize = static_cast<uint32_t>(m_compiler.get_declared_struct_size(blockType));
+        m_compiler.set_name(globalsBlock->base_type_id, m_code.blockName);
+        m_compiler.set_name(globalsBlock->id, m_stagePrefix + "c");
+        m_compiler.set_decoration(globalsBlock->id, spv::DecorationBinding, m_vertex ? 0 : 1);
+    }
+
+    // Copies for the member of structType named as the table node, at its offset within the
+    // structure plus structOffset.
+    void MapMember(const spirv_cross::SPIRType &structType, const LuDx9ConstantNode &node,
+                   uint32_t structOffset)
+    {
+        for (uint32_t member = 0; member < structType.member_types.size(); ++member) {
+            if (m_compiler.get_member_name(structType.self, member) != node.name)
+                continue;
+            const spirv_cross::SPIRType &memberType =
+                m_compiler.get_type(structType.member_types[member]);
+            const uint32_t offset = m_compiler.type_struct_member_offset(structType, member);
+            const uint32_t arrayStride =
+                memberType.array.empty()
+                    ? 0
+                    : m_compiler.type_struct_member_array_stride(structType, member);
+            const uint32_t matrixStride =
+                memberType.columns > 1
+                    ? m_compiler.type_struct_member_matrix_stride(structType, member)
+                    : 0;
+            const bool rowMajor =
+                m_compiler.has_member_decoration(structType.self, member, spv::DecorationRowMajor);
+            AddCopies(node, memberType, structOffset + offset, arrayStride, matrixStride, rowMajor);
+            return;
+        }
+    }
+
+    // Copies of every scalar of a table node laid out in the block as type at offset.
+    void AddCopies(const LuDx9ConstantNode &node, const spirv_cross::SPIRType &type,
+                   uint32_t offset, uint32_t arrayStride, uint32_t matrixStride, bool rowMajor)
+    {
+        const auto &nodes = m_table->Nodes();
+        if (node.isArray) {
+            if (type.array.empty())
+                return;
+            // The table flattens a[2][3] into six elements; the block nests arrays, each level
+            // with its own stride (outermost first here).
+            std::vector<uint32_t> sizes, strides;
+            const spirv_cross::SPIRType *level = &type;
+            uint32_t stride = arrayStride;
+            while (!level->array.empty()) {
+                sizes.push_back(level->array.back());
+                strides.push_back(stride);
+                const uint32_t inner = level->parent_type;
+                level = &m_compiler.get_type(inner);
+                stride = level->array.empty()
+                             ? 0
+                             : m_compiler.get_decoration(inner, spv::DecorationArrayStride);
+            }
+            for (size_t element = 0; element < node.items.size(); ++element) {
+                size_t rest = element;
+                uint32_t elementOffset = offset;
+                for (size_t k = sizes.size(); k-- > 0;) {
+                    const uint32_t size = sizes[k] ? sizes[k] : 1;
+                    elementOffset += static_cast<uint32_t>(rest % size) * strides[k];
+                    rest /= size;
+                }
+                AddCopies(nodes[static_cast<size_t>(node.items[element])], *level, elementOffset, 0,
+                          matrixStride, rowMajor);
+            }
+            return;
+        }
+        if (node.cls == LU_DX9_PC_STRUCT) {
+            if (type.basetype != spirv_cross::SPIRType::Struct)
+                return;
+            for (int memberIndex : node.members)
+                MapMember(type, nodes[static_cast<size_t>(memberIndex)], offset);
+            return;
+        }
+        if (node.cls == LU_DX9_PC_OBJECT)
+            return;
+        uint8_t kind = LuDx9UniformCopy::LU_COPY_FLOAT;
+        if (node.type == LU_DX9_PT_BOOL || type.basetype == spirv_cross::SPIRType::Boolean)
+            kind = LuDx9UniformCopy::LU_COPY_BOOL;
+        else if (type.basetype == spirv_cross::SPIRType::Int)
+            kind = LuDx9UniformCopy::LU_COPY_INT;
+        else if (type.basetype == spirv_cross::SPIRType::UInt)
+            kind = LuDx9UniformCopy::LU_COPY_UINT;
+        const bool matrix =
+            node.cls == LU_DX9_PC_MATRIX_ROWS || node.cls == LU_DX9_PC_MATRIX_COLUMNS;
+        for (unsigned row = 0; row < node.rows; ++row) {
+            for (unsigned column = 0; column < node.columns; ++column) {
+                LuDx9UniformCopy copy;
+                copy.set = static_cast<uint8_t>(node.set);
+                copy.kind = kind;
+                const LuDx9RegisterComponent place = LuDx9ScalarRegister(node, row, column);
+                copy.reg = static_cast<uint16_t>(place.reg);
+                copy.comp = static_cast<uint8_t>(place.component);
+                if (matrix)
+                    copy.offset = rowMajor ? offset + column * matrixStride + row * 4
+                                           : offset + row * matrixStride + column * 4;
+                else
+                    copy.offset = offset + column * 4;
+                m_code.copies.push_back(copy);
+            }
+        }
+    }
+
+    // Samplers are named and bound by their register; ones the table does not list (unused)
+    // get names of their own.
+    void MapSamplers()
+    {
+        int unused = 0;
+        for (const spirv_cross::Resource &resource : m_resources.sampled_images) {
+            const std::string name = m_compiler.get_name(resource.id);
+            LuDx9ConstantHandle constant = m_table->GetConstantByName(nullptr, name.c_str());
+            if (!constant || constant->set != LU_DX9_RS_SAMPLER) {
+                m_compiler.set_name(resource.id,
+                                    m_stagePrefix + "unused" + std::to_string(unused++));
+                continue;
+            }
+            const spirv_cross::SPIRType &type = m_compiler.get_type(resource.type_id);
+            LuDx9ShaderSampler sampler;
+            sampler.reg = constant->reg;
+            sampler.count = type.array.empty() ? 1 : type.array[0];
+            sampler.glslName = m_stagePrefix + "s" + std::to_string(constant->reg);
+            switch (type.image.dim) {
+            case spv::Dim1D:
+                sampler.dimension = 1;
+                break;
+            case spv::Dim3D:
+                sampler.dimension = 3;
+                break;
+            case spv::DimCube:
+                sampler.dimension = 6;
+                break;
+            default:
+                sampler.dimension = 2;
+                break;
+            }
+            m_compiler.set_name(resource.id, sampler.glslName);
+            m_compiler.set_decoration(resource.id, spv::DecorationBinding,
+                                      (m_vertex ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0) +
+                                          constant->reg);
+            m_code.samplers.push_back(sampler);
+        }
+    }
+
+    bool ReportBadSemantic(const char *direction, const std::string &semantic)
+    {
+        m_messages += LuDx9FormatShaderMessage("", 0, true, 4502,
+                                               std::string("invalid ") + direction + " semantic '" +
+                                                   semantic + "'");
+        return false;
+    }
+
+    // Vertex inputs become attributes recorded with their usage (the program places them where
+    // the device feeds that usage); pixel inputs read the carrier of their semantic.
+    bool MapStageInputs()
+    {
+        int attribute = 0;
+        for (const spirv_cross::Resource &resource : m_resources.stage_inputs) {
+            const std::string semantic =
+                m_compiler.get_decoration_string(resource.id, spv::DecorationUserSemantic);
+            int usage = -1, index = 0;
+            if (m_vertex) {
+                if (!LuDx9ParseSemantic(semantic, &usage, &index))
+                    return ReportBadSemantic("input", semantic);
+                LuDx9ShaderInput input;
+                input.usage = usage;
+                input.usageIndex = index;
+                input.glslName = "lu_a" + std::to_string(attribute++);
+                m_compiler.set_name(resource.id, input.glslName);
+                m_compiler.unset_decoration(resource.id, spv::DecorationLocation);
+                m_code.inputs.push_back(input);
+                continue;
+            }
+            InterfaceValue value;
+            value.name = "lu_i" + std::to_string(m_inputs.size());
+            value.type = m_compiler.get_type(resource.type_id);
+            const std::string upper = UpperCase(semantic);
+            if (upper == "VPOS" || upper == "SV_POSITION") {
+                value.carrier = "gl_FragCoord";
+                m_readsFragCoord = true;
+            } else if (upper == "VFACE" || upper == "SV_ISFRONTFACE") {
+                value.carrier = "vec4(gl_FrontFacing ? 1.0 : -1.0)";
+            } else if (!LuDx9ParseSemantic(semantic, &usage, &index)) {
+                return ReportBadSemantic("input", semantic);
+            } else if (usage == LU_DX9_USAGE_TEXCOORD && index < 8) {
+                value.carrier = "gl_TexCoord[" + std::to_string(index) + "]";
+            } else if (usage == LU_DX9_USAGE_COLOR && index == 0) {
+                value.carrier = "gl_Color";
+            } else if (usage == LU_DX9_USAGE_COLOR && index == 1) {
+                value.carrier = "gl_SecondaryColor";
+            } else if (usage == LU_DX9_USAGE_FOG) {
+                value.carrier = "vec4(gl_FogFragCoord)";
+            } else {
+                value.carrier = VaryingName(usage, index);
+                m_varyingsIn.insert(value.carrier);
+            }
+            m_compiler.set_name(resource.id, value.name);
+            m_inputs.push_back(value);
+        }
+        return true;
+    }
+
+    // Vertex outputs go to the carrier of their semantic; pixel colour outputs stay real
+    // outputs, one per draw buffer, and DEPTH writes the fragment depth.
+    bool MapStageOutputs()
+    {
+        for (const spirv_cross::Resource &resource : m_resources.stage_outputs) {
+            const std::string semantic =
+                m_compiler.get_decoration_string(resource.id, spv::DecorationUserSemantic);
+            int usage = -1, index = 0;
+            if (!LuDx9ParseSemantic(semantic, &usage, &index))
+                return ReportBadSemantic("output", semantic);
+            InterfaceValue value;
+            value.name = "lu_o" + std::to_string(m_outputs.size());
+            value.type = m_compiler.get_type(resource.type_id);
+            if (!m_vertex) {
+                if (usage == LU_DX9_USAGE_COLOR) {
+                    m_compiler.set_name(resource.id, "lu_color" + std::to_string(index));
+                    m_compiler.set_decoration(resource.id, spv::DecorationLocation,
+                                              static_cast<uint32_t>(index));
+                    continue;
+                }
+                if (usage != LU_DX9_USAGE_DEPTH)
+                    return ReportBadSemantic("output", semantic);
+                value.carrier = "gl_FragDepth";
+                value.scalarCarrier = true;
+            } else if (usage == LU_DX9_USAGE_POSITION || usage == LU_DX9_USAGE_POSITIONT) {
+                value.carrier = "gl_Position";
+            } else if (usage == LU_DX9_USAGE_TEXCOORD && index < 8) {
+                value.carrier = "gl_TexCoord[" + std::to_string(index) + "]";
+            } else if (usage == LU_DX9_USAGE_COLOR && index == 0) {
+                value.carrier = "gl_FrontColor";
+            } else if (usage == LU_DX9_USAGE_COLOR && index == 1) {
+                value.carrier = "gl_FrontSecondaryColor";
+            } else if (usage == LU_DX9_USAGE_FOG) {
+                value.carrier = "gl_FogFragCoord";
+                value.scalarCarrier = true;
+            } else if (usage == LU_DX9_USAGE_PSIZE) {
+                value.carrier = "gl_PointSize";
+                value.scalarCarrier = true;
+            } else {
+                value.carrier = VaryingName(usage, index);
+                m_varyingsOut.insert(value.carrier);
+            }
+            m_compiler.set_name(resource.id, value.name);
+            m_outputs.push_back(value);
+        }
+        return true;
+    }
+
+    // SPIRV-Cross writes the GLSL of the mapped module; its exceptions stop here.
+    bool WriteGlsl(std::string &glsl)
+    {
+        try {
+            glsl = m_compiler.compile();
+        } catch (const std::exception &e) {
+            m_messages += LuDx9FormatShaderMessage(
+                "", 0, true, 0, std::string("internal translation error: ") + e.what());
+            return false;
+        }
+        return true;
+    }
+
+    // The translated interface variables become private globals; the entry point is renamed
+    // lu_main and a new main() fills the inputs from their carriers, calls it and copies the
+    // outputs to theirs. The version becomes "450 compatibility" for the built-ins.
+    bool GiveGlslTheInterface(std::string &glsl) const
+    {
+        std::string declarations;
+        std::set<std::string> dropped;
+        for (const std::vector<InterfaceValue> *values : {&m_inputs, &m_outputs}) {
+            for (const InterfaceValue &value : *values) {
+                dropped.insert(value.name);
+                declarations += GlslTypeName(value.type) + " " + value.name + ";\n";
+            }
+        }
+        glsl = DropDeclarations(glsl, dropped);
+        for (const std::string &varying : m_varyingsIn)
+            declarations += "in vec4 " + varying + ";\n";
+        for (const std::string &varying : m_varyingsOut)
+            declarations += "out vec4 " + varying + ";\n";
+        const size_t mainAt = glsl.find("void main()");
+        if (mainAt == std::string::npos) {
+            m_messages += LuDx9FormatShaderMessage("", 0, true, 0,
+                                                   "internal translation error: no main function");
+            return false;
+        }
+        glsl.replace(mainAt, 11, "void lu_main()");
+        std::string wrapper = "\nvoid main()\n{\n";
+        for (const InterfaceValue &input : m_inputs)
+            wrapper += "    " + input.name + " = " + Narrow(input.type, input.carrier) + ";\n";
+        wrapper += "    lu_main();\n";
+        for (const InterfaceValue &output : m_outputs)
+            wrapper += "    " + output.carrier + " = " +
+                       (output.scalarCarrier ? FirstComponent(output.type, output.name)
+                                             : Widen(output.type, output.name)) +
+                       ";\n";
+        wrapper += "}\n";
+        glsl += wrapper;
+        std::string head;
+        if (m_readsFragCoord)
+            head += "layout(pixel_center_integer) in vec4 gl_FragCoord;\n";
+        glsl.insert(DeclarationInsertPoint(glsl), head + declarations + "\n");
+        const size_t version = glsl.find("#version 450");
+        if (version != std::string::npos)
+            glsl.replace(version, 12, "#version 450 compatibility");
+        return true;
+    }
+
+    spirv_cross::CompilerGLSL m_compiler;
+    spirv_cross::ShaderResources m_resources;
+    const LuDx9ShaderTarget &m_target;
+    const bool m_vertex;
+    const std::string m_stagePrefix; // "lu_vs_" or "lu_ps_"
+    LuDx9ShaderCode &m_code;
+    std::string &m_messages;
+    std::unique_ptr<LuDx9ConstantTable> m_table;
+    std::vector<InterfaceValue> m_inputs, m_outputs;
+    std::set<std::string> m_varyingsIn, m_varyingsOut; // generic io_<usage>_<index> varyings
+    bool m_readsFragCoord = false;
+};
+
+} // namespace
+
+bool LuDx9TranslateSpirvToGlsl(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
+                               const char *profile, const std::vector<LuDx9HlslGlobal> &globals,
+                               LuDx9ShaderCode &code, std::unique_ptr<LuDx9ConstantTable> &table,
+                               std::string &messages)
+{
+    LuDx9GlslTranslator translator(spirv, target, code, messages);
+    return translator.Translate(globals, profile, table);
+}
