@@ -107,6 +107,9 @@ protected:
             {u"LuPass", u"LuPass"},
             {u"LuGLShader", u"LuShader.LuGLShader"},
             {u"LuTextureObject", u"LuTextureObject"},
+            {u"LuLightObject", u"LuSlotObject.LuLightObject"},
+            {u"LuMaterialObject", u"LuSlotObject.LuMaterialObject"},
+            {u"LuRenderTarget", u"LuRenderTarget"},
             {u"LuStringVariable", u"LuVariable.LuStringVariable"},
             {u"Lu2DTextureVariable", u"LuVariable.LuTextureVariable.Lu2DTextureVariable"},
             {u"LuModelData", u"LuModelData"},
@@ -339,6 +342,34 @@ TEST_F(LuNodeCopyTest, CopyBranchDropsRefusedChildrenWithoutTouchingTheSources)
     delete source;
 }
 
+TEST_F(LuNodeCopyTest, CopyBranchIntoItsOwnBranchDoesNothing)
+{
+    TemplateNode *source = New(u"LuPass", u"Source");
+    TemplateNode *child = Add(source, u"LuItem", u"Child");
+    TemplateNode *grandchild = Add(child, u"LuItem", u"Grandchild");
+    std::vector<LuNode *> before;
+    CollectTree(source, before);
+    LuNodeID childID = child->GetNodeID();
+    updates.clear();
+
+    // Into itself, a child and a grandchild: the copy would delete what it is copying.
+    for (LuNode *dest : std::vector<LuNode *>{source, child, grandchild}) {
+        SCOPED_TRACE(LuTestText(dest->GetName()));
+        source->CopyBranch(dest, true, false);
+        std::vector<LuNode *> after;
+        CollectTree(source, after);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(LuTestText(child->GetName()), "Child");
+        EXPECT_EQ(LuTestText(grandchild->GetName()), "Grandchild");
+        EXPECT_EQ(grandchild->GetNumChildren(), 0);
+        EXPECT_EQ(host->FindNode(&childID), child);
+        EXPECT_TRUE(host->IsRegistered(source));
+        EXPECT_FALSE(host->IsBusy());
+    }
+    EXPECT_TRUE(updates.empty());
+    delete source;
+}
+
 TEST_F(LuNodeCopyTest, CopyBranchInsideABusyOperationDoesNotNotify)
 {
     TemplateNode *source = New(u"LuPass", u"Source");
@@ -428,6 +459,33 @@ TEST_F(LuNodeTemplateTest, TransferKeepsTheTargetsNameIdentityAndIndex)
     EXPECT_EQ(item->GetNumChildren(), 0);
     delete item;
     delete templ;
+}
+
+TEST_F(LuNodeTemplateTest, TransferKeepsTheIndexOfPassesTextureLightAndMaterialObjectsOnly)
+{
+    struct Case
+    {
+        const char16_t *className;
+        int expected; // the template's slot is 7, the target's 2
+    };
+    // A render target takes the template's index like the rest of its data.
+    const Case cases[] = {{u"LuPass", 2},
+                          {u"LuTextureObject", 2},
+                          {u"LuLightObject", 2},
+                          {u"LuMaterialObject", 2},
+                          {u"LuRenderTarget", 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(LuTestText(std::u16string(c.className)));
+        TemplateNode *templ = New(c.className, u"Template");
+        templ->slot = 7;
+        TestContainer pass(u"LuTestContainer", u"Pass");
+        TemplateNode *target = Add(&pass, c.className, u"Target");
+        target->slot = 2;
+        templ->TransferNode(target);
+        EXPECT_EQ(target->slot, c.expected);
+        EXPECT_EQ(LuTestText(target->GetName()), "Target");
+        delete templ;
+    }
 }
 
 TEST_F(LuNodeTemplateTest, TransferRelocatesMissingMediaUnderTheEffectDirectory)

@@ -41,6 +41,14 @@ void RelocateMissingMedia(ILuApplication *app, LuNode *target)
     }
 }
 
+// The classes whose slot a transfer leaves as it was: passes, texture objects and light and
+// material objects. A render target takes the template's index with the rest of its data.
+bool KeepsSlotOnTransfer(const LuNode *target)
+{
+    return target->IsKindOf(u"LuPass") || target->IsKindOf(u"LuTextureObject") ||
+           target->IsKindOf(u"LuLightObject") || target->IsKindOf(u"LuMaterialObject");
+}
+
 } // namespace
 
 void LuNode::TransferNode(LuNode *target)
@@ -62,7 +70,7 @@ void LuNode::TransferNode(LuNode *target)
         CopyBranch(target, true, false);
         app->RenewNodeIDs(target, true);
         int slot = 0;
-        if (backup->GetSlotIndex(&slot))
+        if (KeepsSlotOnTransfer(target) && backup->GetSlotIndex(&slot))
             target->SetSlotIndex(slot);
         app->UnlockNodeDatabase();
 
@@ -74,10 +82,17 @@ void LuNode::TransferNode(LuNode *target)
 
         app->LockNodeDatabase();
         RelocateMissingMedia(app, target);
+        // The backup carries the target's identities: it goes while the database is locked.
+        delete backup;
+        app->UnlockNodeDatabase();
+
+        // Notified once the database is open again: a generator that rebuilds children on
+        // this notice must have the nodes it deletes leave the database and the nodes it
+        // makes enter it.
         LuNode *notified = target->parent ? target->parent : target;
         notified->UpdateAllChildren(LU_NODE_UPDATE_GENERAL, target);
         notified->Update(LU_NODE_UPDATE_GENERAL, target);
-        delete backup;
+        return;
     }
     app->UnlockNodeDatabase();
 }
