@@ -45,7 +45,12 @@ public:
         *fullFileName = LuPathCombine(mediaBase, file).c_str();
         return true;
     }
-    void SetMediaFileName(const LuWChar *fileName) override { file = fileName; }
+    void SetMediaFileName(const LuWChar *fileName) override
+    {
+        file = fileName;
+        // A real media node notifies here, and may drop a generator's data.
+        lockCountAtMediaChange = static_cast<LuTestHost *>(getLuApp())->lockCount;
+    }
     bool GetStringValue(LuString<LuWChar> *result) const override
     {
         if (!IsKindOf(u"LuStringVariable"))
@@ -62,6 +67,8 @@ public:
     std::u16string value;
     // What media file names are resolved against.
     static std::u16string mediaBase;
+    // The host's lock count when a media file name was last changed.
+    static int lockCountAtMediaChange;
 
 protected:
     void CopyNodeData(LuNode *dest, bool copyDescription) override
@@ -77,6 +84,7 @@ protected:
 };
 
 std::u16string TemplateNode::mediaBase;
+int TemplateNode::lockCountAtMediaChange = -1;
 
 std::array<unsigned char, 16> Bytes(const LuNodeID &id)
 {
@@ -516,6 +524,8 @@ TEST_F(LuNodeTemplateTest, TransferRelocatesMissingMediaUnderTheEffectDirectory)
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(LuTestText(static_cast<TemplateNode *>(target->GetChild(0))->file),
               LuTestText(expected));
+    // Changed with the database open, so what the change deletes or makes is recorded.
+    EXPECT_EQ(TemplateNode::lockCountAtMediaChange, 0);
     EXPECT_EQ(LuTestText(static_cast<TemplateNode *>(target->GetChild(1))->file), "here.dds");
     EXPECT_EQ(LuTestText(static_cast<TemplateNode *>(target->GetChild(2))->file), "nowhere.dds");
     // The template itself is untouched.
