@@ -1,6 +1,7 @@
 #include "LuDynamicVariable.h"
 
 #include "LuErrorLog.h"
+#include "LuStringVariable.h"
 #include "LuTestTempDir.h"
 #include "LuUnicode.h"
 #include "LuVariableTestFixture.h"
@@ -233,7 +234,7 @@ TEST_F(LuDynamicVariableTest, IntegerAndBooleanTablesRoundTrip)
     }
 }
 
-TEST_F(LuDynamicVariableTest, CraftedShapesAreRefusedBeforeAllocating)
+TEST_F(LuDynamicVariableTest, ShapesAreTakenAsWrittenUpToABoundOnTheElementCount)
 {
     // The refusals are logged; the log goes to a scratch folder.
     LuTestTempDir dir;
@@ -245,9 +246,26 @@ TEST_F(LuDynamicVariableTest, CraftedShapesAreRefusedBeforeAllocating)
     {
         const char16_t *rows;
         const char16_t *columns;
-    } cases[] = {{u"0", u"1"},          {u"5", u"1"},           {u"1", u"5"},
-                 {u"-1", u"2"},         {u"2", u"-4"},          {u"1000000", u"1000000"},
-                 {u"2147483647", u"4"}, {u"99999999999", u"1"}, {u"abc", u"1"}};
+        bool loads;
+    };
+    const Case cases[] = {
+        // Tables wider or taller than 4 are written by shader declarations (1x6, 8x1, 6x3).
+        {u"5", u"1", true},
+        {u"1", u"6", true},
+        {u"8", u"1", true},
+        {u"6", u"3", true},
+        {u"64", u"64", true},
+        // Absurd shapes are refused before anything is allocated.
+        {u"0", u"1", false},
+        {u"-1", u"2", false},
+        {u"2", u"-4", false},
+        {u"4097", u"1", false},
+        {u"65", u"64", false},
+        {u"1000000", u"1000000", false},
+        {u"2147483647", u"4", false},
+        {u"99999999999", u"1", false},
+        {u"abc", u"1", false},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(LuTestText(std::u16string(c.rows)) + "x" +
                      LuTestText(std::u16string(c.columns)));
@@ -260,20 +278,66 @@ TEST_F(LuDynamicVariableTest, CraftedShapesAreRefusedBeforeAllocating)
                                                                 {u"MAX", u"1"},
                                                                 {u"CLAMP", u"FALSE"},
                                                                 {u"NORMALIZE", u"FALSE"}});
+        LuString<LuWChar> container;
         ASSERT_TRUE(
-            xml.AddElement(doc, path.GetBuffer(), u"LuDynamicVariableValueContainer", nullptr));
+            xml.AddElement(doc, path.GetBuffer(), u"LuDynamicVariableValueContainer", &container));
+        LuString<LuWChar> valuePath;
+        ASSERT_TRUE(
+            xml.AddElement(doc, container.GetBuffer(), u"LuDynamicVariableValue", &valuePath));
+        xml.AddAttribute(doc, valuePath.GetBuffer(), u"ROW_INDEX", u"4");
+        xml.AddAttribute(doc, valuePath.GetBuffer(), u"COLUMN_INDEX", u"0");
+        xml.AddAttribute(doc, valuePath.GetBuffer(), u"VALUE", u"7.5");
         LuDynamicVariable t;
         Fill(t, 2, 2, {1, 2, 3, 4});
         LuErrorLogRecordStart();
-        EXPECT_FALSE(t.LoadXMLData(doc, path.GetBuffer(), u"Lumora 1.6"));
+        EXPECT_EQ(t.LoadXMLData(doc, path.GetBuffer(), u"Lumora 1.6"), c.loads);
         LuErrorLogRecordStop();
-        EXPECT_NE(LuTestChars(LuGetErrorLogRecord()).find("Dynamic variable t: "),
-                  std::string::npos);
-        EXPECT_EQ(t.GetNumRows(), 2);
-        EXPECT_EQ(t.GetNumColumns(), 2);
-        EXPECT_EQ(t.GetFloatData(1, 1), 4.0f);
+        if (c.loads) {
+            int rows = std::stoi(LuTestText(std::u16string(c.rows)));
+            int columns = std::stoi(LuTestText(std::u16string(c.columns)));
+            EXPECT_EQ(t.GetNumRows(), rows);
+            EXPECT_EQ(t.GetNumColumns(), columns);
+            EXPECT_EQ(t.GetFloatData(0, 0), 0.0f);
+            EXPECT_EQ(t.GetFloatData(4, 0), rows > 4 ? 7.5f : 0.0f);
+            EXPECT_EQ(LuTestChars(LuGetErrorLogRecord()), "");
+        } else {
+            EXPECT_NE(LuTestChars(LuGetErrorLogRecord()).find("Dynamic variable t: "),
+                      std::string::npos);
+            EXPECT_EQ(t.GetNumRows(), 2);
+            EXPECT_EQ(t.GetNumColumns(), 2);
+            EXPECT_EQ(t.GetFloatData(1, 1), 4.0f);
+        }
     }
     LuSetErrorLogFileName(u"Error.txt");
+}
+
+TEST_F(LuDynamicVariableTest, ChildrenAreWrittenBeforeTheValueContainer)
+{
+    // The document type puts plug-in data and a string variable in front of the container.
+    LuDynamicVariable t;
+    t.SetName(u"weights");
+    host->SetBusy(true);
+    LuStringVariable *note = new LuStringVariable;
+    note->SetName(u"note");
+    ASSERT_TRUE(t.AddChild(note));
+    host->SetBusy(false);
+    LuString<LuWChar> path = Save(&t);
+    std::u16string dump = xml.Dump(doc);
+    size_t child = dump.find(u"LuStringVariable(");
+    size_t container = dump.find(u"LuDynamicVariableValueContainer(");
+    ASSERT_NE(child, std::u16string::npos);
+    ASSERT_NE(container, std::u16string::npos);
+    EXPECT_LT(child, container);
+    // Indented as before: the container on its own line, the element closed after it.
+    std::u16string indented = xml.Dump(doc, true);
+    EXPECT_NE(indented.find(u"\"\n  \"LuDynamicVariableValueContainer(){\"\n   \""),
+              std::u16string::npos);
+
+    std::unique_ptr<LuNode> node(Load(path));
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->GetNumChildren(), 1);
+    EXPECT_EQ(LuTestText(node->GetChild(0)->GetName()), "note");
+    EXPECT_EQ(LuTestChars(node->GetDescription()), LuTestChars(t.GetDescription()));
 }
 
 TEST_F(LuDynamicVariableTest, ValueContainerIsRequiredAndPositionsOutsideAreIgnored)

@@ -107,6 +107,19 @@ TEST_F(LuEffectTest, EnabledPassCountAndLookups)
     EXPECT_EQ(effect.GetPass(static_cast<LuNode *>(block)), second);
 }
 
+TEST_F(LuEffectTest, ARefusedPassLeavesTheIndicesAsTheyWere)
+{
+    LuDirectXEffect effect(u"E");
+    LuDirectXEffect other(u"Other");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(effect.AddPass(new LuPass((u"P" + std::u16string(1, u'0' + i)).c_str(), i)));
+    // The rules accept the pass, but the insertion point belongs to another node.
+    std::unique_ptr<LuPass> refused(new LuPass(u"New", 1));
+    EXPECT_FALSE(effect.AddChild(refused.get(), &other));
+    EXPECT_EQ(Passes(&effect),
+              (std::vector<std::pair<std::u16string, int>>{{u"P0", 0}, {u"P1", 1}, {u"P2", 2}}));
+}
+
 TEST_F(LuEffectTest, RefusedPassIsDeleted)
 {
     LuDirectXEffect effect(u"E");
@@ -340,6 +353,79 @@ TEST_F(LuWorkspaceTest, RemovingTheLastEffectLeavesNoneActive)
     group->RemoveChild(only);
     workspace->DeleteActiveEffectAndUpdate(only);
     delete only;
+    EXPECT_EQ(workspace->GetActiveEffect(), nullptr);
+    EXPECT_EQ(LuTestText(workspace->ActiveEffectName()), "");
+}
+
+TEST_F(LuWorkspaceTest, DeletingTheActiveEffectOrItsGroupMovesTheActiveEffect)
+{
+    // Deleted straight through the node base, without DeleteActiveEffectAndUpdate: the workspace
+    // hears of the removal while the node still lives and must not keep pointing into it.
+    struct Case
+    {
+        const char *what;
+        char deleted;
+        char active;
+        char expected; // '-' for none
+    };
+    const std::vector<Case> cases = {
+        {"an effect with a sibling in its group", '1', '1', '2'},
+        {"the only effect of its group", '3', '3', 'D'},
+        {"a whole group", 'G', '2', 'D'},
+        {"the default effect", 'D', 'D', '1'},
+        {"an effect that is not active", '3', '1', '1'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Build();
+        auto pick = [this](char letter) -> LuNode * {
+            switch (letter) {
+            case '1':
+                return e1;
+            case '2':
+                return e2;
+            case '3':
+                return e3;
+            case 'D':
+                return defaultD3D;
+            case 'G':
+                return g1;
+            default:
+                return nullptr;
+            }
+        };
+        LuNode *deleted = pick(c.deleted);
+        workspace->SetActiveEffect(static_cast<LuEffect *>(pick(c.active)));
+        deleted->GetParent()->DeleteChild(deleted);
+        EXPECT_EQ(workspace->GetActiveEffect(), pick(c.expected));
+        if (workspace->GetActiveEffect()) {
+            EXPECT_EQ(workspace->ActiveEffectName(), workspace->GetActiveEffect()->GetNameChain());
+        }
+        delete workspace;
+        workspace = nullptr;
+    }
+
+    // The last effect of the workspace: none stays active.
+    workspace = new LuEffectWorkspace(u"W");
+    LuEffectGroup *group = workspace->AddEffectGroup(u"G");
+    LuDirectXEffect *only = new LuDirectXEffect(u"E");
+    ASSERT_TRUE(group->AddEffect(only));
+    workspace->SetActiveEffect(only);
+    workspace->DeleteChild(group);
+    EXPECT_EQ(workspace->GetActiveEffect(), nullptr);
+    EXPECT_EQ(LuTestText(workspace->ActiveEffectName()), "");
+}
+
+TEST_F(LuWorkspaceTest, AReplacementIsNeverChosenInsideTheBranchBeingRemoved)
+{
+    // Chosen before the branch leaves the tree (as the undo of an addition does): with no
+    // other effect in the workspace there is none to choose.
+    workspace = new LuEffectWorkspace(u"W");
+    LuEffectGroup *group = workspace->AddEffectGroup(u"G");
+    LuDirectXEffect *only = new LuDirectXEffect(u"E");
+    ASSERT_TRUE(group->AddEffect(only));
+    workspace->SetActiveEffect(only);
+    workspace->DeleteActiveEffectAndUpdate(group);
     EXPECT_EQ(workspace->GetActiveEffect(), nullptr);
     EXPECT_EQ(LuTestText(workspace->ActiveEffectName()), "");
 }

@@ -52,9 +52,10 @@ TEST_F(LuLightMaterialTest, DefaultsOfLightsAndMaterials)
     ExpectFloats(light.GetPosition(), {0, 0, 0});
     ExpectFloats(light.GetDirection(), {0, 0, 1});
     ExpectFloats(light.GetAttenuation(), {0, 0, 0});
-    EXPECT_EQ(light.GetSpotlightTheta() + light.GetSpotlightPhi() + light.GetRange() +
-                  light.GetFalloff(),
-              0.0f);
+    EXPECT_EQ(light.GetSpotlightTheta(), 0.0f);
+    EXPECT_EQ(light.GetSpotlightPhi(), 0.0f);
+    EXPECT_EQ(light.GetRange(), 0.0f);
+    EXPECT_EQ(light.GetFalloff(), 0.0f);
 
     LuMaterialVariable material;
     EXPECT_EQ(LuTestText(material.GetTypeChain()), "LuNode.LuVariable.LuMaterialVariable");

@@ -182,7 +182,8 @@ TEST_F(LuMediaRelocationTest, NewPathIsRelativeToTheWorkspaceAndTheUserIsTold)
         const char *result;
     };
     const Case cases[] = {
-        {"relative search folder from the workspace", u"old\\stone.dds", u"..\\S", true,
+        {"relative search folder from the current folder", u"old\\stone.dds",
+         LuPathRelativePathTo(LuPathGetCurrentDirectory(), At("S")), true,
          "..\\S\\media\\stone.dds"},
         {"file in the search folder itself", u"stray.dds", At("S"), true, "..\\S\\stray.dds"},
         {"absolute file name", u"/elsewhere/stray.dds", At("S"), true, "..\\S\\stray.dds"},
@@ -210,6 +211,22 @@ TEST_F(LuMediaRelocationTest, NewPathIsRelativeToTheWorkspaceAndTheUserIsTold)
     LuWChar small[8] = u"s.dds";
     ASSERT_TRUE(LuCalculateNewPath(small, 8, At("S").c_str(), false));
     EXPECT_EQ(LuTestText(std::u16string(small)), "..\\S\\s.");
+}
+
+TEST_F(LuMediaRelocationTest, RelativeSearchFolderIsTakenFromTheCurrentFolderNotTheWorkspace)
+{
+    // The program's examples under the current folder, and a folder of the same name beside
+    // the workspace: the effect directory that template transfers pass (the Examples folder,
+    // relative) means the program's.
+    Files({"W/scene.luw", "W/Examples/media/stone.dds", "Examples/media/stone.dds"});
+    UseWorkspace("W/");
+    std::string previous = LuUtf16ToUtf8(LuPathGetCurrentDirectory());
+    ASSERT_EQ(chdir(dir.Path("").c_str()), 0);
+    LuWChar fileName[2048] = u"textures\\stone.dds";
+    bool found = LuCalculateNewPath(fileName, 2048, u".\\Examples\\", false);
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(LuTestText(std::u16string(fileName)), "..\\Examples\\media\\stone.dds");
 }
 
 TEST_F(LuMediaRelocationTest, WithoutWorkspaceTheCurrentFolderIsTheBase)

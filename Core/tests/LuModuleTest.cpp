@@ -116,3 +116,46 @@ TEST(LuModuleManager, DispatchSurvivesAModuleLeavingDuringItsOwnMessage)
     log.clear();
     EXPECT_EQ(first.MessageHandler(1, 0, 0, nullptr), 3);
 }
+
+TEST(LuModuleManager, AModuleListedTwiceMayLeaveDuringItsOwnMessage)
+{
+    // The leaving module's second entry goes with the first, and the module with it: the
+    // message must reach it once and still reach the modules after it.
+    std::vector<int> log;
+    LuModuleManager manager;
+    TestModule first(&manager, 3, &log, 1);
+    TestModule *leaving = new LeavingModule(&manager, 4, &log, 2);
+    TestModule last(&manager, 9, &log, 3);
+    manager.RegisterModule(&first);
+    manager.RegisterModule(leaving);
+    manager.RegisterModule(leaving);
+    manager.RegisterModule(&last);
+
+    EXPECT_EQ(manager.MessageHandler(6, 0, 0, nullptr), 9);
+    EXPECT_EQ(log, (std::vector<int>{106, 206, 306}));
+    EXPECT_EQ(manager.GetNumModules(), 2);
+
+    // A module that removes another one while it handles the message: the removed module is
+    // not called any more.
+    class RemovingModule : public TestModule
+    {
+    public:
+        using TestModule::TestModule;
+        int MessageHandler(int message, intptr_t, intptr_t, const LuPlugInID *) override
+        {
+            received->push_back(number * 100 + message);
+            manager->UnregisterModule(victim);
+            return 5;
+        }
+        LuModule *victim = nullptr;
+    };
+    log.clear();
+    LuModuleManager other;
+    RemovingModule remover(&other, 5, &log, 4);
+    TestModule victim(&other, 6, &log, 5);
+    remover.victim = &victim;
+    other.RegisterModule(&remover);
+    other.RegisterModule(&victim);
+    EXPECT_EQ(other.MessageHandler(7, 0, 0, nullptr), 5);
+    EXPECT_EQ(log, (std::vector<int>{407}));
+}

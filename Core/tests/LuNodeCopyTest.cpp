@@ -47,7 +47,12 @@ public:
         *fullFileName = LuPathCombine(mediaBase, file).c_str();
         return true;
     }
-    void SetMediaFileName(const LuWChar *fileName) override { file = fileName; }
+    void SetMediaFileName(const LuWChar *fileName) override
+    {
+        file = fileName;
+        // A real media node notifies here, and may drop a generator's data.
+        lockCountAtMediaChange = static_cast<LuTestHost *>(getLuApp())->database.IsLocked() ? 1 : 0;
+    }
     bool GetStringValue(LuString<LuWChar> *result) const override
     {
         if (!IsKindOf(u"LuStringVariable"))
@@ -64,6 +69,8 @@ public:
     std::u16string value;
     // What media file names are resolved against.
     static std::u16string mediaBase;
+    // The host's lock count when a media file name was last changed.
+    static int lockCountAtMediaChange;
 
 protected:
     void CopyNodeData(LuNode *dest, bool copyDescription) override
@@ -79,6 +86,7 @@ protected:
 };
 
 std::u16string TemplateNode::mediaBase;
+int TemplateNode::lockCountAtMediaChange = -1;
 
 std::array<unsigned char, 16> Bytes(const LuNodeID &id)
 {
@@ -109,6 +117,9 @@ protected:
             {u"LuPass", u"LuPass"},
             {u"LuGLShader", u"LuShader.LuGLShader"},
             {u"LuTextureObject", u"LuTextureObject"},
+            {u"LuLightObject", u"LuSlotObject.LuLightObject"},
+            {u"LuMaterialObject", u"LuSlotObject.LuMaterialObject"},
+            {u"LuRenderTarget", u"LuRenderTarget"},
             {u"LuStringVariable", u"LuVariable.LuStringVariable"},
             {u"Lu2DTextureVariable", u"LuVariable.LuTextureVariable.Lu2DTextureVariable"},
             {u"LuModelData", u"LuModelData"},
@@ -347,6 +358,34 @@ TEST_F(LuNodeCopyTest, CopyBranchDropsRefusedChildrenWithoutTouchingTheSources)
     delete source;
 }
 
+TEST_F(LuNodeCopyTest, CopyBranchIntoItsOwnBranchDoesNothing)
+{
+    TemplateNode *source = New(u"LuPass", u"Source");
+    TemplateNode *child = Add(source, u"LuItem", u"Child");
+    TemplateNode *grandchild = Add(child, u"LuItem", u"Grandchild");
+    std::vector<LuNode *> before;
+    CollectTree(source, before);
+    LuNodeID childID = child->GetNodeID();
+    updates.clear();
+
+    // Into itself, a child and a grandchild: the copy would delete what it is copying.
+    for (LuNode *dest : std::vector<LuNode *>{source, child, grandchild}) {
+        SCOPED_TRACE(LuTestText(dest->GetName()));
+        source->CopyBranch(dest, true, false);
+        std::vector<LuNode *> after;
+        CollectTree(source, after);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(LuTestText(child->GetName()), "Child");
+        EXPECT_EQ(LuTestText(grandchild->GetName()), "Grandchild");
+        EXPECT_EQ(grandchild->GetNumChildren(), 0);
+        EXPECT_EQ(host->FindNode(&childID), child);
+        EXPECT_TRUE(host->IsRegistered(source));
+        EXPECT_FALSE(host->IsBusy());
+    }
+    EXPECT_TRUE(updates.empty());
+    delete source;
+}
+
 TEST_F(LuNodeCopyTest, CopyBranchInsideABusyOperationDoesNotNotify)
 {
     TemplateNode *source = New(u"LuPass", u"Source");
@@ -438,6 +477,33 @@ TEST_F(LuNodeTemplateTest, TransferKeepsTheTargetsNameIdentityAndIndex)
     delete templ;
 }
 
+TEST_F(LuNodeTemplateTest, TransferKeepsTheIndexOfPassesTextureLightAndMaterialObjectsOnly)
+{
+    struct Case
+    {
+        const char16_t *className;
+        int expected; // the template's slot is 7, the target's 2
+    };
+    // A render target takes the template's index like the rest of its data.
+    const Case cases[] = {{u"LuPass", 2},
+                          {u"LuTextureObject", 2},
+                          {u"LuLightObject", 2},
+                          {u"LuMaterialObject", 2},
+                          {u"LuRenderTarget", 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(LuTestText(std::u16string(c.className)));
+        TemplateNode *templ = New(c.className, u"Template");
+        templ->slot = 7;
+        TestContainer pass(u"LuTestContainer", u"Pass");
+        TemplateNode *target = Add(&pass, c.className, u"Target");
+        target->slot = 2;
+        templ->TransferNode(target);
+        EXPECT_EQ(target->slot, c.expected);
+        EXPECT_EQ(LuTestText(target->GetName()), "Target");
+        delete templ;
+    }
+}
+
 TEST_F(LuNodeTemplateTest, TransferRelocatesMissingMediaUnderTheEffectDirectory)
 {
     LuTestTempDir dir;
@@ -466,6 +532,8 @@ TEST_F(LuNodeTemplateTest, TransferRelocatesMissingMediaUnderTheEffectDirectory)
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(LuTestText(static_cast<TemplateNode *>(target->GetChild(0))->file),
               LuTestText(expected));
+    // Changed with the database open, so what the change deletes or makes is recorded.
+    EXPECT_EQ(TemplateNode::lockCountAtMediaChange, 0);
     EXPECT_EQ(LuTestText(static_cast<TemplateNode *>(target->GetChild(1))->file), "here.dds");
     EXPECT_EQ(LuTestText(static_cast<TemplateNode *>(target->GetChild(2))->file), "nowhere.dds");
     // The template itself is untouched.

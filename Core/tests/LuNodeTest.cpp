@@ -66,7 +66,9 @@ TEST_F(LuNodeNamingTest, AddChildMakesNamesUniqueAmongSiblings)
         // Letters of any script are letters.
         {{}, u"LuItem", u"\u00C9tape", u"\u00C9tape"},
         {{{u"LuItem", u"\u00C9tape"}}, u"LuItem", u"\u00C9tape", u"\u00C9tape_1"},
-        {{}, u"LuFloatVariable", u"\u00E9 x", u"\u00E9x_1"},
+        // A variable name must be an ASCII identifier: no candidate is valid, so the 1001st is
+        // taken.
+        {{}, u"LuFloatVariable", u"\u00E9 x", u"\u00E9x_1001"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(LuTestText(std::u16string(c.childName)) + " expected " +
@@ -77,36 +79,79 @@ TEST_F(LuNodeNamingTest, AddChildMakesNamesUniqueAmongSiblings)
             ASSERT_TRUE(parent->AddChild(Make(sibling.first, sibling.second)));
         host->SetBusy(false);
         TestNode *child = Make(c.childClass, c.childName);
-        if (std::u16string(c.expected) == u"\u00E9x_1") {
-            // A non-ASCII letter is a letter, but a variable name must be an ASCII identifier:
-            // no candidate is valid, so the child is refused rather than given an invalid name.
-            EXPECT_FALSE(parent->AddChild(child));
-            EXPECT_EQ(Name(child), u"\u00E9 x");
-            EXPECT_EQ(child->GetParent(), nullptr);
-            delete child;
-            continue;
-        }
         ASSERT_TRUE(parent->AddChild(child));
         EXPECT_EQ(LuTestText(child->GetName()), LuTestText(std::u16string(c.expected)));
     }
 }
 
-TEST_F(LuNodeNamingTest, NamesWithoutAnyValidCandidateAreRefusedNotStored)
+TEST_F(LuNodeNamingTest, NamesWithoutAnyValidCandidateTakeTheThousandAndFirst)
 {
-    TestContainer parent;
-    // An arrow is not a letter: every numbered candidate still contains it.
-    TestNode *child = Make(u"LuItem", u"A\u2192B");
-    EXPECT_FALSE(parent.AddChild(child));
-    EXPECT_EQ(parent.GetNumChildren(), 0);
-    EXPECT_EQ(Name(child), u"A\u2192B");
-    EXPECT_EQ(child->GetParent(), nullptr);
-    delete child;
-
-    // A lone surrogate is no character at all.
+    // Naming never fails: when every numbered candidate is refused, the next one is taken
+    // without a test, so a node loaded with such a name can always be put back.
     const char16_t lone[] = {u'A', 0xD800, 0};
-    child = Make(u"LuItem", lone);
-    EXPECT_FALSE(parent.AddChild(child));
-    delete child;
+    const char16_t loneTaken[] = {u'A', 0xD800, u'_', u'1', u'0', u'0', u'1', 0};
+    struct Case
+    {
+        const char *what;
+        const char16_t *className;
+        const char16_t *name;
+        const char16_t *expected;
+    };
+    const Case cases[] = {
+        // An arrow is not a letter: every numbered candidate still contains it.
+        {"arrow", u"LuItem", u"A\u2192B", u"A\u2192B_1001"},
+        {"degree sign before digits", u"LuItem", u"Rotate 90\u00b0", u"Rotate 90\u00b0_1001"},
+        // A lone surrogate is no character at all.
+        {"lone surrogate", u"LuItem", lone, loneTaken},
+        // A hyphen never makes a variable name; the digits still count up from the name's own.
+        {"hyphen in a variable", u"LuFloatVariable", u"my-var7", u"my-var1008"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestContainer parent;
+        updates.clear();
+        TestNode *child = Make(c.className, c.name);
+        ASSERT_TRUE(parent.AddChild(child));
+        EXPECT_EQ(parent.GetNumChildren(), 1);
+        EXPECT_EQ(child->GetParent(), &parent);
+        EXPECT_EQ(Name(child), std::u16string(c.expected));
+        EXPECT_FALSE(updates.empty());
+    }
+}
+
+TEST_F(LuNodeNamingTest, AddChildRefusesCyclesAndNodesThatAnotherParentHolds)
+{
+    TestContainer root;
+    TestContainer *middle = new TestContainer(u"LuTestContainer", u"Middle");
+    TestNode *leaf = Make(u"LuItem", u"Leaf");
+    ASSERT_TRUE(root.AddChild(middle));
+    ASSERT_TRUE(middle->AddChild(leaf));
+    updates.clear();
+
+    // The node itself, its parent and its root: each would make the tree a loop.
+    EXPECT_FALSE(middle->AddChild(middle));
+    EXPECT_FALSE(middle->AddChild(&root));
+    EXPECT_FALSE(leaf->AddChild(&root));
+    EXPECT_FALSE(leaf->AddChild(middle));
+    EXPECT_EQ(root.GetParent(), nullptr);
+    EXPECT_EQ(middle->GetParent(), &root);
+    EXPECT_EQ(leaf->GetParent(), middle);
+    EXPECT_EQ(leaf->GetNumChildren(), 0);
+    EXPECT_EQ(middle->GetNumChildren(), 1);
+
+    // A node still listed by another parent would have two owners.
+    TestContainer other(u"LuTestContainer", u"Other");
+    EXPECT_FALSE(other.AddChild(leaf));
+    EXPECT_EQ(other.GetNumChildren(), 0);
+    EXPECT_EQ(leaf->GetParent(), middle);
+    EXPECT_TRUE(middle->IsChild(leaf));
+    EXPECT_TRUE(updates.empty());
+
+    // Once taken out (RemoveChild keeps the parent pointer) it may move.
+    middle->RemoveChild(leaf);
+    EXPECT_TRUE(other.AddChild(leaf));
+    EXPECT_EQ(leaf->GetParent(), &other);
+    EXPECT_FALSE(middle->IsChild(leaf));
 }
 
 TEST_F(LuNodeNamingTest, HiddenAndBusyInsertionsKeepTheirNames)

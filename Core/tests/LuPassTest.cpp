@@ -174,6 +174,29 @@ TEST_F(LuPassTest, IndexedObjectsAreInsertedAtTheirIndex)
     }
 }
 
+TEST_F(LuPassTest, ARefusedIndexedObjectLeavesTheIndicesAsTheyWere)
+{
+    const char16_t *types[] = {u"LuTextureObject", u"LuLightObject", u"LuMaterialObject",
+                               u"LuRenderTarget"};
+    LuDirectXEffect other(u"Other");
+    for (const char16_t *type : types) {
+        SCOPED_TRACE(LuTestText(std::u16string(type)));
+        LuPass *p = new LuPass(u"Q", 1);
+        ASSERT_TRUE(effect->AddPass(p));
+        std::vector<LuNode *> objects;
+        for (int i = 0; i < 3; ++i) {
+            objects.push_back(Slotted(type, (u"A" + std::u16string(1, u'0' + i)).c_str(), i));
+            ASSERT_TRUE(p->AddChild(objects.back()));
+        }
+        // The rules accept the object, but the insertion point belongs to another node.
+        std::unique_ptr<LuNode> refused(Slotted(type, u"New", 1));
+        EXPECT_FALSE(p->AddChild(refused.get(), &other));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(SlotOf(objects[static_cast<size_t>(i)]), i);
+        effect->DeleteChild(p);
+    }
+}
+
 TEST_F(LuPassTest, LookupsByIndexAndRemovalClosesTheGap)
 {
     LuNode *t0 = Slotted(u"LuTextureObject", u"T0", 0);

@@ -1,4 +1,5 @@
 #include "ILuPlugIn.h"
+#include "LuBranchUndoOp.h"
 #include "LuClipboardNode.h"
 #include "LuEffectWorkspace.h"
 #include "LuGeneralPreferenceData.h"
@@ -10,6 +11,7 @@
 
 #include <climits>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -331,4 +333,78 @@ TEST_F(LuPlugInDataUpdateTest, WalkActionsRunOnceAfterTheOutermostWalk)
     ASSERT_EQ(generator.calls.size(), 2u);
     EXPECT_EQ(generator.calls[0].node, generated);
     EXPECT_EQ(generator.calls[1].node, second);
+}
+
+TEST_F(LuPlugInDataUpdateTest, TransferRegeneratesOnceTheDatabaseIsUnlocked)
+{
+    // A template holding a generated part whose data has not been generated yet: the
+    // transfer's closing notice starts the generator, which rebuilds that part's children.
+    // Nodes it deletes must leave the database and nodes it makes must enter it.
+    generator.rebuild = true;
+    std::unique_ptr<TestNode> templ(Make(u"LuItem", u"Template"));
+    TestNode *part = Make(u"LuItem", u"Part");
+    ASSERT_TRUE(templ->AddChild(part));
+    ASSERT_TRUE(part->AddChild(new LuPlugInData(u"Data", kGeneratorID)));
+    data->SetGeneratedFlag(true);
+
+    templ->TransferNode(generated);
+
+    EXPECT_FALSE(host->database.IsLocked());
+    ASSERT_EQ(generated->GetNumChildren(), 1);
+    LuNode *copiedPart = generated->GetChild(0);
+    ASSERT_EQ(generator.calls.size(), 1u);
+    EXPECT_EQ(generator.calls[0].node, copiedPart);
+    ASSERT_EQ(copiedPart->GetNumChildren(), 2);
+    std::set<LuNode *> live = {workspace,   generated, copiedPart,
+                               templ.get(), part,      part->GetChild(0)};
+    for (LuNode::iterator it = copiedPart->BeginChildren(); it != copiedPart->EndChildren(); ++it) {
+        SCOPED_TRACE(LuTestText((*it)->GetName()));
+        EXPECT_TRUE(host->IsRegistered(*it));
+        live.insert(*it);
+    }
+    // Every entry names a live node: the workspace's or the template's.
+    for (LuNode *entry : host->database.GetEntries())
+        EXPECT_TRUE(live.count(entry)) << "an entry points at a node gone";
+}
+
+TEST_F(LuPlugInDataUpdateTest, UndoingTheDeletionOfAGeneratedNodeRegeneratesIt)
+{
+    data->SetGeneratedFlag(true);
+    LuNodeID generatedID = generated->GetNodeID();
+    workspace->RemoveChild(generated);
+    host->AddUndoOp(new LuDeleteNodeUndoOp(generated, nullptr));
+    host->EndUndoOp();
+    delete generated;
+    generated = nullptr;
+    generator.calls.clear();
+
+    host->Undo();
+
+    LuNode *restored = host->FindNode(&generatedID);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetParent(), workspace);
+    // The copy's data was never generated: inserting it starts the generator once.
+    ASSERT_EQ(generator.calls.size(), 1u);
+    EXPECT_EQ(generator.calls[0].node, restored);
+    LuPlugInData *restoredData = dynamic_cast<LuPlugInData *>(restored->GetChild(0));
+    ASSERT_NE(restoredData, nullptr);
+    EXPECT_TRUE(restoredData->GetGeneratedFlag());
+    workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace);
+    EXPECT_EQ(generator.calls.size(), 1u);
+}
+
+TEST_F(LuPlugInDataUpdateTest, TheFlagIsSetOnlyOnceTheGeneratorHasRun)
+{
+    // Due during a walk, but gone from the database when the walk ends (the way a copy that
+    // is not registered yet looks): the generator cannot run, so the flag stays clear and the
+    // next general update tries again.
+    host->UnregisterNode(data, false);
+    workspace->UpdateAllChildren(LU_NODE_UPDATE_GENERAL, workspace);
+    EXPECT_TRUE(generator.calls.empty());
+    EXPECT_FALSE(data->GetGeneratedFlag());
+
+    host->RegisterNode(data, false);
+    workspace->UpdateAllChildren(LU_NODE_UPDATE_GENERAL, workspace);
+    ASSERT_EQ(generator.calls.size(), 1u);
+    EXPECT_TRUE(data->GetGeneratedFlag());
 }

@@ -107,6 +107,44 @@ TEST_F(LuStateTest, ValuesAreWrittenInTheFormatOfTheirOwnTable)
     }
 }
 
+TEST_F(LuStateTest, ValuesWrittenInEitherTablesFormatReadBack)
+{
+    // A file may have been written with the format the Direct3D table gives the identifier
+    // while the state's own table gives another: "%f" text always has a point, "%d" text never
+    // has one, so each reads back to the bits it was written from.
+    states.types[{u"OpenGL", kRender, 20}] = LU_STATE_VALUE_FLOAT;
+    struct Case
+    {
+        const char *what;
+        const char16_t *api;
+        const char16_t *id;
+        const char16_t *value;
+        uint32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"float state written as its raw bits", u"OpenGL", u"20", u"1069547520", Bits(1.5f)},
+        {"negative raw bits", u"OpenGL", u"20", u"-1098907648", Bits(-0.25f)},
+        {"raw bits of zero", u"OpenGL", u"20", u"0", 0},
+        {"float state written as a float", u"OpenGL", u"20", u"1.500000", Bits(1.5f)},
+        {"integer state written as a float", u"OpenGL", u"9", u"1.500000", Bits(1.5f)},
+        {"integer state written as an integer", u"OpenGL", u"9", u"3", 3},
+        {"Direct3D float state written as a float", u"D3D", u"9", u"2.000000", Bits(2.0f)},
+        {"Direct3D float state written as its raw bits", u"D3D", u"9", u"1073741824", Bits(2.0f)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(xml.InitDocument(doc, u"LUMORA", nullptr));
+        std::u16string path = Element({{u"NAME", u"S"},
+                                       {u"API", c.api},
+                                       {u"STATE", c.id},
+                                       {u"VALUE", c.value},
+                                       {u"USAGE", u"RENDER_STATE"}});
+        LuState state;
+        ASSERT_TRUE(state.LoadXMLNode(doc, path.c_str(), u"Lumora 1.6"));
+        EXPECT_EQ(state.GetValue(), c.expected);
+    }
+}
+
 TEST_F(LuStateTest, TextureStatesSixteenAndSeventeenStoredAsZeroLoadAsOne)
 {
     struct Case

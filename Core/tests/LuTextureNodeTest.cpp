@@ -134,6 +134,37 @@ TEST_F(LuMediaTest, TextureObjectStates)
     EXPECT_EQ(object->GetNumChildren(), 0);
 }
 
+TEST_F(LuMediaTest, ARefusedStateReplacementKeepsTheOldState)
+{
+    LuTextureObject prototype;
+    prototype.AddNodeTypeChildRule(u"LuNode.LuState", 0, -1);
+    LuTextureObject *object = new LuTextureObject(false, 0, u"D3D");
+    ASSERT_TRUE(workspace->AddChild(object));
+    LuState *colorOp = new LuState(1, 4, u"TEXTURE_STATE");
+    LuState *addressU = new LuState(1, 3, u"SAMPLER_STATE");
+    LuState *addressV = new LuState(2, 3, u"SAMPLER_STATE");
+    ASSERT_TRUE(object->AddTextureStageState(colorOp));
+    ASSERT_TRUE(object->AddSamplerState(addressU));
+    ASSERT_TRUE(object->AddSamplerState(addressV));
+    LuNodeID colorOpID = colorOp->GetNodeID();
+
+    // The rules now refuse every state: a replacement is refused and the old state stays,
+    // registered and in its place.
+    prototype.AddNodeTypeChildRule(u"LuNode.LuState", 0, 0);
+    LuState refusedStage(1, 9, u"TEXTURE_STATE");
+    EXPECT_FALSE(object->AddTextureStageState(&refusedStage));
+    EXPECT_EQ(object->FindTextureStageState(1), colorOp);
+    EXPECT_EQ(host->FindNode(&colorOpID), colorOp);
+    LuState refusedSampler(1, 9, u"SAMPLER_STATE");
+    EXPECT_FALSE(object->AddSamplerState(&refusedSampler));
+    EXPECT_EQ(object->FindSamplerState(1), addressU);
+    std::vector<LuNode *> order;
+    for (LuNode::iterator it = object->BeginChildren(); it != object->EndChildren(); ++it)
+        order.push_back(*it);
+    EXPECT_EQ(order, (std::vector<LuNode *>{colorOp, addressU, addressV}));
+    EXPECT_EQ(refusedStage.GetParent(), nullptr);
+}
+
 TEST_F(LuMediaTest, TextureVariablesWithoutFile)
 {
     struct Case

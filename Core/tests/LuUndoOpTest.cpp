@@ -189,6 +189,41 @@ TEST_F(LuUndoOpTest, RefusedReinsertionLeavesLiveIdentityRegistered)
     EXPECT_EQ(host->status, u"Ready");
 }
 
+TEST_F(LuUndoOpTest, ANodeLoadedWithAnInvalidNameComesBack)
+{
+    // Loading keeps names as written (the host is busy), valid or not.
+    host->SetBusy(true);
+    LuNode *rotate = Make(u"LuItem", u"Rotate 90\u00b0");
+    ASSERT_TRUE(root->AddChild(rotate, Child(root, u"C")));
+    LuNode *variable = Make(u"LuFloatVariable", u"my-var");
+    ASSERT_TRUE(root->AddChild(variable));
+    host->SetBusy(false);
+    struct Case
+    {
+        const char16_t *name;
+        const char16_t *restoredName; // naming never fails: the 1001st candidate is taken
+    };
+    const Case cases[] = {{u"Rotate 90\u00b0", u"Rotate 90\u00b0_1001"},
+                          {u"my-var", u"my-var_1001"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(LuTestText(std::u16string(c.name)));
+        LuNodeID id = Child(root, c.name)->GetNodeID();
+        size_t count = ChildNames(root).size();
+        DeleteRecorded(c.name);
+        host->Undo();
+        LuNode *back = host->FindNode(&id);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetParent(), root);
+        EXPECT_EQ(Name(back), std::u16string(c.restoredName));
+        EXPECT_EQ(ChildNames(root).size(), count);
+        host->Redo();
+        EXPECT_EQ(host->FindNode(&id), nullptr);
+        EXPECT_EQ(ChildNames(root).size(), count - 1);
+        host->Undo();
+        EXPECT_NE(host->FindNode(&id), nullptr);
+    }
+}
+
 TEST_F(LuUndoOpTest, AdditionUndoRemovesAndRedoReinsertsBeforeSibling)
 {
     LuNode *d = Make(u"LuItem", u"D");

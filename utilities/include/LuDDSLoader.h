@@ -2,7 +2,9 @@
 // block formats DXT1 to DXT5, as 2D textures, cube maps and volume textures.
 //
 // DDS files come from outside: every size in the header is checked against the file's length
-// before anything is allocated, and a file that ends early fails cleanly.
+// before anything is allocated, level counts against the sides (log2 of the largest + 1) and
+// volume depths against a fixed bound, and a file that ends early fails cleanly. Paths go
+// through the path module (backslashes, names of another case).
 #pragma once
 
 #include "LuDDSTexture.h"
@@ -54,8 +56,9 @@ public:
 
     // Each sets *out to null first and, on success, to a new object owned by the caller
     // (release it with delete). False when the file cannot be opened or read, the magic or the
-    // required capability is missing, the pixel format is not readable, a size is out of range
-    // or larger than the file can hold, or the image data end early.
+    // required capability is missing, the pixel format is not readable, a size or count is out
+    // of range or larger than the file can hold, or the image data end early. A cube map reads
+    // the faces its header marks present; the others stay allocated and zero.
     bool LoadTexture(const LuWChar *path, LuDDSTexture **out);
     bool LoadCubemap(const LuWChar *path, LuDDSCubemap **out);
     bool LoadVolumeTexture(const LuWChar *path, LuDDSVolumeTexture **out);

@@ -1,6 +1,6 @@
 #include "LuDDSLoader.h"
 
-#include "LuUnicode.h"
+#include "LuPath.h"
 
 #include <climits>
 #include <cstdio>
@@ -21,6 +21,12 @@ const uint32_t kCaps2CubeMap = 0x200;
 const uint32_t kCaps2CubeFaces[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000};
 const uint32_t kCaps2Volume = 0x200000;
 const int kHeaderSize = 124;
+// The most slices a volume may have: each slice is an object of its own, so a file of tiny
+// slices must not make the reader build millions of them.
+const uint32_t kMaxVolumeDepth = 8192;
+// Cube faces that the file does not hold are allocated without data; when it holds none at
+// all, their size is bounded by this instead of by the file.
+const long long kMaxUnbackedCubeBytes = 16LL << 20;
 
 uint32_t ReadUInt32(const unsigned char *bytes)
 {
@@ -35,12 +41,13 @@ uint32_t ReadUInt32(const unsigned char *bytes)
 class LuDDSFileReader
 {
 public:
+    // Opened through the path module like every other file the system reads: backslashes
+    // and names whose case differs from the file's are accepted.
     explicit LuDDSFileReader(const LuWChar *path)
     {
         if (!path)
             return;
-        const std::string name = LuUtf16ToUtf8(path);
-        m_file = std::fopen(name.c_str(), "rb");
+        m_file = LuPathOpenFile(std::u16string(path), "rb");
         if (!m_file)
             return;
         if (std::fseek(m_file, 0, SEEK_END) == 0) {
@@ -151,13 +158,23 @@ bool CheckShape(const LuDDSSurfaceHeader &header, int format, ImageKind kind, lo
     shape.width = static_cast<int>(header.width);
     shape.height = static_cast<int>(header.height);
     if (kind == kVolume) {
-        if (header.depth == 0 || header.depth > INT_MAX)
+        if (header.depth == 0 || header.depth > kMaxVolumeDepth)
             return false;
         shape.depth = static_cast<int>(header.depth);
     }
+    // Each level halves the sides down to 1: a chain ends after log2 of the largest side + 1
+    // levels, and a count beyond that is malformed.
+    int largest = shape.width > shape.height ? shape.width : shape.height;
+    if (shape.depth > largest)
+        largest = shape.depth;
+    int maxLevels = 1;
+    while (largest > 1) {
+        largest >>= 1;
+        ++maxLevels;
+    }
     shape.levels = 1;
     if (header.caps.caps1 & kCapsMipMap) {
-        if (header.mipMapCount > INT_MAX)
+        if (header.mipMapCount > static_cast<uint32_t>(maxLevels))
             return false;
         // Writers that set the capability but leave the count at 0 mean a single level.
         shape.levels = header.mipMapCount == 0 ? 1 : static_cast<int>(header.mipMapCount);
@@ -171,16 +188,22 @@ bool CheckShape(const LuDDSSurfaceHeader &header, int format, ImageKind kind, lo
     }
 
     long long needed = 0;
+    long long faceBytes = 0;
     for (int level = 0; level < shape.levels; ++level) {
         const int depth = kind == kVolume ? LuDDSLevelSize(shape.depth, level) : 1;
         const long long bytes = LevelBytes(header, format, LuDDSLevelSize(shape.width, level),
                                            LuDDSLevelSize(shape.height, level), level == 0);
         if (bytes > INT_MAX)
             return false;
-        needed += CappedProduct(CappedProduct(bytes, depth), copies > 0 ? copies : 1);
+        faceBytes += CappedProduct(bytes, depth);
+        needed += CappedProduct(CappedProduct(bytes, depth), copies);
         if (needed > available)
             return false;
     }
+    // Absent faces take as much as present ones (at most five times what the file holds);
+    // a cube map without any face is limited on its own.
+    if (kind == kCubeMap && copies == 0 && CappedProduct(faceBytes, 6) > kMaxUnbackedCubeBytes)
+        return false;
     return true;
 }
 

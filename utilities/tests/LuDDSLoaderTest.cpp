@@ -2,8 +2,10 @@
 
 #include "LuUnicode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -490,4 +492,112 @@ TEST_F(DDSLoaderTest, VolumeTextureLevelsAndConversion)
         EXPECT_FALSE(m_loader.LoadVolumeTexture(Write(bad.bytes).c_str(), &volume));
         EXPECT_EQ(volume, nullptr);
     }
+}
+
+TEST_F(DDSLoaderTest, LevelCountsAreBoundedByTheLargestSide)
+{
+    struct Case
+    {
+        const char *name;
+        uint32_t width, height, levels;
+        bool loads;
+    };
+    // Each file holds enough bytes for the levels it claims (at least one pixel per level).
+    const Case cases[] = {
+        {"4x4 with its three levels", 4, 4, 3, true},
+        {"4x4 claiming a fourth 1x1 level", 4, 4, 4, false},
+        {"8x2 with its four levels", 8, 2, 4, true},
+        {"8x2 claiming five", 8, 2, 5, false},
+        {"1x1 with one level", 1, 1, 1, true},
+        {"1x1 claiming two", 1, 1, 2, false},
+        {"1x1 claiming thousands", 1, 1, 5000, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DDSFile file = DDSFile().Size(c.width, c.height).RGBA32().Mips(c.levels);
+        size_t bytes = 0;
+        for (uint32_t level = 0; level < c.levels; ++level)
+            bytes += 4 * std::max(1u, c.width >> std::min(level, 31u)) *
+                     std::max(1u, c.height >> std::min(level, 31u));
+        file.Fill(bytes, 0x11);
+        auto texture = LoadTexture(file);
+        EXPECT_EQ(texture != nullptr, c.loads);
+        if (texture) {
+            EXPECT_EQ(texture->GetNumMipmaps(), static_cast<int>(c.levels));
+        }
+    }
+
+    // A volume's levels count its depth too; the depth itself is bounded.
+    struct VolumeCase
+    {
+        const char *name;
+        uint32_t depth, levels;
+        bool loads;
+    };
+    const VolumeCase volumes[] = {
+        {"1x1x4 with three levels", 4, 3, true},
+        {"1x1x4 claiming four", 4, 4, false},
+        {"8192 slices", 8192, 1, true},
+        {"8193 slices", 8193, 1, false},
+    };
+    for (const VolumeCase &c : volumes) {
+        SCOPED_TRACE(c.name);
+        DDSFile file = DDSFile().Size(1, 1).Luminance8().Mips(c.levels);
+        file.Set(20, c.depth);
+        file.Set(108, 0x200000);
+        file.Fill(2 * c.depth + c.levels, 0x22);
+        LuDDSVolumeTexture *volume = nullptr;
+        EXPECT_EQ(m_loader.LoadVolumeTexture(Write(file.bytes).c_str(), &volume), c.loads);
+        std::unique_ptr<LuDDSVolumeTexture> owner(volume);
+        if (volume) {
+            EXPECT_EQ(volume->GetNumMipmaps(), static_cast<int>(c.levels));
+        }
+    }
+}
+
+TEST_F(DDSLoaderTest, CubeMapWithoutFaceBitsReadsNoFace)
+{
+    DDSFile file = DDSFile().Size(2, 2).Luminance8().Mips(2);
+    file.Set(108, 0x200);
+    LuDDSCubemap *cube = nullptr;
+    ASSERT_TRUE(m_loader.LoadCubemap(Write(file.bytes).c_str(), &cube));
+    std::unique_ptr<LuDDSCubemap> owner(cube);
+    EXPECT_EQ(cube->GetWidth(), 2);
+    EXPECT_EQ(cube->GetNumMipmaps(), 2);
+    for (int face = 0; face < 6; ++face) {
+        SCOPED_TRACE(face);
+        const LuDDSTexture *texture = cube->GetFace(static_cast<LU_DDS_CUBEMAP_FACE>(face));
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(texture->GetNumMipmaps(), 2);
+        EXPECT_EQ(Bytes(texture->GetMipmap(0)->GetBuffer(), texture->GetMipmap(0)->GetBuffer() + 4),
+                  (Bytes{0, 0, 0, 0}));
+    }
+
+    // Faces that no byte of the file backs are still bounded: a bare header cannot ask for
+    // gigabytes.
+    DDSFile huge = DDSFile().Size(16384, 16384).RGBA32();
+    huge.Set(108, 0x200);
+    EXPECT_FALSE(m_loader.LoadCubemap(Write(huge.bytes).c_str(), &cube));
+    EXPECT_EQ(cube, nullptr);
+}
+
+TEST_F(DDSLoaderTest, PathsGoThroughThePathModule)
+{
+    // Backslashes and a name whose case differs from the file's, as workspaces store them.
+    const std::string folder = ::testing::TempDir() + "LuDdsPathCase";
+    std::filesystem::create_directories(folder);
+    const std::string real = folder + "/Stone.dds";
+    DDSFile file = DDSFile().Size(1, 1).RGBA32().Data({1, 2, 3, 4});
+    std::FILE *f = std::fopen(real.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.bytes.data(), 1, file.bytes.size(), f);
+    std::fclose(f);
+
+    std::u16string path = LuUtf8ToUtf16(::testing::TempDir()) + u"luddspathcase\\STONE.DDS";
+    LuDDSTexture *texture = nullptr;
+    const bool loaded = m_loader.LoadTexture(path.c_str(), &texture);
+    std::unique_ptr<LuDDSTexture> owner(texture);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(texture->GetMipmap(0)->GetBuffer()[2], 3);
 }

@@ -83,9 +83,19 @@ bool LuEffect::AddChild(LuNode *child, LuNode *before)
         int newIndex = static_cast<LuPass *>(child)->GetPassIndex();
         if (newIndex >= 0 &&
             IsValidOwner(child->GetTypeChain().GetBuffer(), child->GetAPI().GetBuffer(), nullptr)) {
+            std::vector<LuPass *> shifted;
             for (pass_iterator it = passes.Begin(); it != passes.End(); ++it)
-                if (*it && (*it)->GetPassIndex() >= newIndex)
+                if (*it && (*it)->GetPassIndex() >= newIndex) {
                     (*it)->SetPassIndex((*it)->GetPassIndex() + 1);
+                    shifted.push_back(*it);
+                }
+            // The node base may still refuse the pass (its insertion point, its subtree's API):
+            // the passes moved up for it go back.
+            if (LuNode::AddChild(child, before))
+                return true;
+            for (LuPass *pass : shifted)
+                pass->SetPassIndex(pass->GetPassIndex() - 1);
+            return false;
         }
     }
     return LuNode::AddChild(child, before);

@@ -64,6 +64,12 @@ void LuEffectWorkspace::RebuildCaches()
 void LuEffectWorkspace::Update(LuNodeUpdateType updateType, LuNode *sender)
 {
     RebuildCaches();
+    // A branch holding the active effect was taken out of the tree and is about to be deleted
+    // (it still lives while its removal is told): a replacement is chosen now, so the pointer
+    // never outlives the effect, whoever deletes the branch.
+    if (updateType == LU_NODE_UPDATE_CHILD_REMOVED && sender && activeEffect &&
+        sender->IsParentOf(activeEffect))
+        DeleteActiveEffectAndUpdate(sender);
     if (activeEffect)
         activeEffectName = activeEffect->GetNameChain();
     LuNode::Update(updateType, sender);
@@ -84,12 +90,17 @@ void LuEffectWorkspace::SetActiveEffect(LuEffect *effect)
 void LuEffectWorkspace::DeleteActiveEffectAndUpdate(LuNode *removed)
 {
     LuLinkedList<LuNode *> effects = GetDescendantListByType(u"LuEffect");
-    LuNode *candidate = effects.IsEmpty() ? nullptr : *effects.Begin();
     LuNode *formerParent = removed ? removed->GetParent() : nullptr;
+    // The first effect of the workspace unless a sibling of the removed node's former parent is
+    // found; never one inside the removed node, which may still be in the tree (an undo chooses
+    // before it removes) and is deleted next.
+    LuNode *candidate = nullptr;
     for (LuLinkedList<LuNode *>::iterator it = effects.Begin(); it != effects.End(); ++it) {
         LuNode *effect = *it;
         if (removed && removed->IsParentOf(effect))
             continue;
+        if (!candidate)
+            candidate = effect;
         if (!formerParent || formerParent->IsParentOf(effect)) {
             candidate = effect;
             break;

@@ -226,6 +226,12 @@ bool LuPass::AddChild(LuNode *child, LuNode *before)
         int index = SlotOf(child);
         if (index >= 0 &&
             IsValidOwner(child->GetTypeChain().GetBuffer(), child->GetAPI().GetBuffer(), nullptr)) {
+            // The node base may still refuse the object (its insertion point, its subtree's
+            // API): the indices moved for it then go back.
+            std::vector<std::pair<LuNode *, int>> slots;
+            for (iterator it = BeginChildren(); it != EndChildren(); ++it)
+                if (HasSlot(*it))
+                    slots.emplace_back(*it, SlotOf(*it));
             if (child->IsKindOf(u"LuTextureObject")) {
                 if (IsVertexTexture(child))
                     ShiftFrom(&vertexTextureObjects, index);
@@ -238,6 +244,11 @@ bool LuPass::AddChild(LuNode *child, LuNode *before)
             } else {
                 ShiftFrom(&renderTargets, index);
             }
+            if (LuNode::AddChild(child, before))
+                return true;
+            for (const std::pair<LuNode *, int> &slot : slots)
+                SetSlotOf(slot.first, slot.second);
+            return false;
         }
     }
     return LuNode::AddChild(child, before);

@@ -32,6 +32,19 @@ uint32_t FloatToBits(float f)
     return bits;
 }
 
+// An optional sign followed by decimal digits only: what "%d" writes.
+bool IsIntegerText(const LuWChar *text)
+{
+    if (*text == u'-' || *text == u'+')
+        ++text;
+    if (!*text)
+        return false;
+    for (; *text; ++text)
+        if (*text < u'0' || *text > u'9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 LuState::LuState()
@@ -117,12 +130,16 @@ bool LuState::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const 
     usage = text;
     if (!xml->GetAttribute(doc, elementPath, u"VALUE", &text))
         return false;
-    if (IsFloatValue()) {
+    // The text tells its own format: "%f" always writes a point and "%d" never does. A file
+    // written with the other table's format for this identifier (the Direct3D table's for an
+    // OpenGL state) still reads back to the bits it was written from.
+    if (!IsIntegerText(text.GetBuffer())) {
         value = FloatToBits(static_cast<float>(LuStrToDoubleW(text.GetBuffer(), nullptr)));
     } else {
         value = static_cast<uint32_t>(LuStrToULongW(text.GetBuffer(), nullptr, 10));
         // Texture-stage states 16 and 17 stored as 0 in older files mean 1.
-        if (UsageIs(usage, u"TEXTURE_STATE") && (state == 16 || state == 17) && value == 0)
+        if (!IsFloatValue() && UsageIs(usage, u"TEXTURE_STATE") && (state == 16 || state == 17) &&
+            value == 0)
             value = 1;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include "LuNode.h"
 
+#include <vector>
+
 LuModule::LuModule()
     : topNode(nullptr)
 {}
@@ -49,13 +51,15 @@ void LuModuleManager::UnregisterModule(LuModule *module)
 int LuModuleManager::MessageHandler(int message, intptr_t param1, intptr_t param2,
                                     const LuPlugInID *sender)
 {
+    // The entries are taken before the first call, and each module is called only while it is
+    // still registered: a module may unregister (and delete) itself or others while it handles
+    // the message, whatever list cells that frees, even when it was registered twice.
+    std::vector<LuModule *> entries;
+    for (iterator it = modules.Begin(); it != modules.End(); ++it)
+        entries.push_back(*it);
     int result = 1;
-    iterator it = modules.Begin();
-    while (it != modules.End()) {
-        iterator next = it;
-        ++next;
-        result = (*it)->MessageHandler(message, param1, param2, sender);
-        it = next;
-    }
+    for (LuModule *module : entries)
+        if (modules.Find(module) != modules.End())
+            result = module->MessageHandler(message, param1, param2, sender);
     return result;
 }

@@ -53,10 +53,10 @@ public:
     virtual void RegisterModule(LuModule *module);
     // Removes every entry of the module; does not delete it.
     virtual void UnregisterModule(LuModule *module);
-    // Passes the message to each module in order and returns the last module's answer (1 when
-    // there is none). The entry after a module is fetched before the module is called, so a
-    // module may unregister (and then delete) itself while it handles the message; it must not
-    // remove other modules there.
+    // Passes the message to each module registered when it is sent, in order, and returns the
+    // last called module's answer (1 when there is none). A module may unregister (and then
+    // delete) itself or another module while it handles the message; a module no longer
+    // registered when its turn comes is skipped.
     virtual int MessageHandler(int message, intptr_t param1, intptr_t param2,
                                const LuPlugInID *sender);
 

@@ -86,14 +86,16 @@ void LuPlugInData::Update(LuNodeUpdateType updateType, LuNode *sender)
                (sender && sender == parent);
     if (due) {
         if (ILuGeneratorPlugIn *generator = FindGenerator()) {
-            generated = true;
-            if (parent) {
-                if (LuNode::IsInUpdateWalk()) {
-                    DeferredGenerations().push_back(nodeID);
-                    LuNode::RunWhenUpdateWalkEnds(RunDeferredGenerations);
-                } else {
-                    generator->Generate(parent, true);
-                }
+            if (!parent) {
+                generated = true;
+            } else if (LuNode::IsInUpdateWalk()) {
+                // The flag is set when the generator runs: a node that cannot be found then
+                // (not registered yet) stays due for the next update.
+                DeferredGenerations().push_back(nodeID);
+                LuNode::RunWhenUpdateWalkEnds(RunDeferredGenerations);
+            } else {
+                generated = true;
+                generator->Generate(parent, true);
             }
         }
     }
@@ -117,8 +119,10 @@ void LuPlugInData::RunDeferredGenerations()
         LuPlugInData *data = dynamic_cast<LuPlugInData *>(app->FindNode(&id));
         if (!data || !data->parent)
             continue;
-        if (ILuGeneratorPlugIn *generator = data->FindGenerator())
+        if (ILuGeneratorPlugIn *generator = data->FindGenerator()) {
+            data->generated = true;
             generator->Generate(data->parent, true);
+        }
     }
 }
 

@@ -125,7 +125,10 @@ bool LuCalculateNewPath(LuWChar *fileName, int size, const LuWChar *searchFolder
             base = LuPathAddSeparator(Absolute(Text(path, kMaxPathChars - 1), base));
     }
 
-    std::u16string root = LuPathAddSeparator(Absolute(Text(searchFolder, kMaxPathChars), base));
+    // A relative search folder is taken from the process's current folder, not the workspace:
+    // template transfers pass the effect directory ".\Examples\", the program's examples.
+    std::u16string root = LuPathAddSeparator(
+        Absolute(Text(searchFolder, kMaxPathChars), LuPathGetCurrentDirectory()));
     std::u16string missing(fileName);
     std::u16string name = LuPathGetFileName(missing);
 

@@ -13,7 +13,7 @@ using namespace LuNodeText;
 
 namespace {
 
-// How many numbered candidates AddChild tries before it gives up.
+// How many numbered candidates AddChild tests before it takes the next one untested.
 const int kMaxNameCandidates = 1000;
 
 bool IsAsciiIdentifierCharacter(char16_t c)
@@ -115,12 +115,19 @@ bool LuNode::AddChild(LuNode *child, LuNode *before)
         return false;
     if (children.Find(child) != children.End())
         return true;
+    // The node itself or one of its ancestors would make the tree a loop, and a node that
+    // another parent still lists would have two owners (RemoveChild keeps the parent pointer,
+    // so the list decides, not the pointer).
+    if (child->IsParentOf(this))
+        return false;
+    if (child->parent && child->parent->children.Find(child) != child->parent->children.End())
+        return false;
     if (!IsValidOwner(child->typeChain.GetBuffer(), child->api.GetBuffer(), nullptr))
         return false;
     for (const LuNode *owner = this; owner; owner = owner->parent)
         if (owner->api.GetLength() > 0) {
-            if (!SubtreeFitsAPI(child, std::u16string_view(owner->api.GetBuffer(),
-                                                           owner->api.GetLength())))
+            if (!SubtreeFitsAPI(
+                    child, std::u16string_view(owner->api.GetBuffer(), owner->api.GetLength())))
                 return false;
             break;
         }
@@ -131,19 +138,11 @@ bool LuNode::AddChild(LuNode *child, LuNode *before)
             return false;
     }
 
-    LuNode *previousParent = child->parent;
     child->parent = this;
     ILuApplication *app = getLuApp();
     bool busy = app && app->IsBusy();
-    if (!busy && !child->IsHidden()) {
-        LuString<LuWChar> newName;
-        if (!NameNewChild(child, &newName)) {
-            // No candidate is a valid name: refuse rather than store an invalid one.
-            child->parent = previousParent;
-            return false;
-        }
-        child->name = newName;
-    }
+    if (!busy && !child->IsHidden())
+        child->name = NameNewChild(child);
     children.Insert(position, child);
     if (busy)
         return true;
@@ -155,7 +154,7 @@ bool LuNode::AddChild(LuNode *child, LuNode *before)
     return true;
 }
 
-bool LuNode::NameNewChild(LuNode *child, LuString<LuWChar> *newName)
+LuString<LuWChar> LuNode::NameNewChild(LuNode *child)
 {
     std::u16string work(View(child->name));
     bool identifierClass = child->IsKindOf(u"LuVariable") || child->IsKindOf(u"LuTextureObject") ||
@@ -171,10 +170,8 @@ bool LuNode::NameNewChild(LuNode *child, LuString<LuWChar> *newName)
                                  work.c_str(), static_cast<int>(work.size()), 0, nullptr)))
             work = u"m_" + work;
     }
-    if (child->IsNodeNameValid(this, work.c_str(), nullptr)) {
-        *newName = work.c_str();
-        return true;
-    }
+    if (child->IsNodeNameValid(this, work.c_str(), nullptr))
+        return LuString<LuWChar>(work.c_str());
 
     // Split off the trailing decimal digits: Effect -> Effect_1, Texture2 -> Texture3,
     // Pass02 -> Pass1 (02 is not a number as printed), 123 -> 124.
@@ -202,12 +199,12 @@ bool LuNode::NameNewChild(LuNode *child, LuString<LuWChar> *newName)
     }
     for (int attempt = 0; attempt < kMaxNameCandidates; ++attempt, ++n) {
         std::u16string candidate = base + separator + LuIntToUtf16(n);
-        if (child->IsNodeNameValid(this, candidate.c_str(), nullptr)) {
-            *newName = candidate.c_str();
-            return true;
-        }
+        if (child->IsNodeNameValid(this, candidate.c_str(), nullptr))
+            return LuString<LuWChar>(candidate.c_str());
     }
-    return false;
+    // Naming never fails: a name that no candidate can make valid (a character that is never
+    // allowed) still gets a number, so a node loaded with it can always be put back.
+    return LuString<LuWChar>((base + separator + LuIntToUtf16(n)).c_str());
 }
 
 bool LuNode::IsArtistEditable()

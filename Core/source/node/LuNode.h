@@ -113,8 +113,9 @@ public:
     // notifies the parent's subtree and the parent (without a parent: this node's).
     virtual void SetName(const LuWChar *name);
     // 12: takes ownership of child and appends it, or inserts it before `before`. False, with
-    // the tree unchanged and the child still the caller's, when the child is null, the child
-    // rules or the API refuse it, `before` is not a child, or no valid name can be found.
+    // the tree unchanged and the child still the caller's, when the child is null, is this node
+    // or one of its ancestors, is still listed by another parent, the child rules or the API
+    // refuse it, or `before` is not a child.
     virtual bool AddChild(LuNode *child, LuNode *before = nullptr);
     // 13
     virtual bool IsArtistEditable();
@@ -239,8 +240,9 @@ public:
     // What the template operations need to know of node classes; the base answers "nothing".
     // A vertex shader, or a texture object that feeds the vertex stage.
     virtual bool IsVertexStageNode() const;
-    // The slot index that a template transfer leaves alone (pass index, texture stage, light or
-    // material index); false when the class has none.
+    // The index that orders the node among its siblings (pass index, texture stage, light,
+    // material or render-target index); false when the class has none. A template transfer
+    // leaves it as it was for passes, texture objects and light and material objects.
     virtual bool GetSlotIndex(int *index) const;
     virtual void SetSlotIndex(int index);
     // The media file of a model or texture node: its stored name and the name resolved against
@@ -301,6 +303,9 @@ protected:
     const LuNodeTypeChildRuleStruct *GetNodeTypeChildRule(const LuWChar *childTypeChain);
     // Orders the children of the whole subtree by the node-type order table.
     void SortChildren();
+    // Elements a class writes into its own element after its children, where the document
+    // type places them (a dynamic variable's value container); nothing in the base.
+    virtual bool SaveXMLTrailingData(LuXMLDocHandle doc, const LuWChar *path);
     // Remembers where a class keeps its list pointer, so that tear-down can reset it.
     static void TrackNodeTypeChildRuleListSlot(LuNodeTypeChildRuleList **slot);
 
@@ -321,8 +326,9 @@ private:
     LuNode &operator=(const LuNode &) = delete;
 
     void Construct(LuNode *parentNode, const LuWChar *nodeName, bool hiddenFlag);
-    // Finds a valid name for a child being added; false when none of the candidates is valid.
-    bool NameNewChild(LuNode *child, LuString<LuWChar> *newName);
+    // The name a child being added gets: its own when valid, else the first valid numbered
+    // candidate, or the 1001st candidate when none of the first 1000 is valid.
+    LuString<LuWChar> NameNewChild(LuNode *child);
     // The rule list of the class that the host's factory makes for a type chain (null when the
     // factory cannot make it or the class has no list).
     static LuNodeTypeChildRuleList *ClassRuleList(const LuWChar *typeChain);

@@ -33,7 +33,9 @@ void LuNode::CopyNode(LuNode *dest, bool unregisterDest, bool copyDescription)
 
 void LuNode::CopyBranch(LuNode *dest, bool unregisterDest, bool copyDescription)
 {
-    if (!dest)
+    // A dest inside this branch (or this node itself) would have its children deleted while
+    // they are being copied.
+    if (!dest || IsParentOf(dest))
         return;
     ILuApplication *app = getLuApp();
     // Busy: the clones keep their names and nothing is notified until the copy is complete.

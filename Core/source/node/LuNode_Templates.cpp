@@ -12,7 +12,8 @@ using namespace LuNodeText;
 namespace {
 
 // Model and texture files below target that are missing on disk are looked for, by their last
-// name component, under the effect directory; the node database must be locked.
+// name component, under the effect directory. The new name is set with notification, so the
+// node database must be open.
 void RelocateMissingMedia(ILuApplication *app, LuNode *target)
 {
     LuWChar searchFolder[2048] = {0};
@@ -35,6 +36,14 @@ void RelocateMissingMedia(ILuApplication *app, LuNode *target)
     }
 }
 
+// The classes whose slot a transfer leaves as it was: passes, texture objects and light and
+// material objects. A render target takes the template's index with the rest of its data.
+bool KeepsSlotOnTransfer(const LuNode *target)
+{
+    return target->IsKindOf(u"LuPass") || target->IsKindOf(u"LuTextureObject") ||
+           target->IsKindOf(u"LuLightObject") || target->IsKindOf(u"LuMaterialObject");
+}
+
 } // namespace
 
 void LuNode::TransferNode(LuNode *target)
@@ -45,35 +54,41 @@ void LuNode::TransferNode(LuNode *target)
 
     app->LockNodeDatabase();
     LuNode *backup = target->Clone(true);
-    if (backup) {
-        // The copy below deletes the target's former children while the database is locked,
-        // which would leave their entries pointing at freed nodes: they leave it first.
+    if (!backup) {
         app->UnlockNodeDatabase();
-        for (iterator it = target->children.Begin(); it != target->children.End(); ++it)
-            app->UnregisterNode(*it, true);
-        app->LockNodeDatabase();
-
-        CopyBranch(target, true, false);
-        app->RenewNodeIDs(target, true);
-        int slot = 0;
-        if (backup->GetSlotIndex(&slot))
-            target->SetSlotIndex(slot);
-        app->UnlockNodeDatabase();
-
-        // The target takes its own identity back and enters the database with its new subtree.
-        target->SetNodeID(backup->GetNodeID());
-        app->UnregisterNode(target, false);
-        app->RegisterNode(target, true);
-        target->SetName(backup->GetName().GetBuffer());
-
-        app->LockNodeDatabase();
-        RelocateMissingMedia(app, target);
-        LuNode *notified = target->parent ? target->parent : target;
-        notified->UpdateAllChildren(LU_NODE_UPDATE_GENERAL, target);
-        notified->Update(LU_NODE_UPDATE_GENERAL, target);
-        delete backup;
+        return;
     }
+    // The copy below deletes the target's former children while the database is locked,
+    // which would leave their entries pointing at freed nodes: they leave it first.
     app->UnlockNodeDatabase();
+    for (iterator it = target->children.Begin(); it != target->children.End(); ++it)
+        app->UnregisterNode(*it, true);
+    app->LockNodeDatabase();
+
+    CopyBranch(target, true, false);
+    app->RenewNodeIDs(target, true);
+    int slot = 0;
+    if (KeepsSlotOnTransfer(target) && backup->GetSlotIndex(&slot))
+        target->SetSlotIndex(slot);
+    LuNodeID identity = backup->GetNodeID();
+    LuString<LuWChar> targetName = backup->GetName();
+    // The backup carries the target's identities: it goes while the database is locked.
+    delete backup;
+    app->UnlockNodeDatabase();
+
+    // The target takes its own identity back and enters the database with its new subtree.
+    target->SetNodeID(identity);
+    app->UnregisterNode(target, false);
+    app->RegisterNode(target, true);
+    target->SetName(targetName.GetBuffer());
+
+    // Media and the closing notice with the database open: a file name change that drops a
+    // generator's data, or a generator that rebuilds children on the notice, must have the
+    // nodes it deletes leave the database and the nodes it makes enter it.
+    RelocateMissingMedia(app, target);
+    LuNode *notified = target->parent ? target->parent : target;
+    notified->UpdateAllChildren(LU_NODE_UPDATE_GENERAL, target);
+    notified->Update(LU_NODE_UPDATE_GENERAL, target);
 }
 
 LuString<LuWChar> LuNode::GetTemplateKey() const

@@ -44,10 +44,16 @@ bool LuNode::SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath, bool sor
         for (iterator it = children.Begin(); it != children.End(); ++it)
             if (!(*it)->SaveXMLNode(doc, elementPath.GetBuffer(), false))
                 return false;
+        saved = SaveXMLTrailingData(doc, elementPath.GetBuffer());
     }
     if (children.GetCount() > 0)
         xml->AddTextNode(doc, elementPath.GetBuffer(), indent.c_str());
     return saved;
+}
+
+bool LuNode::SaveXMLTrailingData(LuXMLDocHandle, const LuWChar *)
+{
+    return true;
 }
 
 bool LuNode::SaveXMLNode(LuXMLDocHandle doc, const LuWChar *parentPath)

@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "LuNodeXMLValues.h"
+#include "LuReplaceChild.h"
 #include "LuState.h"
 #include "LuTextureReference.h"
 
@@ -179,12 +180,16 @@ bool LuTextureObject::AddState(LuState *state, const LuWChar *usage, LuLinkedLis
 {
     if (!HasUsage(state, usage))
         return false;
-    if (LuState *existing = FindState(list, state->GetStateType()))
-        if (existing != state) {
-            DeleteChild(existing);
+    // The old state of that identifier makes room, but is deleted only once the new one is in;
+    // a refused state leaves the old one in its place.
+    bool added = LuEffectTree::ReplaceChild(
+        this, FindState(list, state->GetStateType()), state,
+        [this](LuNode *fresh) { return AddChild(fresh, nullptr); },
+        [this](LuNode *old, LuNode *next) {
+            children.Insert(next ? children.Find(next) : children.End(), old);
+            old->SetParent(this);
             Rebuild();
-        }
-    bool added = AddChild(state);
+        });
     Rebuild();
     return added;
 }

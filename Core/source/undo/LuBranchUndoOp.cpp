@@ -50,15 +50,17 @@ void Reinsert(const LuNodeID &parentID, const LuNodeID &nextSiblingID, LuNode *n
     if (!copy)
         return;
     copy->SetParent(nullptr);
+    // Registered before it is added: the parent's notice may start a generator below the copy,
+    // which finds its data by identity.
+    app->RegisterNode(copy, true);
     if (!parent->AddChild(copy, nextSibling)) {
-        // Never registered: clearing the identities keeps its destructor away from the
-        // entries of live nodes that carry the same ones.
+        // Only the copy's own entries go (a live node that carries one of its identities keeps
+        // its entry); clearing the identities then keeps its destructor away from the rest.
+        app->UnregisterNode(copy, true);
         copy->InvalidateNodeID(true);
         delete copy;
         return;
     }
-    // Registered only once the parent accepted it.
-    app->RegisterNode(copy, true);
     app->Broadcast(LU_MSG_NODE_ADDED, reinterpret_cast<intptr_t>(copy), 0, nullptr);
     app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(parent), 0, nullptr);
 }

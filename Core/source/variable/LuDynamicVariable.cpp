@@ -5,9 +5,9 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 using namespace LuNodeXMLValues;
 
@@ -15,7 +15,7 @@ LU_DEFINE_NODE_CHILD_RULE_LIST(LuDynamicVariable);
 
 namespace {
 
-const int kElementSize = 4;
+const int kElementSize = LuDynamicValueBlock::kElementSize;
 const int kMaxDimension = 4;
 
 float ReadFloat(const void *p)
@@ -46,11 +46,6 @@ void WriteInt(void *p, int i)
         std::memcpy(p, &i, sizeof i);
 }
 
-void *AllocateElements(int count)
-{
-    return std::calloc(static_cast<size_t>(count), kElementSize);
-}
-
 bool IsValidType(int type)
 {
     return type >= LuDynamicVariable::LU_DYNAMIC_VARIABLE_FLOAT &&
@@ -72,23 +67,18 @@ LuDynamicVariable::LuDynamicVariable()
     : elementType(LU_DYNAMIC_VARIABLE_FLOAT)
     , rows(1)
     , columns(1)
-    , values(AllocateElements(1))
+    , values(1)
     , fixedSize(false)
     , clamped(false)
     , normalized(false)
-    , min(AllocateElements(1))
-    , max(AllocateElements(1))
+    , min(1)
+    , max(1)
 {
     SetType(u"LuDynamicVariable");
     SetFloatMinMax(-1.0f, 1.0f);
 }
 
-LuDynamicVariable::~LuDynamicVariable()
-{
-    std::free(values);
-    std::free(min);
-    std::free(max);
-}
+LuDynamicVariable::~LuDynamicVariable() = default;
 
 int LuDynamicVariable::GetDynamicVariableTypeElementSize(DynamicVariableType)
 {
@@ -116,18 +106,17 @@ void LuDynamicVariable::SetIsNormalized(bool flag)
 
 bool LuDynamicVariable::Resize(int newRows, int newColumns)
 {
-    void *block = AllocateElements(newRows * newColumns);
-    if (!block)
+    LuDynamicValueBlock block(newRows * newColumns);
+    if (block.IsEmpty())
         return false;
     int keepRows = newRows < rows ? newRows : rows;
     int keepColumns = newColumns < columns ? newColumns : columns;
-    if (values)
+    if (!values.IsEmpty())
         for (int r = 0; r < keepRows; ++r)
             for (int c = 0; c < keepColumns; ++c)
-                std::memcpy(GetDataPointer(block, elementType, r, c, newRows, newColumns),
-                            GetDataPointer(values, elementType, r, c), kElementSize);
-    std::free(values);
-    values = block;
+                std::memcpy(GetDataPointer(block.Get(), elementType, r, c, newRows, newColumns),
+                            GetDataPointer(values.Get(), elementType, r, c), kElementSize);
+    values = std::move(block);
     rows = newRows;
     columns = newColumns;
     return true;
@@ -158,9 +147,9 @@ bool LuDynamicVariable::IsVectorShaped() const
 
 void LuDynamicVariable::NormalizeFirstThree()
 {
-    if (!values)
+    if (values.IsEmpty())
         return;
-    float *v = static_cast<float *>(values);
+    float *v = static_cast<float *>(values.Get());
     long double x = v[0], y = v[1], z = v[2];
     long double length = std::sqrt(x * x + y * y + z * z);
     if (length == 0.0L)
@@ -174,39 +163,34 @@ void LuDynamicVariable::NormalizeFirstThree()
 bool LuDynamicVariable::SetDynamicVariableType(DynamicVariableType newType)
 {
     bool wasClamped = clamped;
-    void *newValues = AllocateElements(rows * columns);
-    void *newMin = AllocateElements(1);
-    void *newMax = AllocateElements(1);
-    if (!newValues || !newMin || !newMax) {
-        std::free(newValues);
-        std::free(newMin);
-        std::free(newMax);
+    LuDynamicValueBlock newValues(rows * columns);
+    LuDynamicValueBlock newMin(1);
+    LuDynamicValueBlock newMax(1);
+    if (newValues.IsEmpty() || newMin.IsEmpty() || newMax.IsEmpty())
         return false;
-    }
-    void *oldValues = values;
-    void *oldMin = min;
-    void *oldMax = max;
-    values = newValues;
-    min = newMin;
-    max = newMax;
+    // The old blocks live until the end of the conversion.
+    LuDynamicValueBlock oldValues = std::move(values);
+    LuDynamicValueBlock oldMin = std::move(min);
+    LuDynamicValueBlock oldMax = std::move(max);
+    values = std::move(newValues);
+    min = std::move(newMin);
+    max = std::move(newMax);
 
     // The limits first, unclamped; the values are then clamped against the converted limits.
     clamped = false;
-    ConvertDynamicData(min, newType, oldMin, elementType);
-    ConvertDynamicData(max, newType, oldMax, elementType);
+    ConvertDynamicData(min.Get(), newType, oldMin.Get(), elementType);
+    ConvertDynamicData(max.Get(), newType, oldMax.Get(), elementType);
     clamped = wasClamped;
-    if (oldValues)
+    if (!oldValues.IsEmpty())
         for (int i = 0; i < rows * columns; ++i)
-            ConvertDynamicData(static_cast<char *>(values) + i * kElementSize, newType,
-                               static_cast<char *>(oldValues) + i * kElementSize, elementType);
+            ConvertDynamicData(static_cast<char *>(values.Get()) + i * kElementSize, newType,
+                               static_cast<const char *>(oldValues.Get()) + i * kElementSize,
+                               elementType);
 
     if (normalized && newType == LU_DYNAMIC_VARIABLE_FLOAT && IsVectorShaped() &&
         !IsPredefinedVariable())
         NormalizeFirstThree();
 
-    std::free(oldValues);
-    std::free(oldMin);
-    std::free(oldMax);
     elementType = newType;
     return true;
 }
@@ -238,11 +222,11 @@ void LuDynamicVariable::ConvertDynamicData(void *dst, DynamicVariableType dstTyp
             r = static_cast<float>(ReadInt(src));
         else
             r = ReadInt(src) != 0 ? 1.0f : 0.0f;
-        if (clamped && min && max && !IsPredefinedVariable()) {
-            if (r < ReadFloat(min))
-                r = ReadFloat(min);
-            if (ReadFloat(max) < r)
-                r = ReadFloat(max);
+        if (clamped && !min.IsEmpty() && !max.IsEmpty() && !IsPredefinedVariable()) {
+            if (r < ReadFloat(min.Get()))
+                r = ReadFloat(min.Get());
+            if (ReadFloat(max.Get()) < r)
+                r = ReadFloat(max.Get());
         }
         WriteFloat(dst, r);
         break;
@@ -255,11 +239,11 @@ void LuDynamicVariable::ConvertDynamicData(void *dst, DynamicVariableType dstTyp
             r = ReadInt(src);
         else
             r = ReadInt(src) != 0 ? 1 : 0;
-        if (clamped && min && max && !IsPredefinedVariable()) {
-            if (r < ReadInt(min))
-                r = ReadInt(min);
-            if (ReadInt(max) < r)
-                r = ReadInt(max);
+        if (clamped && !min.IsEmpty() && !max.IsEmpty() && !IsPredefinedVariable()) {
+            if (r < ReadInt(min.Get()))
+                r = ReadInt(min.Get());
+            if (ReadInt(max.Get()) < r)
+                r = ReadInt(max.Get());
         }
         WriteInt(dst, r);
         break;
@@ -277,56 +261,56 @@ void LuDynamicVariable::ConvertDynamicData(void *dst, DynamicVariableType dstTyp
 
 void LuDynamicVariable::SetFloatMinMax(float a, float b)
 {
-    if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || !min || !max)
+    if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || min.IsEmpty() || max.IsEmpty())
         return;
-    WriteFloat(min, a < b ? a : b);
-    WriteFloat(max, a < b ? b : a);
+    WriteFloat(min.Get(), a < b ? a : b);
+    WriteFloat(max.Get(), a < b ? b : a);
     if (clamped)
         SetDynamicVariableType(elementType);
 }
 
 void LuDynamicVariable::SetIntegerMinMax(int a, int b)
 {
-    if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || !min || !max)
+    if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || min.IsEmpty() || max.IsEmpty())
         return;
-    WriteInt(min, a < b ? a : b);
-    WriteInt(max, a < b ? b : a);
+    WriteInt(min.Get(), a < b ? a : b);
+    WriteInt(max.Get(), a < b ? b : a);
     if (clamped)
         SetDynamicVariableType(elementType);
 }
 
 void LuDynamicVariable::SetBooleanMinMax(int newMin, int newMax)
 {
-    if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || !min || !max)
+    if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || min.IsEmpty() || max.IsEmpty())
         return;
-    WriteInt(min, newMin);
-    WriteInt(max, newMax);
+    WriteInt(min.Get(), newMin);
+    WriteInt(max.Get(), newMax);
     if (clamped)
         SetDynamicVariableType(elementType);
 }
 
 void LuDynamicVariable::GetFloatMinMax(float &outMin, float &outMax) const
 {
-    if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || !min || !max)
+    if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || min.IsEmpty() || max.IsEmpty())
         return;
-    outMin = ReadFloat(min);
-    outMax = ReadFloat(max);
+    outMin = ReadFloat(min.Get());
+    outMax = ReadFloat(max.Get());
 }
 
 void LuDynamicVariable::GetIntegerMinMax(int &outMin, int &outMax) const
 {
-    if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || !min || !max)
+    if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || min.IsEmpty() || max.IsEmpty())
         return;
-    outMin = ReadInt(min);
-    outMax = ReadInt(max);
+    outMin = ReadInt(min.Get());
+    outMax = ReadInt(max.Get());
 }
 
 void LuDynamicVariable::GetBooleanMinMax(int &outMin, int &outMax) const
 {
-    if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || !min || !max)
+    if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || min.IsEmpty() || max.IsEmpty())
         return;
-    outMin = ReadInt(min);
-    outMax = ReadInt(max);
+    outMin = ReadInt(min.Get());
+    outMax = ReadInt(max.Get());
 }
 
 void *LuDynamicVariable::GetDataPointer(void *block, DynamicVariableType blockType, int row,
@@ -343,28 +327,35 @@ void *LuDynamicVariable::GetDataPointer(void *block, DynamicVariableType blockTy
     return static_cast<char *>(block) + (row * numColumns + column) * kElementSize;
 }
 
+const void *LuDynamicVariable::ElementAt(int row, int column) const
+{
+    if (values.IsEmpty())
+        return nullptr;
+    return static_cast<const char *>(values.Get()) + (row * columns + column) * kElementSize;
+}
+
 void LuDynamicVariable::SetFloatData(int row, int column, float value)
 {
     if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || row < 0 || row >= rows || column < 0 ||
-        column >= columns || !values || !min || !max)
+        column >= columns || values.IsEmpty() || min.IsEmpty() || max.IsEmpty())
         return;
-    WriteFloat(GetDataPointer(values, elementType, row, column), value);
+    WriteFloat(GetDataPointer(values.Get(), elementType, row, column), value);
 }
 
 void LuDynamicVariable::SetIntegerData(int row, int column, int value)
 {
     if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || row < 0 || row >= rows || column < 0 ||
-        column >= columns || !values || !min || !max)
+        column >= columns || values.IsEmpty() || min.IsEmpty() || max.IsEmpty())
         return;
-    WriteInt(GetDataPointer(values, elementType, row, column), value);
+    WriteInt(GetDataPointer(values.Get(), elementType, row, column), value);
 }
 
 void LuDynamicVariable::SetBooleanData(int row, int column, int value)
 {
     if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || row < 0 || row >= rows || column < 0 ||
-        column >= columns || !values || !min || !max)
+        column >= columns || values.IsEmpty() || min.IsEmpty() || max.IsEmpty())
         return;
-    WriteInt(GetDataPointer(values, elementType, row, column), value);
+    WriteInt(GetDataPointer(values.Get(), elementType, row, column), value);
 }
 
 float LuDynamicVariable::GetFloatData(int row, int column) const
@@ -372,7 +363,7 @@ float LuDynamicVariable::GetFloatData(int row, int column) const
     if (elementType != LU_DYNAMIC_VARIABLE_FLOAT || row < 0 || row >= rows || column < 0 ||
         column >= columns)
         return 0.0f;
-    return ReadFloat(GetDataPointer(values, elementType, row, column));
+    return ReadFloat(ElementAt(row, column));
 }
 
 int LuDynamicVariable::GetIntegerData(int row, int column) const
@@ -380,7 +371,7 @@ int LuDynamicVariable::GetIntegerData(int row, int column) const
     if (elementType != LU_DYNAMIC_VARIABLE_INTEGER || row < 0 || row >= rows || column < 0 ||
         column >= columns)
         return 0;
-    return ReadInt(GetDataPointer(values, elementType, row, column));
+    return ReadInt(ElementAt(row, column));
 }
 
 int LuDynamicVariable::GetBooleanData(int row, int column) const
@@ -388,22 +379,22 @@ int LuDynamicVariable::GetBooleanData(int row, int column) const
     if (elementType != LU_DYNAMIC_VARIABLE_BOOLEAN || row < 0 || row >= rows || column < 0 ||
         column >= columns)
         return 0;
-    return ReadInt(GetDataPointer(values, elementType, row, column));
+    return ReadInt(ElementAt(row, column));
 }
 
 float *LuDynamicVariable::GetFloatDataBlock()
 {
-    return elementType == LU_DYNAMIC_VARIABLE_FLOAT ? static_cast<float *>(values) : nullptr;
+    return elementType == LU_DYNAMIC_VARIABLE_FLOAT ? static_cast<float *>(values.Get()) : nullptr;
 }
 
 int *LuDynamicVariable::GetIntegerDataBlock()
 {
-    return elementType == LU_DYNAMIC_VARIABLE_INTEGER ? static_cast<int *>(values) : nullptr;
+    return elementType == LU_DYNAMIC_VARIABLE_INTEGER ? static_cast<int *>(values.Get()) : nullptr;
 }
 
 int *LuDynamicVariable::GetBooleanDataBlock()
 {
-    return elementType == LU_DYNAMIC_VARIABLE_BOOLEAN ? static_cast<int *>(values) : nullptr;
+    return elementType == LU_DYNAMIC_VARIABLE_BOOLEAN ? static_cast<int *>(values.Get()) : nullptr;
 }
 
 void LuDynamicVariable::Update(LuNodeUpdateType updateType, LuNode *sender)
@@ -434,28 +425,15 @@ void LuDynamicVariable::CopyNodeData(LuNode *dest, bool copyDescription)
     LuDynamicVariable *variable = dynamic_cast<LuDynamicVariable *>(dest);
     if (!variable || variable == this)
         return;
-    void *newValues = AllocateElements(rows * columns);
-    void *newMin = AllocateElements(1);
-    void *newMax = AllocateElements(1);
-    if (!newValues || !newMin || !newMax) {
-        // The destination keeps a consistent table of its own.
-        std::free(newValues);
-        std::free(newMin);
-        std::free(newMax);
+    LuDynamicValueBlock newValues = LuDynamicValueBlock::Copy(values.Get(), rows * columns);
+    LuDynamicValueBlock newMin = LuDynamicValueBlock::Copy(min.Get(), 1);
+    LuDynamicValueBlock newMax = LuDynamicValueBlock::Copy(max.Get(), 1);
+    // When memory runs out the destination keeps a consistent table of its own.
+    if (newValues.IsEmpty() || newMin.IsEmpty() || newMax.IsEmpty())
         return;
-    }
-    if (values)
-        std::memcpy(newValues, values, static_cast<size_t>(rows * columns) * kElementSize);
-    if (min)
-        std::memcpy(newMin, min, kElementSize);
-    if (max)
-        std::memcpy(newMax, max, kElementSize);
-    std::free(variable->values);
-    std::free(variable->min);
-    std::free(variable->max);
-    variable->values = newValues;
-    variable->min = newMin;
-    variable->max = newMax;
+    variable->values = std::move(newValues);
+    variable->min = std::move(newMin);
+    variable->max = std::move(newMax);
     variable->elementType = elementType;
     variable->rows = rows;
     variable->columns = columns;
@@ -466,7 +444,8 @@ void LuDynamicVariable::CopyNodeData(LuNode *dest, bool copyDescription)
 
 void LuDynamicVariable::AppendValue(LuString<LuWChar> &text, int index, bool last) const
 {
-    const void *p = values ? static_cast<const char *>(values) + index * kElementSize : nullptr;
+    const void *p =
+        values.IsEmpty() ? nullptr : static_cast<const char *>(values.Get()) + index * kElementSize;
     switch (elementType) {
     case LU_DYNAMIC_VARIABLE_FLOAT:
         text.AppendFormat(last ? u"%f" : u"%f, ", static_cast<double>(ReadFloat(p)));
@@ -499,7 +478,7 @@ const LuWChar *LuDynamicVariable::GetDescription()
     }
 
     if (rows == 1 && columns == 1) {
-        const void *p = values;
+        const void *p = values.Get();
         switch (elementType) {
         case LU_DYNAMIC_VARIABLE_FLOAT:
             descriptionText.AppendFormat(u": %f", static_cast<double>(ReadFloat(p)));
@@ -547,20 +526,25 @@ bool LuDynamicVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     bool limits = false;
     switch (elementType) {
     case LU_DYNAMIC_VARIABLE_FLOAT:
-        limits = AddFloat(xml, doc, path, u"MIN", ReadFloat(min)) &&
-                 AddFloat(xml, doc, path, u"MAX", ReadFloat(max));
+        limits = AddFloat(xml, doc, path, u"MIN", ReadFloat(min.Get())) &&
+                 AddFloat(xml, doc, path, u"MAX", ReadFloat(max.Get()));
         break;
     case LU_DYNAMIC_VARIABLE_INTEGER:
-        limits = AddInt(xml, doc, path, u"MIN", ReadInt(min)) &&
-                 AddInt(xml, doc, path, u"MAX", ReadInt(max));
+        limits = AddInt(xml, doc, path, u"MIN", ReadInt(min.Get())) &&
+                 AddInt(xml, doc, path, u"MAX", ReadInt(max.Get()));
         break;
     case LU_DYNAMIC_VARIABLE_BOOLEAN:
-        limits = AddBool(xml, doc, path, u"MIN", ReadInt(min) != 0) &&
-                 AddBool(xml, doc, path, u"MAX", ReadInt(max) != 0);
+        limits = AddBool(xml, doc, path, u"MIN", ReadInt(min.Get()) != 0) &&
+                 AddBool(xml, doc, path, u"MAX", ReadInt(max.Get()) != 0);
         break;
     }
     return limits && AddBool(xml, doc, path, u"CLAMP", clamped) &&
-           AddBool(xml, doc, path, u"NORMALIZE", normalized) && SaveXMLDataValues(doc, path);
+           AddBool(xml, doc, path, u"NORMALIZE", normalized);
+}
+
+bool LuDynamicVariable::SaveXMLTrailingData(LuXMLDocHandle doc, const LuWChar *path)
+{
+    return SaveXMLDataValues(doc, path);
 }
 
 bool LuDynamicVariable::SaveXMLDataValues(LuXMLDocHandle doc, const LuWChar *path)
@@ -583,7 +567,7 @@ bool LuDynamicVariable::SaveXMLDataValues(LuXMLDocHandle doc, const LuWChar *pat
                                  &valuePath))
                 return false;
             const LuWChar *vp = valuePath.GetBuffer();
-            const void *p = GetDataPointer(values, elementType, r, c);
+            const void *p = GetDataPointer(values.Get(), elementType, r, c);
             bool written =
                 AddInt(xml, doc, vp, u"ROW_INDEX", r) && AddInt(xml, doc, vp, u"COLUMN_INDEX", c);
             if (elementType == LU_DYNAMIC_VARIABLE_FLOAT)
@@ -616,37 +600,31 @@ bool LuDynamicVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, con
     else if (text == u"BOOLEAN")
         elementType = LU_DYNAMIC_VARIABLE_BOOLEAN;
 
-    // The shape sizes the allocation: anything outside 1 to 4 is refused before it is used.
+    // The shape is taken as written, but it sizes the allocation: an empty or absurd table is
+    // refused before anything is allocated.
     int newRows = 0;
     int newColumns = 0;
     if (!GetInt(xml, doc, path, u"ROWS", &newRows) ||
         !GetInt(xml, doc, path, u"COLUMNS", &newColumns))
         return false;
-    if (newRows < 1 || newRows > kMaxDimension || newColumns < 1 || newColumns > kMaxDimension) {
+    if (newRows < 1 || newColumns < 1 || newRows > kMaxLoadedElements / newColumns) {
         if (!LuSetupErrorLog(u"" __FILE__, __LINE__, true, false))
-            LuErrorLogExact(u"Dynamic variable %s: %d x %d lies outside 1 to 4 rows and columns; "
-                            u"not loaded\n",
-                            name.GetBuffer(), newRows, newColumns);
+            LuErrorLogExact(u"Dynamic variable %s: a table of %d x %d elements is not loaded (1 "
+                            u"to %d elements)\n",
+                            name.GetBuffer(), newRows, newColumns, kMaxLoadedElements);
         return false;
     }
     if (!GetBool(xml, doc, path, u"FIXED_SIZE", &fixedSize))
         return false;
 
-    void *newValues = AllocateElements(newRows * newColumns);
-    void *newMin = AllocateElements(1);
-    void *newMax = AllocateElements(1);
-    if (!newValues || !newMin || !newMax) {
-        std::free(newValues);
-        std::free(newMin);
-        std::free(newMax);
+    LuDynamicValueBlock newValues(newRows * newColumns);
+    LuDynamicValueBlock newMin(1);
+    LuDynamicValueBlock newMax(1);
+    if (newValues.IsEmpty() || newMin.IsEmpty() || newMax.IsEmpty())
         return false;
-    }
-    std::free(values);
-    std::free(min);
-    std::free(max);
-    values = newValues;
-    min = newMin;
-    max = newMax;
+    values = std::move(newValues);
+    min = std::move(newMin);
+    max = std::move(newMax);
     rows = newRows;
     columns = newColumns;
 

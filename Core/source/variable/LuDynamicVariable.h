@@ -3,6 +3,7 @@
 // keep a vector-shaped float table at unit length.
 #pragma once
 
+#include "LuDynamicValueBlock.h"
 #include "LuVariable.h"
 
 class LU_CORE_API LuDynamicVariable : public LuVariable
@@ -77,12 +78,20 @@ public:
     void SetName(const LuWChar *newName) override;
     LuNode *Clone(bool copyDescription) override;
     const LuWChar *GetDescription() override;
-    // A shape outside 1 to 4 rows or columns is refused before anything is allocated.
+    // Rows and columns are taken as written (shader declarations make tables of more than 4),
+    // but a shape below 1 or of more than kMaxLoadedElements elements is refused before
+    // anything is allocated.
     bool LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWChar *version) override;
+    // The attributes; the value container follows the children (SaveXMLTrailingData).
     bool SaveXMLData(LuXMLDocHandle doc, const LuWChar *path) override;
+
+    // The largest table a file may describe.
+    static const int kMaxLoadedElements = 4096;
 
 protected:
     void CopyNodeData(LuNode *dest, bool copyDescription) override;
+    // The value container, which the document type places after the children.
+    bool SaveXMLTrailingData(LuXMLDocHandle doc, const LuWChar *path) override;
 
     // Address of element (row, column) of a block of the current shape; null for a null block
     // or a type outside 0 to 2.
@@ -100,6 +109,8 @@ protected:
 
 private:
     bool Resize(int newRows, int newColumns);
+    // Element (row, column) of the value block, which the caller has checked; null without one.
+    const void *ElementAt(int row, int column) const;
     bool IsVectorShaped() const;
     void NormalizeFirstThree();
     void AppendValue(LuString<LuWChar> &text, int index, bool last) const;
@@ -107,10 +118,10 @@ private:
     DynamicVariableType elementType;
     int rows;
     int columns;
-    void *values; // rows x columns elements of 4 bytes, from the run-time heap
+    LuDynamicValueBlock values; // rows x columns elements
     bool fixedSize;
     bool clamped;
     bool normalized;
-    void *min; // one element of the current type
-    void *max;
+    LuDynamicValueBlock min; // one element of the current type
+    LuDynamicValueBlock max;
 };

@@ -8,6 +8,7 @@
 #include "LuNodeID.h"
 
 #include <map>
+#include <vector>
 
 class LuNode;
 
@@ -44,6 +45,15 @@ public:
     void RenewNodeIDs(LuNode *node, bool recursive);
 
     int GetNumEntries() const { return static_cast<int>(nodes.size()); }
+    // Every node that has an entry, in identity order (for checks that no entry outlives its
+    // node).
+    std::vector<LuNode *> GetEntries() const
+    {
+        std::vector<LuNode *> entries;
+        for (const auto &entry : nodes)
+            entries.push_back(entry.second);
+        return entries;
+    }
 
 private:
     // Identities ordered as a plain byte-wise memory comparison of their 16 bytes.

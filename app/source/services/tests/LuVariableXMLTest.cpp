@@ -86,6 +86,10 @@ TEST_F(LuVariableXMLTest, RoundTripThroughTheXMLManager)
     table->SetNumColumns(3);
     table->SetDynamicVariableType(LuDynamicVariable::LU_DYNAMIC_VARIABLE_INTEGER);
     table->SetIntegerData(1, 2, 7);
+    // The document type puts a table's string variable in front of its value container.
+    LuStringVariable *unit = new LuStringVariable(u"metres");
+    unit->SetName(u"unit");
+    ASSERT_TRUE(table->AddChild(unit));
     LuStringVariable *text = new LuStringVariable(u"two\r\nlines & <marks>");
     text->SetName(u"notes");
     LuLightVariable *sun = new LuLightVariable;
