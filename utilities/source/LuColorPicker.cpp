@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace {
 
@@ -129,9 +130,11 @@ void LuColorPicker::PlaceChildren()
         Place(m_sliders[part], layout.slider[part]);
     }
     Place(m_sliders[LU_COLOR_PART_BRIGHTNESS], layout.slider[LU_COLOR_PART_BRIGHTNESS]);
-    // The layout's box height is the dropped-down list's; the closed box keeps its own height.
-    m_modeBox->setGeometry(layout.modeBox.x, layout.modeBox.y, layout.modeBox.width,
-                           m_modeBox->sizeHint().height());
+    // The layout's box height is the dropped-down list's; the closed box keeps its own height,
+    // and grows wider when the style needs more room to show "RGB" beside its arrow.
+    const QSize hint = m_modeBox->sizeHint();
+    m_modeBox->setGeometry(layout.modeBox.x, layout.modeBox.y,
+                           std::max(layout.modeBox.width, hint.width()), hint.height());
 }
 
 void LuColorPicker::ShowModeRows()
@@ -154,9 +157,12 @@ void LuColorPicker::RefreshSliders()
 
 void LuColorPicker::RefreshFields()
 {
-    for (int part = 0; part < kLuColorRowParts; ++part)
+    for (int part = 0; part < kLuColorRowParts; ++part) {
         m_fields[part]->setText(
             ToQString(m_model.GetFieldText(static_cast<LuColorPickerPart>(part))));
+        // A number wider than its field shows its beginning, not its last digits.
+        m_fields[part]->setCursorPosition(0);
+    }
 }
 
 void LuColorPicker::Refresh()

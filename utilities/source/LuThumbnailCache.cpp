@@ -4,6 +4,7 @@
 #include "LuThumbnail.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <climits>
 #include <sys/stat.h>
 
@@ -79,12 +80,13 @@ QPixmap LuThumbnailCache::Load(const char16_t *path, bool useCache)
     if (thumbnail.isNull())
         return QPixmap();
 
-    // Pixmaps must go before the application that made them: the cache empties itself when the
-    // application object is destroyed, even if the library's shut-down never ran.
-    static bool purgeRegistered = false;
-    if (!purgeRegistered) {
+    // Pixmaps must go before the application that made them: the process's cache empties
+    // itself when the application object is destroyed, even if the library's shut-down never
+    // ran (once for each application object the process makes).
+    static QPointer<QCoreApplication> purgeRegisteredFor;
+    if (purgeRegisteredFor != QCoreApplication::instance()) {
         qAddPostRoutine(LuTCPurgeCache);
-        purgeRegistered = true;
+        purgeRegisteredFor = QCoreApplication::instance();
     }
 
     if (static_cast<int>(m_entries.size()) >= kMaxEntries)
