@@ -27,6 +27,10 @@ void LuColorRaster::FillTriangle(QImage &image, const LuColorVertex &a, const Lu
 {
     if (!ImageUsable(image))
         return;
+    for (const LuColorVertex *v : {&a, &b, &c}) {
+        if (!std::isfinite(v->x) || !std::isfinite(v->y))
+            return;
+    }
     const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (!(std::fabs(area) > 1e-12))
         return;

@@ -50,6 +50,39 @@ std::string TgaBytes(const QImage &image)
     return bytes;
 }
 
+// An uncompressed 32-bit DDS (A8R8G8B8), top row first.
+std::string DdsBytes(const QImage &image)
+{
+    std::string bytes(128, '\0');
+    auto set = [&bytes](int fileOffset, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>(fileOffset + i)] = static_cast<char>(value >> (8 * i));
+    };
+    bytes.replace(0, 4, "DDS ");
+    set(4, 124);
+    set(8, 0x1 | 0x2 | 0x4 | 0x1000); // caps, height, width, pixel format
+    set(12, static_cast<uint32_t>(image.height()));
+    set(16, static_cast<uint32_t>(image.width()));
+    set(76, 32);          // pixel format size
+    set(80, 0x40 | 0x1);  // RGB with alpha
+    set(88, 32);          // bits
+    set(92, 0x00FF0000);  // red mask
+    set(96, 0x0000FF00);  // green mask
+    set(100, 0x000000FF); // blue mask
+    set(104, 0xFF000000); // alpha mask
+    set(108, 0x1000);     // texture
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            bytes += static_cast<char>(qBlue(p));
+            bytes += static_cast<char>(qGreen(p));
+            bytes += static_cast<char>(qRed(p));
+            bytes += static_cast<char>(0xFF);
+        }
+    }
+    return bytes;
+}
+
 bool Near(QRgb a, QRgb b, int tolerance = 6)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance &&
@@ -156,6 +189,7 @@ TEST_F(LuThumbnailCacheTest, FormatsDecodeUprightInFullColour)
         {"dib", WriteImage("a.dib", halves, "BMP"), kRed, kBlue},
         {"jpg", WriteImage("a.jpg", TwoHalves(16, 16, kRed, kBlue), "JPG"), kRed, kBlue},
         {"tga stored bottom up", WriteBytes("a.tga", TgaBytes(halves)), kRed, kBlue},
+        {"dds", WriteBytes("a.dds", DdsBytes(halves)), kRed, kBlue},
         {"upper-case extension", WriteImage("B.PNG", halves, "PNG"), kRed, kBlue},
         {"greyscale png", WriteImage("grey.png", grey, "PNG"), qRgb(200, 200, 200),
          qRgb(50, 50, 50)},
