@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -183,19 +182,14 @@ void LuEditorWindow::Repaint(bool)
 void LuEditorWindow::UpdateScrollBars()
 {
     QScrollBar *vertical = verticalScrollBar();
-    {
-        const QSignalBlocker blocker(vertical);
-        vertical->setRange(0, m_model.GetVerticalMaximum());
-        vertical->setPageStep(std::max(1, m_model.GetVerticalPage()));
-        vertical->setValue(m_model.GetFirstVisibleLine());
-    }
+    // Setting the bars does not loop back: the model listens only to user actions.
+    vertical->setRange(0, m_model.GetVerticalMaximum());
+    vertical->setPageStep(std::max(1, m_model.GetVerticalPage()));
+    vertical->setValue(m_model.GetFirstVisibleLine());
     QScrollBar *horizontal = horizontalScrollBar();
-    {
-        const QSignalBlocker blocker(horizontal);
-        horizontal->setRange(0, m_model.GetHorizontalMaximum());
-        horizontal->setPageStep(std::max(1, m_model.GetHorizontalPage()));
-        horizontal->setValue(m_model.GetFirstVisibleColumn());
-    }
+    horizontal->setRange(0, m_model.GetHorizontalMaximum());
+    horizontal->setPageStep(std::max(1, m_model.GetHorizontalPage()));
+    horizontal->setValue(m_model.GetFirstVisibleColumn());
 }
 
 void LuEditorWindow::SendCommand(int command)
@@ -370,17 +364,29 @@ void LuEditorWindow::paintEvent(QPaintEvent *)
                              ToQColor(record->highlightColor));
         }
     }
-    // Text, then the keyword runs over it.
+    // Text with the keyword runs in their colours. Each character is drawn once: drawing
+    // anti-aliased text twice in one place would thicken it. A highlighted line's text is drawn
+    // only after the selection, in the band's complement.
     for (int line = firstLine; line < endLine; ++line) {
-        drawUnits(line, 0, model.GetLineLength(line), textColor);
-    }
-    if (model.GetSyntaxColor()) {
-        for (int line = firstLine; line < endLine; ++line) {
-            const LuEditorLine *record = model.GetLine(line);
+        const LuEditorLine *record = model.GetLine(line);
+        if (record->highlighted) {
+            continue;
+        }
+        const int length = model.GetLineLength(line);
+        int column = 0;
+        if (model.GetSyntaxColor()) {
             for (const LuEditorRun *run = record->runs; run->start != run->end; ++run) {
-                drawUnits(line, run->start, run->end - run->start, ToQColor(run->color));
+                const int start = std::max(column, static_cast<int>(run->start));
+                const int end = std::min(length, static_cast<int>(run->end));
+                if (end <= start) {
+                    continue;
+                }
+                drawUnits(line, column, start - column, textColor);
+                drawUnits(line, start, end - start, ToQColor(run->color));
+                column = end;
             }
         }
+        drawUnits(line, column, length - column, textColor);
     }
     // The selection in inverse video.
     if (model.HasSelection()) {
