@@ -322,3 +322,30 @@ TEST_F(LuEditorWindowGuiTest, DestroyingUnregistersTheParentOnlyWhenAHostExists)
     EXPECT_EQ(LuEditorFindLine(&plain, -1, u""), -1);
     EXPECT_EQ(LuEditorGetFilename(nullptr), nullptr);
 }
+
+TEST_F(LuEditorWindowGuiTest, ReplaceDialogReplacesAndEscapeClosesIt)
+{
+    LuEditorSetContent(editor, u"int a = b;\nint c = b + b;");
+    LuEditorAddBinding(editor, 'h', EDITOR_REPLACE);
+    LuEditorSetCursorPos(editor, 0, 8);
+    QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
+    auto *dialog = static_cast<LuEditorFindDialog *>(LuEditorGetFindState().dialog);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->ReplaceEdit(), nullptr);
+    EXPECT_EQ(dialog->FindEdit()->text(), QStringLiteral("b"));
+    dialog->ReplaceEdit()->setText(QStringLiteral("value"));
+    dialog->WholeWord()->setChecked(true);
+    // The word at the caret is selected: each press replaces the selection and selects the
+    // next whole-word occurrence.
+    QTest::mouseClick(dialog->ReplaceButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->ReplaceButton(), Qt::LeftButton);
+    EXPECT_EQ(Line(editor, 0), u"int a = value;");
+    EXPECT_EQ(Line(editor, 1), u"int c = value + b;");
+    EXPECT_EQ(window->Model().GetAnchorLine(), 1);
+    EXPECT_EQ(window->Model().GetAnchorColumn(), 16);
+    EXPECT_TRUE(ui.GetMessageBoxes().empty());
+
+    // Escape closes the dialog and frees the process-wide slot.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_COMPARE(LuEditorGetFindState().dialog, static_cast<void *>(nullptr));
+}
