@@ -268,8 +268,8 @@ private:
     void RemoveLine(int line);
     std::u16string LineText(int line) const;
     void ComputeRuns(LuEditorLine &record) const;
-    // Splits text at line feeds (dropping carriage returns, expanding tabs); lineBreaks also
-    // breaks at "\r\n" and lone carriage returns (pasted text).
+    // Splits text at line feeds, dropping carriage returns and expanding tabs. Pasted text also
+    // breaks at a carriage return that no line feed follows (this platform's clipboard text).
     static std::vector<std::u16string> SplitText(const LuWChar *text, bool pasted);
     void Repaint(bool erase);
     void UpdateScrollBars();

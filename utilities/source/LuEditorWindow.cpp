@@ -2,7 +2,6 @@
 
 #include "ILuApplication.h"
 #include "LuEditorFindDialog.h"
-#include "LuStr.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
