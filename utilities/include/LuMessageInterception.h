@@ -43,7 +43,9 @@ LU_UTIL_API void LuUninitializeProcessMessage();
 
 // The message never reaches the window; its sender gets 0.
 LU_UTIL_API void LuBlockMessage(QWidget *window, unsigned int message);
-// The message goes to target instead of the window; the target's answer is returned.
+// The message goes to target instead of the window; the target's answer is returned. With
+// message 0 (every message) the target is sent whichever message arrived; the same holds for
+// LuForwardMessage.
 LU_UTIL_API void LuInterceptMessage(QWidget *target, QWidget *window, unsigned int message);
 // The target receives the message first, then the window, whose answer is returned.
 LU_UTIL_API void LuForwardMessage(QWidget *target, QWidget *window, unsigned int message);

@@ -110,7 +110,8 @@ bool LuMessageInterceptor::Dispatch(QObject *window, unsigned int message, intpt
         if (target && record.targetMessage != message)
             answer = LuSendMessage(static_cast<QWidget *>(target.data()), record.targetMessage,
                                    reinterpret_cast<intptr_t>(&info), 0);
-    } else if (record.targetMessage == message && target) {
+    } else if ((record.targetMessage == message || record.message == 0) && target) {
+        // A registration for every message relays whichever message arrived.
         answer = LuSendMessage(static_cast<QWidget *>(target.data()), message, wParam, lParam);
     }
     if (info.handled) {

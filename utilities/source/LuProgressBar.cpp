@@ -25,8 +25,7 @@ QWidget *LuProgressBarCreate(QWidget *parent, const LuWChar *caption)
     LuProgressWindow *window = new LuProgressWindow(parent);
     if (caption)
         window->setWindowTitle(ToQString(caption));
-    window->show();
-    window->repaint();
+    window->ShowNow();
     return window;
 }
 

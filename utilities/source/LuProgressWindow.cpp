@@ -1,13 +1,20 @@
 #include "LuProgressWindow.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QThread>
+#include <QWindow>
 
 namespace {
+
+// The longest the window system gets to show a new progress window.
+const int SHOW_WAIT_MS = 1000;
 
 // Dialog units of the window's font: a quarter of the average character width across, an
 // eighth of the character height down.
@@ -75,6 +82,23 @@ LuProgressWindow::LuProgressWindow(QWidget *parent)
 }
 
 LuProgressWindow::~LuProgressWindow() = default;
+
+void LuProgressWindow::ShowNow()
+{
+    show();
+    // Nothing painted reaches the display before the window system has shown the window once.
+    QElapsedTimer timer;
+    timer.start();
+    const QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents |
+                                                 QEventLoop::ExcludeSocketNotifiers |
+                                                 QEventLoop::X11ExcludeTimers;
+    while (windowHandle() && !windowHandle()->isExposed() && timer.elapsed() < SHOW_WAIT_MS) {
+        QCoreApplication::processEvents(flags);
+        if (!windowHandle()->isExposed())
+            QThread::msleep(1);
+    }
+    repaint();
+}
 
 void LuProgressWindow::ShowValue()
 {

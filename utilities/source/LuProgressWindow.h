@@ -15,6 +15,12 @@ public:
     explicit LuProgressWindow(QWidget *parent);
     ~LuProgressWindow() override;
 
+    // Shows the window and lets the window system put it on the screen (bounded wait), so that
+    // the repaints of later changes reach the display although the caller's loop never runs the
+    // event loop. While waiting, events already posted are delivered, but no user input, timer
+    // or socket event.
+    void ShowNow();
+
     void SetPercent(float percent);
     void AddPercent(float delta);
     void SetText(const QString &text);
