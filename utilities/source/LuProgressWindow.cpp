@@ -55,8 +55,10 @@ QPixmap MakePicture(const QSize &size)
 
 } // namespace
 
+// Kept above other windows: the operation it reports holds the program until it is done.
 LuProgressWindow::LuProgressWindow(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Lumora Progress"));
     setModal(false);

@@ -59,3 +59,10 @@ QImage LuGrabFromScreen(QWidget *widget)
         area = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
+
+// For the sanitizer build: the D-Bus library that Qt's platform integration opens keeps one
+// buffer until the process ends. Only that library is named.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
