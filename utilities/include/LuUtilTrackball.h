@@ -43,8 +43,6 @@ public:
     void ZoomCamera(const LuVector3D &target, const LuPoint &from, const LuPoint &to,
                     LuMatrix4x4 &camera) const;
 
-    LuCoordinateSystem GetCoordinateSystem() const { return m_coordinateSystem; }
-
 private:
     // Screen point to view space: centred and scaled to -1 .. 1 (y up), then times matrix.
     static void ScreenToViewSpace(const LuRect &viewport, const LuMatrix4x4 &matrix, float, float,

@@ -45,8 +45,18 @@ void LuMessageInterceptor::Track(QObject *object)
 {
     if (!object || m_tracked.count(object))
         return;
-    m_tracked[object] =
-        connect(object, &QObject::destroyed, this, [this, object] { OnDestroyed(object); });
+    m_tracked[object] = TrackedObject{
+        qobject_cast<QWidget *>(object),
+        connect(object, &QObject::destroyed, this, [this, object] { OnDestroyed(object); })};
+}
+
+QWidget *LuMessageInterceptor::WidgetOf(QObject *object) const
+{
+    auto it = m_tracked.find(object);
+    if (it != m_tracked.end())
+        return it->second.widget;
+    // Not tracked: a live widget reached through a registration for every window.
+    return qobject_cast<QWidget *>(object);
 }
 
 void LuMessageInterceptor::ReleaseUnused()
@@ -55,7 +65,7 @@ void LuMessageInterceptor::ReleaseUnused()
         if (m_table.References(it->first)) {
             ++it;
         } else {
-            disconnect(it->second);
+            disconnect(it->second.connection);
             it = m_tracked.erase(it);
         }
     }
@@ -73,8 +83,8 @@ void LuMessageInterceptor::OnDestroyed(QObject *object)
         intptr_t ignored = 0;
         Dispatch(object, LU_WM_DESTROY, 0, 0, ignored);
     }
-    m_tracked.erase(object); // Qt drops the connection of a destroyed sender itself
     m_table.Purge(object);
+    m_tracked.erase(object); // Qt drops the connection of a destroyed sender itself
     ReleaseUnused();
 }
 
@@ -86,15 +96,10 @@ bool LuMessageInterceptor::Dispatch(QObject *window, unsigned int message, intpt
         return false;
     // A handler may change the registrations (or destroy the target) while it runs.
     const LuMessageRecord record = *found;
-    QPointer<QObject> target = record.target;
+    QPointer<QWidget> target = WidgetOf(record.target);
 
-    // Every window and target in the table came in as a QWidget.
-    LuMessageHandlerStruct info{static_cast<QWidget *>(window),
-                                message,
-                                lParam,
-                                wParam,
-                                record.userData,
-                                !record.callOriginal};
+    LuMessageHandlerStruct info{WidgetOf(window), message,         lParam,
+                                wParam,           record.userData, !record.callOriginal};
 
     if (!record.target && !record.handler) {
         result = 0; // blocked
@@ -108,11 +113,11 @@ bool LuMessageInterceptor::Dispatch(QObject *window, unsigned int message, intpt
         if (record.handler)
             answer = record.handler(&info);
         if (target && record.targetMessage != message)
-            answer = LuSendMessage(static_cast<QWidget *>(target.data()), record.targetMessage,
-                                   reinterpret_cast<intptr_t>(&info), 0);
+            answer =
+                LuSendMessage(target, record.targetMessage, reinterpret_cast<intptr_t>(&info), 0);
     } else if ((record.targetMessage == message || record.message == 0) && target) {
         // A registration for every message relays whichever message arrived.
-        answer = LuSendMessage(static_cast<QWidget *>(target.data()), message, wParam, lParam);
+        answer = LuSendMessage(target, message, wParam, lParam);
     }
     if (info.handled) {
         result = answer;

@@ -13,6 +13,7 @@
 #include <map>
 
 class QCoreApplication;
+class QWidget;
 
 class LuMessageInterceptor final : public QObject
 {
@@ -40,12 +41,20 @@ private:
     LuMessageInterceptor() = default;
 
     void Track(QObject *object);
+    // The widget an object was registered as; objects are looked up rather than cast, because
+    // a destroyed window is only a QObject by the time its destruction is reported.
+    QWidget *WidgetOf(QObject *object) const;
     // Stops following objects that no record names any more, and stops watching the
     // application once the table is empty.
     void ReleaseUnused();
     void OnDestroyed(QObject *object);
 
     LuMessageRecordTable m_table;
-    std::map<QObject *, QMetaObject::Connection> m_tracked;
+    struct TrackedObject
+    {
+        QWidget *widget;
+        QMetaObject::Connection connection;
+    };
+    std::map<QObject *, TrackedObject> m_tracked;
     QPointer<QCoreApplication> m_watchedApplication;
 };
