@@ -32,6 +32,8 @@ public:
     intptr_t ReceiveColorMessage(unsigned message, intptr_t wParam, intptr_t lParam) override;
 
 protected:
+    // Numbered messages sent to the window arrive as its colour messages.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "LuColorPicker.h"
 
 #include "LuColorSlider.h"
+#include "LuWindowMessage.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -304,4 +305,14 @@ QWidget *LuColorWheelCreate(QWidget *parent, uint32_t style, float *color)
     if (style & LU_COLOR_WS_VISIBLE)
         picker->show();
     return picker;
+}
+
+bool LuColorPicker::event(QEvent *event)
+{
+    if (LuMessageEvent *message = LuMessageEvent::FromEvent(event)) {
+        message->SetResult(
+            ReceiveColorMessage(message->Message(), message->WParam(), message->LParam()));
+        return true;
+    }
+    return QWidget::event(event);
 }

@@ -1,5 +1,7 @@
 #include "LuColorSlider.h"
 
+#include "LuWindowMessage.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -146,4 +148,14 @@ void LuColorSliderSetPos(QWidget *slider, float position)
 {
     if (auto *colorSlider = dynamic_cast<LuColorSlider *>(slider))
         colorSlider->SetPosition(position);
+}
+
+bool LuColorSlider::event(QEvent *event)
+{
+    if (LuMessageEvent *message = LuMessageEvent::FromEvent(event)) {
+        message->SetResult(
+            ReceiveColorMessage(message->Message(), message->WParam(), message->LParam()));
+        return true;
+    }
+    return QWidget::event(event);
 }

@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "LuEditorFindDialog.h"
+#include "LuWindowMessage.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -437,8 +438,16 @@ void LuEditorWindow::paintEvent(QPaintEvent *)
 
 void LuEditorDispatchCommand(QWidget *hwnd, int command, intptr_t lParam)
 {
-    auto *editor = qobject_cast<LuEditorWindow *>(hwnd);
-    if (editor && editor->Model().GetSignature() == LU_EDITOR_SIGNATURE) {
-        editor->HandleCommand(command, lParam);
+    if (qobject_cast<LuEditorWindow *>(hwnd))
+        LuSendMessage(hwnd, LU_WM_COMMAND, static_cast<intptr_t>(command), lParam);
+}
+
+bool LuEditorWindow::event(QEvent *event)
+{
+    if (LuMessageEvent *message = LuMessageEvent::FromEvent(event)) {
+        if (message->Message() == LU_WM_COMMAND && m_model.GetSignature() == LU_EDITOR_SIGNATURE)
+            HandleCommand(static_cast<int>(message->WParam()), message->LParam());
+        return true;
     }
+    return QAbstractScrollArea::event(event);
 }

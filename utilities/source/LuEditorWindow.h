@@ -20,6 +20,8 @@ public:
     QMenu *ContextMenu() const { return m_menu; }
     // Runs a numbered command as the window's command handler.
     void HandleCommand(int command, intptr_t lParam);
+    // A numbered LU_WM_COMMAND message (wParam the command) runs that command.
+    bool event(QEvent *event) override;
     // The fixed-pitch font shared by every editor.
     static const QFont &EditorFont();
 

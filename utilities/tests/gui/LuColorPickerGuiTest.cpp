@@ -42,20 +42,6 @@ void SaveScreenshot(QWidget *widget, const char *name)
 class LuColorPickerGuiTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "LuColorPickerGuiTest";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            s_app = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_app;
-        s_app = nullptr;
-    }
-
     void SetUp() override
     {
         owner = std::make_unique<Owner>();
@@ -82,13 +68,10 @@ protected:
         return QPoint(l.centerX + dx, l.centerY + dy);
     }
 
-    static QApplication *s_app;
     float color[4] = {0.8f, 0.4f, 0.2f, 1.0f};
     std::unique_ptr<Owner> owner;
     LuColorPicker *picker = nullptr;
 };
-
-QApplication *LuColorPickerGuiTest::s_app = nullptr;
 
 TEST_F(LuColorPickerGuiTest, ShowsTheColourAndTellsTheOwnerAboutWheelAndSliders)
 {

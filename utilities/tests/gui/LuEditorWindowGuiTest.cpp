@@ -22,13 +22,10 @@
 
 namespace {
 
+// The window tests' shared application object (made before the first test).
 QApplication &App()
 {
-    static int argc = 1;
-    static char name[] = "LuUtilitiesGuiTests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *static_cast<QApplication *>(QApplication::instance());
 }
 
 void SaveScreenshot(QWidget *widget, const char *name)
