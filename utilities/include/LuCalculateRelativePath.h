@@ -1,0 +1,12 @@
+// Paths stored in a workspace are relative to the workspace file's folder.
+#pragma once
+
+#include "LuUtilAPI.h"
+
+// Writes path relative to the active workspace's folder into out (".\Textures\Wood.dds",
+// "..\Media\Wood.dds"). A relative workspace folder is taken from the current directory. When
+// no relative path exists (no workspace, or another root) path itself is written. At most
+// maxChars characters are written, then a terminator, so out must hold maxChars + 1 characters
+// (a longer result is cut, never between the two halves of a surrogate pair). Nothing happens
+// for a null out or path or a negative maxChars.
+LU_UTIL_API void LuCalculateRelativePath(LuWChar *out, const LuWChar *path, int maxChars);

@@ -1,0 +1,27 @@
+// Control placement over real widgets. Every widget handed in is followed with a QPointer, so a
+// widget destroyed after it was bound reads as missing instead of being touched.
+#pragma once
+
+#include "ILuPlacementWindows.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+
+class LuWidgetPlacementWindows final : public ILuPlacementWindows
+{
+public:
+    // Starts following a widget and returns its identity for the model (null stays null).
+    LuPlacementWindow Track(QWidget *widget);
+
+    bool Exists(LuPlacementWindow window) override;
+    LuPlacementWindow GetParent(LuPlacementWindow window) override;
+    bool GetScreenRect(LuPlacementWindow window, LuRect &rect) override;
+    void MoveToScreenRect(LuPlacementWindow window, const LuRect &rect) override;
+    void SetVisible(LuPlacementWindow window, bool visible) override;
+
+private:
+    QWidget *Widget(LuPlacementWindow window);
+
+    std::map<LuPlacementWindow, QPointer<QWidget>> m_widgets;
+};
