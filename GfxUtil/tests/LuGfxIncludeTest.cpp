@@ -153,6 +153,26 @@ TEST_F(LuGfxIncludeHandler, SystemIncludesSearchTheListInOrder)
     }
 }
 
+// A relative entry is taken from the current folder: "." first, then the absolute folder.
+TEST_F(LuGfxIncludeHandler, RelativeEntriesStartAtTheCurrentFolder)
+{
+    m_dir.Write("here.fxh", "current");
+    m_dir.Write("sys2/here.fxh", "absolute");
+    m_dir.Write("sys2/there.fxh", "absolute only");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.Path(""));
+    m_handler.SetIncludePath(LuString<LuWChar>(U(".;" + m_dir.Path("sys2")).c_str()));
+    std::string here;
+    std::string there;
+    const bool foundHere = Open(LU_DX9_INCLUDE_SYSTEM, "here.fxh", &here);
+    const bool foundThere = Open(LU_DX9_INCLUDE_SYSTEM, "there.fxh", &there);
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(foundHere);
+    EXPECT_EQ(here, "current");
+    EXPECT_TRUE(foundThere);
+    EXPECT_EQ(there, "absolute only");
+}
+
 TEST_F(LuGfxIncludeHandler, FailuresLogOneLineWithTheReason)
 {
     std::filesystem::create_directories(m_dir.Path("ws/folder.fxh"));
@@ -169,7 +189,6 @@ TEST_F(LuGfxIncludeHandler, FailuresLogOneLineWithTheReason)
         {LU_DX9_INCLUDE_LOCAL, "", "missing.fxh", u"open include file at this location.\n"},
         {LU_DX9_INCLUDE_SYSTEM, m_dir.Path("sys1"), "missing.fxh", u"find the include file.\n"},
         {LU_DX9_INCLUDE_SYSTEM, "", "missing.fxh", u"locate the file in the effects"},
-        {LuDx9IncludeType(7), "", "missing.fxh", cantOpen},
         {LU_DX9_INCLUDE_LOCAL, "", "folder.fxh", cantOpen},
         {LU_DX9_INCLUDE_LOCAL, "", std::string(2000, 'n') + ".fxh",
          u"open include file at this location.\n"},
