@@ -37,9 +37,14 @@ struct D3DData
         presentParameters.FullScreen_RefreshRateInHz = 0;
         presentParameters.PresentationInterval = 0;
     }
-    // The GL objects of a device left alive at process exit are not touched here: the driver
-    // may already be gone. Only the entry point is forgotten.
-    virtual ~D3DData() { create = nullptr; }
+    // A device and target still alive at process exit are left to the operating system: the
+    // driver may already be gone, so no GL or EGL call is made here. Only the entry point is
+    // forgotten.
+    virtual ~D3DData()
+    {
+        create = nullptr;
+        target.release();
+    }
 
     LuDx9 *d3d = nullptr;
     LuDx9Device *device = nullptr;

@@ -1,9 +1,12 @@
+#include "Lu2DTexture.h"
 #include "LuDx9.h"
 #include "LuDx9EglTarget.h"
 #include "LuDx9Surface.h"
 #include "LuGfxContextScope.h"
+#include "LuGfxConvert.h"
 #include "LuGfxCopy.h"
 #include "LuGfxGLTestFixture.h"
+#include "LuGfxThumbnail.h"
 #include "LuGfxUtilD3D.h"
 #include "LuGfxVersionCheck.h"
 #include "LuScriptedUiServices.h"
@@ -103,6 +106,15 @@ TEST_F(LuGfxGLTest, UninitializeTwiceThenStartAgain)
     LuGfxUtilUninitialize();
     EXPECT_EQ(LuGfxGetD3DDevice(), nullptr);
     EXPECT_EQ(LuGfxGetD3D(), nullptr);
+
+    // Without the device nothing is converted or pictured.
+    LuSurface source;
+    ASSERT_TRUE(source.Create(LU_PIXEL_FORMAT_A8R8G8B8, 2, 2));
+    LuSurface converted;
+    EXPECT_FALSE(LuGfxBltSurface(&converted, &source, LU_PIXEL_FORMAT_DEFAULT, 0, 0, false));
+    Lu2DTexture texture;
+    ASSERT_TRUE(texture.Create(LU_PIXEL_FORMAT_A8R8G8B8, 2, 2, 1));
+    EXPECT_TRUE(LuGfxCreate2DTextureBitmap(&texture, 2, 2, false, 0).isNull());
 
     // Init without the check has no entry point to call: still no device.
     LuGfxUtilInit();
