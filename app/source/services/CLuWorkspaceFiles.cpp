@@ -433,8 +433,8 @@ bool CLuWorkspaceFiles::SaveWorkspaceAs(const LuWChar *filePath)
     std::u16string oldPath = Text(workspace->GetPath());
     std::u16string title = oldFile;
     std::u16string extension = LuPathGetExtension(title);
-    if (!extension.empty() && title.size() >= extension.size())
-        title.resize(title.size() - extension.size());
+    if (!extension.empty() && title.size() > extension.size())
+        title.resize(title.size() - extension.size() - 1);
     if (title.empty())
         title = u"Untitled";
     LuWChar directory[kMaxPath];
