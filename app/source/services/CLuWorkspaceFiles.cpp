@@ -1,0 +1,579 @@
+#include "CLuWorkspaceFiles.h"
+
+#include "CLuLegacyImporter.h"
+#include "CLuRegistryManager.h"
+#include "ILuApplication.h"
+#include "ILuXMLManager.h"
+#include "LuEffect.h"
+#include "LuEffectWorkspace.h"
+#include "LuFloatVariable.h"
+#include "LuFormat.h"
+#include "LuMessageType.h"
+#include "LuPath.h"
+#include "LuStr.h"
+#include "LuStringVariable.h"
+#include "LuUiServices.h"
+#include "LuWorkspaceChecks.h"
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+const size_t kMaxPath = 2048;
+const LuWChar *const kCaption = u"Lumora";
+const LuWChar *const kWorkspacePath = u"/LUMORA/LuEffectWorkspace";
+const LuWChar *const kNoXml =
+    u"Lumora is unable to initialize MSXML.\n\nMSXML is necessary for importing and exporting "
+    u"Lumora Workspaces,\nplease re-install Lumora.";
+const LuWChar *const kSaveFailed = u"Unable to save the workspace!\n";
+const LuWChar *const kRegistryFailed = u"An Error occurred while initializing the registry!\n";
+
+ILuApplication *App()
+{
+    return getLuApp();
+}
+
+ILuXMLManager *XML()
+{
+    return App() ? App()->GetXMLManager() : nullptr;
+}
+
+void Broadcast(int message, LuNode *node = nullptr)
+{
+    if (ILuApplication *app = App())
+        app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
+}
+
+std::u16string Text(const LuWChar *text)
+{
+    return text ? std::u16string(text) : std::u16string();
+}
+
+std::u16string Text(const LuString<LuWChar> &text)
+{
+    return Text(text.GetBuffer());
+}
+
+// The directory of a file, made absolute against the current directory, with a separator.
+std::u16string DirectoryOf(const std::u16string &file)
+{
+    std::u16string absolute =
+        LuPathIsRelative(file) ? LuPathCombine(LuPathGetCurrentDirectory(), file) : file;
+    return LuPathAddSeparator(LuPathGetDirectory(LuPathCanonicalize(absolute)));
+}
+
+// A document of the XML manager, released when it goes out of scope.
+class LuDocument
+{
+public:
+    explicit LuDocument(ILuXMLManager *xmlManager)
+        : xml(xmlManager)
+        , doc(xmlManager ? xmlManager->CreateDocument() : 0)
+    {}
+    ~LuDocument() { Release(); }
+    LuDocument(const LuDocument &) = delete;
+    LuDocument &operator=(const LuDocument &) = delete;
+    LuXMLDocHandle Get() const { return doc; }
+    void Release()
+    {
+        if (doc)
+            xml->ReleaseDocument(doc);
+        doc = 0;
+    }
+    // Releases the document and makes a new one; false when none can be made.
+    bool Renew()
+    {
+        Release();
+        doc = xml->CreateDocument();
+        return doc != 0;
+    }
+
+private:
+    ILuXMLManager *xml;
+    LuXMLDocHandle doc;
+};
+
+// Raises the busy counter for a scope.
+class LuBusyScope
+{
+public:
+    LuBusyScope() { App()->SetBusy(true); }
+    ~LuBusyScope() { App()->SetBusy(false); }
+    LuBusyScope(const LuBusyScope &) = delete;
+    LuBusyScope &operator=(const LuBusyScope &) = delete;
+};
+
+class LuWaitCursorScope
+{
+public:
+    explicit LuWaitCursorScope(ILuWorkspaceFileHost &fileHost)
+        : host(fileHost)
+    {
+        host.BeginWaitCursor();
+    }
+    ~LuWaitCursorScope() { host.EndWaitCursor(); }
+    LuWaitCursorScope(const LuWaitCursorScope &) = delete;
+    LuWaitCursorScope &operator=(const LuWaitCursorScope &) = delete;
+
+private:
+    ILuWorkspaceFileHost &host;
+};
+
+// Blocks broadcasts (all but the save-state message) for a scope.
+class LuBroadcastBlockScope
+{
+public:
+    LuBroadcastBlockScope() { App()->BlockBroadcast(true); }
+    ~LuBroadcastBlockScope() { App()->BlockBroadcast(false); }
+    LuBroadcastBlockScope(const LuBroadcastBlockScope &) = delete;
+    LuBroadcastBlockScope &operator=(const LuBroadcastBlockScope &) = delete;
+};
+
+bool IsReadOnlyFile(const std::u16string &path)
+{
+    struct stat info;
+    if (stat(LuPathToNative(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool HasDefunctTimeVariable(LuNode *root)
+{
+    const LuWChar *const names[] = {u"time", u"sin_time", u"cos_time", u"tan_time"};
+    LuLinkedList<LuNode *> floats = root->GetDescendantListByType(u"LuFloatVariable");
+    for (auto it = floats.Begin(); it != floats.End(); ++it) {
+        for (const LuWChar *name : names) {
+            if (Text((*it)->GetName()) == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void GetDefaultEffectDirectory(LuWChar *buffer, int maxChars)
+{
+    if (!buffer || maxChars <= 0)
+        return;
+    std::u16string directory;
+    if (const char *fromEnvironment = std::getenv("LUMORA_EFFECT_DIRECTORY");
+        fromEnvironment && *fromEnvironment)
+        directory = LuPathFromNative(fromEnvironment);
+    else
+        directory = LuPathCombine(LuPathGetModuleDirectory(), u"Examples");
+    directory = LuPathAddSeparator(directory);
+    LuStrWtoW(buffer, directory.c_str(), maxChars - 1);
+}
+
+CLuWorkspaceFiles::CLuWorkspaceFiles(ILuWorkspaceFileHost &fileHost, CLuRegistryManager &reg)
+    : host(fileHost)
+    , registry(reg)
+{}
+
+void CLuWorkspaceFiles::Message(const std::u16string &text, unsigned int icon)
+{
+    LuGetUiServices()->MessageBox(text, kCaption, LU_MB_OK | icon);
+}
+
+LuEffectWorkspace *CLuWorkspaceFiles::ActiveWorkspace()
+{
+    return App() ? App()->GetWorkspace() : nullptr;
+}
+
+bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
+{
+    ILuApplication *app = App();
+    Broadcast(LU_MSG_WORKSPACE_OPENING);
+
+    LuWChar directory[kMaxPath];
+    app->GetWorkspaceDirectory(directory, static_cast<int>(kMaxPath));
+    std::u16string initialDir = directory;
+    if (LuEffectWorkspace *active = ActiveWorkspace(); active && !Text(active->GetPath()).empty())
+        initialDir = active->GetPath();
+
+    std::u16string path;
+    if (filePath) {
+        path = Text(filePath).substr(0, kMaxPath - 1);
+    } else if (!LuGetUiServices()->GetOpenFileName(
+                   u"Open", u"Lumora (*.luw)|*.luw|All Files (*.*)|*.*||", initialDir, path)) {
+        return false;
+    }
+    if (!LuPathFileExists(path) || LuPathIsDirectory(path)) {
+        LuWChar text[kMaxPath + 128];
+        LuFormat(text, static_cast<int>(kMaxPath + 128),
+                 u"Error opening workspace:\n\n%s\n\nFile does not exist.", path.c_str());
+        Message(text, LU_MB_ICONERROR);
+        return false;
+    }
+    std::u16string status = u"Opening workspace file '" + path + u"'...";
+    app->SetStatusText(status.c_str());
+
+    if (!host.CloseWorkspace())
+        return false;
+    LuEffectWorkspace *workspace = ActiveWorkspace();
+    if (!workspace)
+        return false;
+    workspace->SetFile(LuPathGetFileName(path).c_str());
+    workspace->SetPath(DirectoryOf(path).c_str());
+
+    bool read;
+    {
+        LuWaitCursorScope wait(host);
+        LuBusyScope busy;
+        read = ReadWorkspaceFile(workspace, path.c_str(), nullptr, false);
+        if (!read) {
+            if (!ImportLegacyWorkspace(path.c_str())) {
+                host.SetWorkspaceOpen(false);
+                workspace->SetFile(u"");
+                workspace->SetPath(u"");
+                Message(u"An Error occurred while opening this workspace!\n", LU_MB_ICONERROR);
+                return false;
+            }
+            Message(u"This workspace has been converted from an earlier file format.\nAll "
+                    u"subsequent saves will be in the latest file format.",
+                    LU_MB_ICONINFORMATION);
+            if (HasDefunctTimeVariable(workspace)) {
+                LuWChar text[1024];
+                LuFormat(text, 1024, u"%s\n%s\n\n\t%s\n\t%s\n\t%s\n\t%s\n",
+                         u"This workspace is using defunct time variables, and may not render "
+                         u"correctly.",
+                         u"Please change this workspace to conform to these new compatible time "
+                         u"variables:",
+                         u"time \thas been changed to time_0_X",
+                         u"sin_time \thas been changed to sin_time_0_X",
+                         u"cos_time \thas been changed to cos_time_0_X",
+                         u"tan_time \thas been changed to tan_time_0_X");
+                Message(text, LU_MB_ICONINFORMATION);
+            }
+        }
+    }
+    CheckLoadedWorkspace(workspace, path.c_str());
+    app->SetStatusText((status + u"   done.").c_str());
+    app->SetStatusText(u"Ready");
+    Broadcast(LU_MSG_WORKSPACE_OPENED);
+    return true;
+}
+
+bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const LuWChar *filePath,
+                                          const LuWChar *requestedVersion, bool quiet)
+{
+    ILuXMLManager *xml = XML();
+    if (!workspace || !filePath || !xml)
+        return false;
+    LuDocument doc(xml);
+    if (!doc.Get() || !xml->SetValidateOnParse(doc.Get(), true))
+        return false;
+
+    LuString<LuWChar> version;
+    if (xml->LoadFile(doc.Get(), filePath)) {
+        LuString<LuWChar> fileVersion;
+        bool hasVersion =
+            xml->GetAttribute(doc.Get(), kWorkspacePath, u"XML_VERSION", &fileVersion);
+        if (requestedVersion) {
+            if (hasVersion && Text(fileVersion) != requestedVersion)
+                Message(u"Requested File Version Error.\nFile may not load correctly.",
+                        LU_MB_ICONERROR);
+            version = requestedVersion;
+        } else {
+            version = hasVersion ? fileVersion.GetBuffer() : u"Lumora 1.0";
+        }
+        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer()))
+            return false;
+    } else {
+        if (!doc.Renew()) {
+            if (!quiet)
+                Message(kNoXml, LU_MB_ICONERROR);
+            return false;
+        }
+        if (!xml->SetValidateOnParse(doc.Get(), false) || !xml->LoadFile(doc.Get(), filePath))
+            return false;
+        // The nodes are read as the version the file says it is, so older attribute forms are
+        // still understood on this path.
+        LuString<LuWChar> fileVersion;
+        if (requestedVersion)
+            version = requestedVersion;
+        else if (xml->GetAttribute(doc.Get(), kWorkspacePath, u"XML_VERSION", &fileVersion))
+            version = fileVersion.GetBuffer();
+        else
+            version = u"Lumora 1.0";
+        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer()))
+            return false;
+        if (!quiet)
+            LuGetUiServices()->MessageBox(u"Warning, this Lumora XML Workspace file failed "
+                                          u"validation.\nResulting workspace may be modified "
+                                          u"and/or corrupt.",
+                                          kCaption, LU_MB_OK);
+    }
+
+    // Relative media names were written against the directory the workspace was saved in.
+    LuStringVariable *base = dynamic_cast<LuStringVariable *>(
+        registry.FindNode(workspace, u"\\LU_LOCAL\\WORKSPACE\\BASE_WORKSPACE_PATH"));
+    std::u16string savedBase = base ? Text(base->GetValue()) : std::u16string();
+    std::u16string current = Text(workspace->GetPath());
+    if (!savedBase.empty() && savedBase != current) {
+        workspace->SetPath(savedBase.c_str());
+        std::u16string opened = DirectoryOf(filePath);
+        if (current != opened) {
+            App()->ResolveMediaPath(opened.c_str(), workspace, false);
+            workspace->SetPath(opened.c_str());
+        }
+        App()->ResolveMediaPath(current.c_str(), workspace, false);
+        workspace->SetPath(current.c_str());
+    }
+
+    if (!quiet)
+        workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, nullptr);
+    FixTextureStageIndices(workspace);
+    FixPassIndices(workspace);
+    ApplyPredefinedSemantics(workspace);
+
+    if (!quiet) {
+        std::u16string activeName = Text(workspace->ActiveEffectName());
+        LuEffect *active = nullptr;
+        if (!activeName.empty()) {
+            LuNode *found = workspace->GetDescendant(activeName.c_str(), u"LuEffect", true);
+            if (!found)
+                found = workspace->GetDescendant(activeName.c_str(), u"LuEffect", false);
+            active = dynamic_cast<LuEffect *>(found);
+        }
+        workspace->SetActiveEffect(active);
+    }
+    return true;
+}
+
+bool CLuWorkspaceFiles::CheckLoadedWorkspace(LuEffectWorkspace *workspace, const LuWChar *filePath)
+{
+    if (!workspace)
+        return false;
+    if (!registry.InitLocalRegistry()) {
+        host.SetWorkspaceOpen(false);
+        workspace->SetFile(u"");
+        workspace->SetPath(u"");
+        Message(kRegistryFailed, LU_MB_ICONERROR);
+        return false;
+    }
+    if (filePath)
+        registry.AddRecentFile(registry.GetGlobalRoot(), filePath);
+    host.SetWorkspaceOpen(true);
+
+    LuLinkedList<LuString<LuWChar>> names;
+    if (workspace->CheckAllNodeNames(&names) && names.GetCount() > 0) {
+        std::u16string text = u"This workspace contains invalid or conflicting node names.\n"
+                              u"This may cause unexpected errors or rendering results.\n\n"
+                              u"Please modify the following node names to be valid and "
+                              u"non-conflicting:\n\n";
+        for (auto it = names.Begin(); it != names.End(); ++it)
+            text += Text(*it) + u"\n";
+        Message(text, LU_MB_ICONERROR);
+    }
+    CheckInvalidStates();
+    host.SetWorkspaceDirectory(workspace->GetPath());
+    workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, nullptr);
+    host.RestoreDockingLayout();
+    Broadcast(LU_MSG_WORKSPACE_LOADED);
+    if (LuEffectWorkspace *active = ActiveWorkspace())
+        active->SetActiveEffect(active->GetActiveEffect());
+    Broadcast(LU_MSG_WORKSPACE_OPENED);
+    return true;
+}
+
+bool CLuWorkspaceFiles::LoadWorkspaceFile(LuEffectWorkspace *workspace, const LuWChar *filePath,
+                                          const LuWChar *requestedVersion, bool quiet)
+{
+    bool read;
+    {
+        LuWaitCursorScope wait(host);
+        LuBusyScope busy;
+        read = ReadWorkspaceFile(workspace, filePath, requestedVersion, quiet);
+    }
+    // The post-load steps announce a loaded workspace: only after a read that succeeded.
+    if (read && !quiet)
+        CheckLoadedWorkspace(workspace, filePath);
+    return read;
+}
+
+bool CLuWorkspaceFiles::SaveWorkspace()
+{
+    Broadcast(LU_MSG_SAVE_REQUESTED);
+    LuEffectWorkspace *workspace = ActiveWorkspace();
+    if (!host.IsWorkspaceOpen() || !workspace)
+        return false;
+    if (!Text(workspace->GetFile()).empty()) {
+        std::u16string path = Text(workspace->GetPath()) + Text(workspace->GetFile());
+        return SaveWorkspaceAs(path.substr(0, kMaxPath - 1).c_str());
+    }
+    bool saved = SaveWorkspaceAs(nullptr);
+    if (saved)
+        Broadcast(LU_MSG_SAVE_REQUESTED);
+    return saved;
+}
+
+bool CLuWorkspaceFiles::SaveWorkspaceAs(const LuWChar *filePath)
+{
+    LuEffectWorkspace *workspace = ActiveWorkspace();
+    if (!host.IsWorkspaceOpen() || !workspace)
+        return false;
+    LuWaitCursorScope wait(host);
+
+    if (filePath) {
+        if (!WriteWorkspaceFile(workspace, filePath)) {
+            Message(kSaveFailed, LU_MB_ICONERROR);
+            return false;
+        }
+        std::u16string saved = Text(workspace->GetPath()) + Text(workspace->GetFile());
+        registry.AddRecentFile(registry.GetGlobalRoot(), saved.c_str());
+        host.SetWorkspaceDirectory(workspace->GetPath());
+        return true;
+    }
+
+    std::u16string oldFile = Text(workspace->GetFile());
+    std::u16string oldPath = Text(workspace->GetPath());
+    std::u16string title = oldFile;
+    std::u16string extension = LuPathGetExtension(title);
+    if (!extension.empty() && title.size() > extension.size())
+        title.resize(title.size() - extension.size() - 1);
+    if (title.empty())
+        title = u"Untitled";
+    LuWChar directory[kMaxPath];
+    App()->GetWorkspaceDirectory(directory, static_cast<int>(kMaxPath));
+    std::u16string initialDir = oldPath.empty() ? std::u16string(directory) : oldPath;
+    std::u16string chosen = LuPathCombine(initialDir, title + u".luw");
+    if (!LuGetUiServices()->GetSaveFileName(u"Save As", u"Lumora 1.6 (*.luw)|*.luw||", initialDir,
+                                            chosen))
+        return false;
+    // The dialog's default extension.
+    if (LuPathGetExtension(chosen).empty())
+        chosen += u".luw";
+
+    bool written;
+    {
+        LuBroadcastBlockScope block;
+        std::u16string newDirectory = DirectoryOf(chosen);
+        bool moved = newDirectory != oldPath;
+        if (moved) {
+            App()->ResolveMediaPath(newDirectory.c_str(), workspace, true);
+            workspace->SetPath(newDirectory.c_str());
+            workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, nullptr);
+        }
+        workspace->SetFile(LuPathGetFileName(chosen).c_str());
+        written = WriteWorkspaceFile(workspace, chosen.c_str());
+        if (!written) {
+            // The workspace keeps the name and place it had, media names included.
+            if (moved) {
+                App()->ResolveMediaPath(oldPath.c_str(), workspace, true);
+                workspace->SetPath(oldPath.c_str());
+                workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, nullptr);
+            }
+            workspace->SetFile(oldFile.c_str());
+        }
+    }
+    if (!written) {
+        Message(kSaveFailed, LU_MB_ICONERROR);
+        return false;
+    }
+    registry.AddRecentFile(registry.GetGlobalRoot(), chosen.c_str());
+    host.SetWorkspaceDirectory(workspace->GetPath());
+    return true;
+}
+
+bool CLuWorkspaceFiles::WriteWorkspaceFile(LuEffectWorkspace *workspace, const LuWChar *filePath)
+{
+    LuWaitCursorScope wait(host);
+    ILuApplication *app = App();
+    if (!workspace || !filePath)
+        return false;
+    {
+        LuBroadcastBlockScope block;
+        host.SaveDockingLayout();
+        Broadcast(LU_MSG_SAVE_STATE);
+    }
+    Broadcast(LU_MSG_NODE_UPDATED, ActiveWorkspace());
+
+    std::u16string path = filePath;
+    if (LuPathIsDirectory(path)) {
+        app->OutputText(u"Save FAILED: %s is a DIRECTORY.\n", path.c_str());
+        return false;
+    }
+    if (IsReadOnlyFile(path)) {
+        app->OutputText(u"Save FAILED: %s is a READ ONLY file.\n", path.c_str());
+        int answer = LuGetUiServices()->MessageBox(
+            u"This file is read-only. You must save to a different filename.\n", kCaption,
+            LU_MB_OKCANCEL | LU_MB_ICONEXCLAMATION);
+        if (answer == LU_IDOK)
+            return SaveWorkspaceAs(nullptr);
+        // Nothing was written: the caller must not take the workspace as saved.
+        return false;
+    }
+
+    ILuXMLManager *xml = XML();
+    host.ProgressBegin(u"Lumora Export Progress");
+    host.ProgressPosition(0);
+    host.ProgressCaption(u"Initializing XML Exporter.");
+    LuDocument doc(xml);
+    if (!doc.Get()) {
+        host.ProgressEnd();
+        Message(kNoXml, LU_MB_ICONERROR);
+        host.PostQuit(0);
+        return false;
+    }
+    bool saved =
+        xml->InitDocument(doc.Get(), u"LUMORA", headerFile.empty() ? nullptr : headerFile.c_str());
+    if (saved) {
+        registry.WriteWorkspaceInfo(workspace);
+        host.ProgressCaption(u"Traversing Lumora Tree.");
+        saved = workspace->SaveXMLNode(doc.Get(), u"/LUMORA") &&
+                xml->AddTextNode(doc.Get(), u"/LUMORA", u"\n") &&
+                xml->SaveFile(doc.Get(), path.c_str());
+    }
+    if (saved)
+        host.ProgressPosition(100);
+    doc.Release();
+    host.ProgressEnd();
+    return saved;
+}
+
+bool CLuWorkspaceFiles::QuerySaveWorkspace(bool ask)
+{
+    Broadcast(LU_MSG_WORKSPACE_CLOSING);
+    if (host.IsWorkspaceOpen() && ask) {
+        int answer = LuGetUiServices()->MessageBox(u"Save Current Workspace?", kCaption,
+                                                   LU_MB_YESNOCANCEL | LU_MB_ICONQUESTION);
+        if (answer == LU_IDCANCEL)
+            return false;
+        if (answer == LU_IDYES) {
+            Broadcast(LU_MSG_COMMIT_CHANGES);
+            LuEffectWorkspace *workspace = ActiveWorkspace();
+            bool named = workspace && !Text(workspace->GetFile()).empty();
+            if (!(named ? SaveWorkspace() : SaveWorkspaceAs(nullptr)))
+                return false;
+        }
+    }
+    Broadcast(LU_MSG_CLOSE_EDITORS);
+    host.DestroyActiveWorkspace();
+    host.SetWorkspaceOpen(false);
+    Broadcast(LU_MSG_WORKSPACE_CLOSED);
+    if (LuEffectWorkspace *workspace = ActiveWorkspace())
+        workspace->SetFile(u"");
+    return true;
+}
+
+bool CLuWorkspaceFiles::NewWorkspaceFile(bool ask)
+{
+    if (host.IsWorkspaceOpen() && !QuerySaveWorkspace(ask))
+        return false;
+    host.NewWorkspace();
+    host.SetWorkspaceOpen(true);
+    if (!registry.InitLocalRegistry()) {
+        host.SetWorkspaceOpen(false);
+        if (LuEffectWorkspace *workspace = ActiveWorkspace()) {
+            workspace->SetFile(u"");
+            workspace->SetPath(u"");
+        }
+        Message(kRegistryFailed, LU_MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
