@@ -1,0 +1,30 @@
+// The WizardEditor plug-in object. The host creates it through the library's entry points and asks
+// it for its descriptor; everything else it does starts in the methods below.
+#pragma once
+
+#include "ILuPlugIn.h"
+
+class CWizardEditorPlugIn : public ILuEditorPlugIn
+{
+public:
+    CWizardEditorPlugIn();
+    ~CWizardEditorPlugIn() override;
+
+    bool Initialize() override;
+    void Uninitialize() override;
+    LuPlugInInfo *GetPlugInInfo() override { return &info; }
+    int MessageHandler(int message, intptr_t param1, intptr_t param2,
+                       const LuPlugInID *sender) override;
+
+    // Creates the editor's window inside parent for the node; null when it cannot.
+    QWidget *OpenEditor(QWidget *parent, LuNode *node) override
+    {
+        (void)parent;
+        (void)node;
+        return nullptr;
+    }
+
+private:
+    // The descriptor comes first: the host copies it when it registers the plug-in.
+    LuPlugInInfo info;
+};

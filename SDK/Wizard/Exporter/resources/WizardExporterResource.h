@@ -1,0 +1,4 @@
+// Texts and numbers of the WizardExporter plug-in.
+#pragma once
+
+#define WIZARDEXPORTER_NAME u"WizardExporter"

@@ -1,0 +1,4 @@
+// Texts and numbers of the WizardGenerator plug-in.
+#pragma once
+
+#define WIZARDGENERATOR_NAME u"WizardGenerator"

@@ -1,0 +1,4 @@
+// Texts and numbers of the WizardTextureLoader plug-in.
+#pragma once
+
+#define WIZARDTEXTURELOADER_NAME u"WizardTextureLoader"
