@@ -45,7 +45,7 @@ LuMFCShaderEditorTextCtrl::LuMFCShaderEditorTextCtrl(QWidget *parent)
     setUtf8(true);
     setMarginWidth(1, 0);
     SendScintilla(SCI_SETWORDCHARS, 0UL, kWordChars);
-    SendScintilla(SCI_MARKERDEFINE, kHighlightMarker, static_cast<long>(SC_MARK_BACKGROUND));
+    markerDefine(QsciScintilla::Background, kHighlightMarker);
     setMarkerBackgroundColor(QColor(255, 230, 120), kHighlightMarker);
     SendScintilla(SCI_SETPRINTCOLOURMODE, static_cast<unsigned long>(SC_PRINT_COLOURONWHITE));
     SendScintilla(SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
