@@ -364,6 +364,10 @@ TEST_F(LuMFCShaderEditorTextCtrlGui, HooksCountUtf16OffsetsOnNonAsciiLines)
     QTest::keyClicks(&ctrl, QStringLiteral("zz"));
     EXPECT_EQ(ctrl.GetWindowText(), now);
     EXPECT_FALSE(ctrl.IsModified());
+    // A read-only control (the disassembly view) still takes new text from its owner.
+    ctrl.SetWindowText(u"mov r0, c0");
+    EXPECT_EQ(ctrl.GetWindowText(), u"mov r0, c0");
+    EXPECT_TRUE(ctrl.isReadOnly());
 }
 
 TEST_F(LuMFCShaderEditorTextCtrlGui, MissingRuleFileLeavesTheControlWorkingUncoloured)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -236,6 +237,24 @@ TEST(LuMFCShaderKeywordLoader, FilesCoverTheTipFunctions)
         SCOPED_TRACE(Narrow(name));
         EXPECT_EQ(GroupName(glsl, name), u"Intrinsics");
     }
+}
+
+// Callers name the files in their stored form, relative to the program folder.
+TEST(LuMFCShaderKeywordLoader, StoredPathsWithBackslashesAreFound)
+{
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(LU_TEST_SOURCE_ROOT), 0);
+    LuMFCShaderHLSLParser parser;
+    LuMFCShaderKeywordLoader loader;
+    // The workspace printer colours assembly with an HLSL parser: the instruction table's
+    // opcodes are still words of their group.
+    bool loaded = loader.Load(u"UserData\\asm_keyword.txt", &parser);
+    EXPECT_EQ(chdir(previous), 0);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(GroupName(parser, u"texld"), u"Instructions");
+    EXPECT_EQ(GroupName(parser, u"TEXKILL"), u"Instructions");
+    EXPECT_EQ(GroupName(parser, u"r3"), u"Registers");
 }
 
 TEST(LuMFCShaderKeywordLoader, MissingFileReportsOneLineAndEmptiesTheParser)
