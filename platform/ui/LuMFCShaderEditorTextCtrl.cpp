@@ -25,7 +25,7 @@ std::u16string FromQString(const QString &text)
                           static_cast<size_t>(text.size()));
 }
 
-const int kWordCharsAndDwell = 500; // ms of rest before a hover tip
+const int kDwellMilliseconds = 500; // ms of rest before a hover tip
 const char kWordChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 } // namespace
@@ -323,7 +323,7 @@ void LuMFCShaderEditorTextCtrl::EnableToolTips(bool enable)
 {
     m_toolTips = enable;
     SendScintilla(SCI_SETMOUSEDWELLTIME,
-                  static_cast<unsigned long>(enable ? kWordCharsAndDwell : SC_TIME_FOREVER));
+                  static_cast<unsigned long>(enable ? kDwellMilliseconds : SC_TIME_FOREVER));
 }
 
 void LuMFCShaderEditorTextCtrl::OnCharAdded(int character)

@@ -280,7 +280,7 @@ TEST_F(LuMFCShaderEditorTextCtrlGui, ColoursTheThreeLanguagesAndShowsListTipAndH
     EXPECT_EQ(glslCtrl->completionOffset, afterC + 1);
     EXPECT_TRUE(glslCtrl->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE));
 
-    // Hover tip over tex2D in the assembly's neighbour: the HLSL control.
+    // Hover tip: resting the mouse on tex2D in the HLSL control.
     hlslCtrl->EnableToolTips(true);
     hlslCtrl->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 200UL);
     {
