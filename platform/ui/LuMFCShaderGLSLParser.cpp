@@ -1,0 +1,5 @@
+#include "LuMFCShaderGLSLParser.h"
+
+LuMFCShaderGLSLParser::LuMFCShaderGLSLParser() = default;
+
+LuMFCShaderGLSLParser::~LuMFCShaderGLSLParser() = default;

@@ -1,0 +1,5 @@
+#include "LuMFCShaderHLSLParser.h"
+
+LuMFCShaderHLSLParser::LuMFCShaderHLSLParser() = default;
+
+LuMFCShaderHLSLParser::~LuMFCShaderHLSLParser() = default;
