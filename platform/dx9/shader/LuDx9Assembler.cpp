@@ -196,7 +196,8 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
             *messages = LuDx9FormatShaderMessage("", 0, true, 2000, "no source");
         return false;
     }
-    const size_t len = length ? length : strlen(source);
+    // A length that counts the terminating NUL (or anything after one) ends at the NUL.
+    const size_t len = length ? strnlen(source, length) : strlen(source);
     AsmContext ctx;
     ctx.include = include;
     t_context = &ctx;
