@@ -230,9 +230,16 @@ private:
                 return i + 3;
             }
         }
-        if (depth == 0 && IsIdent(i) && word == m_entry && Is(i + 1, "(") && i > 0 &&
-            IsIdent(i - 1))
-            return RewriteEntryPoint(i);
+        if (depth == 0 && IsIdent(i) && Is(i + 1, "(") && i > 0 && IsIdent(i - 1)) {
+            if (word == m_entry)
+                return RewriteEntryPoint(i);
+            // In any other function "uniform" parameters are plain ones (glslang would refuse
+            // to let the function modify them).
+            const size_t after = SkipGroup(i + 1, "(", ")");
+            for (size_t j = i + 2; j < after; ++j)
+                if (Is(j, "uniform"))
+                    Blank(j, j + 1);
+        }
         return i + 1;
     }
 
@@ -308,10 +315,11 @@ private:
         size_t from = open + 1;
         int depth = 0;
         for (size_t j = open + 1; j <= close; ++j) {
-            if (Is(j, "(") || Is(j, "[") ||
+            if (Is(j, "(") || Is(j, "[") || Is(j, "{") ||
                 (Is(j, "<") && j > 0 && (Is(j - 1, "vector") || Is(j - 1, "matrix"))))
                 ++depth;
-            else if ((Is(j, ")") && j != close) || Is(j, "]") || (Is(j, ">") && depth > 0))
+            else if ((Is(j, ")") && j != close) || Is(j, "]") || Is(j, "}") ||
+                     (Is(j, ">") && depth > 0))
                 --depth;
             if ((Is(j, ",") && depth == 0) || j == close) {
                 if (j > from)
