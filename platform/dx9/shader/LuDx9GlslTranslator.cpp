@@ -149,6 +149,7 @@ public:
     bool Translate(const std::vector<LuDx9HlslGlobal> &globals, const char *profile,
                    std::unique_ptr<LuDx9ConstantTable> &table)
     {
+        m_globals = &globals;
         for (const LuDx9HlslGlobal &g : globals) {
             if (g.sourceName.empty())
                 continue;
@@ -354,9 +355,17 @@ private:
                 tableName == m_tableNames.end() ? name.c_str() : tableName->second.c_str());
             if (!constant || constant->set != LU_DX9_RS_SAMPLER) {
                 if (active.count(resource.id)) {
+                    // The message stands at the declaration the sampler belongs to.
+                    const std::string top = name.substr(0, name.find_first_of(".["));
+                    const LuDx9HlslGlobal *declared = nullptr;
+                    for (const LuDx9HlslGlobal &g : *m_globals)
+                        if ((g.sourceName.empty() ? g.name : g.sourceName) == top)
+                            declared = &g;
                     m_messages += LuDx9FormatShaderMessage(
-                        "", 0, true, 3000,
-                        "sampler '" + name + "' is read but has no sampler register");
+                        declared ? declared->file : "", declared ? declared->line : 0, true, 3000,
+                        "sampler '" + name +
+                            "' is read but has no sampler register (samplers cannot be "
+                            "members of a structure)");
                     return false;
                 }
                 m_compiler.set_name(resource.id,
@@ -569,6 +578,7 @@ private:
     // Constants whose name in the code differs from the table's (the entry point's uniform
     // parameters), both ways.
     std::map<std::string, std::string> m_sourceNames, m_tableNames;
+    const std::vector<LuDx9HlslGlobal> *m_globals = nullptr;
     bool m_readsFragCoord = false;
 };
 

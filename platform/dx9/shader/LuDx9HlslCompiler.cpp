@@ -321,11 +321,11 @@ private:
     std::string &m_messages;
 };
 
-// The GLSL made for a stage must compile and link on its own, or the draw would fail later
-// with nothing to show for it: glslang's GLSL front end checks it now, and a rejection is a
-// compile error at the entry point's line.
-bool CheckGlsl(const LuDx9ShaderCode &code, int entryLine, std::string &messages)
+} // namespace
+
+bool LuDx9CheckStageGlsl(const LuDx9ShaderCode &code, int line, std::string &messages)
 {
+    EnsureGlslang();
     const EShLanguage language =
         code.stage == LU_DX9_STAGE_VERTEX ? EShLangVertex : EShLangFragment;
     glslang::TShader shader(language);
@@ -351,11 +351,9 @@ bool CheckGlsl(const LuDx9ShaderCode &code, int entryLine, std::string &messages
         const size_t end = log.find('\n', error);
         reason += ": " + log.substr(error + 7, end == std::string::npos ? end : end - error - 7);
     }
-    messages += LuDx9FormatShaderMessage("", entryLine, true, 3000, reason);
+    messages += LuDx9FormatShaderMessage("", line, true, 3000, reason);
     return false;
 }
-
-} // namespace
 
 bool LuDx9ParseShaderTarget(const char *profile, LuDx9ShaderTarget *target)
 {
@@ -438,7 +436,7 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
     std::unique_ptr<LuDx9ConstantTable> compiledTable;
     if (!LuDx9TranslateSpirvToGlsl(spirv, target, profile, frontEnd.ScanResult().globals, compiled,
                                    compiledTable, compileMessages) ||
-        !CheckGlsl(compiled, frontEnd.ScanResult().entryLine, compileMessages))
+        !LuDx9CheckStageGlsl(compiled, frontEnd.ScanResult().entryLine, compileMessages))
         return finish(false);
     if (code)
         *code = compiled.Serialize();

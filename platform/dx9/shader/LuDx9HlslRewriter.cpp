@@ -222,13 +222,11 @@ private:
             return BlankTextureDeclaration(i);
         if (IsIdent(i) && IsSamplerTypeName(word) && IsIdent(i + 1))
             return RewriteSampler(i, depth);
-        // t.Sample(s, uv) on a texture object.
-        if (IsIdent(i) && Is(i + 1, ".") && Is(i + 2, "Sample") && Is(i + 3, "(")) {
+        // t.Sample(s, uv) and its kin on a texture object.
+        if (IsIdent(i) && Is(i + 1, ".") && IsIdent(i + 2) && Is(i + 3, "(")) {
             auto texture = m_scan.textures.find(word);
-            if (texture != m_scan.textures.end()) {
-                Blank(i, i + 3, IntrinsicOfTexture(texture->second));
-                return i + 3;
-            }
+            if (texture != m_scan.textures.end())
+                return RewriteSampleCall(i, texture->second);
         }
         if (depth == 0 && IsIdent(i) && Is(i + 1, "(") && i > 0 && IsIdent(i - 1)) {
             if (word == m_entry)
@@ -241,6 +239,45 @@ private:
                     Blank(j, j + 1);
         }
         return i + 1;
+    }
+
+    // t.Sample(s, uv) -> tex2D(s, uv); t.SampleLevel(s, uv, lod) -> tex2Dlod(s, float4(uv, 0,
+    // lod)); t.SampleBias(s, uv, bias) -> tex2Dbias(s, float4(uv, 0, bias)); t.SampleGrad(s,
+    // uv, dx, dy) -> tex2Dgrad(s, uv, dx, dy); tex1D, tex3D and texCUBE by the texture's kind
+    // (a 3D or cube coordinate fills three components, a 1D one one). The arguments stay where
+    // they are, so their lines do not move.
+    size_t RewriteSampleCall(size_t i, LuDx9ParameterType texture)
+    {
+        const std::string method = Text(i + 2);
+        const std::string intrinsic = IntrinsicOfTexture(texture);
+        const size_t open = i + 3;
+        const size_t after = SkipGroup(open, "(", ")");
+        // Argument boundaries: the commas at the call's own depth.
+        std::vector<size_t> commas;
+        int depth = 0;
+        for (size_t j = open; j + 1 < after; ++j) {
+            if (Is(j, "(") || Is(j, "[") || Is(j, "{"))
+                ++depth;
+            else if (Is(j, ")") || Is(j, "]") || Is(j, "}"))
+                --depth;
+            else if (Is(j, ",") && depth == 1)
+                commas.push_back(j);
+        }
+        if (method == "Sample" || method == "SampleGrad") {
+            Blank(i, i + 3, method == "Sample" ? intrinsic : intrinsic + "grad");
+            return open;
+        }
+        if ((method != "SampleLevel" && method != "SampleBias") || commas.size() != 2)
+            return i + 1; // left to glslang, which names the fault
+        const char *fill = texture == LU_DX9_PT_TEXTURE1D ? ", 0, 0, "
+                           : texture == LU_DX9_PT_TEXTURE2D || texture == LU_DX9_PT_TEXTURE
+                               ? ", 0, "
+                               : ", ";
+        Blank(i, i + 3, intrinsic + (method == "SampleLevel" ? "lod" : "bias"));
+        Insert(m_t[commas[0]].end, " float4(");
+        Replace(commas[1], fill);
+        Insert(m_t[after - 1].begin, ")");
+        return open;
     }
 
     // texture t [: ...] [< annotations >] [= ...]; is blanked whole.

@@ -2,6 +2,7 @@
 // rejects and glslang would let through, and on the native order and register sets of the
 // constant table. The values these constructs carry are drawn by the corpus tests.
 #include "LuDx9HlslCompiler.h"
+#include "LuDx9ShaderCode.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -87,13 +88,18 @@ TEST(LuDx9HlslFrontEnd, EffectSyntaxIsTolerated)
 texture Plain;
 texture2D Diffuse < string ResourceName = "a.png"; >;
 Texture2D Detail : register(t1);
+TextureCube Sky;
 sampler Block { Texture = <Diffuse>; MinFilter = Linear; };
 sampler2D State = sampler_state { Texture = (Diffuse); AddressU = Wrap; };
 SamplerState Bare;
 SamplerState DetailState;
+SamplerState SkyState;
 float4 Main(float2 uv : TEXCOORD0) : COLOR0
 {
-    return tex2D(Block, uv) + tex2D(State, uv) + tex2D(Bare, uv) + Detail.Sample(DetailState, uv);
+    return tex2D(Block, uv) + tex2D(State, uv) + tex2D(Bare, uv) + Detail.Sample(DetailState, uv) +
+           Detail.SampleLevel(DetailState, uv * 2, 1) + Detail.SampleBias(DetailState, uv, -1) +
+           Detail.SampleGrad(DetailState, uv, ddx(uv), ddy(uv)) +
+           Sky.SampleLevel(SkyState, float3(uv, 1), 0);
 }
 )";
     for (const char *profile : {"ps_2_0", "ps_3_0"}) {
@@ -101,8 +107,8 @@ float4 Main(float2 uv : TEXCOORD0) : COLOR0
         std::string msgs;
         std::unique_ptr<LuDx9ConstantTable> table;
         ASSERT_TRUE(Compile(source, "Main", profile, &msgs, &table)) << msgs;
-        EXPECT_EQ(Listing(*table),
-                  "Bare s2 1 12\nBlock s0 1 12\nDetailState s3 1 12\nState s1 1 12\n");
+        EXPECT_EQ(Listing(*table), "Bare s2 1 12\nBlock s0 1 12\nDetailState s3 1 12\n"
+                                   "SkyState s4 1 14\nState s1 1 12\n");
     }
 }
 
@@ -166,9 +172,16 @@ TEST(LuDx9HlslFrontEnd, RejectsWhatTheNativeCompilerRejects)
         EXPECT_FALSE(Compile(c.source, "Main", "ps_3_0", &msgs));
         EXPECT_EQ(msgs.compare(0, strlen(c.message), c.message), 0) << msgs;
     }
+    // A sampler inside a structure has no sampler register: refused at compile time, at the
+    // structure variable's line, rather than drawn with whatever texture unit 0 holds.
+    std::string msgs;
+    EXPECT_FALSE(Compile("struct S { sampler2D s; float4 c; };\nS g;\n"
+                         "float4 Main(float2 uv : TEXCOORD0) : COLOR0 { return tex2D(g.s, uv); }",
+                         "Main", "ps_3_0", &msgs));
+    const char noRegister[] = "(2): error X3000: sampler 'g.s' is read but has no sampler";
+    EXPECT_EQ(msgs.compare(0, strlen(noRegister), noRegister), 0) << msgs;
     // What stays accepted: reading a swizzle twice, comparing one, a distinct l-value swizzle,
     // 65,536 elements.
-    std::string msgs;
     EXPECT_TRUE(
         Compile("float4 Main(float4 v : TEXCOORD0) : COLOR0\n"
                 "{ float4 x = v.xxyy; x.wzyx = v; bool2 same = x.xx == v.yy; return x + same.x; }",
@@ -187,4 +200,25 @@ TEST(LuDx9HlslFrontEnd, LengthCountingTheTerminatingNulCompiles)
     EXPECT_TRUE(Compile(source, "Main", "ps_2_0", &msgs, &table, source.size() + 1)) << msgs;
     ASSERT_TRUE(table);
     EXPECT_EQ(Listing(*table), "Tint c0 1 3\n");
+}
+
+TEST(LuDx9HlslFrontEnd, GlslThatDoesNotCompileFailsTheCompileWithALine)
+{
+    std::string msgs;
+    std::vector<uint8_t> code;
+    ASSERT_TRUE(LuDx9CompileShader("float4 Main() : COLOR0 { return 1; }", 0, nullptr, "Main",
+                                   "ps_2_0", 0, &code, &msgs, nullptr))
+        << msgs;
+    std::unique_ptr<LuDx9ShaderCode> stage = LuDx9ShaderCode::Deserialize(code.data(), code.size());
+    ASSERT_TRUE(stage);
+    // What the compile made passes; the same code reading a sampler nobody declared does not.
+    EXPECT_TRUE(LuDx9CheckStageGlsl(*stage, 7, msgs)) << msgs;
+    const size_t body = stage->glsl.find("lu_main();");
+    ASSERT_NE(body, std::string::npos);
+    stage->glsl.insert(body, "lu_color0 = texture(lu_ps_s0, vec2(0.0));\n");
+    msgs.clear();
+    EXPECT_FALSE(LuDx9CheckStageGlsl(*stage, 7, msgs));
+    const char expected[] = "(7): error X3000: the GLSL made for this stage does not compile";
+    EXPECT_EQ(msgs.compare(0, strlen(expected), expected), 0) << msgs;
+    EXPECT_NE(msgs.find("lu_ps_s0"), std::string::npos) << msgs;
 }
