@@ -1,7 +1,10 @@
 // A scanner for the global declarations of preprocessed DX9-style HLSL: global variables with
-// their types, array sizes, register bindings and initialiser values, and the structures they
-// use. Function bodies are skipped. It feeds the constant-table synthesis; the compiler itself
-// checks the code, so the scanner is lenient and never fails on what it does not understand.
+// their types, array sizes, register bindings and initialiser values, the structures and
+// typedefs they use, and the entry point's uniform parameters. Function bodies are only read for
+// how they use samplers, texture objects and loop counts, and for the faults the Direct3D 9
+// compiler rejects and glslang would let through. It feeds the constant-table synthesis and the
+// rewrite for glslang; glslang checks the rest of the code, so the scanner is lenient and skips
+// what it does not understand.
 #pragma once
 
 #include "LuDx9ShaderTypes.h"

@@ -216,6 +216,17 @@ private:
             Blank(i, after);
             return after;
         }
+        // technique T { pass P { ... } }: the effect's passes, which the workspace describes.
+        if (depth == 0 && (word == "technique" || word == "technique9" || word == "technique10")) {
+            size_t open = i + 1;
+            while (open < m_t.size() && !Is(open, "{") && !Is(open, ";"))
+                ++open;
+            if (Is(open, "{")) {
+                const size_t after = SkipGroup(open, "{", "}");
+                Blank(i, after);
+                return after;
+            }
+        }
         if (depth == 0 && IsIdent(i) && IsTextureType(word) && IsIdent(i + 1))
             return BlankTextureDeclaration(i);
         if (depth == 0 && word == "uniform" && IsTextureType(Text(i + 1)) && IsIdent(i + 2))

@@ -5,7 +5,8 @@
 // - register(...) bindings are blanked: the constant table assigns the registers and the
 //   uniform copies bridge them;
 // - effect syntax is blanked: sampler state blocks ("sampler s { ... }", "= sampler_state
-//   { ... }") and texture object declarations (the workspace binds textures to samplers);
+//   { ... }"), texture object declarations (the workspace binds textures to samplers) and
+//   technique blocks (the workspace holds the passes);
 // - a texture object's Sample(s, uv) becomes tex2D(s, uv) (tex1D, tex3D, texCUBE by the
 //   object's kind), and samplers declared without a kind (sampler, SamplerState) get the kind
 //   their uses give them, so the sampler is the sampler register it stands for;

@@ -101,6 +101,10 @@ float4 Main(float2 uv : TEXCOORD0) : COLOR0
            Detail.SampleGrad(DetailState, uv, ddx(uv), ddy(uv)) +
            Sky.SampleLevel(SkyState, float3(uv, 1), 0);
 }
+technique Plain
+{
+    pass P0 { PixelShader = compile ps_2_0 Main(); ZEnable = false; }
+}
 )";
     for (const char *profile : {"ps_2_0", "ps_3_0"}) {
         SCOPED_TRACE(profile);
