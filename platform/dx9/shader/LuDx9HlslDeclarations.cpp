@@ -729,8 +729,7 @@ private:
                 g.type = t;
                 ApplyPacking(g.type, m_rowMajorDefault);
                 ParseArray(g.type);
-                while (Accept(":"))
-                    SkipAnnotationTail();
+                ParseBindings(g);
                 if (Accept("="))
                     g.hasDefault = ParseInitializer(g.defaultValues);
                 if (isUniform || sampler)
@@ -825,6 +824,34 @@ private:
         }
     }
 
+    // ": register(c4)", ": packoffset(...)" and semantics after a declarator's name.
+    void ParseBindings(LuDx9HlslGlobal &g)
+    {
+        while (Accept(":")) {
+            if (Accept("register")) {
+                if (Accept("(")) {
+                    // register(c4) or register(ps, c4): the last identifier decides.
+                    while (Peek().kind != Token::End && !Is(")")) {
+                        const std::string &r = Peek().text;
+                        if (Peek().kind == Token::Ident && r.size() >= 2 &&
+                            strchr("cCiIbBsS", r[0]) && isdigit(static_cast<unsigned char>(r[1]))) {
+                            g.registerKind = static_cast<char>(tolower(r[0]));
+                            g.registerIndex = atoi(r.c_str() + 1);
+                        }
+                        Next();
+                    }
+                    Accept(")");
+                }
+            } else if (Is("packoffset")) {
+                Next();
+                if (Is("("))
+                    SkipGroup("(", ")");
+            } else if (Peek().kind == Token::Ident) {
+                Next(); // semantic
+            }
+        }
+    }
+
     void ParseDeclarators(const LuDx9HlslType &baseType, bool isStatic, int line)
     {
         do {
@@ -843,30 +870,7 @@ private:
             if (g.type.cls == LU_DX9_PC_OBJECT && g.type.type >= LU_DX9_PT_TEXTURE &&
                 g.type.type <= LU_DX9_PT_TEXTURECUBE)
                 m_scan.textures[g.name] = g.type.type;
-            while (Accept(":")) {
-                if (Accept("register")) {
-                    if (Accept("(")) {
-                        // register(c4) or register(ps, c4): the last identifier decides.
-                        while (Peek().kind != Token::End && !Is(")")) {
-                            const std::string &r = Peek().text;
-                            if (Peek().kind == Token::Ident && r.size() >= 2 &&
-                                strchr("cCiIbBsS", r[0]) &&
-                                isdigit(static_cast<unsigned char>(r[1]))) {
-                                g.registerKind = static_cast<char>(tolower(r[0]));
-                                g.registerIndex = atoi(r.c_str() + 1);
-                            }
-                            Next();
-                        }
-                        Accept(")");
-                    }
-                } else if (Is("packoffset")) {
-                    Next();
-                    if (Is("("))
-                        SkipGroup("(", ")");
-                } else if (Peek().kind == Token::Ident) {
-                    Next(); // semantic
-                }
-            }
+            ParseBindings(g);
             if (Is("<"))
                 SkipAnnotations();
             if (Is("{")) {

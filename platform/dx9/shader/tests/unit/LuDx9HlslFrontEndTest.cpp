@@ -52,6 +52,12 @@ TEST(LuDx9HlslFrontEnd, ConstantTablesListByNameWithNativeRegisterSetsAndSampler
          "float4 Main(uniform float4 tint, float2 uv : TEXCOORD0, sampler2D map) : COLOR0\n"
          "{ return zeta + Alpha + beta + tint + tex2D(map, uv); }",
          "ps_2_0", "$map s0 1 12\n$tint c3 1 3\nAlpha c1 1 3\nbeta c2 1 3\nzeta c0 1 3\n"},
+        {"entry parameters keep their register bindings",
+         "float4 a;\n"
+         "float4 Main(float2 uv : TEXCOORD0, uniform float4 b : register(c0),\n"
+         "            uniform sampler2D m : register(s2)) : COLOR0\n"
+         "{ return a + b + tex2D(m, uv); }",
+         "ps_2_0", "$b c0 1 3\n$m s2 1 12\na c1 1 3\n"},
         {"ints in float registers unless they count a loop",
          "int Count; int Offset; int2 Size : register(i3);\n"
          "float4 Main() : COLOR0\n"
