@@ -265,8 +265,8 @@ std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
     // pixels with Direct3D's values.
     char shift[32];
     snprintf(shift, sizeof(shift), "%.9g", 2.0 * LU_DX9_PIXEL_CENTRE_SHIFT);
-    s += std::string("    gl_Position.xy += vec2(") + shift + " / uViewport.z, -" + shift +
-         " / uViewport.w) * gl_Position.w;\n";
+    s += std::string("    gl_Position.xy += vec2(") + shift + ", -" + shift +
+         ") / max(uViewport.zw, vec2(1.0)) * gl_Position.w;\n";
     const std::string color0 = key.hasColor0 ? "aColor0" : "vec4(1.0)";
     const std::string color1 = key.hasColor1 ? "aColor1" : "vec4(0.0)";
     if (key.lighting) {
