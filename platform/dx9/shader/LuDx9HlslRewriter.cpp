@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -132,6 +133,25 @@ const char *IntrinsicOfTexture(LuDx9ParameterType type)
     }
 }
 
+// Scalars in one value of a vector or matrix type name (float3 3, half4x3 12); 0 for others.
+int ScalarsOfType(const std::string &word)
+{
+    static const char *const bases[] = {"float", "half", "double", "min16float",
+                                        "int",   "uint", "dword",  "bool"};
+    for (const char *base : bases) {
+        const size_t n = strlen(base);
+        if (word.compare(0, n, base) != 0)
+            continue;
+        const std::string rest = word.substr(n);
+        if (rest.size() == 1 && rest[0] >= '1' && rest[0] <= '4')
+            return rest[0] - '0';
+        if (rest.size() == 3 && rest[0] >= '1' && rest[0] <= '4' && rest[1] == 'x' &&
+            rest[2] >= '1' && rest[2] <= '4')
+            return (rest[0] - '0') * (rest[2] - '0');
+    }
+    return 0;
+}
+
 class Rewriter
 {
 public:
@@ -233,6 +253,9 @@ private:
             return BlankTextureDeclaration(i);
         if (IsIdent(i) && IsSamplerTypeName(word) && IsIdent(i + 1))
             return RewriteSampler(i, depth);
+        // type name[N] = { flat scalars }
+        if (IsIdent(i) && IsIdent(i + 1) && Is(i + 2, "[") && ScalarsOfType(word) > 1)
+            return NestArrayInitializer(i);
         // t.Sample(s, uv) and its kin on a texture object.
         if (IsIdent(i) && Is(i + 1, ".") && IsIdent(i + 2) && Is(i + 3, "(")) {
             auto texture = m_scan.textures.find(word);
@@ -289,6 +312,48 @@ private:
         Replace(commas[1], fill);
         Insert(m_t[after - 1].begin, ")");
         return open;
+    }
+
+    // The Direct3D compiler fills an array of vectors or matrices from a flat list of scalars
+    // ("float2 o[2] = { -1, -1, 1, 1 };"); glslang wants one brace group per element, so the
+    // groups are put around the scalars where they stand.
+    size_t NestArrayInitializer(size_t i)
+    {
+        const size_t scalars = static_cast<size_t>(ScalarsOfType(Text(i)));
+        if (m_t[i + 3].kind != Token::Number || !Is(i + 4, "]") || Is(i + 5, "["))
+            return i + 1;
+        const size_t elements = strtoul(Text(i + 3).c_str(), nullptr, 0);
+        size_t open = i + 5;
+        while (open < m_t.size() && !Is(open, "=") && !Is(open, ";") && !Is(open, "{"))
+            ++open; // semantics, register bindings, annotations
+        if (!Is(open, "=") || !Is(open + 1, "{"))
+            return i + 1;
+        open += 1;
+        const size_t after = SkipGroup(open, "{", "}");
+        // The items: what stands between the commas at the list's own depth.
+        std::vector<std::pair<size_t, size_t>> items;
+        size_t from = open + 1;
+        int depth = 0;
+        for (size_t j = open + 1; j < after; ++j) {
+            if (Is(j, "(") || Is(j, "[") || Is(j, "{")) {
+                if (Is(j, "{"))
+                    return i + 1; // already grouped
+                ++depth;
+            } else if ((Is(j, ")") || Is(j, "]")) && depth > 0) {
+                --depth;
+            } else if ((Is(j, ",") && depth == 0) || j + 1 == after) {
+                if (j > from)
+                    items.push_back({from, j});
+                from = j + 1;
+            }
+        }
+        if (elements < 2 || items.size() != elements * scalars)
+            return i + 1;
+        for (size_t e = 0; e < elements; ++e) {
+            Insert(m_t[items[e * scalars].first].begin, "{");
+            Insert(m_t[items[e * scalars + scalars - 1].second - 1].end, "}");
+        }
+        return after;
     }
 
     // texture t [: ...] [< annotations >] [= ...]; is blanked whole.

@@ -8,12 +8,16 @@
 //   { ... }"), texture object declarations (the workspace binds textures to samplers) and
 //   technique blocks (the workspace holds the passes);
 // - a texture object's Sample(s, uv) becomes tex2D(s, uv) (tex1D, tex3D, texCUBE by the
-//   object's kind), and samplers declared without a kind (sampler, SamplerState) get the kind
-//   their uses give them, so the sampler is the sampler register it stands for;
+//   object's kind; SampleLevel, SampleBias and SampleGrad the lod, bias and grad forms), and
+//   samplers declared without a kind (sampler, SamplerState) get the kind their uses give them,
+//   so the sampler is the sampler register it stands for;
 // - the entry point's uniform parameters (and its samplers, uniform or not) leave the parameter
 //   list and become globals declared in front of the function; a value parameter's global is
 //   LuDx9EntryParameterGlobal(name) and the body starts with a local copy under the
-//   parameter's name, so the function may modify it.
+//   parameter's name, so the function may modify it; other functions' parameters lose
+//   "uniform";
+// - a flat list of scalars that fills an array of vectors or matrices gets one brace group per
+//   element.
 #pragma once
 
 #include "LuDx9HlslDeclarations.h"
