@@ -253,6 +253,10 @@ private:
             return BlankTextureDeclaration(i);
         if (IsIdent(i) && IsSamplerTypeName(word) && IsIdent(i + 1))
             return RewriteSampler(i, depth);
+        if (depth == 0 && word == "const" && IsUniformConst(i)) {
+            Blank(i, i + 1);
+            return i + 1;
+        }
         // type name[N] = { flat scalars }
         if (IsIdent(i) && IsIdent(i + 1) && Is(i + 2, "[") && ScalarsOfType(word) > 1)
             return NestArrayInitializer(i);
@@ -312,6 +316,31 @@ private:
         Replace(commas[1], fill);
         Insert(m_t[after - 1].begin, ")");
         return open;
+    }
+
+    // A global declared const without static is still a uniform constant the application sets
+    // (const only keeps the shader from writing it); glslang would fold it into the code, so the
+    // const goes. Within a parameter list or with static it stays.
+    bool IsUniformConst(size_t i) const
+    {
+        static const char *const modifiers[] = {"uniform",  "extern",       "row_major",
+                                                "volatile", "column_major", "shared",
+                                                "precise",  "static",       "const"};
+        auto isModifier = [&](size_t k) {
+            for (const char *m : modifiers)
+                if (Is(k, m))
+                    return true;
+            return false;
+        };
+        size_t first = i;
+        while (first > 0 && isModifier(first - 1))
+            --first;
+        if (first > 0 && !Is(first - 1, ";") && !Is(first - 1, "}"))
+            return false;
+        for (size_t k = first; k < m_t.size() && isModifier(k); ++k)
+            if (Is(k, "static"))
+                return false;
+        return true;
     }
 
     // The Direct3D compiler fills an array of vectors or matrices from a flat list of scalars

@@ -16,6 +16,8 @@
 //   LuDx9EntryParameterGlobal(name) and the body starts with a local copy under the
 //   parameter's name, so the function may modify it; other functions' parameters lose
 //   "uniform";
+// - "const" on a global without "static" goes: such a global is a constant the application
+//   sets, which glslang would fold into the code;
 // - a flat list of scalars that fills an array of vectors or matrices gets one brace group per
 //   element.
 #pragma once

@@ -58,6 +58,12 @@ TEST(LuDx9HlslFrontEnd, ConstantTablesListByNameWithNativeRegisterSetsAndSampler
          "            uniform sampler2D m : register(s2)) : COLOR0\n"
          "{ return a + b + tex2D(m, uv); }",
          "ps_2_0", "$b c0 1 3\n$m s2 1 12\na c1 1 3\n"},
+        {"globals declared const are constants unless static",
+         "const float4 Tint = {1, 0.5, 0.25, 1}; uniform const float Scale = 2;\n"
+         "static const float Hidden = 3; const static float Folded = 4;\n"
+         "float4 Helper(const float4 v) { return v; }\n"
+         "float4 Main() : COLOR0 { return Helper(Tint) * Scale * Hidden * Folded; }",
+         "ps_2_0", "Scale c1 1 3\nTint c0 1 3\n"},
         {"ints in float registers unless they count a loop",
          "int Count; int Offset; int2 Size : register(i3);\n"
          "float4 Main() : COLOR0\n"
