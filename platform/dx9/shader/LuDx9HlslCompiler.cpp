@@ -171,9 +171,10 @@ void SetUpShader(glslang::TShader &shader, EShLanguage language, const char *ent
     shader.setAutoMapBindings(true);
 }
 
-// glslang's half of a compile, step by step: the source's global declarations for the constant
-// table, the parse of the source with its register bindings blanked, and the link that gives
-// the stage's SPIR-V. Include files are read once and served to both glslang passes.
+// glslang's half of a compile, step by step: the scan of the source (its constants for the
+// table, how it uses samplers, and the faults glslang would let through), the parse of the
+// source rewritten for glslang (see LuDx9HlslRewriter.h), and the link that gives the stage's
+// SPIR-V. Include files are read once and served to both glslang passes.
 class HlslFrontEnd
 {
 public:
