@@ -225,6 +225,7 @@ bool LuDx9Device::ApplyShaderProgram()
                               ? int(alphaFunc)
                               : int(LU_D3DCMP_ALWAYS),
                           m_renderStates[LU_D3DRS_ALPHAREF]);
+    program->SetViewportSize(m_viewport.Width, m_viewport.Height);
     const GLuint name = program->Program();
     if (!m_vertexShader) {
         float worldView[16], wvp[16];

@@ -1,6 +1,7 @@
 #include "LuDx9FixedFunction.h"
 
 #include "LuD3DTypes.h"
+#include "LuDx9ShaderTypes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -259,6 +260,13 @@ std::string LuDx9FfVertexSource(const LuDx9FfKey &key)
         // Row vectors times row-major matrices: uWvp holds the product's transpose.
         s += "    gl_Position = uWvp * vec4(aPosition.xyz, 1.0);\n";
     }
+    // Direct3D 9 samples pixels at integer positions, GL at their centres: the position moves
+    // right and down by LU_DX9_PIXEL_CENTRE_SHIFT pixels of the viewport, so attributes reach
+    // pixels with Direct3D's values.
+    char shift[32];
+    snprintf(shift, sizeof(shift), "%.9g", 2.0 * LU_DX9_PIXEL_CENTRE_SHIFT);
+    s += std::string("    gl_Position.xy += vec2(") + shift + ", -" + shift +
+         ") / max(uViewport.zw, vec2(1.0)) * gl_Position.w;\n";
     const std::string color0 = key.hasColor0 ? "aColor0" : "vec4(1.0)";
     const std::string color1 = key.hasColor1 ? "aColor1" : "vec4(0.0)";
     if (key.lighting) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mojoshader.h>
 
 namespace {
@@ -14,7 +15,49 @@ struct AsmContext
 {
     ILuDx9Include *include = nullptr;
     std::vector<std::pair<std::string, std::string>> failures; // name, reason
+    // Include names as MojoShader reads them (backslashes turned into slashes) and as written.
+    std::map<std::string, std::string> includeNames;
+
+    const std::string &Written(const std::string &name) const
+    {
+        auto it = includeNames.find(name);
+        return it == includeNames.end() ? name : it->second;
+    }
 };
+
+// MojoShader's preprocessor refuses backslashes in an #include name ("dir\file.h", as Windows
+// paths are written): they become slashes for it, and the include handler and the messages get
+// the name as written.
+std::string WithPortableIncludeNames(const char *text, size_t length, AsmContext &ctx)
+{
+    std::string out(text, length);
+    size_t lineStart = 0;
+    while (lineStart < out.size()) {
+        size_t lineEnd = out.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = out.size();
+        size_t at = out.find_first_not_of(" \t", lineStart);
+        if (at < lineEnd && out[at] == '#') {
+            at = out.find_first_not_of(" \t", at + 1);
+            if (at < lineEnd && out.compare(at, 7, "include") == 0) {
+                const size_t open = out.find_first_of("\"<", at + 7);
+                const char closer = open < lineEnd && out[open] == '<' ? '>' : '"';
+                const size_t close = open < lineEnd ? out.find(closer, open + 1) : open;
+                if (close < lineEnd) {
+                    const std::string written = out.substr(open + 1, close - open - 1);
+                    std::string portable = written;
+                    std::replace(portable.begin(), portable.end(), '\\', '/');
+                    if (portable != written) {
+                        ctx.includeNames.emplace(portable, written);
+                        out.replace(open + 1, close - open - 1, portable);
+                    }
+                }
+            }
+        }
+        lineStart = lineEnd + 1;
+    }
+    return out;
+}
 
 // MojoShader hands the include callbacks its own allocator data, not ours, so the context of
 // the assembly running on this thread is reached through a thread-local pointer.
@@ -39,24 +82,24 @@ int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name,
     if (!ctx)
         return 0;
     std::string reason = "no include handler was given";
+    const std::string written = ctx->Written(name ? name : "");
     if (ctx->include) {
         const void *data = nullptr;
         unsigned bytes = 0;
         reason.clear();
         if (ctx->include->Open(type == MOJOSHADER_INCLUDETYPE_SYSTEM ? LU_DX9_INCLUDE_SYSTEM
                                                                      : LU_DX9_INCLUDE_LOCAL,
-                               name, parent, &data, &bytes, &reason)) {
-            char *copy = static_cast<char *>(m(static_cast<int>(bytes) + 1, d));
-            if (!copy) {
-                ctx->include->Close(data);
-                return 0;
-            }
-            if (bytes)
-                memcpy(copy, data, bytes);
-            copy[bytes] = 0;
+                               written.c_str(), parent, &data, &bytes, &reason)) {
+            const std::string text = WithPortableIncludeNames(
+                static_cast<const char *>(data),
+                data ? strnlen(static_cast<const char *>(data), bytes) : 0, *ctx);
             ctx->include->Close(data);
+            char *copy = static_cast<char *>(m(static_cast<int>(text.size()) + 1, d));
+            if (!copy)
+                return 0;
+            memcpy(copy, text.c_str(), text.size() + 1);
             *outData = copy;
-            *outBytes = bytes;
+            *outBytes = static_cast<unsigned>(text.size());
             return 1;
         }
         if (reason.empty())
@@ -64,7 +107,7 @@ int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name,
     }
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
         reason.pop_back();
-    ctx->failures.emplace_back(name ? name : "", reason);
+    ctx->failures.emplace_back(written, reason);
     return 0;
 }
 
@@ -196,13 +239,15 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
             *messages = LuDx9FormatShaderMessage("", 0, true, 2000, "no source");
         return false;
     }
-    const size_t len = length ? length : strlen(source);
+    // A length that counts the terminating NUL (or anything after one) ends at the NUL.
+    const size_t len = length ? strnlen(source, length) : strlen(source);
     AsmContext ctx;
     ctx.include = include;
+    const std::string portable = WithPortableIncludeNames(source, len, ctx);
     t_context = &ctx;
     const MOJOSHADER_parseData *pd = MOJOSHADER_assemble(
-        nullptr, source, static_cast<unsigned>(len), nullptr, 0, nullptr, 0, nullptr, 0,
-        AsmIncludeOpen, AsmIncludeClose, AsmMalloc, AsmFree, nullptr);
+        nullptr, portable.c_str(), static_cast<unsigned>(portable.size()), nullptr, 0, nullptr, 0,
+        nullptr, 0, AsmIncludeOpen, AsmIncludeClose, AsmMalloc, AsmFree, nullptr);
     t_context = nullptr;
     std::string msgs;
     bool ok = pd && pd->error_count == 0 && pd->output && pd->output_len > 0;
@@ -210,7 +255,7 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
     if (pd) {
         for (int i = 0; i < pd->error_count; ++i) {
             const MOJOSHADER_error &e = pd->errors[i];
-            const std::string file = e.filename ? e.filename : "";
+            const std::string file = ctx.Written(e.filename ? e.filename : "");
             std::string text = e.error ? e.error : "error";
             int line = e.error_position;
             int codeNum = 2000;

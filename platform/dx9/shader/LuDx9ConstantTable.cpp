@@ -181,7 +181,7 @@ LuDx9ConstantTable::Build(const std::vector<LuDx9HlslGlobal> &globals,
             continue;
         if (g.type.cls != LU_DX9_PC_STRUCT && g.type.type == LU_DX9_PT_VOID)
             continue;
-        if (used && used->find(g.name) == used->end())
+        if (used && used->find(g.sourceName.empty() ? g.name : g.sourceName) == used->end())
             continue;
         bool dup = false;
         for (const Candidate &c : cands)
@@ -201,7 +201,7 @@ LuDx9ConstantTable::Build(const std::vector<LuDx9HlslGlobal> &globals,
             c.set = LU_DX9_RS_FLOAT4;
         else if (g.type.type == LU_DX9_PT_BOOL && scalarOrArray)
             c.set = LU_DX9_RS_BOOL;
-        else if (g.type.type == LU_DX9_PT_INT &&
+        else if (g.type.type == LU_DX9_PT_INT && g.loopCount &&
                  (g.type.cls == LU_DX9_PC_SCALAR || g.type.cls == LU_DX9_PC_VECTOR))
             c.set = LU_DX9_RS_INT4;
         else
@@ -290,6 +290,12 @@ LuDx9ConstantTable::Build(const std::vector<LuDx9HlslGlobal> &globals,
         }
         table->m_nodes[static_cast<size_t>(idx)].defaults = bytes;
     }
+    // Listed by name as the native compiler lists them; '$' sorts the entry point's parameters
+    // first. The registers were assigned in declaration order above.
+    std::stable_sort(table->m_top.begin(), table->m_top.end(), [&](int a, int b) {
+        return table->m_nodes[static_cast<size_t>(a)].name <
+               table->m_nodes[static_cast<size_t>(b)].name;
+    });
     return table;
 }
 

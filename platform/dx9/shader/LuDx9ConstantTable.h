@@ -82,14 +82,17 @@ public:
     // Builds the table of the globals that are constants (not static, not textures or strings)
     // and, when used is not null, are named in it. Rules:
     // - register set: samplers in the sampler set; register(bN)/(iN)/(cN)/(sN) chooses the set;
-    //   otherwise bool scalars and arrays of them in the bool set, int scalars and vectors in
-    //   the int4 set, everything else (floats, matrices, structures) in the float4 set;
+    //   otherwise bool scalars and arrays of them in the bool set, int scalars and vectors that
+    //   count a loop in the int4 set, everything else (floats, other ints, matrices,
+    //   structures) in the float4 set;
     // - registers per element: one for a scalar, vector or sampler; columns for a column_major
     //   matrix (the default), rows for a row_major one; structures sum their members; arrays
     //   multiply by the element count;
     // - allocation: register() bindings first, then the others in declaration order at the
     //   lowest free registers of their set;
-    // - the table lists the constants in declaration order.
+    // - the table lists the constants sorted by name (so the entry point's "$" parameters
+    //   come first).
+    // A global is used when used names its sourceName (or its name when that is empty).
     // On failure returns null and describes the fault in error (prefixed "(line): ").
     static std::unique_ptr<LuDx9ConstantTable> Build(const std::vector<LuDx9HlslGlobal> &globals,
                                                      const std::set<std::string> *used,

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <spirv_cross/spirv_glsl.hpp>
 
@@ -148,10 +149,18 @@ public:
     bool Translate(const std::vector<LuDx9HlslGlobal> &globals, const char *profile,
                    std::unique_ptr<LuDx9ConstantTable> &table)
     {
+        m_globals = &globals;
+        for (const LuDx9HlslGlobal &g : globals) {
+            if (g.sourceName.empty())
+                continue;
+            m_sourceNames[g.name] = g.sourceName;
+            m_tableNames[g.sourceName] = g.name;
+        }
         if (!BuildConstantTable(globals))
             return false;
         MapConstantBlock();
-        MapSamplers();
+        if (!MapSamplers())
+            return false;
         if (!MapStageInputs() || !MapStageOutputs())
             return false;
         std::string glsl;
@@ -222,7 +231,9 @@ private:
             const LuDx9ConstantNode &constant = m_table->Nodes()[static_cast<size_t>(topIndex)];
             if (constant.set == LU_DX9_RS_SAMPLER)
                 continue;
-            MapMember(blockType, constant, 0);
+            auto source = m_sourceNames.find(constant.name);
+            MapMember(blockType, constant,
+                      source == m_sourceNames.end() ? constant.name : source->second, 0);
         }
         m_code.blockName = m_stagePrefix + "constants";
         m_code.blockSize = static_cast<uint32_t>(m_compiler.get_declared_struct_size(blockType));
@@ -231,13 +242,13 @@ private:
         m_compiler.set_decoration(globalsBlock->id, spv::DecorationBinding, m_vertex ? 0 : 1);
     }
 
-    // Copies for the member of structType named as the table node, at its offset within the
-    // structure plus structOffset.
+    // Copies for the member memberName of structType that holds the table node, at its offset
+    // within the structure plus structOffset.
     void MapMember(const spirv_cross::SPIRType &structType, const LuDx9ConstantNode &node,
-                   uint32_t structOffset)
+                   const std::string &memberName, uint32_t structOffset)
     {
         for (uint32_t member = 0; member < structType.member_types.size(); ++member) {
-            if (m_compiler.get_member_name(structType.self, member) != node.name)
+            if (m_compiler.get_member_name(structType.self, member) != memberName)
                 continue;
             const spirv_cross::SPIRType &memberType =
                 m_compiler.get_type(structType.member_types[member]);
@@ -296,7 +307,8 @@ private:
             if (type.basetype != spirv_cross::SPIRType::Struct)
                 return;
             for (int memberIndex : node.members)
-                MapMember(type, nodes[static_cast<size_t>(memberIndex)], offset);
+                MapMember(type, nodes[static_cast<size_t>(memberIndex)],
+                          nodes[static_cast<size_t>(memberIndex)].name, offset);
             return;
         }
         if (node.cls == LU_DX9_PC_OBJECT)
@@ -328,15 +340,34 @@ private:
         }
     }
 
-    // Samplers are named and bound by their register; ones the table does not list (unused)
-    // get names of their own.
-    void MapSamplers()
+    // Samplers are named and bound by their register; ones the entry point does not read get
+    // names of their own. A sampler it reads without a register in the table would read
+    // whatever unit 0 holds, so the compile fails instead.
+    bool MapSamplers()
     {
         int unused = 0;
+        const auto active = m_compiler.get_active_interface_variables();
         for (const spirv_cross::Resource &resource : m_resources.sampled_images) {
             const std::string name = m_compiler.get_name(resource.id);
-            LuDx9ConstantHandle constant = m_table->GetConstantByName(nullptr, name.c_str());
+            auto tableName = m_tableNames.find(name);
+            LuDx9ConstantHandle constant = m_table->GetConstantByName(
+                nullptr,
+                tableName == m_tableNames.end() ? name.c_str() : tableName->second.c_str());
             if (!constant || constant->set != LU_DX9_RS_SAMPLER) {
+                if (active.count(resource.id)) {
+                    // The message stands at the declaration the sampler belongs to.
+                    const std::string top = name.substr(0, name.find_first_of(".["));
+                    const LuDx9HlslGlobal *declared = nullptr;
+                    for (const LuDx9HlslGlobal &g : *m_globals)
+                        if ((g.sourceName.empty() ? g.name : g.sourceName) == top)
+                            declared = &g;
+                    m_messages += LuDx9FormatShaderMessage(
+                        declared ? declared->file : "", declared ? declared->line : 0, true, 3000,
+                        "sampler '" + name +
+                            "' is read but has no sampler register (samplers cannot be "
+                            "members of a structure)");
+                    return false;
+                }
                 m_compiler.set_name(resource.id,
                                     m_stagePrefix + "unused" + std::to_string(unused++));
                 continue;
@@ -366,6 +397,7 @@ private:
                                           constant->reg);
             m_code.samplers.push_back(sampler);
         }
+        return true;
     }
 
     bool ReportBadSemantic(const char *direction, const std::string &semantic)
@@ -543,6 +575,10 @@ private:
     std::unique_ptr<LuDx9ConstantTable> m_table;
     std::vector<InterfaceValue> m_inputs, m_outputs;
     std::set<std::string> m_varyingsIn, m_varyingsOut; // generic io_<usage>_<index> varyings
+    // Constants whose name in the code differs from the table's (the entry point's uniform
+    // parameters), both ways.
+    std::map<std::string, std::string> m_sourceNames, m_tableNames;
+    const std::vector<LuDx9HlslGlobal> *m_globals = nullptr;
     bool m_readsFragCoord = false;
 };
 

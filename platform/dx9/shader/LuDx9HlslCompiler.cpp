@@ -2,6 +2,7 @@
 
 #include "LuDx9GlslTranslator.h"
 #include "LuDx9HlslDeclarations.h"
+#include "LuDx9HlslRewriter.h"
 #include "LuDx9ShaderCode.h"
 #include "LuDx9ShaderMessages.h"
 
@@ -20,129 +21,6 @@ void EnsureGlslang()
 {
     static std::once_flag once;
     std::call_once(once, [] { glslang::InitializeProcess(); });
-}
-
-// Blanks out ": register(...)" so glslang lays the constants out by its own packing; the
-// Direct3D registers are assigned by the constant table and bridged by the uniform copies.
-// Line breaks are kept, so line numbers do not move.
-std::string StripRegisterBindings(const std::string &src)
-{
-    std::string out = src;
-    size_t pos = 0;
-    while ((pos = out.find("register", pos)) != std::string::npos) {
-        const bool identStart = pos == 0 || !LuDx9IsIdentifierChar(out[pos - 1]);
-        const size_t after = pos + 8;
-        const bool identEnd = after >= out.size() || !LuDx9IsIdentifierChar(out[after]);
-        if (!identStart || !identEnd) {
-            pos = after;
-            continue;
-        }
-        size_t colon = pos;
-        while (colon > 0 && isspace(static_cast<unsigned char>(out[colon - 1])))
-            --colon;
-        size_t open = after;
-        while (open < out.size() && isspace(static_cast<unsigned char>(out[open])))
-            ++open;
-        if (colon == 0 || out[colon - 1] != ':' || open >= out.size() || out[open] != '(') {
-            pos = after;
-            continue;
-        }
-        const size_t close = out.find(')', open);
-        if (close == std::string::npos)
-            break;
-        for (size_t i = colon - 1; i <= close; ++i)
-            if (out[i] != '\n')
-                out[i] = ' ';
-        pos = close + 1;
-    }
-    return out;
-}
-
-void Blank(std::string &s, size_t from, size_t to)
-{
-    for (size_t i = from; i < to && i < s.size(); ++i)
-        if (s[i] != '\n')
-            s[i] = ' ';
-}
-
-// Effect-file syntax that the Direct3D compiler accepts in shader source and ignores: sampler
-// state blocks on samplers ("= sampler_state { ... }") and the effect's texture objects
-// ("texture Name;"). glslang knows neither, so both are blanked (line breaks kept); the
-// states themselves come from the workspace's texture objects.
-std::string BlankEffectSyntax(const std::string &src)
-{
-    std::string out = src;
-    size_t pos = 0;
-    while ((pos = out.find("sampler_state", pos)) != std::string::npos) {
-        const size_t after = pos + 13;
-        if ((pos > 0 && LuDx9IsIdentifierChar(out[pos - 1])) ||
-            (after < out.size() && LuDx9IsIdentifierChar(out[after]))) {
-            pos = after;
-            continue;
-        }
-        size_t eq = pos;
-        while (eq > 0 && isspace(static_cast<unsigned char>(out[eq - 1])))
-            --eq;
-        size_t open = out.find('{', after);
-        if (eq == 0 || out[eq - 1] != '=' || open == std::string::npos) {
-            pos = after;
-            continue;
-        }
-        int depth = 0;
-        size_t close = open;
-        for (; close < out.size(); ++close) {
-            if (out[close] == '{')
-                ++depth;
-            else if (out[close] == '}' && --depth == 0)
-                break;
-        }
-        if (close >= out.size())
-            break;
-        Blank(out, eq - 1, close + 1);
-        pos = close + 1;
-    }
-    static const char *const types[] = {"texture",   "texture1D",   "texture2D",
-                                        "texture3D", "textureCUBE", "Texture"};
-    pos = 0;
-    while (pos < out.size()) {
-        // Statement starts: the text start, or after ';' or '}' (skipping blanks).
-        size_t start = pos;
-        while (start < out.size() && isspace(static_cast<unsigned char>(out[start])))
-            ++start;
-        size_t word = start;
-        if (out.compare(word, 8, "uniform ") == 0) {
-            word += 8;
-            while (word < out.size() && isspace(static_cast<unsigned char>(out[word])))
-                ++word;
-        }
-        size_t wend = word;
-        while (wend < out.size() && LuDx9IsIdentifierChar(out[wend]))
-            ++wend;
-        const std::string w = out.substr(word, wend - word);
-        bool isTexture = false;
-        for (const char *t : types)
-            isTexture = isTexture || w == t;
-        size_t next = out.find_first_of(";}{", start);
-        if (next == std::string::npos)
-            break;
-        if (isTexture && out[next] == ';' && wend < out.size() &&
-            isspace(static_cast<unsigned char>(out[wend])))
-            Blank(out, start, next + 1);
-        if (out[next] == '{') {
-            // Skip bodies (functions, structures) whole.
-            int depth = 0;
-            size_t i = next;
-            for (; i < out.size(); ++i) {
-                if (out[i] == '{')
-                    ++depth;
-                else if (out[i] == '}' && --depth == 0)
-                    break;
-            }
-            next = i;
-        }
-        pos = next + 1;
-    }
-    return out;
 }
 
 // True when a line of the text starts with '#' (after blanks).
@@ -178,8 +56,9 @@ public:
     {
         bool ok = false;
         const void *data = nullptr;
-        std::string text;     // as read
-        std::string stripped; // register bindings blanked
+        std::string text;      // as read
+        std::string rewritten; // as glslang parses it (see LuDx9RewriteHlslForGlslang)
+        bool isRewritten = false;
         std::string reason;
         int line = 0;
     };
@@ -204,8 +83,8 @@ public:
                 (data || bytes == 0)) {
                 entry.ok = true;
                 entry.data = data;
-                entry.text.assign(static_cast<const char *>(data), bytes);
-                entry.stripped = BlankEffectSyntax(StripRegisterBindings(entry.text));
+                entry.text.assign(static_cast<const char *>(data),
+                                  strnlen(static_cast<const char *>(data), bytes));
             } else {
                 entry.reason = reason.empty() ? "the include handler could not open it" : reason;
                 while (!entry.reason.empty() &&
@@ -226,9 +105,12 @@ private:
 class Includer : public glslang::TShader::Includer
 {
 public:
-    Includer(IncludeCache &cache, bool stripped)
+    // With a scan the files are served rewritten for glslang's parse; without one as read (for
+    // the preprocessing that feeds the scan).
+    Includer(IncludeCache &cache, const LuDx9HlslScan *scan, const char *entryPoint)
         : m_cache(cache)
-        , m_stripped(stripped)
+        , m_scan(scan)
+        , m_entryPoint(entryPoint)
     {}
     IncludeResult *includeLocal(const char *name, const char *includer, size_t) override
     {
@@ -260,11 +142,16 @@ private:
                 m_cache.failures.emplace_back(name, entry.reason);
             return nullptr;
         }
-        const std::string &text = m_stripped ? entry.stripped : entry.text;
+        if (m_scan && !entry.isRewritten) {
+            entry.rewritten = LuDx9RewriteHlslForGlslang(entry.text, *m_scan, m_entryPoint);
+            entry.isRewritten = true;
+        }
+        const std::string &text = m_scan ? entry.rewritten : entry.text;
         return new IncludeResult(name, text.data(), text.size(), nullptr);
     }
     IncludeCache &m_cache;
-    bool m_stripped;
+    const LuDx9HlslScan *m_scan;
+    const char *m_entryPoint;
     std::string m_localFailed;
 };
 
@@ -284,9 +171,10 @@ void SetUpShader(glslang::TShader &shader, EShLanguage language, const char *ent
     shader.setAutoMapBindings(true);
 }
 
-// glslang's half of a compile, step by step: the source's global declarations for the constant
-// table, the parse of the source with its register bindings blanked, and the link that gives
-// the stage's SPIR-V. Include files are read once and served to both glslang passes.
+// glslang's half of a compile, step by step: the scan of the source (its constants for the
+// table, how it uses samplers, and the faults glslang would let through), the parse of the
+// source rewritten for glslang (see LuDx9HlslRewriter.h), and the link that gives the stage's
+// SPIR-V. Include files are read once and served to both glslang passes.
 class HlslFrontEnd
 {
 public:
@@ -304,32 +192,38 @@ public:
         , m_messages(messages)
     {}
 
-    // The global declarations with their register bindings, scanned from the preprocessed
-    // original text. Text without any directive is its own preprocessed form, and glslang's
-    // preprocessor is skipped.
-    std::vector<LuDx9HlslGlobal> ScanGlobals()
+    // The global declarations with their register bindings, the uses of samplers and textures
+    // and the faults glslang would let through, scanned from the preprocessed original text.
+    // Text without any directive is its own preprocessed form, and glslang's preprocessor is
+    // skipped. False (with the messages) when the scan found faults.
+    bool Scan()
     {
-        if (!HasDirective(m_source))
-            return LuDx9ScanHlslGlobals(m_source, m_rowMajor);
-        glslang::TShader preprocessor(m_language);
-        ShaderText text(m_source);
-        SetUp(preprocessor, text);
-        Includer includer(m_includes, false);
         std::string preprocessed;
-        if (!preprocessor.preprocess(GetDefaultResources(), 100, ENoProfile, false, false,
-                                     kMessages, &preprocessed, includer))
-            return {};
-        return LuDx9ScanHlslGlobals(preprocessed, m_rowMajor);
+        if (HasDirective(m_source)) {
+            glslang::TShader preprocessor(m_language);
+            ShaderText text(m_source);
+            SetUp(preprocessor, text);
+            Includer includer(m_includes, nullptr, m_entryPoint);
+            // A failed preprocessing is reported by the parse.
+            if (preprocessor.preprocess(GetDefaultResources(), 100, ENoProfile, false, false,
+                                        kMessages, &preprocessed, includer))
+                m_scan = LuDx9ScanHlsl(preprocessed, m_rowMajor, m_entryPoint);
+        } else {
+            m_scan = LuDx9ScanHlsl(m_source, m_rowMajor, m_entryPoint);
+        }
+        m_messages += m_scan.errors;
+        return m_scan.errors.empty();
     }
+    const LuDx9HlslScan &ScanResult() const { return m_scan; }
 
-    // Parses the text with register bindings and effect syntax blanked; glslang's messages go
-    // to the messages in the host's format. False when the source has errors.
+    // Parses the text rewritten for glslang; glslang's messages go to the messages in the
+    // host's format. False when the source has errors.
     bool Parse()
     {
-        m_blanked = BlankEffectSyntax(StripRegisterBindings(m_source));
+        m_blanked = LuDx9RewriteHlslForGlslang(m_source, m_scan, m_entryPoint);
         m_blankedText = ShaderText(m_blanked);
         SetUp(m_shader, m_blankedText);
-        Includer includer(m_includes, true);
+        Includer includer(m_includes, &m_scan, m_entryPoint);
         const bool parsed = m_shader.parse(GetDefaultResources(), 100, false, kMessages, includer);
         int errors = 0;
         std::string log = LuDx9RewriteGlslangLog(m_shader.getInfoLog(), "", &errors, nullptr);
@@ -421,13 +315,46 @@ private:
     const bool m_rowMajor;
     const char *m_preamble;
     IncludeCache m_includes;
-    std::string m_blanked; // the source with register bindings and effect syntax blanked
+    LuDx9HlslScan m_scan;
+    std::string m_blanked; // the source rewritten for glslang
     ShaderText m_blankedText;
     glslang::TShader m_shader;
     std::string &m_messages;
 };
 
 } // namespace
+
+bool LuDx9CheckStageGlsl(const LuDx9ShaderCode &code, int line, std::string &messages)
+{
+    EnsureGlslang();
+    const EShLanguage language =
+        code.stage == LU_DX9_STAGE_VERTEX ? EShLangVertex : EShLangFragment;
+    glslang::TShader shader(language);
+    const char *text = code.glsl.c_str();
+    const int length = static_cast<int>(code.glsl.size());
+    shader.setStringsWithLengths(&text, &length, 1);
+    shader.setEntryPoint("main");
+    glslang::TProgram program;
+    bool ok = shader.parse(GetDefaultResources(), 450, ECompatibilityProfile, false, false,
+                           EShMsgDefault);
+    std::string log = shader.getInfoLog();
+    if (ok) {
+        program.addShader(&shader);
+        ok = program.link(EShMsgDefault);
+        log = program.getInfoLog();
+    }
+    if (ok)
+        return true;
+    // The first error line of glslang's log says what is wrong.
+    std::string reason = "the GLSL made for this stage does not compile";
+    const size_t error = log.find("ERROR: ");
+    if (error != std::string::npos) {
+        const size_t end = log.find('\n', error);
+        reason += ": " + log.substr(error + 7, end == std::string::npos ? end : end - error - 7);
+    }
+    messages += LuDx9FormatShaderMessage("", line, true, 3000, reason);
+    return false;
+}
 
 bool LuDx9ParseShaderTarget(const char *profile, LuDx9ShaderTarget *target)
 {
@@ -499,17 +426,18 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
         return finish(false);
     }
     EnsureGlslang();
-    const std::string text(source, length ? length : strlen(source));
+    // A length that counts the terminating NUL (or anything after one) ends at the NUL.
+    const std::string text(source, length ? strnlen(source, length) : strlen(source));
     const bool rowMajor = (flags & LU_DX9_SHADER_PACKMATRIX_ROWMAJOR) != 0;
     HlslFrontEnd frontEnd(text, target, entryPoint, rowMajor, include, compileMessages);
-    const std::vector<LuDx9HlslGlobal> globals = frontEnd.ScanGlobals();
     std::vector<uint32_t> spirv;
-    if (!frontEnd.Parse() || !frontEnd.EmitSpirv(spirv))
+    if (!frontEnd.Scan() || !frontEnd.Parse() || !frontEnd.EmitSpirv(spirv))
         return finish(false);
     LuDx9ShaderCode compiled;
     std::unique_ptr<LuDx9ConstantTable> compiledTable;
-    if (!LuDx9TranslateSpirvToGlsl(spirv, target, profile, globals, compiled, compiledTable,
-                                   compileMessages))
+    if (!LuDx9TranslateSpirvToGlsl(spirv, target, profile, frontEnd.ScanResult().globals, compiled,
+                                   compiledTable, compileMessages) ||
+        !LuDx9CheckStageGlsl(compiled, frontEnd.ScanResult().entryLine, compileMessages))
         return finish(false);
     if (code)
         *code = compiled.Serialize();

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "LuDx9ConstantTable.h"
+#include "LuDx9ShaderCode.h"
 #include "LuDx9ShaderTypes.h"
 
 #include <cstdint>
@@ -52,6 +53,13 @@ LU_DX9_SHADER_API bool LuDx9CompileShader(const char *source, size_t length, ILu
                                           unsigned flags, std::vector<uint8_t> *code,
                                           std::string *messages,
                                           std::unique_ptr<LuDx9ConstantTable> *table);
+
+// The GLSL made for a stage must compile and link on its own, or the draw would fail later with
+// nothing to show for it: glslang's GLSL front end checks code's GLSL (4.50 compatibility). On a
+// rejection appends a compile error at line (with glslang's first complaint) to messages and
+// returns false.
+LU_DX9_SHADER_API bool LuDx9CheckStageGlsl(const LuDx9ShaderCode &code, int line,
+                                           std::string &messages);
 
 // The constant table carried by compiled HLSL code; null for assembly bytecode or bad data.
 LU_DX9_SHADER_API std::unique_ptr<LuDx9ConstantTable> LuDx9GetShaderConstantTable(const void *code,

@@ -1,9 +1,13 @@
 #include "LuDx9HlslDeclarations.h"
 
+#include "LuDx9ShaderMessages.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -180,7 +184,13 @@ bool ParseBuiltinType(const std::string &s, LuDx9HlslType &t)
         {"texture2D", LU_DX9_PT_TEXTURE2D, LU_DX9_PC_OBJECT},
         {"texture3D", LU_DX9_PT_TEXTURE3D, LU_DX9_PC_OBJECT},
         {"textureCUBE", LU_DX9_PT_TEXTURECUBE, LU_DX9_PC_OBJECT},
+        {"Texture1D", LU_DX9_PT_TEXTURE1D, LU_DX9_PC_OBJECT},
+        {"Texture2D", LU_DX9_PT_TEXTURE2D, LU_DX9_PC_OBJECT},
+        {"Texture3D", LU_DX9_PT_TEXTURE3D, LU_DX9_PC_OBJECT},
+        {"TextureCube", LU_DX9_PT_TEXTURECUBE, LU_DX9_PC_OBJECT},
+        {"SamplerState", LU_DX9_PT_SAMPLER, LU_DX9_PC_OBJECT},
         {"string", LU_DX9_PT_STRING, LU_DX9_PC_OBJECT},
+        {"void", LU_DX9_PT_VOID, LU_DX9_PC_SCALAR},
     };
     for (const Named &o : objects) {
         if (s == o.name) {
@@ -225,22 +235,86 @@ bool ParseBuiltinType(const std::string &s, LuDx9HlslType &t)
     return false;
 }
 
+bool IsSamplerType(LuDx9ParameterType type)
+{
+    return type >= LU_DX9_PT_SAMPLER && type <= LU_DX9_PT_SAMPLERCUBE;
+}
+
+// The sampler kind a texture object of a type is sampled as.
+LuDx9ParameterType SamplerOfTexture(LuDx9ParameterType texture)
+{
+    switch (texture) {
+    case LU_DX9_PT_TEXTURE1D:
+        return LU_DX9_PT_SAMPLER1D;
+    case LU_DX9_PT_TEXTURE3D:
+        return LU_DX9_PT_SAMPLER3D;
+    case LU_DX9_PT_TEXTURECUBE:
+        return LU_DX9_PT_SAMPLERCUBE;
+    default:
+        return LU_DX9_PT_SAMPLER2D;
+    }
+}
+
+// The sampler kind the tex* intrinsic of a name samples; VOID for other names.
+LuDx9ParameterType SamplerOfIntrinsic(const std::string &name)
+{
+    if (name.compare(0, 5, "tex1D") == 0)
+        return LU_DX9_PT_SAMPLER1D;
+    if (name.compare(0, 5, "tex2D") == 0)
+        return LU_DX9_PT_SAMPLER2D;
+    if (name.compare(0, 5, "tex3D") == 0)
+        return LU_DX9_PT_SAMPLER3D;
+    if (name.compare(0, 7, "texCUBE") == 0)
+        return LU_DX9_PT_SAMPLERCUBE;
+    return LU_DX9_PT_VOID;
+}
+
+// A swizzle of two to four components of one set (xyzw or rgba) that names a component twice.
+bool IsDuplicateSwizzle(const std::string &s)
+{
+    if (s.size() < 2 || s.size() > 4)
+        return false;
+    const bool xyzw = s.find_first_not_of("xyzw") == std::string::npos;
+    const bool rgba = s.find_first_not_of("rgba") == std::string::npos;
+    if (!xyzw && !rgba)
+        return false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s.find(s[i], i + 1) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The largest array dimension the Direct3D 9 compiler accepts.
+constexpr long kMaxArrayElements = 65536;
+
 class Parser
 {
 public:
-    Parser(std::vector<Token> tokens, std::vector<std::string> files, bool rowMajorDefault)
+    Parser(std::vector<Token> tokens, std::vector<std::string> files, bool rowMajorDefault,
+           const std::string &entryPoint)
         : m_t(std::move(tokens))
         , m_files(std::move(files))
         , m_rowMajorDefault(rowMajorDefault)
+        , m_entry(entryPoint)
     {}
 
-    std::vector<LuDx9HlslGlobal> Run()
+    LuDx9HlslScan Run()
     {
         while (Peek().kind != Token::End) {
             if (!ParseTopLevel())
                 SkipStatement();
         }
-        return std::move(m_globals);
+        for (LuDx9HlslGlobal &g : m_scan.globals) {
+            const std::string &name = g.sourceName.empty() ? g.name : g.sourceName;
+            // A sampler declared without its kind takes the kind its uses give it.
+            if (g.type.type == LU_DX9_PT_SAMPLER) {
+                auto use = m_scan.samplerUses.find(name);
+                if (use != m_scan.samplerUses.end())
+                    g.type.type = use->second;
+            }
+            g.loopCount = g.type.type == LU_DX9_PT_INT && m_loopNames.count(name) > 0;
+        }
+        return std::move(m_scan);
     }
 
 private:
@@ -270,6 +344,14 @@ private:
         return true;
     }
 
+    void Error(const Token &at, int code, const std::string &text)
+    {
+        const std::string file = at.file > 0 && static_cast<size_t>(at.file) < m_files.size()
+                                     ? m_files[static_cast<size_t>(at.file)]
+                                     : std::string();
+        m_scan.errors += LuDx9FormatShaderMessage(file, at.line, true, code, text);
+    }
+
     // Skips a balanced group starting at the current opening token.
     void SkipGroup(const char *open, const char *close)
     {
@@ -297,7 +379,7 @@ private:
                 return;
             }
             if (Is("{")) {
-                SkipGroup("{", "}");
+                ScanBody();
                 if (Is(";"))
                     Next();
                 return;
@@ -310,9 +392,39 @@ private:
         }
     }
 
+    // Modifiers before a type: the packing they ask for and whether uniform or static is
+    // among them.
+    struct Modifiers
+    {
+        bool isStatic = false;
+        bool isUniform = false;
+        bool majorGiven = false;
+        bool rowMajor = false;
+    };
+    Modifiers ParseModifiers()
+    {
+        Modifiers m;
+        m.rowMajor = m_rowMajorDefault;
+        while (Peek().kind == Token::Ident && IsModifier(Peek().text)) {
+            const std::string &word = Peek().text;
+            if (word == "static") {
+                m.isStatic = true;
+            } else if (word == "uniform") {
+                m.isUniform = true;
+            } else if (word == "row_major" || word == "column_major") {
+                m.majorGiven = true;
+                m.rowMajor = word == "row_major";
+            }
+            Next();
+        }
+        return m;
+    }
+
     // Parses a type name at the current position; templates vector<T,N> and matrix<T,R,C>.
+    // m_typedefMajor tells afterwards whether the type was a typedef that fixed its packing.
     bool ParseType(LuDx9HlslType &t)
     {
+        m_typedefMajor = false;
         const Token &tok = Peek();
         if (tok.kind != Token::Ident)
             return false;
@@ -356,49 +468,71 @@ private:
             Next();
             return true;
         }
+        auto alias = m_typedefs.find(tok.text);
+        if (alias != m_typedefs.end()) {
+            t = alias->second.type;
+            m_typedefMajor = alias->second.majorGiven;
+            Next();
+            return true;
+        }
         return false;
+    }
+
+    // The packing of a matrix type from its modifiers; a typedef that fixed the packing keeps
+    // it, and giving it again is an error.
+    void ApplyModifiers(LuDx9HlslType &t, const Modifiers &m, const Token &at)
+    {
+        if (m_typedefMajor) {
+            if (m.majorGiven)
+                Error(at, 3048,
+                      "the type already has its matrix packing: row_major or column_major "
+                      "cannot be given again");
+            return;
+        }
+        ApplyPacking(t, m.rowMajor);
     }
 
     // [N][M] after a name; the element count is their product.
     void ParseArray(LuDx9HlslType &t)
     {
-        while (Accept("[")) {
-            int n = 0;
+        while (Is("[")) {
+            const Token &open = Next();
+            long n = 0;
             if (Peek().kind == Token::Number)
-                n = static_cast<int>(strtol(Peek().text.c_str(), nullptr, 0));
+                n = strtol(Peek().text.c_str(), nullptr, 0);
             while (Peek().kind != Token::End && !Is("]"))
                 Next();
             Accept("]");
+            if (n > kMaxArrayElements) {
+                Error(open, 3059, "array dimension must be between 1 and 65536");
+                n = 0;
+            }
             if (n > 0)
-                t.elements = t.elements == 0 ? n : t.elements * n;
+                t.elements = t.elements == 0 ? static_cast<int>(n)
+                                             : static_cast<int>(std::min<long>(
+                                                   static_cast<long>(t.elements) * n, 1L << 30));
         }
     }
 
-    bool ParseStruct()
+    // A structure body from its '{' up to and including the '}'.
+    std::vector<LuDx9HlslType::Member> ParseStructBody()
     {
-        Next(); // struct
-        std::string name;
-        if (Peek().kind == Token::Ident)
-            name = Next().text;
-        if (!Is("{"))
-            return false;
-        Next();
+        Next(); // {
         std::vector<LuDx9HlslType::Member> members;
         while (Peek().kind != Token::End && !Is("}")) {
-            bool rowMajor = m_rowMajorDefault;
-            while (Peek().kind == Token::Ident && IsModifier(Peek().text)) {
-                if (Peek().text == "row_major")
-                    rowMajor = true;
-                else if (Peek().text == "column_major")
-                    rowMajor = false;
-                Next();
+            // A packing pragma inside the body holds from there on, in the body and after it.
+            if (Is("#row") || Is("#col")) {
+                m_rowMajorDefault = Next().text == "#row";
+                continue;
             }
+            const Token &at = Peek();
+            const Modifiers mods = ParseModifiers();
             LuDx9HlslType mt;
             if (!ParseType(mt)) {
                 SkipStatement();
                 continue;
             }
-            ApplyPacking(mt, rowMajor);
+            ApplyModifiers(mt, mods, at);
             do {
                 if (Peek().kind != Token::Ident)
                     break;
@@ -414,18 +548,81 @@ private:
                 SkipStatement();
         }
         Accept("}");
-        if (!name.empty())
-            m_structs[name] = members;
-        // struct S { ... } var;  declares a global of the new type.
-        if (Peek().kind == Token::Ident) {
-            LuDx9HlslType t;
-            t.cls = LU_DX9_PC_STRUCT;
-            t.structName = name;
-            t.members = members;
-            ParseDeclarators(t, false, Peek().line);
+        return members;
+    }
+
+    // struct S { ... } [declarators]; or struct S declarators; (S defined before).
+    bool ParseStruct(const Modifiers &mods)
+    {
+        const Token &structToken = Next(); // struct
+        std::string name;
+        if (Peek().kind == Token::Ident)
+            name = Next().text;
+        LuDx9HlslType t;
+        t.cls = LU_DX9_PC_STRUCT;
+        t.structName = name;
+        if (!Is("{")) {
+            auto known = m_structs.find(name);
+            if (known == m_structs.end())
+                return false;
+            t.members = known->second;
+            ParseDeclarators(t, mods.isStatic, Peek().line);
             return true;
         }
+        t.members = ParseStructBody();
+        if (!name.empty())
+            m_structs[name] = t.members;
+        // struct S { ... } var;  declares a global of the new type.
+        if (Peek().kind == Token::Ident) {
+            ParseDeclarators(t, mods.isStatic, Peek().line);
+            return true;
+        }
+        if (name.empty())
+            Error(structToken, 3000, "an unnamed structure must declare a variable");
         Accept(";");
+        return true;
+    }
+
+    // typedef [const] [row_major | column_major] type name[N];
+    bool ParseTypedef()
+    {
+        Next(); // typedef
+        const Token &at = Peek();
+        const Modifiers mods = ParseModifiers();
+        LuDx9HlslType t;
+        if (Is("struct")) {
+            Next();
+            std::string structName;
+            if (Peek().kind == Token::Ident)
+                structName = Next().text;
+            t.cls = LU_DX9_PC_STRUCT;
+            t.structName = structName;
+            if (Is("{")) {
+                t.members = ParseStructBody();
+                if (!structName.empty())
+                    m_structs[structName] = t.members;
+            } else if (m_structs.count(structName) > 0) {
+                t.members = m_structs[structName];
+            } else {
+                return false;
+            }
+        } else if (!ParseType(t)) {
+            return false;
+        }
+        ApplyModifiers(t, mods, at);
+        const bool majorGiven = m_typedefMajor || mods.majorGiven;
+        do {
+            if (Peek().kind != Token::Ident)
+                return false;
+            Alias alias;
+            const std::string name = Next().text;
+            alias.type = t;
+            alias.majorGiven = majorGiven;
+            ParseArray(alias.type);
+            m_typedefs[name] = alias;
+        } while (Accept(","));
+        if (!Accept(";"))
+            SkipStatement();
         return true;
     }
 
@@ -464,52 +661,195 @@ private:
             Next();
             return true;
         }
-        if (Is("struct"))
-            return ParseStruct();
-        if (Is("typedef") || Is("cbuffer") || Is("tbuffer") || Is("technique") ||
-            Is("technique10") || Is("pass"))
+        if (Is("typedef"))
+            return ParseTypedef();
+        if (Is("cbuffer") || Is("tbuffer") || Is("technique") || Is("technique10") || Is("pass"))
             return false;
         const int line = Peek().line;
-        bool isStatic = false;
-        bool rowMajor = m_rowMajorDefault;
-        while (Peek().kind == Token::Ident && IsModifier(Peek().text)) {
-            if (Peek().text == "static")
-                isStatic = true;
-            else if (Peek().text == "row_major")
-                rowMajor = true;
-            else if (Peek().text == "column_major")
-                rowMajor = false;
-            Next();
-        }
-        if (Is("struct")) {
-            // static struct S {...} x; is rare; treat the definition and skip the variable.
-            return ParseStruct();
-        }
+        const Token &start = Peek();
+        const Modifiers mods = ParseModifiers();
+        if (Is("struct"))
+            return ParseStruct(mods);
         LuDx9HlslType t;
-        if (!ParseType(t)) {
-            if (Peek().kind == Token::Ident && Peek(1).kind == Token::Ident && Is("(", 2)) {
-                // A function returning an unknown (user) type; skip it.
-                return false;
-            }
+        if (!ParseType(t))
             return false;
-        }
-        ApplyPacking(t, rowMajor);
+        ApplyModifiers(t, mods, start);
         if (Peek().kind != Token::Ident)
             return false;
         if (Is("(", 1)) {
             // Function: name(params) [: semantic] { body } or ;
-            Next();
-            SkipGroup("(", ")");
+            const Token &name = Next();
+            if (mods.isUniform)
+                Error(start, 3000,
+                      "'uniform' cannot be used on the return type of function '" + name.text +
+                          "'");
+            if (name.text == m_entry) {
+                if (m_scan.entryLine == 0)
+                    m_scan.entryLine = name.line;
+                ParseEntryParameters();
+            } else {
+                SkipGroup("(", ")");
+            }
             while (!Is("{") && !Is(";") && Peek().kind != Token::End)
                 Next();
             if (Is("{"))
-                SkipGroup("{", "}");
+                ScanBody();
             else
                 Accept(";");
             return true;
         }
-        ParseDeclarators(t, isStatic, line);
+        ParseDeclarators(t, mods.isStatic, line);
         return true;
+    }
+
+    // The entry point's parameters from its '(' to its ')': those marked uniform, and samplers
+    // (which are uniform whether marked or not), become "$name" constants.
+    void ParseEntryParameters()
+    {
+        Next(); // (
+        while (Peek().kind != Token::End && !Is(")")) {
+            bool isUniform = false;
+            while (Peek().kind == Token::Ident &&
+                   (IsModifier(Peek().text) || Peek().text == "in" || Peek().text == "out" ||
+                    Peek().text == "inout")) {
+                isUniform = isUniform || Peek().text == "uniform";
+                Next();
+            }
+            LuDx9HlslType t;
+            const bool typed = ParseType(t);
+            if (typed && Peek().kind == Token::Ident) {
+                const bool sampler = t.cls == LU_DX9_PC_OBJECT && IsSamplerType(t.type);
+                LuDx9HlslGlobal g;
+                g.line = Peek().line;
+                if (Peek().file > 0 && static_cast<size_t>(Peek().file) < m_files.size())
+                    g.file = m_files[static_cast<size_t>(Peek().file)];
+                const std::string name = Next().text;
+                g.name = "$" + name;
+                g.sourceName = sampler ? name : LuDx9EntryParameterGlobal(name);
+                g.type = t;
+                ApplyPacking(g.type, m_rowMajorDefault);
+                ParseArray(g.type);
+                ParseBindings(g);
+                if (Accept("="))
+                    g.hasDefault = ParseInitializer(g.defaultValues);
+                if (isUniform || sampler)
+                    m_scan.globals.push_back(g);
+            }
+            // On to the next parameter.
+            while (Peek().kind != Token::End && !Is(",") && !Is(")")) {
+                if (Is("("))
+                    SkipGroup("(", ")");
+                else
+                    Next();
+            }
+            Accept(",");
+        }
+        Accept(")");
+    }
+
+    // A function body from its '{' to its '}': what it samples, the names its for loops count
+    // with, and the faults glslang would let through.
+    void ScanBody()
+    {
+        int depth = 0;
+        while (Peek().kind != Token::End) {
+            const Token &t = Peek();
+            if (Is("{")) {
+                ++depth;
+            } else if (Is("}")) {
+                if (--depth <= 0) {
+                    Next();
+                    return;
+                }
+            } else if (t.kind == Token::Ident) {
+                ScanIdentifier();
+                continue;
+            } else if (Is(".") && Peek(1).kind == Token::Ident) {
+                const Token &swizzle = Peek(1);
+                const std::string &after = Peek(2).text;
+                const bool assigned = (after == "=" && Peek(3).text != "=") ||
+                                      ((after == "+" || after == "-" || after == "*" ||
+                                        after == "/" || after == "%") &&
+                                       Peek(3).text == "=");
+                if (assigned && IsDuplicateSwizzle(swizzle.text))
+                    Error(swizzle, 3025,
+                          "l-value swizzle '" + swizzle.text + "' names a component twice");
+            }
+            Next();
+        }
+    }
+
+    // At an identifier inside a body: sampler uses, for loops and local arrays.
+    void ScanIdentifier()
+    {
+        const Token &t = Next();
+        const LuDx9ParameterType intrinsic = SamplerOfIntrinsic(t.text);
+        if (intrinsic != LU_DX9_PT_VOID && Is("(") && Peek(1).kind == Token::Ident) {
+            m_scan.samplerUses.emplace(Peek(1).text, intrinsic);
+            return;
+        }
+        auto texture = m_scan.textures.find(t.text);
+        if (texture != m_scan.textures.end() && Is(".") && Peek(1).kind == Token::Ident &&
+            Peek(1).text.compare(0, 6, "Sample") == 0 && Is("(", 2) &&
+            Peek(3).kind == Token::Ident) {
+            m_scan.samplerUses.emplace(Peek(3).text, SamplerOfTexture(texture->second));
+            return;
+        }
+        if (t.text == "for" && Is("(")) {
+            // The names in the condition (between the two ';') count the loop.
+            size_t i = 1;
+            int depth = 1;
+            int semicolons = 0;
+            while (Peek(i).kind != Token::End && depth > 0 && semicolons < 2) {
+                const Token &u = Peek(i);
+                if (u.text == "(")
+                    ++depth;
+                else if (u.text == ")")
+                    --depth;
+                else if (u.text == ";" && depth == 1)
+                    ++semicolons;
+                else if (semicolons == 1 && u.kind == Token::Ident)
+                    m_loopNames.insert(u.text);
+                ++i;
+            }
+            return;
+        }
+        // type name[N] declares a local array.
+        LuDx9HlslType local;
+        if (Peek().kind == Token::Ident && Is("[", 1) &&
+            (ParseBuiltinType(t.text, local) || m_structs.count(t.text) > 0 ||
+             m_typedefs.count(t.text) > 0)) {
+            Next();
+            ParseArray(local);
+        }
+    }
+
+    // ": register(c4)", ": packoffset(...)" and semantics after a declarator's name.
+    void ParseBindings(LuDx9HlslGlobal &g)
+    {
+        while (Accept(":")) {
+            if (Accept("register")) {
+                if (Accept("(")) {
+                    // register(c4) or register(ps, c4): the last identifier decides.
+                    while (Peek().kind != Token::End && !Is(")")) {
+                        const std::string &r = Peek().text;
+                        if (Peek().kind == Token::Ident && r.size() >= 2 &&
+                            strchr("cCiIbBsS", r[0]) && isdigit(static_cast<unsigned char>(r[1]))) {
+                            g.registerKind = static_cast<char>(tolower(r[0]));
+                            g.registerIndex = atoi(r.c_str() + 1);
+                        }
+                        Next();
+                    }
+                    Accept(")");
+                }
+            } else if (Is("packoffset")) {
+                Next();
+                if (Is("("))
+                    SkipGroup("(", ")");
+            } else if (Peek().kind == Token::Ident) {
+                Next(); // semantic
+            }
+        }
     }
 
     void ParseDeclarators(const LuDx9HlslType &baseType, bool isStatic, int line)
@@ -527,36 +867,19 @@ private:
             g.type = baseType;
             g.isStatic = isStatic;
             ParseArray(g.type);
-            while (Accept(":")) {
-                if (Accept("register")) {
-                    if (Accept("(")) {
-                        // register(c4) or register(ps, c4): the last identifier decides.
-                        while (Peek().kind != Token::End && !Is(")")) {
-                            const std::string &r = Peek().text;
-                            if (Peek().kind == Token::Ident && r.size() >= 2 &&
-                                strchr("cCiIbBsS", r[0]) &&
-                                isdigit(static_cast<unsigned char>(r[1]))) {
-                                g.registerKind = static_cast<char>(tolower(r[0]));
-                                g.registerIndex = atoi(r.c_str() + 1);
-                            }
-                            Next();
-                        }
-                        Accept(")");
-                    }
-                } else if (Is("packoffset")) {
-                    Next();
-                    if (Is("("))
-                        SkipGroup("(", ")");
-                } else if (Peek().kind == Token::Ident) {
-                    Next(); // semantic
-                }
-            }
+            if (g.type.cls == LU_DX9_PC_OBJECT && g.type.type >= LU_DX9_PT_TEXTURE &&
+                g.type.type <= LU_DX9_PT_TEXTURECUBE)
+                m_scan.textures[g.name] = g.type.type;
+            ParseBindings(g);
             if (Is("<"))
                 SkipAnnotations();
-            if (Accept("=")) {
+            if (Is("{")) {
+                // sampler s { Texture = <t>; ... }: effect states, no value.
+                SkipGroup("{", "}");
+            } else if (Accept("=")) {
                 g.hasDefault = ParseInitializer(g.defaultValues);
             }
-            m_globals.push_back(g);
+            m_scan.globals.push_back(g);
         } while (Accept(","));
         if (!Accept(";"))
             SkipStatement();
@@ -631,22 +954,38 @@ private:
         return ok && !values.empty();
     }
 
+    struct Alias
+    {
+        LuDx9HlslType type;
+        bool majorGiven = false; // the typedef fixed the matrix packing
+    };
+
     std::vector<Token> m_t;
     std::vector<std::string> m_files;
     size_t m_pos = 0;
     bool m_rowMajorDefault = false;
+    bool m_typedefMajor = false;
+    std::string m_entry;
     std::map<std::string, std::vector<LuDx9HlslType::Member>> m_structs;
-    std::vector<LuDx9HlslGlobal> m_globals;
+    std::map<std::string, Alias> m_typedefs;
+    std::set<std::string> m_loopNames;
+    LuDx9HlslScan m_scan;
 };
 
 } // namespace
 
-std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text, bool rowMajorDefault)
+LuDx9HlslScan LuDx9ScanHlsl(const std::string &text, bool rowMajorDefault,
+                            const std::string &entryPoint)
 {
     std::vector<std::string> files;
     std::vector<Token> tokens = Tokenize(text, files);
-    Parser p(std::move(tokens), std::move(files), rowMajorDefault);
+    Parser p(std::move(tokens), std::move(files), rowMajorDefault, entryPoint);
     return p.Run();
+}
+
+std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text, bool rowMajorDefault)
+{
+    return LuDx9ScanHlsl(text, rowMajorDefault, std::string()).globals;
 }
 
 int LuDx9HlslScalarCount(const LuDx9HlslType &type)

@@ -64,6 +64,25 @@ std::string WithAlphaTest(const std::string &glsl)
     return out;
 }
 
+// Direct3D 9 samples a pixel at its integer position, GL at its centre (half a pixel further):
+// a vertex stage made from Direct3D shader code moves its clip-space position right and down by
+// LU_DX9_PIXEL_CENTRE_SHIFT pixels, so attributes reach every pixel with the values Direct3D
+// gives it. lu_pixel_offset holds that shift in clip units per w (see SetViewportSize).
+std::string WithPixelCentreOffset(const std::string &glsl)
+{
+    const size_t at = glsl.find("void main()");
+    if (at == std::string::npos)
+        return glsl;
+    std::string out = glsl;
+    out.replace(at, 11, "void lu_vertex_main()");
+    out += "\nuniform vec2 lu_pixel_offset;\n"
+           "void main()\n{\n"
+           "    lu_vertex_main();\n"
+           "    gl_Position.xy += lu_pixel_offset * gl_Position.w;\n"
+           "}\n";
+    return out;
+}
+
 } // namespace
 
 std::unique_ptr<LuDx9ShaderProgram>
@@ -77,9 +96,15 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
     for (int i = 0; i < 2; ++i) {
         if (!codes[i])
             continue;
+        // Only code compiled or assembled from Direct3D shaders carries a version token; the
+        // fixed-function vertex code applies the offset itself.
+        std::string glsl = codes[i]->glsl;
+        if (i == 1)
+            glsl = WithAlphaTest(glsl);
+        else if (codes[i]->versionToken != 0)
+            glsl = WithPixelCentreOffset(glsl);
         LuDx9GLShader shader =
-            CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
-                         i == 0 ? codes[i]->glsl : WithAlphaTest(codes[i]->glsl), log);
+            CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, glsl, log);
         if (!shader)
             return nullptr;
         glAttachShader(program, shader.Get());
@@ -260,6 +285,21 @@ void LuDx9ShaderProgram::SetAlphaTest(int function, unsigned reference)
     if (m_alphaLocations[1] >= 0)
         glProgramUniform1f(m_program.Get(), m_alphaLocations[1],
                            static_cast<float>(reference & 0xFF));
+}
+
+void LuDx9ShaderProgram::SetViewportSize(unsigned width, unsigned height)
+{
+    if (m_offsetLocation == -2)
+        m_offsetLocation = glGetUniformLocation(m_program.Get(), "lu_pixel_offset");
+    if (m_offsetLocation < 0 || width == 0 || height == 0 ||
+        (width == m_viewportSize[0] && height == m_viewportSize[1]))
+        return;
+    m_viewportSize[0] = width;
+    m_viewportSize[1] = height;
+    // Clip space spans two units over the viewport; y points up in it, down on the target.
+    const float shift = 2.0f * LU_DX9_PIXEL_CENTRE_SHIFT;
+    glProgramUniform2f(m_program.Get(), m_offsetLocation, shift / static_cast<float>(width),
+                       -shift / static_cast<float>(height));
 }
 
 void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,

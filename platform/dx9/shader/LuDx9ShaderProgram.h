@@ -47,6 +47,10 @@ public:
     // ALWAYS turns it off), reference 0..255.
     void SetAlphaTest(int function, unsigned reference);
     void Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters);
+    // The viewport the next draws rasterise into (pixels): a vertex stage compiled or assembled
+    // from Direct3D code moves its positions by half a pixel of it, so pixels are sampled at
+    // Direct3D 9's integer positions. Until it is called no offset is applied.
+    void SetViewportSize(unsigned width, unsigned height);
 
 private:
     struct Stage
@@ -64,6 +68,8 @@ private:
 
     LuDx9GLProgram m_program;
     int m_alphaLocations[2] = {-2, -2}; // -2: not looked up yet
+    int m_offsetLocation = -2;
+    unsigned m_viewportSize[2] = {0, 0};
     std::vector<LuDx9GLShader> m_shaders;
     std::vector<Attribute> m_attributes;
     Stage m_stages[2];

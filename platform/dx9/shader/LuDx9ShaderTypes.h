@@ -84,6 +84,12 @@ constexpr unsigned LU_DX9_SAMPLER_REGISTERS = 16;
 // uses unit LU_DX9_VERTEX_SAMPLER_UNIT_BASE + n.
 constexpr unsigned LU_DX9_VERTEX_SAMPLER_UNIT_BASE = 16;
 
+// Direct3D 9 samples a pixel at its integer position, GL at its centre: vertex stages move
+// their positions right and down by this many pixels. It is a hair (one 1/256 sub-pixel step)
+// short of half a pixel, so that a pixel centre never falls exactly on an edge at a whole
+// pixel position, where GL's tie rule would decide instead of Direct3D's top-left rule.
+constexpr float LU_DX9_PIXEL_CENTRE_SHIFT = 0.5f - 1.0f / 256.0f;
+
 // Where a constant table writes register values: the device's shader constant files (through
 // SetVertexShaderConstantF/I/B or SetPixelShaderConstantF/I/B) or a test register file.
 // Counts are in registers (four values for float and int registers, one for bool registers).

@@ -217,6 +217,7 @@ TEST(LuDx9Corpus, EveryShaderCompilesAndDraws)
         PrepareStage(*vsTable, vsRegs, LU_DX9_VERTEX_SAMPLER_UNIT_BASE, textures);
         PrepareStage(*psTable, psRegs, 0, textures);
         prog->Use(&vsRegs, &psRegs);
+        prog->SetViewportSize(64, 64); // Direct3D's pixel positions, as the device draws
         LuDx9TestDraw(*prog, kDeclaration, RightHalfQuad());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         for (int b = 0; b < buffers; ++b) {

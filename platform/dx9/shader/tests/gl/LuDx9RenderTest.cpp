@@ -358,3 +358,49 @@ TEST_F(LuDx9Render, VposCountsWholePixelsFromTheTop)
         ExpectPixel(target, 0, 15, 0.0f, 15 / 16.0f, 0.0f);
     }
 }
+
+TEST_F(LuDx9Render, PixelsAreSampledAtDirect3DIntegerPositions)
+{
+    // A full-target quad whose texture coordinates run 0..1 gives x / width at pixel x, as on
+    // Direct3D 9; a post-processing shader that adds its own half texel reads texel centres.
+    const char source[] = R"(
+float2 HalfTexel;
+float4 PassVs(float4 pos : POSITION, float2 tex : TEXCOORD0, out float2 oTex : TEXCOORD0)
+    : POSITION
+{
+    oTex = tex;
+    return pos;
+}
+float4 ShowPs(float2 tex : TEXCOORD0) : COLOR0
+{
+    return float4(tex, tex + HalfTexel);
+}
+)";
+    Compiled vs = CompileHlsl(source, "PassVs", "vs_2_0");
+    Compiled ps = CompileHlsl(source, "ShowPs", "ps_2_0");
+    ASSERT_TRUE(vs.code && ps.code);
+    std::string log;
+    std::unique_ptr<LuDx9ShaderProgram> prog =
+        LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+    ASSERT_TRUE(prog) << log;
+    LuDx9TestTarget t(640, 480, true);
+    LuDx9RegisterFile psRegs;
+    const float half[4] = {0.5f / 640, 0.5f / 480, 0, 0};
+    ASSERT_TRUE(ps.table->SetFloatArray(&psRegs, ps.table->GetConstantByName(nullptr, "HalfTexel"),
+                                        half, 2));
+    prog->Use(nullptr, &psRegs);
+    prog->SetViewportSize(640, 480);
+    LuDx9TestDraw(*prog, kLayout, Quad(1, 1, 1, 1));
+    const struct
+    {
+        int x, y;
+    } pixels[] = {{64, 48}, {0, 0}, {639, 479}, {320, 1}};
+    for (const auto &p : pixels) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        const std::vector<float> got = t.Pixel(p.x, p.y);
+        EXPECT_NEAR(got[0], p.x / 640.0, 1e-4);
+        EXPECT_NEAR(got[1], p.y / 480.0, 1e-4);
+        EXPECT_NEAR(got[2], (p.x + 0.5) / 640.0, 1e-4);
+        EXPECT_NEAR(got[3], (p.y + 0.5) / 480.0, 1e-4);
+    }
+}

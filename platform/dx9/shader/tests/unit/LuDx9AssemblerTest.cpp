@@ -128,3 +128,51 @@ TEST(LuDx9Assembler, AssemblyIncludesAndDefines)
         msgs,
         "(2): error X1507: failed to open source file: 'none.inc': can't find the include file.\n");
 }
+
+TEST(LuDx9Assembler, IncludeNamesWithBackslashesReachTheHandlerAsWritten)
+{
+    // Windows paths: the handler is asked for the names as the sources write them, also from
+    // inside an included file, and a failure names the file as written.
+    class Paths : public ILuDx9Include
+    {
+    public:
+        bool Open(LuDx9IncludeType, const char *name, const void *, const void **data,
+                  unsigned *bytes, std::string *reason) override
+        {
+            asked.push_back(name);
+            static const char outer[] = "#include \"common\\body.inc\"\n";
+            static const char inner[] = "mov oC0, c3\n";
+            const char *text = strcmp(name, "shaders\\outer.inc") == 0 ? outer
+                               : strcmp(name, "common\\body.inc") == 0 ? inner
+                                                                       : nullptr;
+            if (!text) {
+                *reason = "no such file";
+                return false;
+            }
+            *data = text;
+            *bytes = static_cast<unsigned>(strlen(text));
+            return true;
+        }
+        void Close(const void *) override {}
+        std::vector<std::string> asked;
+    } inc;
+    std::vector<uint8_t> code;
+    std::string msgs;
+    ASSERT_TRUE(
+        LuDx9AssembleShader("ps_2_0\n#include \"shaders\\outer.inc\"\n", 0, &inc, 0, &code, &msgs))
+        << msgs;
+    EXPECT_EQ(inc.asked, (std::vector<std::string>{"shaders\\outer.inc", "common\\body.inc"}));
+    EXPECT_FALSE(
+        LuDx9AssembleShader("ps_2_0\n#include \"dir\\none.inc\"\n", 0, &inc, 0, &code, &msgs));
+    EXPECT_EQ(msgs,
+              "(2): error X1507: failed to open source file: 'dir\\none.inc': no such file\n");
+}
+
+TEST(LuDx9Assembler, LengthCountingTheTerminatingNulAssembles)
+{
+    const char source[] = "ps_2_0\ndef c0, 1, 0.5, 0, 1\nmov oC0, c0\n";
+    std::vector<uint8_t> code;
+    std::string msgs;
+    EXPECT_TRUE(LuDx9AssembleShader(source, sizeof(source), nullptr, 0, &code, &msgs)) << msgs;
+    EXPECT_TRUE(msgs.empty());
+}

@@ -129,14 +129,15 @@ TEST(LuDx9ConstantTable, DeclarationsGiveDirect3D9Registers)
         {"Colors", LU_DX9_RS_FLOAT4, 17, 3, LU_DX9_PC_VECTOR, LU_DX9_PT_FLOAT, 1, 4, 3, 48, {}},
         {"UseFog", LU_DX9_RS_BOOL, 0, 1, LU_DX9_PC_SCALAR, LU_DX9_PT_BOOL, 1, 1, 1, 4, {1}},
         {"Count", LU_DX9_RS_INT4, 0, 1, LU_DX9_PC_SCALAR, LU_DX9_PT_INT, 1, 1, 1, 4, {3}},
-        {"Range", LU_DX9_RS_INT4, 1, 1, LU_DX9_PC_VECTOR, LU_DX9_PT_INT, 1, 2, 1, 8, {}},
-        {"Mask", LU_DX9_RS_FLOAT4, 20, 1, LU_DX9_PC_VECTOR, LU_DX9_PT_BOOL, 1, 4, 1, 16, {}},
+        // An int that counts no loop lives in the float registers.
+        {"Range", LU_DX9_RS_FLOAT4, 20, 1, LU_DX9_PC_VECTOR, LU_DX9_PT_INT, 1, 2, 1, 8, {}},
+        {"Mask", LU_DX9_RS_FLOAT4, 21, 1, LU_DX9_PC_VECTOR, LU_DX9_PT_BOOL, 1, 4, 1, 16, {}},
         {"Diffuse", LU_DX9_RS_SAMPLER, 0, 1, LU_DX9_PC_OBJECT, LU_DX9_PT_SAMPLER2D, 1, 1, 1, 4, {}},
         {"Env", LU_DX9_RS_SAMPLER, 3, 1, LU_DX9_PC_OBJECT, LU_DX9_PT_SAMPLERCUBE, 1, 1, 1, 4, {}},
-        {"Lights", LU_DX9_RS_FLOAT4, 21, 4, LU_DX9_PC_STRUCT, LU_DX9_PT_VOID, 1, 7, 2, 56, {}},
+        {"Lights", LU_DX9_RS_FLOAT4, 22, 4, LU_DX9_PC_STRUCT, LU_DX9_PT_VOID, 1, 7, 2, 56, {}},
         {"Lights[1].Color",
          LU_DX9_RS_FLOAT4,
-         24,
+         25,
          1,
          LU_DX9_PC_VECTOR,
          LU_DX9_PT_FLOAT,
@@ -147,7 +148,7 @@ TEST(LuDx9ConstantTable, DeclarationsGiveDirect3D9Registers)
          {}},
         {"Lights[0].Pos",
          LU_DX9_RS_FLOAT4,
-         21,
+         22,
          1,
          LU_DX9_PC_VECTOR,
          LU_DX9_PT_FLOAT,
@@ -192,7 +193,8 @@ TEST(LuDx9ConstantTable, DeclarationsGiveDirect3D9Registers)
             }
         }
     }
-    // Only used, non-static constants are listed, in declaration order.
+    // Only used, non-static constants are listed, sorted by name (registers stay in declaration
+    // order).
     LuDx9ConstantTableDesc td;
     ASSERT_TRUE(t->GetDesc(&td));
     EXPECT_EQ(td.Constants, 13u);
@@ -202,9 +204,9 @@ TEST(LuDx9ConstantTable, DeclarationsGiveDirect3D9Registers)
     LuDx9ConstantDesc first, last;
     unsigned n = 1;
     ASSERT_TRUE(t->GetConstantDesc(t->GetConstant(nullptr, 0), &first, &n));
-    EXPECT_STREQ(first.Name, "Scale");
+    EXPECT_STREQ(first.Name, "Bones");
     ASSERT_TRUE(t->GetConstantDesc(t->GetConstant(nullptr, 12), &last, &n));
-    EXPECT_STREQ(last.Name, "Lights");
+    EXPECT_STREQ(last.Name, "World");
     EXPECT_EQ(t->GetConstant(nullptr, 13), nullptr);
     // Members by index, elements by index, and the sampler register.
     LuDx9ConstantHandle light1 = t->GetConstantElement(t->GetConstantByName(nullptr, "Lights"), 1);
@@ -261,7 +263,7 @@ TEST(LuDx9ConstantTable, SettersWriteRegistersByPacking)
     EXPECT_EQ(r.Int(0)[0], 5);
     const int range[2] = {-2, 9};
     ASSERT_TRUE(t->SetIntArray(&r, t->GetConstantByName(nullptr, "Range"), range, 2));
-    EXPECT_EQ(r.Int(1)[1], 9);
+    EXPECT_EQ(r.Float(20)[1], 9.0f);
     ASSERT_TRUE(t->SetInt(&r, t->GetConstantByName(nullptr, "UseFog"), 0));
     EXPECT_EQ(r.Bool(0), 0);
     ASSERT_TRUE(t->SetBool(&r, t->GetConstantByName(nullptr, "UseFog"), 7));
@@ -269,14 +271,14 @@ TEST(LuDx9ConstantTable, SettersWriteRegistersByPacking)
     // A bool vector in float registers holds 1.0 and 0.0.
     const float mask[4] = {0, 0.5f, 0, -3};
     ASSERT_TRUE(t->SetFloatArray(&r, t->GetConstantByName(nullptr, "Mask"), mask, 4));
-    EXPECT_EQ(r.Float(20)[1], 1.0f);
-    EXPECT_EQ(r.Float(20)[2], 0.0f);
-    EXPECT_EQ(r.Float(20)[3], 1.0f);
+    EXPECT_EQ(r.Float(21)[1], 1.0f);
+    EXPECT_EQ(r.Float(21)[2], 0.0f);
+    EXPECT_EQ(r.Float(21)[3], 1.0f);
     // Raw values of a structure element: its members in declaration order.
     const float light[7] = {1, 2, 3, 4, 5, 6, 7};
     ASSERT_TRUE(t->SetValue(&r, t->GetConstantByName(nullptr, "Lights[1]"), light, sizeof(light)));
-    EXPECT_EQ(r.Float(23)[2], 3.0f);
-    EXPECT_EQ(r.Float(24)[3], 7.0f);
+    EXPECT_EQ(r.Float(24)[2], 3.0f);
+    EXPECT_EQ(r.Float(25)[3], 7.0f);
     EXPECT_FALSE(t->SetValue(&r, t->GetConstantByName(nullptr, "Lights[1]"), light, 2));
     // Defaults restore what the initialisers say.
     ASSERT_TRUE(t->SetDefaults(&r));

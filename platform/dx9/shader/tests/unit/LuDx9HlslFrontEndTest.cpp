@@ -1,0 +1,240 @@
+// The HLSL front end on what the Direct3D 9 compiler accepts and glslang would not, on what it
+// rejects and glslang would let through, and on the native order and register sets of the
+// constant table. The values these constructs carry are drawn by the corpus tests.
+#include "LuDx9HlslCompiler.h"
+#include "LuDx9ShaderCode.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Compile(const std::string &source, const char *entry, const char *profile,
+             std::string *messages, std::unique_ptr<LuDx9ConstantTable> *table = nullptr,
+             size_t length = 0)
+{
+    std::vector<uint8_t> code;
+    return LuDx9CompileShader(source.c_str(), length, nullptr, entry, profile, 0, &code, messages,
+                              table);
+}
+
+// The table as "name set register count type" lines, in the table's order (set: b, i, c, s).
+std::string Listing(const LuDx9ConstantTable &table)
+{
+    std::string out;
+    LuDx9ConstantTableDesc desc;
+    table.GetDesc(&desc);
+    for (unsigned i = 0; i < desc.Constants; ++i) {
+        LuDx9ConstantDesc d;
+        unsigned n = 1;
+        if (!table.GetConstantDesc(table.GetConstant(nullptr, i), &d, &n))
+            return out + "?";
+        out += std::string(d.Name) + " " + "bics"[d.RegisterSet] + std::to_string(d.RegisterIndex) +
+               " " + std::to_string(d.RegisterCount) + " " + std::to_string(d.Type) + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(LuDx9HlslFrontEnd, ConstantTablesListByNameWithNativeRegisterSetsAndSamplerKinds)
+{
+    struct Case
+    {
+        const char *name;
+        const char *source;
+        const char *profile;
+        const char *listing; // types: 2 int, 3 float, 10 sampler, 12 2D, 13 3D, 14 cube
+    };
+    const Case cases[] = {
+        {"sorted by name, entry parameters first, registers in declaration order",
+         "float4 zeta; float4 Alpha; float4 beta;\n"
+         "float4 Main(uniform float4 tint, float2 uv : TEXCOORD0, sampler2D map) : COLOR0\n"
+         "{ return zeta + Alpha + beta + tint + tex2D(map, uv); }",
+         "ps_2_0", "$map s0 1 12\n$tint c3 1 3\nAlpha c1 1 3\nbeta c2 1 3\nzeta c0 1 3\n"},
+        {"entry parameters keep their register bindings",
+         "float4 a;\n"
+         "float4 Main(float2 uv : TEXCOORD0, uniform float4 b : register(c0),\n"
+         "            uniform sampler2D m : register(s2)) : COLOR0\n"
+         "{ return a + b + tex2D(m, uv); }",
+         "ps_2_0", "$b c0 1 3\n$m s2 1 12\na c1 1 3\n"},
+        {"globals declared const are constants unless static",
+         "const float4 Tint = {1, 0.5, 0.25, 1}; uniform const float Scale = 2;\n"
+         "static const float Hidden = 3; const static float Folded = 4;\n"
+         "float4 Helper(const float4 v) { return v; }\n"
+         "float4 Main() : COLOR0 { return Helper(Tint) * Scale * Hidden * Folded; }",
+         "ps_2_0", "Scale c1 1 3\nTint c0 1 3\n"},
+        {"ints in float registers unless they count a loop",
+         "int Count; int Offset; int2 Size : register(i3);\n"
+         "float4 Main() : COLOR0\n"
+         "{ float s = Offset; for (int i = 0; i < Count; i++) s += 1; return s + Size.x; }",
+         "ps_3_0", "Count i0 1 2\nOffset c0 1 2\nSize i3 1 2\n"},
+        {"sampler kinds from their uses",
+         "sampler a; sampler b; sampler c; sampler d; SamplerState e; sampler2D f;\n"
+         "float4 Look(sampler s, float2 uv) { return tex2D(s, uv); }\n"
+         "float4 Main(float4 t : TEXCOORD0) : COLOR0\n"
+         "{ return tex2Dproj(a, t) + texCUBE(b, t.xyz) + tex3D(c, t.xyz) + Look(d, t.xy)"
+         " + tex2Dlod(e, t) + tex2D(f, t.xy); }",
+         "ps_3_0", "a s0 1 12\nb s1 1 14\nc s2 1 13\nd s3 1 10\ne s4 1 12\nf s5 1 12\n"},
+        {"typedefs, a structure variable apart from its body, a pragma inside a body",
+         "typedef row_major float4x4 RowMatrix; typedef float3 Vec;\n"
+         "struct S {\n#pragma pack_matrix(row_major)\nfloat2x4 m; float4 after; };\n"
+         "RowMatrix M; Vec V; uniform struct S j; float4 last;\n"
+         "float4 Main(float4 p : TEXCOORD0) : COLOR0\n"
+         "{ return mul(p, M) + V.x + j.m[1] + j.after + last; }",
+         "ps_2_0", "M c0 4 3\nV c4 1 3\nj c5 3 0\nlast c8 1 3\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string msgs;
+        std::unique_ptr<LuDx9ConstantTable> table;
+        ASSERT_TRUE(Compile(c.source, "Main", c.profile, &msgs, &table)) << msgs;
+        ASSERT_TRUE(table);
+        EXPECT_EQ(Listing(*table), c.listing);
+    }
+}
+
+TEST(LuDx9HlslFrontEnd, EffectSyntaxIsTolerated)
+{
+    const char source[] = R"(
+texture Plain;
+texture2D Diffuse < string ResourceName = "a.png"; >;
+Texture2D Detail : register(t1);
+TextureCube Sky;
+sampler Block { Texture = <Diffuse>; MinFilter = Linear; };
+sampler2D State = sampler_state { Texture = (Diffuse); AddressU = Wrap; };
+SamplerState Bare;
+SamplerState DetailState;
+SamplerState SkyState;
+float4 Main(float2 uv : TEXCOORD0) : COLOR0
+{
+    return tex2D(Block, uv) + tex2D(State, uv) + tex2D(Bare, uv) + Detail.Sample(DetailState, uv) +
+           Detail.SampleLevel(DetailState, uv * 2, 1) + Detail.SampleBias(DetailState, uv, -1) +
+           Detail.SampleGrad(DetailState, uv, ddx(uv), ddy(uv)) +
+           Sky.SampleLevel(SkyState, float3(uv, 1), 0);
+}
+technique Plain
+{
+    pass P0 { PixelShader = compile ps_2_0 Main(); ZEnable = false; }
+}
+)";
+    for (const char *profile : {"ps_2_0", "ps_3_0"}) {
+        SCOPED_TRACE(profile);
+        std::string msgs;
+        std::unique_ptr<LuDx9ConstantTable> table;
+        ASSERT_TRUE(Compile(source, "Main", profile, &msgs, &table)) << msgs;
+        EXPECT_EQ(Listing(*table), "Bare s2 1 12\nBlock s0 1 12\nDetailState s3 1 12\n"
+                                   "SkyState s4 1 14\nState s1 1 12\n");
+    }
+}
+
+TEST(LuDx9HlslFrontEnd, EntryParametersAreConstantsTheFunctionMayModify)
+{
+    // The parameters of other functions stay parameters, uniform or not.
+    const char source[] = R"(
+float4 Helper(uniform float4 v) { v.x = 0; return v; }
+float4 Main(float2 uv : TEXCOORD0, uniform float4 offsets[2], uniform row_major float2x2 m,
+            uniform float scale = 2) : COLOR0
+{
+    scale--;
+    offsets[1] += 1;
+    return Helper(uv.xyxy) * scale + offsets[1] + m[0].x;
+}
+)";
+    std::string msgs;
+    std::unique_ptr<LuDx9ConstantTable> table;
+    ASSERT_TRUE(Compile(source, "Main", "ps_2_0", &msgs, &table)) << msgs;
+    EXPECT_EQ(Listing(*table), "$m c2 2 3\n$offsets c0 2 3\n$scale c4 1 3\n");
+    LuDx9ConstantDesc d;
+    unsigned n = 1;
+    ASSERT_TRUE(table->GetConstantDesc(table->GetConstantByName(nullptr, "$scale"), &d, &n));
+    ASSERT_NE(d.DefaultValue, nullptr);
+    float value = 0;
+    memcpy(&value, d.DefaultValue, 4);
+    EXPECT_EQ(value, 2.0f);
+    // Compiled for another entry point, Main's parameters are no constants.
+    const std::string withOther = std::string(source) + "float4 Other() : COLOR0 { return 1; }";
+    ASSERT_TRUE(Compile(withOther, "Other", "ps_2_0", &msgs, &table)) << msgs;
+    EXPECT_EQ(Listing(*table), "");
+}
+
+TEST(LuDx9HlslFrontEnd, RejectsWhatTheNativeCompilerRejects)
+{
+    struct Case
+    {
+        const char *source;
+        const char *message; // start of the messages
+    };
+    const Case cases[] = {
+        {"float4 Main() : COLOR0\n{\n    float4 x = 0;\n    x.xzzx = 1;\n    return x;\n}",
+         "(4): error X3025: l-value swizzle 'xzzx' names a component twice"},
+        {"float4 Main() : COLOR0\n{\n    float4 x = 0;\n    x.rr += 1;\n    return x;\n}",
+         "(4): error X3025: l-value swizzle 'rr'"},
+        {"float4 big[65537];\nfloat4 Main() : COLOR0 { return big[0]; }",
+         "(1): error X3059: array dimension must be between 1 and 65536"},
+        {"float4 Main() : COLOR0\n{\n    float a[70000];\n    a[0] = 1;\n    return a[0];\n}",
+         "(3): error X3059:"},
+        {"uniform float4 Main() : COLOR0 { return 1; }",
+         "(1): error X3000: 'uniform' cannot be used on the return type of function 'Main'"},
+        {"struct { float4 a; };\nfloat4 Main() : COLOR0 { return 1; }",
+         "(1): error X3000: an unnamed structure must declare a variable"},
+        {"typedef row_major float4x4 M;\ncolumn_major M m;\nfloat4 Main() : COLOR0 { return "
+         "m[0]; }",
+         "(2): error X3048:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        std::string msgs;
+        EXPECT_FALSE(Compile(c.source, "Main", "ps_3_0", &msgs));
+        EXPECT_EQ(msgs.compare(0, strlen(c.message), c.message), 0) << msgs;
+    }
+    // A sampler inside a structure has no sampler register: refused at compile time, at the
+    // structure variable's line, rather than drawn with whatever texture unit 0 holds.
+    std::string msgs;
+    EXPECT_FALSE(Compile("struct S { sampler2D s; float4 c; };\nS g;\n"
+                         "float4 Main(float2 uv : TEXCOORD0) : COLOR0 { return tex2D(g.s, uv); }",
+                         "Main", "ps_3_0", &msgs));
+    const char noRegister[] = "(2): error X3000: sampler 'g.s' is read but has no sampler";
+    EXPECT_EQ(msgs.compare(0, strlen(noRegister), noRegister), 0) << msgs;
+    // What stays accepted: reading a swizzle twice, comparing one, a distinct l-value swizzle,
+    // 65,536 elements.
+    EXPECT_TRUE(
+        Compile("float4 Main(float4 v : TEXCOORD0) : COLOR0\n"
+                "{ float4 x = v.xxyy; x.wzyx = v; bool2 same = x.xx == v.yy; return x + same.x; }",
+                "Main", "ps_3_0", &msgs))
+        << msgs;
+    EXPECT_TRUE(Compile("static float a[65536];\nfloat4 Main() : COLOR0 { return 1; }", "Main",
+                        "ps_3_0", &msgs))
+        << msgs;
+}
+
+TEST(LuDx9HlslFrontEnd, LengthCountingTheTerminatingNulCompiles)
+{
+    const std::string source = "float4 Tint;\nfloat4 Main() : COLOR0 { return Tint; }";
+    std::string msgs;
+    std::unique_ptr<LuDx9ConstantTable> table;
+    EXPECT_TRUE(Compile(source, "Main", "ps_2_0", &msgs, &table, source.size() + 1)) << msgs;
+    ASSERT_TRUE(table);
+    EXPECT_EQ(Listing(*table), "Tint c0 1 3\n");
+}
+
+TEST(LuDx9HlslFrontEnd, GlslThatDoesNotCompileFailsTheCompileWithALine)
+{
+    std::string msgs;
+    std::vector<uint8_t> code;
+    ASSERT_TRUE(LuDx9CompileShader("float4 Main() : COLOR0 { return 1; }", 0, nullptr, "Main",
+                                   "ps_2_0", 0, &code, &msgs, nullptr))
+        << msgs;
+    std::unique_ptr<LuDx9ShaderCode> stage = LuDx9ShaderCode::Deserialize(code.data(), code.size());
+    ASSERT_TRUE(stage);
+    // What the compile made passes; the same code reading a sampler nobody declared does not.
+    EXPECT_TRUE(LuDx9CheckStageGlsl(*stage, 7, msgs)) << msgs;
+    const size_t body = stage->glsl.find("lu_main();");
+    ASSERT_NE(body, std::string::npos);
+    stage->glsl.insert(body, "lu_color0 = texture(lu_ps_s0, vec2(0.0));\n");
+    msgs.clear();
+    EXPECT_FALSE(LuDx9CheckStageGlsl(*stage, 7, msgs));
+    const char expected[] = "(7): error X3000: the GLSL made for this stage does not compile";
+    EXPECT_EQ(msgs.compare(0, strlen(expected), expected), 0) << msgs;
+    EXPECT_NE(msgs.find("lu_ps_s0"), std::string::npos) << msgs;
+}
