@@ -9,6 +9,16 @@
 // Saving writes UTF-8 without a byte-order mark with CR LF line ends, through a temporary file
 // beside the target, so a failed save leaves the old file as it was. The document type
 // declaration is written as the loaded file (normally the header file) held it.
+//
+// Parsing is not re-entrant: for the length of one parse it installs libxml2's process-wide
+// external entity loader and generic error handler, and keeps its error and doctype captures
+// in globals. Every document operation runs on the user-interface thread, one at a time.
+//
+// The class is split by aspect: CLuXMLManager.cpp (the document list and the slots that read
+// and change a tree), CLuXMLManager_Load.cpp (LoadFile, InitDocument, parsing),
+// CLuXMLManager_Save.cpp (SaveFile and the CR LF writer), with the helpers of
+// CLuXMLManager_Utf8 (UTF-16 to and from the tree's UTF-8), CLuXMLManager_Characters (names
+// and characters XML can carry) and CLuXMLManager_Errors (parse-error capture and the box).
 #pragma once
 
 #include "ILuXMLManager.h"
