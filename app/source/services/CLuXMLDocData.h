@@ -36,10 +36,6 @@ public:
     // saved.
     const std::string &GetDoctypeText() const { return doctypeText; }
 
-    // Whether the document's DTD declares any attribute of type ID (such attributes are
-    // registered with the document when set). Worked out once per document.
-    bool DeclaresIdAttributes();
-
     bool GetValidateOnParse() const { return validateOnParse; }
     void SetValidateOnParse(bool validate) { validateOnParse = validate; }
 
@@ -94,7 +90,6 @@ private:
     xmlDocPtr document = nullptr;
     std::string doctypeText;
     bool validateOnParse = true;
-    int declaresIds = -1; // -1: not yet worked out
 
     // The last positional path resolved: its text, its steps and the element of each step.
     std::u16string cachePath;

@@ -11,61 +11,13 @@
 #include "LuUnicode.h"
 
 #include <algorithm>
-#include <cstring>
 #include <libxml/tree.h>
-#include <libxml/valid.h>
 #include <string>
 #include <string_view>
 
 using namespace LuXML;
 
 namespace {
-
-// Sets an attribute without namespace on an element, as xmlSetProp does. A new attribute is
-// linked here directly: xmlSetProp asks the DTD about every attribute it creates whether it is
-// of type ID, which costs more than the rest of the work, and a workspace DTD declares none.
-bool SetElementAttribute(CLuXMLDocData *data, xmlNodePtr element, const xmlChar *name,
-                         const Utf8 &value)
-{
-    for (const xmlChar *c = name; *c; ++c)
-        if (*c == ':') // a prefixed name is looked up among the namespaces in scope
-            return xmlSetProp(element, name, X(value)) != nullptr;
-    xmlAttrPtr last = nullptr;
-    for (xmlAttrPtr a = element->properties; a; a = a->next) {
-        if (!a->ns && xmlStrEqual(a->name, name))
-            return xmlSetProp(element, name, X(value)) != nullptr;
-        last = a;
-    }
-    xmlDocPtr doc = element->doc;
-    xmlAttrPtr attribute = static_cast<xmlAttrPtr>(xmlMalloc(sizeof(xmlAttr)));
-    if (!attribute)
-        return false;
-    std::memset(attribute, 0, sizeof(xmlAttr));
-    attribute->type = XML_ATTRIBUTE_NODE;
-    attribute->parent = element;
-    attribute->doc = doc;
-    attribute->name = doc && doc->dict ? xmlDictLookup(doc->dict, name, -1) : xmlStrdup(name);
-    xmlNodePtr text =
-        attribute->name ? xmlNewDocTextLen(doc, X(value), static_cast<int>(value.size())) : nullptr;
-    if (!text) {
-        xmlFreeProp(attribute);
-        return false;
-    }
-    text->parent = reinterpret_cast<xmlNodePtr>(attribute);
-    attribute->children = text;
-    attribute->last = text;
-    if (last) {
-        last->next = attribute;
-        attribute->prev = last;
-    } else {
-        element->properties = attribute;
-    }
-    if (xmlRegisterNodeFunc registered = xmlRegisterNodeDefaultValue)
-        registered(reinterpret_cast<xmlNodePtr>(attribute));
-    if (data->DeclaresIdAttributes() && xmlIsID(doc, element, attribute) == 1)
-        xmlAddID(nullptr, doc, X(value), attribute);
-    return true;
-}
 
 xmlNodePtr CreateElement(CLuXMLDocData *data, xmlNodePtr parent, const xmlChar *name)
 {
@@ -224,7 +176,9 @@ bool CLuXMLManager::AddAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
     xmlNodePtr element = data->Select(elementPath);
     if (!element || element->type != XML_ELEMENT_NODE)
         return false;
-    return SetElementAttribute(data, element, X(name), Utf8(value));
+    // Replaces an attribute of that name; a new one of a type the DTD declares as ID is
+    // registered with the document, so id() finds it.
+    return xmlSetProp(element, X(name), X(Utf8(value))) != nullptr;
 }
 
 bool CLuXMLManager::RemoveAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
