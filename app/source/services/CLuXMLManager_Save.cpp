@@ -2,6 +2,9 @@
 
 #include "CLuXMLDocData.h"
 #include "CLuXMLManager.h"
+#include "CLuXMLManager_Characters.h"
+#include "CLuXMLManager_Utf8.h"
+#include "ILuApplication.h"
 #include "LuPath.h"
 
 #include <algorithm>
@@ -96,6 +99,54 @@ int SaveWithDoctype(xmlOutputBufferPtr output, xmlDocPtr doc, const std::string 
     return xmlOutputBufferClose(output);
 }
 
+// The first character in a tree that XML cannot carry, and where it stands.
+struct ForbiddenCharacter
+{
+    char32_t code = 0;
+    xmlNodePtr element = nullptr; // the element that holds it
+    std::u16string place;         // "its attribute NAME", "its text", "its CDATA section"
+};
+
+// Looks through every attribute value, text and CDATA section of the tree in document order.
+// Names need no look: the manager refuses names XML cannot carry when they are added, and
+// the parser refuses them in what is loaded; comments and processing instructions come only
+// from the parser.
+bool FindForbidden(xmlDocPtr doc, ForbiddenCharacter &found)
+{
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    for (xmlNodePtr node = root; node;) {
+        if (node->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next)
+                for (xmlNodePtr value = attribute->children; value; value = value->next)
+                    if ((found.code = FindForbiddenCharacter(value->content))) {
+                        found.element = node;
+                        found.place = u"its attribute ";
+                        if (attribute->ns && attribute->ns->prefix) {
+                            AppendName(found.place, attribute->ns->prefix);
+                            found.place += u':';
+                        }
+                        AppendName(found.place, attribute->name);
+                        return true;
+                    }
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+        } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            if ((found.code = FindForbiddenCharacter(node->content))) {
+                found.element = node->parent;
+                found.place = node->type == XML_TEXT_NODE ? u"its text" : u"its CDATA section";
+                return true;
+            }
+        }
+        // The next node in document order below the root.
+        while (node != root && !node->next)
+            node = node->parent;
+        node = node == root ? nullptr : node->next;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace LuXML {
@@ -128,8 +179,18 @@ bool CLuXMLManager::SaveFile(LuXMLDocHandle doc, const LuWChar *filePath)
     CLuXMLDocData *data = Find(doc);
     if (!data || !data->GetDocument() || !filePath || !*filePath)
         return false;
-    // The old file is replaced only by a complete new one.
     std::u16string target = filePath;
+    // A file that could not be read back is never written.
+    ForbiddenCharacter forbidden;
+    if (FindForbidden(data->GetDocument(), forbidden)) {
+        if (ILuApplication *app = getLuApp())
+            app->OutputText(u"Saving %s failed: the element %s holds the character U+%04X in %s, "
+                            u"which XML cannot store.\n",
+                            target.c_str(), data->PathOf(forbidden.element).c_str(),
+                            static_cast<unsigned int>(forbidden.code), forbidden.place.c_str());
+        return false;
+    }
+    // The old file is replaced only by a complete new one.
     std::u16string temporary = target + u".saving";
     if (!WriteDocument(data->GetDocument(), data->GetDoctypeText(), temporary) ||
         !LuPathRename(temporary, target)) {

@@ -4,6 +4,41 @@
 
 namespace LuXML {
 
+namespace {
+
+// UTF-16 to UTF-8 as LuUtf16ToUtf8 does it, except that a lone surrogate is kept as the
+// three-byte sequence of its own code point rather than replaced: XML cannot carry it, and
+// the save refuses it by name instead of writing a changed text.
+std::string ToUtf8KeepingLoneSurrogates(const LuWChar *text)
+{
+    std::string out;
+    for (size_t i = 0; text[i]; ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 Utf8::Utf8(const LuWChar *text)
 {
     size_t n = 0;
@@ -14,7 +49,7 @@ Utf8::Utf8(const LuWChar *text)
             local[n] = static_cast<char>(text[n]);
         }
         if (text[n]) {
-            heap = LuUtf16ToUtf8(text);
+            heap = ToUtf8KeepingLoneSurrogates(text);
             pointer = heap.c_str();
             length = heap.size();
             return;

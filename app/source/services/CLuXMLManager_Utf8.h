@@ -12,7 +12,8 @@
 namespace LuXML {
 
 // UTF-8 of a text for one call into libxml2: short ASCII text is copied into a buffer on the
-// stack, anything else goes through the general conversion. A null text is empty.
+// stack, anything else is converted on the heap. A lone surrogate is kept as the three-byte
+// sequence of its code point (see CLuXMLManager_Characters.h). A null text is empty.
 class Utf8
 {
 public:
