@@ -53,6 +53,18 @@ int CountRecords(const Record &record)
     return count;
 }
 
+// Whether two record trees hold the same classes, attributes (in order), texts and children.
+bool SameRecords(const Record &a, const Record &b)
+{
+    if (a.type != b.type || a.attributes != b.attributes || a.text != b.text ||
+        a.children.size() != b.children.size())
+        return false;
+    for (size_t i = 0; i < a.children.size(); ++i)
+        if (!SameRecords(*a.children[i], *b.children[i]))
+            return false;
+    return true;
+}
+
 // 1 workspace, 20 groups of 10 effects, each effect with a string variable and 4 passes of 11
 // float variables: 10,021 nodes, valid against the workspace DTD.
 std::unique_ptr<Record> GenerateWorkspace()
@@ -269,14 +281,16 @@ void BM_ManagerLoadAndSave(benchmark::State &state)
     Fixture &f = Shared();
     for (auto _ : state) {
         std::unique_ptr<Record> loaded = f.Load(f.file);
-        if (!loaded || CountRecords(*loaded) != f.nodes || !f.Save(*loaded, f.out)) {
+        bool saved = loaded && f.Save(*loaded, f.out);
+        // Checking, and freeing what stands in for the node tree, is not the manager's cost.
+        state.PauseTiming();
+        bool ok = saved && SameRecords(*loaded, *f.workspace);
+        loaded.reset();
+        state.ResumeTiming();
+        if (!ok) {
             state.SkipWithError("manager round trip failed");
             break;
         }
-        // What stands in for the node tree is not the manager's cost.
-        state.PauseTiming();
-        loaded.reset();
-        state.ResumeTiming();
     }
     state.counters["nodes"] = f.nodes;
 }
@@ -287,13 +301,14 @@ void BM_ManagerLoad(benchmark::State &state)
     Fixture &f = Shared();
     for (auto _ : state) {
         std::unique_ptr<Record> loaded = f.Load(f.file);
-        if (!loaded || CountRecords(*loaded) != f.nodes) {
+        state.PauseTiming();
+        bool ok = loaded && SameRecords(*loaded, *f.workspace);
+        loaded.reset();
+        state.ResumeTiming();
+        if (!ok) {
             state.SkipWithError("manager load failed");
             break;
         }
-        state.PauseTiming();
-        loaded.reset();
-        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ManagerLoad)->Unit(benchmark::kMillisecond);
@@ -433,8 +448,8 @@ bool WriteElement(xmlNodePtr parent, const Record &record, int depth)
     return record.children.empty() || AppendText(element, indent);
 }
 
-// The record tree read from the file is handed back for the caller to free outside the
-// timing, like the manager's.
+// The record tree read from the file is handed back for the caller to check and free outside
+// the timing, like the manager's.
 bool PlainSameWork(const Fixture &f, Record &record)
 {
     xmlDocPtr doc = ParseValid(f.file);
@@ -442,7 +457,7 @@ bool PlainSameWork(const Fixture &f, Record &record)
     record.type = u"LuEffectWorkspace";
     bool ok = workspace && ReadElement(workspace, record);
     xmlFreeDoc(doc);
-    if (!ok || CountRecords(record) != f.nodes)
+    if (!ok)
         return false;
 
     xmlDocPtr out = ParseValid(f.header);
@@ -458,13 +473,15 @@ void BM_PlainLibxml2SameWork(benchmark::State &state)
     Fixture &f = Shared();
     for (auto _ : state) {
         Record record;
-        if (!PlainSameWork(f, record)) {
+        bool done = PlainSameWork(f, record);
+        state.PauseTiming();
+        bool ok = done && SameRecords(record, *f.workspace);
+        record.children.clear();
+        state.ResumeTiming();
+        if (!ok) {
             state.SkipWithError("libxml2 same work failed");
             break;
         }
-        state.PauseTiming();
-        record.children.clear();
-        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_PlainLibxml2SameWork)->Unit(benchmark::kMillisecond);
@@ -503,9 +520,10 @@ void BM_ManagerAgainstLibxml2(benchmark::State &state)
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         std::unique_ptr<Record> loaded = f.Load(f.file);
-        bool managerOk = loaded && CountRecords(*loaded) == f.nodes && f.Save(*loaded, f.out);
+        bool managerOk = loaded && f.Save(*loaded, f.out);
         SettleFrees();
         double manager = Since(start);
+        managerOk = managerOk && SameRecords(*loaded, *f.workspace);
         loaded.reset();
         SettleFrees();
 
@@ -514,6 +532,7 @@ void BM_ManagerAgainstLibxml2(benchmark::State &state)
         bool sameWorkOk = PlainSameWork(f, record);
         SettleFrees();
         double sameWork = Since(start);
+        sameWorkOk = sameWorkOk && SameRecords(record, *f.workspace);
         record.children.clear();
         SettleFrees();
 
