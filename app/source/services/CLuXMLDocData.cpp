@@ -125,6 +125,7 @@ void CLuXMLDocData::SetDocument(xmlDocPtr doc, const std::string &doctype)
         xmlFreeDoc(document);
     document = doc;
     doctypeText = doc ? doctype : std::string();
+    mayHoldForbiddenText = false;
 }
 
 void CLuXMLDocData::ClearCache()

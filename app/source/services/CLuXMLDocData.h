@@ -36,6 +36,11 @@ public:
     // saved.
     const std::string &GetDoctypeText() const { return doctypeText; }
 
+    // Whether a text that may hold a character XML cannot carry went into the tree since it was
+    // set (a parsed tree holds none). Saving looks through the whole tree only then.
+    bool MayHoldForbiddenText() const { return mayHoldForbiddenText; }
+    void SetMayHoldForbiddenText(bool may) { mayHoldForbiddenText = may; }
+
     bool GetValidateOnParse() const { return validateOnParse; }
     void SetValidateOnParse(bool validate) { validateOnParse = validate; }
 
@@ -89,6 +94,7 @@ private:
 
     xmlDocPtr document = nullptr;
     std::string doctypeText;
+    bool mayHoldForbiddenText = false;
     bool validateOnParse = true;
 
     // The last positional path resolved: its text, its steps and the element of each step.

@@ -37,6 +37,15 @@ xmlNodePtr CreateElement(CLuXMLDocData *data, xmlNodePtr parent, const xmlChar *
     return element;
 }
 
+// A text on its way into the tree. One that holds a character XML cannot carry goes in as it
+// is, and the document notes it: the save then finds it and refuses, naming the element.
+const xmlChar *Content(CLuXMLDocData *data, const Utf8 &text)
+{
+    if (FindForbiddenCharacter(text.x()))
+        data->SetMayHoldForbiddenText(true);
+    return text.x();
+}
+
 } // namespace
 
 CLuXMLManager::CLuXMLManager() = default;
@@ -126,7 +135,7 @@ bool CLuXMLManager::SetAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
     xmlAttrPtr found = data->SelectAttribute(elementPath, Utf8(attribute).c_str());
     if (!found || !found->parent)
         return false;
-    return xmlSetProp(found->parent, found->name, X(Utf8(value))) != nullptr;
+    return xmlSetProp(found->parent, found->name, Content(data, Utf8(value))) != nullptr;
 }
 
 bool CLuXMLManager::GetNodeName(LuXMLDocHandle doc, const LuWChar *path, LuString<LuWChar> *name)
@@ -178,7 +187,7 @@ bool CLuXMLManager::AddAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
         return false;
     // Replaces an attribute of that name; a new one of a type the DTD declares as ID is
     // registered with the document, so id() finds it.
-    return xmlSetProp(element, X(name), X(Utf8(value))) != nullptr;
+    return xmlSetProp(element, X(name), Content(data, Utf8(value))) != nullptr;
 }
 
 bool CLuXMLManager::RemoveAttribute(LuXMLDocHandle doc, const LuWChar *elementPath,
@@ -338,7 +347,7 @@ bool CLuXMLManager::SetText(LuXMLDocHandle doc, const LuWChar *path, const LuWCh
     }
     if (!first)
         return false;
-    xmlNodeSetContent(first, X(Utf8(text)));
+    xmlNodeSetContent(first, Content(data, Utf8(text)));
     return true;
 }
 
@@ -355,8 +364,8 @@ bool CLuXMLManager::AddTextBlock(LuXMLDocHandle doc, const LuWChar *parentPath, 
     if (!xmlSetProp(element, X("TYPE"), X("TEXT")))
         return false;
     Utf8 content(text);
-    xmlNodePtr section =
-        xmlNewCDataBlock(data->GetDocument(), X(content), static_cast<int>(content.size()));
+    xmlNodePtr section = xmlNewCDataBlock(data->GetDocument(), Content(data, content),
+                                          static_cast<int>(content.size()));
     if (!section)
         return false;
     data->AppendChild(element, section);
@@ -376,7 +385,7 @@ bool CLuXMLManager::AddTextNode(LuXMLDocHandle doc, const LuWChar *path, const L
     xmlNodePtr element = data->Select(path);
     if (!element || element->type != XML_ELEMENT_NODE)
         return false;
-    xmlNodePtr node = xmlNewDocText(data->GetDocument(), X(Utf8(text)));
+    xmlNodePtr node = xmlNewDocText(data->GetDocument(), Content(data, Utf8(text)));
     if (!node)
         return false;
     data->AppendChild(element, node);

@@ -180,9 +180,13 @@ bool CLuXMLManager::SaveFile(LuXMLDocHandle doc, const LuWChar *filePath)
     if (!data || !data->GetDocument() || !filePath || !*filePath)
         return false;
     std::u16string target = filePath;
-    // A file that could not be read back is never written.
+    // A file that could not be read back is never written. The tree is looked through only
+    // when a text that went in may hold what XML cannot carry; once it holds none (the text
+    // was replaced or removed), it need not be looked through again.
     ForbiddenCharacter forbidden;
-    if (FindForbidden(data->GetDocument(), forbidden)) {
+    if (data->MayHoldForbiddenText() && !FindForbidden(data->GetDocument(), forbidden))
+        data->SetMayHoldForbiddenText(false);
+    if (data->MayHoldForbiddenText()) {
         if (ILuApplication *app = getLuApp())
             app->OutputText(u"Saving %s failed: the element %s holds the character U+%04X in %s, "
                             u"which XML cannot store.\n",

@@ -584,7 +584,7 @@ TEST_F(CLuXMLManagerTest, AFailedSaveKeepsTheOldFile)
 TEST_F(CLuXMLManagerTest, CharactersXmlCannotCarryFailTheSave)
 {
     LuTestHost host;
-    enum Where { kAttribute, kTextNode, kTextBlock, kSetText };
+    enum Where { kAttribute, kSetAttribute, kTextNode, kTextBlock, kSetText };
     struct Case
     {
         Where where;
@@ -596,6 +596,7 @@ TEST_F(CLuXMLManagerTest, CharactersXmlCannotCarryFailTheSave)
         {kAttribute, u"x\u001f", "U+001F in its attribute NAME, which XML cannot store.\n"},
         {kAttribute, u"\u000b\t", "U+000B in its attribute NAME, which XML cannot store.\n"},
         {kAttribute, u"end\uffff", "U+FFFF in its attribute NAME, which XML cannot store.\n"},
+        {kSetAttribute, u"\u0002", "U+0002 in its attribute NAME, which XML cannot store.\n"},
         {kAttribute, std::u16string(u"a") + char16_t(0xD800) + u"b",
          "U+D800 in its attribute NAME, which XML cannot store.\n"},
         {kAttribute, std::u16string(u"a") + char16_t(0xDC00),
@@ -621,6 +622,10 @@ TEST_F(CLuXMLManagerTest, CharactersXmlCannotCarryFailTheSave)
         case kAttribute:
             ASSERT_TRUE(xml.AddAttribute(d, path.GetBuffer(), u"NAME", c.text.c_str()));
             break;
+        case kSetAttribute:
+            ASSERT_TRUE(xml.AddAttribute(d, path.GetBuffer(), u"NAME", u"ok"));
+            ASSERT_TRUE(xml.SetAttribute(d, path.GetBuffer(), u"NAME", c.text.c_str()));
+            break;
         case kTextNode:
             ASSERT_TRUE(xml.AddTextNode(d, path.GetBuffer(), c.text.c_str()));
             break;
@@ -643,6 +648,7 @@ TEST_F(CLuXMLManagerTest, CharactersXmlCannotCarryFailTheSave)
         // Once the text is replaced by what XML can carry, the same document saves.
         switch (c.where) {
         case kAttribute:
+        case kSetAttribute:
             ASSERT_TRUE(xml.SetAttribute(d, path.GetBuffer(), u"NAME", u"fixed"));
             break;
         case kTextNode:
