@@ -2,6 +2,8 @@
 
 #include "LuUnicode.h"
 
+#include <string>
+
 namespace LuXML {
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 std::string ToUtf8KeepingLoneSurrogates(const LuWChar *text)
 {
     std::string out;
+    out.reserve(std::char_traits<LuWChar>::length(text));
     for (size_t i = 0; text[i]; ++i) {
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {

@@ -689,30 +689,40 @@ TEST_F(CLuXMLManagerTest, TabsAndLineEndsComeBackFromAttributesAndText)
         u"tab\tat\tend\t",
         u"x\n\ry",
     };
-    ASSERT_TRUE(xml.InitDocument(doc, u"ROOT", U16(File("none")).c_str()));
-    std::vector<std::u16string> elements;
-    for (const std::u16string &value : values) {
-        std::u16string e = Add(u"/ROOT", u"E");
-        ASSERT_TRUE(xml.AddAttribute(doc, e.c_str(), u"V", value.c_str()));
-        // Text that is not only whitespace survives loading.
-        ASSERT_TRUE(xml.AddTextNode(doc, e.c_str(), (u"[" + value + u"]").c_str()));
-        elements.push_back(e);
-    }
-    ASSERT_TRUE(xml.SaveFile(doc, U16(File("ends.luw")).c_str()));
-    std::string saved = ReadFile(File("ends.luw"));
-    EXPECT_NE(saved.find("V=\"a&#9;b&#10;c&#13;d&#13;&#10;e\""), std::string::npos) << saved;
+    // Without a document type, and with the header's (written through its own path).
+    for (bool withHeader : {false, true}) {
+        SCOPED_TRACE(withHeader ? "header" : "bare");
+        LuXMLDocHandle d = xml.CreateDocument();
+        ASSERT_TRUE(
+            xml.InitDocument(d, u"LUMORA", U16(withHeader ? kHeader : File("none")).c_str()));
+        std::vector<std::u16string> elements;
+        for (const std::u16string &value : values) {
+            LuString<LuWChar> e;
+            ASSERT_TRUE(xml.AddElement(d, u"/LUMORA", u"LuRegistryBranch", &e));
+            ASSERT_TRUE(xml.AddAttribute(d, e.GetBuffer(), u"NAME", value.c_str()));
+            // Text that is not only whitespace survives loading.
+            ASSERT_TRUE(xml.AddTextNode(d, e.GetBuffer(), (u"[" + value + u"]").c_str()));
+            elements.push_back(e.GetBuffer());
+        }
+        ASSERT_TRUE(xml.SaveFile(d, U16(File("ends.luw")).c_str()));
+        std::string saved = ReadFile(File("ends.luw"));
+        EXPECT_NE(saved.find("NAME=\"a&#9;b&#10;c&#13;d&#13;&#10;e\""), std::string::npos);
 
-    LuXMLDocHandle again = xml.CreateDocument();
-    xml.SetValidateOnParse(again, false);
-    ASSERT_TRUE(xml.LoadFile(again, U16(File("ends.luw")).c_str()));
-    for (size_t i = 0; i < elements.size(); ++i) {
-        SCOPED_TRACE(i);
-        LuString<LuWChar> value;
-        ASSERT_TRUE(xml.GetAttribute(again, elements[i].c_str(), u"V", &value));
-        EXPECT_EQ(value.GetBuffer(), values[i]);
-        ASSERT_TRUE(xml.GetText(again, elements[i].c_str(), &value));
-        EXPECT_EQ(value.GetBuffer(), u"[" + values[i] + u"]");
+        LuXMLDocHandle again = xml.CreateDocument();
+        xml.SetValidateOnParse(again, false);
+        ASSERT_TRUE(xml.LoadFile(again, U16(File("ends.luw")).c_str()));
+        for (size_t i = 0; i < elements.size(); ++i) {
+            SCOPED_TRACE(i);
+            LuString<LuWChar> value;
+            ASSERT_TRUE(xml.GetAttribute(again, elements[i].c_str(), u"NAME", &value));
+            EXPECT_EQ(value.GetBuffer(), values[i]);
+            ASSERT_TRUE(xml.GetText(again, elements[i].c_str(), &value));
+            EXPECT_EQ(value.GetBuffer(), u"[" + values[i] + u"]");
+        }
+        EXPECT_TRUE(xml.ReleaseDocument(again));
+        EXPECT_TRUE(xml.ReleaseDocument(d));
     }
+    EXPECT_EQ(ui.GetMessageBoxes().size(), 1u); // the missing header
 }
 
 TEST_F(CLuXMLManagerTest, DocumentsAreReleasedOnce)
