@@ -1,6 +1,9 @@
 // Loading and saving a generated workspace of about 10,000 nodes through the XML manager, the
 // way node loading and saving drive it (one call per element, attribute, text block and
-// indentation text), beside a plain libxml2 parse and serialise of the same file.
+// indentation text), beside two libxml2 baselines on the same file: the same work done with
+// libxml2's own tree calls, and a bare parse and serialise. BM_ManagerAgainstLibxml2 reports
+// both ratios. Every benchmark checks the results of its calls and stops with an error on the
+// first failure, so a failing call cannot time as fast.
 #include "CLuXMLManager.h"
 #include "LuPath.h"
 #include "LuScriptedUiServices.h"
@@ -48,6 +51,18 @@ int CountRecords(const Record &record)
     for (const auto &child : record.children)
         count += CountRecords(*child);
     return count;
+}
+
+// Whether two record trees hold the same classes, attributes (in order), texts and children.
+bool SameRecords(const Record &a, const Record &b)
+{
+    if (a.type != b.type || a.attributes != b.attributes || a.text != b.text ||
+        a.children.size() != b.children.size())
+        return false;
+    for (size_t i = 0; i < a.children.size(); ++i)
+        if (!SameRecords(*a.children[i], *b.children[i]))
+            return false;
+    return true;
 }
 
 // 1 workspace, 20 groups of 10 effects, each effect with a string variable and 4 passes of 11
@@ -103,9 +118,9 @@ bool SaveRecord(ILuXMLManager &xml, LuXMLDocHandle doc, const Record &record,
     for (const LuWChar *c = parentPath.GetBuffer(); *c; ++c)
         if (*c == u'/')
             indent += u' ';
-    xml.AddTextNode(doc, parentPath.GetBuffer(), indent.c_str());
     LuString<LuWChar> path;
-    if (!xml.AddElement(doc, parentPath.GetBuffer(), record.type.c_str(), &path))
+    if (!xml.AddTextNode(doc, parentPath.GetBuffer(), indent.c_str()) ||
+        !xml.AddElement(doc, parentPath.GetBuffer(), record.type.c_str(), &path))
         return false;
     for (const auto &attribute : record.attributes)
         if (!xml.AddAttribute(doc, path.GetBuffer(), attribute.first.c_str(),
@@ -122,9 +137,7 @@ bool SaveRecord(ILuXMLManager &xml, LuXMLDocHandle doc, const Record &record,
     for (const auto &child : record.children)
         if (!SaveRecord(xml, doc, *child, path))
             return false;
-    if (!record.children.empty())
-        xml.AddTextNode(doc, path.GetBuffer(), indent.c_str());
-    return true;
+    return record.children.empty() || xml.AddTextNode(doc, path.GetBuffer(), indent.c_str());
 }
 
 // The attributes each class reads back, as its LoadXMLData would.
@@ -198,16 +211,20 @@ struct Fixture
     Fixture()
     {
         char pattern[] = "/tmp/luxmlbenchXXXXXX";
-        if (!mkdtemp(pattern))
+        if (!mkdtemp(pattern)) {
+            std::fprintf(stderr, "LuXmlBench: no temporary folder\n");
             std::abort();
+        }
         dir = pattern;
         file = dir + "/workspace.luw";
         out = dir + "/saved.luw";
         LuSetUiServices(&ui);
         workspace = GenerateWorkspace();
         nodes = CountRecords(*workspace);
-        if (!Save(*workspace, file))
+        if (!Save(*workspace, file)) {
+            std::fprintf(stderr, "LuXmlBench: the generated workspace could not be saved\n");
             std::abort();
+        }
     }
     ~Fixture()
     {
@@ -220,12 +237,14 @@ struct Fixture
     bool Save(const Record &record, const std::string &path)
     {
         LuXMLDocHandle doc = xml.CreateDocument();
-        bool ok = xml.InitDocument(doc, u"LUMORA", LuUtf8ToUtf16(Header()).c_str()) &&
+        bool ok = xml.InitDocument(doc, u"LUMORA", LuUtf8ToUtf16(header).c_str()) &&
                   SaveRecord(xml, doc, record, LuString<LuWChar>(u"/LUMORA")) &&
                   xml.AddTextNode(doc, u"/LUMORA", u"\n") &&
                   xml.SaveFile(doc, LuUtf8ToUtf16(path).c_str());
         xml.ReleaseDocument(doc);
-        return ok && ui.GetMessageBoxes().empty();
+        bool quiet = ui.GetMessageBoxes().empty();
+        ui.ClearCalls();
+        return ok && quiet;
     }
 
     std::unique_ptr<Record> Load(const std::string &path)
@@ -233,8 +252,8 @@ struct Fixture
         auto record = std::make_unique<Record>();
         record->type = u"LuEffectWorkspace";
         LuXMLDocHandle doc = xml.CreateDocument();
-        xml.SetValidateOnParse(doc, true);
-        bool ok = xml.LoadFile(doc, LuUtf8ToUtf16(path).c_str()) &&
+        bool ok = xml.SetValidateOnParse(doc, true) &&
+                  xml.LoadFile(doc, LuUtf8ToUtf16(path).c_str()) &&
                   LoadRecord(xml, doc, u"/LUMORA/LuEffectWorkspace", *record);
         xml.ReleaseDocument(doc);
         return ok ? std::move(record) : nullptr;
@@ -244,6 +263,7 @@ struct Fixture
     LuScriptedUiServices ui;
     std::unique_ptr<Record> workspace;
     int nodes = 0;
+    std::string header = Header();
     std::string dir, file, out;
 };
 
@@ -261,14 +281,16 @@ void BM_ManagerLoadAndSave(benchmark::State &state)
     Fixture &f = Shared();
     for (auto _ : state) {
         std::unique_ptr<Record> loaded = f.Load(f.file);
-        if (!loaded || CountRecords(*loaded) != f.nodes || !f.Save(*loaded, f.out)) {
-            state.SkipWithError("round trip failed");
-            break;
-        }
-        // What stands in for the node tree is not the manager's cost.
+        bool saved = loaded && f.Save(*loaded, f.out);
+        // Checking, and freeing what stands in for the node tree, is not the manager's cost.
         state.PauseTiming();
+        bool ok = saved && SameRecords(*loaded, *f.workspace);
         loaded.reset();
         state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("manager round trip failed");
+            break;
+        }
     }
     state.counters["nodes"] = f.nodes;
 }
@@ -279,14 +301,14 @@ void BM_ManagerLoad(benchmark::State &state)
     Fixture &f = Shared();
     for (auto _ : state) {
         std::unique_ptr<Record> loaded = f.Load(f.file);
-        if (!loaded) {
-            state.SkipWithError("load failed");
-            break;
-        }
-        benchmark::DoNotOptimize(loaded.get());
         state.PauseTiming();
+        bool ok = loaded && SameRecords(*loaded, *f.workspace);
         loaded.reset();
         state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("manager load failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_ManagerLoad)->Unit(benchmark::kMillisecond);
@@ -296,91 +318,61 @@ void BM_ManagerSave(benchmark::State &state)
     Fixture &f = Shared();
     for (auto _ : state)
         if (!f.Save(*f.workspace, f.out)) {
-            state.SkipWithError("save failed");
+            state.SkipWithError("manager save failed");
             break;
         }
 }
 BENCHMARK(BM_ManagerSave)->Unit(benchmark::kMillisecond);
 
-// The same file parsed (validating, no network) and serialised to a file by libxml2 alone.
+// A validating parse without network access, as the manager parses; null unless the file is
+// well-formed and valid.
+xmlDocPtr ParseValid(const std::string &path)
+{
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context)
+        return nullptr;
+    xmlDocPtr doc = xmlCtxtReadFile(context, path.c_str(), nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_DTDVALID | XML_PARSE_NOWARNING);
+    if (doc && (!context->wellFormed || !context->valid)) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    xmlFreeParserCtxt(context);
+    return doc;
+}
+
+// The bare baseline: the file parsed (validating) and serialised to a file by libxml2 alone,
+// with no walk of the tree.
+bool PlainParseAndSerialise(const Fixture &f)
+{
+    xmlDocPtr doc = ParseValid(f.file);
+    bool ok = doc && xmlSaveFileEnc(f.out.c_str(), doc, "UTF-8") > 0;
+    xmlFreeDoc(doc);
+    return ok;
+}
+
 void BM_PlainLibxml2ParseAndSerialise(benchmark::State &state)
 {
     Fixture &f = Shared();
-    for (auto _ : state) {
-        xmlDocPtr doc = xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
-        if (!doc || xmlSaveFileEnc(f.out.c_str(), doc, "UTF-8") < 0) {
-            state.SkipWithError("libxml2 failed");
-            xmlFreeDoc(doc);
+    for (auto _ : state)
+        if (!PlainParseAndSerialise(f)) {
+            state.SkipWithError("libxml2 parse and serialise failed");
             break;
         }
-        xmlFreeDoc(doc);
-    }
 }
 BENCHMARK(BM_PlainLibxml2ParseAndSerialise)->Unit(benchmark::kMillisecond);
 
-// Load followed by save through the manager as one measurement, beside a plain libxml2 parse
-// and serialise of the same file timed in the same iterations (so both see the same machine
-// load). "ratio" is the manager's load + save over the plain figure; "plain_ms" is the plain
-// figure itself.
-//
-// The allocator defers part of the cost of freeing to a later large allocation, which would
-// bill one side for the other's frees (and the manager for the record tree standing in for the
-// nodes). So each timed part ends by settling its own frees (one allocation larger than the
-// allocator's small sizes makes it merge the chunks freed so far), and the record tree is
-// freed and settled outside the timing.
-void SettleFrees()
-{
-    void *block = std::malloc(4096);
-    benchmark::DoNotOptimize(block);
-    std::free(block);
-}
-
-void BM_ManagerLoadThenSaveToPlain(benchmark::State &state)
-{
-    using Clock = std::chrono::steady_clock;
-    Fixture &f = Shared();
-    double managerSeconds = 0;
-    double plainSeconds = 0;
-    SettleFrees();
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        std::unique_ptr<Record> loaded = f.Load(f.file);
-        bool ok = loaded && f.Save(*loaded, f.out);
-        SettleFrees();
-        double manager = std::chrono::duration<double>(Clock::now() - start).count();
-        loaded.reset();
-        SettleFrees();
-
-        start = Clock::now();
-        xmlDocPtr doc = xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
-        ok = ok && doc && xmlSaveFileEnc(f.out.c_str(), doc, "UTF-8") >= 0;
-        xmlFreeDoc(doc);
-        SettleFrees();
-        double plain = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("round trip failed");
-            break;
-        }
-        state.SetIterationTime(manager);
-        managerSeconds += manager;
-        plainSeconds += plain;
-    }
-    if (plainSeconds > 0) {
-        state.counters["ratio"] = managerSeconds / plainSeconds;
-        state.counters["plain_ms"] =
-            1000.0 * plainSeconds / static_cast<double>(state.iterations());
-    }
-}
-BENCHMARK(BM_ManagerLoadThenSaveToPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The same work done with libxml2 directly, without the manager: a validating parse, every
-// attribute and text block read into the records, text blocks removed, then a new tree built
-// under the parsed header and serialised. The difference to BM_ManagerLoadAndSave is what the
-// manager's interface (UTF-16 text, paths, one call per item) costs.
-void ReadElement(xmlNodePtr element, Record &record)
+// The same work as the manager's round trip done with libxml2 directly: a validating parse,
+// every attribute and text block read into the records (text blocks removed from the tree),
+// then a new tree built under the parsed header and serialised. Against this, the manager's
+// figure shows what its interface (UTF-16 text, paths, one call per item, the CR LF file)
+// costs.
+bool ReadElement(xmlNodePtr element, Record &record)
 {
     for (xmlAttrPtr attribute = element->properties; attribute; attribute = attribute->next) {
         xmlChar *value = xmlNodeListGetString(element->doc, attribute->children, 1);
+        if (!value && attribute->children)
+            return false;
         record.attributes.emplace_back(
             LuUtf8ToUtf16(reinterpret_cast<const char *>(attribute->name)),
             LuUtf8ToUtf16(reinterpret_cast<const char *>(value)));
@@ -391,6 +383,8 @@ void ReadElement(xmlNodePtr element, Record &record)
         if (child->type == XML_ELEMENT_NODE) {
             if (xmlStrEqual(child->name, reinterpret_cast<const xmlChar *>("LuTextDataBlock"))) {
                 xmlChar *text = xmlNodeGetContent(child);
+                if (!text)
+                    return false;
                 record.text = LuUtf8ToUtf16(reinterpret_cast<const char *>(text));
                 xmlFree(text);
                 xmlUnlinkNode(child);
@@ -398,73 +392,174 @@ void ReadElement(xmlNodePtr element, Record &record)
             } else {
                 auto sub = std::make_unique<Record>();
                 sub->type = LuUtf8ToUtf16(reinterpret_cast<const char *>(child->name));
-                ReadElement(child, *sub);
+                if (!ReadElement(child, *sub))
+                    return false;
                 record.children.push_back(std::move(sub));
             }
         }
         child = next;
     }
+    return true;
 }
 
-void WriteElement(xmlNodePtr parent, const Record &record, int depth)
+bool AppendText(xmlNodePtr parent, const std::string &text)
+{
+    xmlNodePtr node = xmlNewDocText(parent->doc, reinterpret_cast<const xmlChar *>(text.c_str()));
+    if (node && !xmlAddChild(parent, node)) {
+        xmlFreeNode(node);
+        return false;
+    }
+    return node != nullptr;
+}
+
+bool WriteElement(xmlNodePtr parent, const Record &record, int depth)
 {
     std::string indent = "\n" + std::string(static_cast<size_t>(depth), ' ');
-    xmlAddChild(parent, xmlNewText(reinterpret_cast<const xmlChar *>(indent.c_str())));
+    if (!AppendText(parent, indent))
+        return false;
     std::string type = LuUtf16ToUtf8(record.type);
     xmlNodePtr element =
         xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar *>(type.c_str()), nullptr);
+    if (!element)
+        return false;
     for (const auto &attribute : record.attributes)
-        xmlNewProp(element,
-                   reinterpret_cast<const xmlChar *>(LuUtf16ToUtf8(attribute.first).c_str()),
-                   reinterpret_cast<const xmlChar *>(LuUtf16ToUtf8(attribute.second).c_str()));
+        if (!xmlNewProp(element,
+                        reinterpret_cast<const xmlChar *>(LuUtf16ToUtf8(attribute.first).c_str()),
+                        reinterpret_cast<const xmlChar *>(LuUtf16ToUtf8(attribute.second).c_str())))
+            return false;
     if (!record.text.empty()) {
         xmlNodePtr block = xmlNewChild(
             element, nullptr, reinterpret_cast<const xmlChar *>("LuTextDataBlock"), nullptr);
-        xmlNewProp(block, reinterpret_cast<const xmlChar *>("TYPE"),
-                   reinterpret_cast<const xmlChar *>("TEXT"));
+        if (!block || !xmlNewProp(block, reinterpret_cast<const xmlChar *>("TYPE"),
+                                  reinterpret_cast<const xmlChar *>("TEXT")))
+            return false;
         std::string text = LuUtf16ToUtf8(record.text);
-        xmlAddChild(block,
-                    xmlNewCDataBlock(element->doc, reinterpret_cast<const xmlChar *>(text.c_str()),
-                                     static_cast<int>(text.size())));
+        xmlNodePtr section =
+            xmlNewCDataBlock(element->doc, reinterpret_cast<const xmlChar *>(text.c_str()),
+                             static_cast<int>(text.size()));
+        if (!section || !xmlAddChild(block, section)) {
+            xmlFreeNode(section);
+            return false;
+        }
     }
     for (const auto &child : record.children)
-        WriteElement(element, *child, depth + 1);
-    if (!record.children.empty())
-        xmlAddChild(element, xmlNewText(reinterpret_cast<const xmlChar *>(indent.c_str())));
+        if (!WriteElement(element, *child, depth + 1))
+            return false;
+    return record.children.empty() || AppendText(element, indent);
+}
+
+// The record tree read from the file is handed back for the caller to check and free outside
+// the timing, like the manager's.
+bool PlainSameWork(const Fixture &f, Record &record)
+{
+    xmlDocPtr doc = ParseValid(f.file);
+    xmlNodePtr workspace = doc ? xmlFirstElementChild(xmlDocGetRootElement(doc)) : nullptr;
+    record.type = u"LuEffectWorkspace";
+    bool ok = workspace && ReadElement(workspace, record);
+    xmlFreeDoc(doc);
+    if (!ok)
+        return false;
+
+    xmlDocPtr out = ParseValid(f.header);
+    xmlNodePtr root = out ? xmlDocGetRootElement(out) : nullptr;
+    ok = root && WriteElement(root, record, 1) && AppendText(root, "\n") &&
+         xmlSaveFileEnc(f.out.c_str(), out, "UTF-8") > 0;
+    xmlFreeDoc(out);
+    return ok;
 }
 
 void BM_PlainLibxml2SameWork(benchmark::State &state)
 {
     Fixture &f = Shared();
-    const std::string header = Header();
     for (auto _ : state) {
-        xmlDocPtr doc = xmlReadFile(f.file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
-        xmlNodePtr workspace = doc ? xmlFirstElementChild(xmlDocGetRootElement(doc)) : nullptr;
-        if (!workspace) {
-            state.SkipWithError("libxml2 failed");
-            xmlFreeDoc(doc);
-            break;
-        }
         Record record;
-        record.type = u"LuEffectWorkspace";
-        ReadElement(workspace, record);
-        xmlFreeDoc(doc);
-
-        xmlDocPtr out = xmlReadFile(header.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_DTDVALID);
-        if (!out) {
-            state.SkipWithError("header failed");
-            break;
-        }
-        WriteElement(xmlDocGetRootElement(out), record, 1);
-        xmlAddChild(xmlDocGetRootElement(out), xmlNewText(reinterpret_cast<const xmlChar *>("\n")));
-        if (xmlSaveFileEnc(f.out.c_str(), out, "UTF-8") < 0)
-            state.SkipWithError("save failed");
-        xmlFreeDoc(out);
+        bool done = PlainSameWork(f, record);
         state.PauseTiming();
+        bool ok = done && SameRecords(record, *f.workspace);
         record.children.clear();
         state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("libxml2 same work failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_PlainLibxml2SameWork)->Unit(benchmark::kMillisecond);
+
+// The manager's load + save beside both libxml2 baselines, all three timed in the same
+// iterations so that they see the same machine load. Counters:
+//   ratio_vs_libxml2_same_work       manager / libxml2 doing the same work (validating parse,
+//                                    walk into records, rebuild a tree, serialise)
+//   ratio_vs_libxml2_parse_serialise manager / libxml2's bare validating parse + serialise
+//   same_work_ms, parse_serialise_ms the two baselines per iteration
+// The reported time is the manager's.
+//
+// The allocator defers part of the cost of freeing to a later large allocation, which would
+// bill one side for another's frees (and the manager for the record tree standing in for the
+// nodes). So each timed part ends by settling its own frees (one allocation larger than the
+// allocator's small sizes makes it merge the chunks freed so far), and the record trees are
+// freed and settled outside the timing.
+void SettleFrees()
+{
+    void *block = std::malloc(4096);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+}
+
+void BM_ManagerAgainstLibxml2(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto Since = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    Fixture &f = Shared();
+    double managerSeconds = 0;
+    double sameWorkSeconds = 0;
+    double bareSeconds = 0;
+    SettleFrees();
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        std::unique_ptr<Record> loaded = f.Load(f.file);
+        bool managerOk = loaded && f.Save(*loaded, f.out);
+        SettleFrees();
+        double manager = Since(start);
+        managerOk = managerOk && SameRecords(*loaded, *f.workspace);
+        loaded.reset();
+        SettleFrees();
+
+        start = Clock::now();
+        Record record;
+        bool sameWorkOk = PlainSameWork(f, record);
+        SettleFrees();
+        double sameWork = Since(start);
+        sameWorkOk = sameWorkOk && SameRecords(record, *f.workspace);
+        record.children.clear();
+        SettleFrees();
+
+        start = Clock::now();
+        bool bareOk = PlainParseAndSerialise(f);
+        SettleFrees();
+        double bare = Since(start);
+
+        if (!managerOk || !sameWorkOk || !bareOk) {
+            state.SkipWithError(!managerOk    ? "manager round trip failed"
+                                : !sameWorkOk ? "libxml2 same work failed"
+                                              : "libxml2 parse and serialise failed");
+            break;
+        }
+        state.SetIterationTime(manager);
+        managerSeconds += manager;
+        sameWorkSeconds += sameWork;
+        bareSeconds += bare;
+    }
+    double iterations = static_cast<double>(state.iterations());
+    if (sameWorkSeconds > 0 && bareSeconds > 0 && iterations > 0) {
+        state.counters["ratio_vs_libxml2_same_work"] = managerSeconds / sameWorkSeconds;
+        state.counters["ratio_vs_libxml2_parse_serialise"] = managerSeconds / bareSeconds;
+        state.counters["same_work_ms"] = 1000.0 * sameWorkSeconds / iterations;
+        state.counters["parse_serialise_ms"] = 1000.0 * bareSeconds / iterations;
+    }
+}
+BENCHMARK(BM_ManagerAgainstLibxml2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

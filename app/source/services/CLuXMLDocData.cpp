@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <libxml/hash.h>
-#include <libxml/valid.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -113,35 +111,8 @@ void CLuXMLDocData::SetDocument(xmlDocPtr doc, const std::string &doctype)
     if (document)
         xmlFreeDoc(document);
     document = doc;
-    declaresIds = -1;
     doctypeText = doc ? doctype : std::string();
-}
-
-namespace {
-
-void NoteIdDeclaration(void *payload, void *data, const xmlChar *)
-{
-    const xmlAttribute *declaration = static_cast<const xmlAttribute *>(payload);
-    if (declaration && declaration->atype == XML_ATTRIBUTE_ID)
-        *static_cast<bool *>(data) = true;
-}
-
-bool SubsetDeclaresIds(xmlDtdPtr dtd)
-{
-    bool found = false;
-    if (dtd && dtd->attributes)
-        xmlHashScan(static_cast<xmlHashTablePtr>(dtd->attributes), NoteIdDeclaration, &found);
-    return found;
-}
-
-} // namespace
-
-bool CLuXMLDocData::DeclaresIdAttributes()
-{
-    if (declaresIds < 0)
-        declaresIds = document && (SubsetDeclaresIds(document->intSubset) ||
-                                   SubsetDeclaresIds(document->extSubset));
-    return declaresIds != 0;
+    mayHoldForbiddenText = false;
 }
 
 void CLuXMLDocData::ClearCache()

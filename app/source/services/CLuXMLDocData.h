@@ -36,9 +36,10 @@ public:
     // saved.
     const std::string &GetDoctypeText() const { return doctypeText; }
 
-    // Whether the document's DTD declares any attribute of type ID (such attributes are
-    // registered with the document when set). Worked out once per document.
-    bool DeclaresIdAttributes();
+    // Whether a text that may hold a character XML cannot carry went into the tree since it was
+    // set (a parsed tree holds none). Saving looks through the whole tree only then.
+    bool MayHoldForbiddenText() const { return mayHoldForbiddenText; }
+    void SetMayHoldForbiddenText(bool may) { mayHoldForbiddenText = may; }
 
     bool GetValidateOnParse() const { return validateOnParse; }
     void SetValidateOnParse(bool validate) { validateOnParse = validate; }
@@ -93,8 +94,8 @@ private:
 
     xmlDocPtr document = nullptr;
     std::string doctypeText;
+    bool mayHoldForbiddenText = false;
     bool validateOnParse = true;
-    int declaresIds = -1; // -1: not yet worked out
 
     // The last positional path resolved: its text, its steps and the element of each step.
     std::u16string cachePath;

@@ -8,7 +8,20 @@
 // element, so the children of a node element are its node elements and its text blocks.
 // Saving writes UTF-8 without a byte-order mark with CR LF line ends, through a temporary file
 // beside the target, so a failed save leaves the old file as it was. The document type
-// declaration is written as the loaded file (normally the header file) held it.
+// declaration is written as the loaded file (normally the header file) held it. Tab, line feed
+// and carriage return in attribute values are written as character references, so they come
+// back as they were set; characters XML cannot carry at all (see CLuXMLManager_Characters.h)
+// make the save fail instead of writing a file that could not be read back.
+//
+// Parsing is not re-entrant: for the length of one parse it installs libxml2's process-wide
+// external entity loader and generic error handler, and keeps its error and doctype captures
+// in globals. Every document operation runs on the user-interface thread, one at a time.
+//
+// The class is split by aspect: CLuXMLManager.cpp (the document list and the slots that read
+// and change a tree), CLuXMLManager_Load.cpp (LoadFile, InitDocument, parsing),
+// CLuXMLManager_Save.cpp (SaveFile and the CR LF writer), with the helpers of
+// CLuXMLManager_Utf8 (UTF-16 to and from the tree's UTF-8), CLuXMLManager_Characters (names
+// and characters XML can carry) and CLuXMLManager_Errors (parse-error capture and the box).
 #pragma once
 
 #include "ILuXMLManager.h"
@@ -41,6 +54,9 @@ public:
     // Parses the file (validating against its DTD when validate-on-parse is set). A failure
     // with validation on shows the parse-error box; with validation off it is silent.
     bool LoadFile(LuXMLDocHandle doc, const LuWChar *filePath) override;
+    // Writes the document to the file. A tree holding a character XML cannot carry is not
+    // written: false, and the output window names the element, the character and where it
+    // stands (an attribute, the text, a CDATA section).
     bool SaveFile(LuXMLDocHandle doc, const LuWChar *filePath) override;
     bool GetAttribute(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *attribute,
                       LuString<LuWChar> *value) override;

@@ -3,6 +3,7 @@
 #include "LuPath.h"
 #include "LuScriptedUiServices.h"
 #include "LuTestFiles.h"
+#include "LuTestHost.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -575,6 +576,153 @@ TEST_F(CLuXMLManagerTest, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(ReadFile(File("old.luw")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT/>\r\n");
     EXPECT_FALSE(LuPathFileExists(U16(File("old.luw.saving"))));
+}
+
+// XML 1.0 cannot carry U+0001 to U+001F (but tab, LF and CR), U+FFFE, U+FFFF or a lone
+// surrogate at all, not even as a character reference: a tree that holds one anywhere is not
+// saved, the output window says which element holds what, and the old file stays.
+TEST_F(CLuXMLManagerTest, CharactersXmlCannotCarryFailTheSave)
+{
+    LuTestHost host;
+    enum Where { kAttribute, kSetAttribute, kTextNode, kTextBlock, kSetText };
+    struct Case
+    {
+        Where where;
+        std::u16string text;
+        const char *expected; // the end of the output line
+    };
+    const Case cases[] = {
+        {kAttribute, u"bad\u0001name", "U+0001 in its attribute NAME, which XML cannot store.\n"},
+        {kAttribute, u"x\u001f", "U+001F in its attribute NAME, which XML cannot store.\n"},
+        {kAttribute, u"\u000b\t", "U+000B in its attribute NAME, which XML cannot store.\n"},
+        {kAttribute, u"end\uffff", "U+FFFF in its attribute NAME, which XML cannot store.\n"},
+        {kSetAttribute, u"\u0002", "U+0002 in its attribute NAME, which XML cannot store.\n"},
+        {kAttribute, std::u16string(u"a") + char16_t(0xD800) + u"b",
+         "U+D800 in its attribute NAME, which XML cannot store.\n"},
+        {kAttribute, std::u16string(u"a") + char16_t(0xDC00),
+         "U+DC00 in its attribute NAME, which XML cannot store.\n"},
+        {kTextNode, u"\n\u0008 ", "U+0008 in its text, which XML cannot store.\n"},
+        {kTextBlock, u"code\ufffe", "U+FFFE in its CDATA section, which XML cannot store.\n"},
+        {kSetText, u"line\r\n\u001b[0m", "U+001B in its CDATA section, which XML cannot store.\n"},
+    };
+    const std::string target = File("kept.luw");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(U8(c.text));
+        WriteFile(target, "old content");
+        host.output.clear();
+        LuXMLDocHandle d = xml.CreateDocument();
+        ASSERT_TRUE(xml.InitDocument(d, u"LUMORA", U16(kHeader).c_str()));
+        LuString<LuWChar> branch;
+        ASSERT_TRUE(xml.AddElement(d, u"/LUMORA", u"LuRegistryBranch", &branch));
+        ASSERT_TRUE(xml.AddAttribute(d, branch.GetBuffer(), u"NAME", u"ok"));
+        LuString<LuWChar> path;
+        ASSERT_TRUE(xml.AddElement(d, branch.GetBuffer(), u"LuRegistryBranch", &path));
+        std::u16string element = path.GetBuffer();
+        switch (c.where) {
+        case kAttribute:
+            ASSERT_TRUE(xml.AddAttribute(d, path.GetBuffer(), u"NAME", c.text.c_str()));
+            break;
+        case kSetAttribute:
+            ASSERT_TRUE(xml.AddAttribute(d, path.GetBuffer(), u"NAME", u"ok"));
+            ASSERT_TRUE(xml.SetAttribute(d, path.GetBuffer(), u"NAME", c.text.c_str()));
+            break;
+        case kTextNode:
+            ASSERT_TRUE(xml.AddTextNode(d, path.GetBuffer(), c.text.c_str()));
+            break;
+        case kTextBlock:
+            ASSERT_TRUE(xml.AddTextBlock(d, path.GetBuffer(), u"LuTextDataBlock", c.text.c_str()));
+            element += u"/LuTextDataBlock[1]";
+            break;
+        case kSetText:
+            ASSERT_TRUE(xml.AddCDATASection(d, path.GetBuffer()));
+            ASSERT_TRUE(xml.SetText(d, path.GetBuffer(), c.text.c_str()));
+            break;
+        }
+        EXPECT_FALSE(xml.SaveFile(d, U16(target).c_str()));
+        EXPECT_TRUE(ReadFile(target) == "old content");
+        EXPECT_FALSE(LuPathFileExists(U16(target + ".saving")));
+        EXPECT_EQ(U8(host.output), "Saving " + target + " failed: the element " + U8(element) +
+                                       " holds the character " + c.expected);
+        EXPECT_TRUE(ui.GetMessageBoxes().empty());
+
+        // Once the text is replaced by what XML can carry, the same document saves.
+        switch (c.where) {
+        case kAttribute:
+        case kSetAttribute:
+            ASSERT_TRUE(xml.SetAttribute(d, path.GetBuffer(), u"NAME", u"fixed"));
+            break;
+        case kTextNode:
+            ASSERT_TRUE(xml.RemoveNode(d, (element + u"/text()").c_str()));
+            break;
+        case kTextBlock:
+        case kSetText:
+            ASSERT_TRUE(xml.SetText(d, element.c_str(), u"fixed"));
+            break;
+        }
+        EXPECT_TRUE(xml.SaveFile(d, U16(target).c_str()));
+        EXPECT_TRUE(ReadFile(target) != "old content");
+        EXPECT_TRUE(xml.ReleaseDocument(d));
+    }
+
+    // Names never hold such characters: they are refused when added.
+    EXPECT_FALSE(xml.AddElement(doc, u"/", u"A\u0001", nullptr));
+    EXPECT_FALSE(
+        xml.AddElement(doc, u"/", (std::u16string(u"A") + char16_t(0xD800)).c_str(), nullptr));
+    ASSERT_TRUE(xml.AddElement(doc, u"/", u"ROOT", nullptr));
+    EXPECT_FALSE(xml.AddAttribute(doc, u"/ROOT", u"N\u001f", u"v"));
+    EXPECT_FALSE(xml.AddAttribute(doc, u"/ROOT", u"N\uffff", u"v"));
+}
+
+// Tab, line feed and carriage return are written as character references in attributes, so
+// that attribute normalisation on reading does not turn them into spaces; text keeps them as
+// well. Everything comes back as it was set.
+TEST_F(CLuXMLManagerTest, TabsAndLineEndsComeBackFromAttributesAndText)
+{
+    const std::u16string values[] = {
+        u"\t",
+        u"\n",
+        u"\r",
+        u"\r\n",
+        u"a\tb\nc\rd\r\ne",
+        u"  two  spaces ",
+        u"\n\n\r\r\t\t",
+        u"tab\tat\tend\t",
+        u"x\n\ry",
+    };
+    // Without a document type, and with the header's (written through its own path).
+    for (bool withHeader : {false, true}) {
+        SCOPED_TRACE(withHeader ? "header" : "bare");
+        LuXMLDocHandle d = xml.CreateDocument();
+        ASSERT_TRUE(
+            xml.InitDocument(d, u"LUMORA", U16(withHeader ? kHeader : File("none")).c_str()));
+        std::vector<std::u16string> elements;
+        for (const std::u16string &value : values) {
+            LuString<LuWChar> e;
+            ASSERT_TRUE(xml.AddElement(d, u"/LUMORA", u"LuRegistryBranch", &e));
+            ASSERT_TRUE(xml.AddAttribute(d, e.GetBuffer(), u"NAME", value.c_str()));
+            // Text that is not only whitespace survives loading.
+            ASSERT_TRUE(xml.AddTextNode(d, e.GetBuffer(), (u"[" + value + u"]").c_str()));
+            elements.push_back(e.GetBuffer());
+        }
+        ASSERT_TRUE(xml.SaveFile(d, U16(File("ends.luw")).c_str()));
+        std::string saved = ReadFile(File("ends.luw"));
+        EXPECT_NE(saved.find("NAME=\"a&#9;b&#10;c&#13;d&#13;&#10;e\""), std::string::npos);
+
+        LuXMLDocHandle again = xml.CreateDocument();
+        xml.SetValidateOnParse(again, false);
+        ASSERT_TRUE(xml.LoadFile(again, U16(File("ends.luw")).c_str()));
+        for (size_t i = 0; i < elements.size(); ++i) {
+            SCOPED_TRACE(i);
+            LuString<LuWChar> value;
+            ASSERT_TRUE(xml.GetAttribute(again, elements[i].c_str(), u"NAME", &value));
+            EXPECT_EQ(value.GetBuffer(), values[i]);
+            ASSERT_TRUE(xml.GetText(again, elements[i].c_str(), &value));
+            EXPECT_EQ(value.GetBuffer(), u"[" + values[i] + u"]");
+        }
+        EXPECT_TRUE(xml.ReleaseDocument(again));
+        EXPECT_TRUE(xml.ReleaseDocument(d));
+    }
+    EXPECT_EQ(ui.GetMessageBoxes().size(), 1u); // the missing header
 }
 
 TEST_F(CLuXMLManagerTest, DocumentsAreReleasedOnce)
