@@ -87,10 +87,10 @@ void ShowParseError(const std::u16string &file, const ParseFailure &failure)
 {
     std::u16string text = u"XML Parse Error:\n\nFile: ";
     text += file.empty() ? u"(none)" : file;
-    text += u"\n\nError Code: " + Number(failure.code);
+    text += u"\n\nError Code: " + LuIntToUtf16(failure.code);
     text += u"\n\nReason: " + failure.reason;
-    text += u"\nLine Number: " + Number(failure.line);
-    text += u"\n\nLine Position: " + Number(failure.linePosition);
+    text += u"\nLine Number: " + LuIntToUtf16(failure.line);
+    text += u"\n\nLine Position: " + LuIntToUtf16(failure.linePosition);
     text += u"\n\nSource Text: " + failure.sourceText;
     LuGetUiServices()->MessageBox(text, u"Lumora", LU_MB_OK | LU_MB_ICONERROR);
 }

@@ -100,24 +100,10 @@ void AssignUtf8(LuString<LuWChar> *out, const xmlChar *text)
     out->Assign(local, 0, static_cast<int>(n));
 }
 
-std::u16string Number(int value)
-{
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 void AppendPosition(std::u16string &out, int value)
 {
-    char16_t digits[16];
-    int n = 0;
-    unsigned int v = value < 0 ? 0u : static_cast<unsigned int>(value);
-    do {
-        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
-        v /= 10;
-    } while (v);
     out += u'[';
-    while (n)
-        out += digits[--n];
+    LuAppendIntUtf16(out, value < 0 ? 0 : value);
     out += u']';
 }
 

@@ -57,8 +57,6 @@ void Assign(LuString<LuWChar> *out, const std::u16string &text);
 // UTF-8 from the tree into the caller's string; short ASCII text goes through a buffer on the
 // stack, so a string the caller reuses is filled without any allocation.
 void AssignUtf8(LuString<LuWChar> *out, const xmlChar *text);
-// Decimal text of a number.
-std::u16string Number(int value);
 // Appends "[position]" without a temporary string.
 void AppendPosition(std::u16string &out, int value);
 // Appends a name from the tree; ASCII names (nearly all) are copied unit by unit.
