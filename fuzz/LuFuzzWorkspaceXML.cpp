@@ -55,7 +55,8 @@ struct Fixture
         host.DeclareChildRules(rules);
         host.FillNodeTypeOrderMap(LuTestHost::StandardNodeTypeOrder());
         host.xmlManager = &xml;
-        std::string pattern = (std::filesystem::temp_directory_path() / "lufuzzxml-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lufuzzxml-XXXXXX").string();
         if (!mkdtemp(&pattern[0]))
             std::abort();
         dir = pattern;
@@ -146,7 +147,8 @@ void WriteSeeds(const std::string &seedDir)
         "   <LuDirectXEffect NAME=\"E\" API=\"D3D\" ACTIVE_CAMERA=\"\">\r\n"
         "    <LuPass NAME=\"P\" API=\"D3D\" PASS_INDEX=\"0\" ENABLED=\"TRUE\">\r\n"
         "     <LuRenderStateBlock NAME=\"R\" API=\"D3D\">\r\n"
-        "      <LuState NAME=\"ZENABLE\" API=\"D3D\" STATE=\"7\" VALUE=\"1\" USAGE=\"RENDER_STATE\"/>\r\n"
+        "      <LuState NAME=\"ZENABLE\" API=\"D3D\" STATE=\"7\" VALUE=\"1\" "
+        "USAGE=\"RENDER_STATE\"/>\r\n"
         "     </LuRenderStateBlock>\r\n    </LuPass>\r\n   </LuDirectXEffect>\r\n"
         "   <LuOpenGLEffect NAME=\"T\" API=\"OpenGL\" ACTIVE_CAMERA=\"\">\r\n"
         "    <LuGLPass NAME=\"O\" API=\"OpenGL\" PASS_INDEX=\"0\" ENABLED=\"FALSE\"/>\r\n"
@@ -157,7 +159,8 @@ void WriteSeeds(const std::string &seedDir)
         " </LuRegistryBranch>\r\n</LUMORA>\r\n",
         "<LUMORA>\r\n <LuClipboardNode NAME=\"Clipboard\" API=\"\" XML_VERSION=\"Lumora 1.6\">"
         "<LuTextDataBlock TYPE=\"TEXT\"><![CDATA[x]]></LuTextDataBlock>\r\n"
-        "  <LuPlugInData NAME=\"D\" API=\"\" PLUGIN_GUID=\"{A1B2C3D4-E5F6-0718-293A-4B5C6D7E8F90}\"/>\r\n"
+        "  <LuPlugInData NAME=\"D\" API=\"\" "
+        "PLUGIN_GUID=\"{A1B2C3D4-E5F6-0718-293A-4B5C6D7E8F90}\"/>\r\n"
         "  <LuEffectGroup NAME=\"G\" API=\"\"/>\r\n"
         " </LuClipboardNode>\r\n</LUMORA>\r\n",
     };

@@ -11,6 +11,8 @@ struct LuCharRange
 
 // Character categories of Unicode 14.0.0 above U+007F: letters (L*), combining marks (M*) and
 // decimal digits (Nd), as sorted, non-overlapping ranges.
+// Five ranges to a line keep the generated table readable.
+// clang-format off
 const LuCharRange kRanges[] = {
     {0xAA, 0xAA, 1}, {0xB5, 0xB5, 1}, {0xBA, 0xBA, 1}, {0xC0, 0xD6, 1}, {0xD8, 0xF6, 1},
     {0xF8, 0x2C1, 1}, {0x2C6, 0x2D1, 1}, {0x2E0, 0x2E4, 1}, {0x2EC, 0x2EC, 1}, {0x2EE, 0x2EE, 1},
@@ -248,6 +250,7 @@ const LuCharRange kRanges[] = {
     {0x20000, 0x2A6DF, 1}, {0x2A700, 0x2B738, 1}, {0x2B740, 0x2B81D, 1}, {0x2B820, 0x2CEA1, 1},
     {0x2CEB0, 0x2EBE0, 1}, {0x2F800, 0x2FA1D, 1}, {0x30000, 0x3134A, 1}, {0xE0100, 0xE01EF, 2},
 };
+// clang-format on
 
 int Kind(uint32_t c)
 {
