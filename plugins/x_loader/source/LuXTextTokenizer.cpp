@@ -95,7 +95,8 @@ bool LuXTextTokenizer::Next(LuXToken &token)
     default:
         break;
     }
-    if (IsDigit(c) || ((c == '-' || c == '+' || c == '.') && (IsDigit(next) || next == '.')))
+    const bool signedNumber = (c == '-' || c == '+') && (IsDigit(next) || next == '.');
+    if (IsDigit(c) || signedNumber || (c == '.' && IsDigit(next)))
         return ReadNumber(token);
     if (c == '.') {
         // The "[...]" of an open template.
