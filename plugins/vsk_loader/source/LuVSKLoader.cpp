@@ -95,6 +95,8 @@ bool Fill(const unsigned char *data, size_t size, LuMeshModel *model, std::ostre
     unsigned int *indices = model->GetIndices();
     for (size_t i = 0; i < corners.size(); ++i)
         indices[i] = corners[i];
+    if (!model->ValidateIndices())
+        return false;
     model->SetBoundBoxDirty(true);
     model->SetCentroidDirty(true);
     return true;
