@@ -561,6 +561,10 @@ bool LuDx9Device::PrepareDraw(bool indexed)
         {DIRTY_STENCIL, &LuDx9Device::ApplyStencil},
         {DIRTY_COLORMASK, &LuDx9Device::ApplyColorMask},
     };
+    if (!(m_dirty & DIRTY_FRAMEBUFFER)) {
+        // Making the target current may have bound the target's own framebuffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
+    }
     uint32_t applied = 0;
     for (const auto &step : kStateSteps) {
         if (m_dirty & step.flag) {
@@ -605,8 +609,12 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         !(m_depthStencil->Image()->Format().flags & LU_DX9_FMT_STENCIL)) {
         return LU_D3DERR_INVALIDCALL;
     }
-    if (m_lost || m_needsReset) {
+    if (DrawsNothing()) {
         return LU_D3D_OK;
+    }
+    if (m_handedBack) {
+        // The first call of a frame, before BeginScene: others drew since the last Present.
+        SyncGlobalGLState();
     }
     // Clearing may come before the scene starts, after whoever shares the context bound its
     // own framebuffer: bind ours whatever the cache says.
@@ -731,7 +739,7 @@ LuHResult LuDx9Device::DrawPrimitive(LuD3DPrimitiveType type, uint32_t startVert
     if (LuFailed(hr)) {
         return hr;
     }
-    if (primitiveCount == 0 || m_lost || m_needsReset) {
+    if (primitiveCount == 0 || DrawsNothing()) {
         return LU_D3D_OK;
     }
     if (!StreamsHold(startVertex, int64_t(startVertex) + vertexCount - 1) || !PrepareDraw(false)) {
@@ -758,7 +766,7 @@ LuHResult LuDx9Device::DrawIndexedPrimitive(LuD3DPrimitiveType type, int32_t bas
     if (uint64_t(startIndex) + indexCount > m_indices->IndexCount()) {
         return LU_D3DERR_INVALIDCALL;
     }
-    if (primitiveCount == 0 || m_lost || m_needsReset) {
+    if (primitiveCount == 0 || DrawsNothing()) {
         return LU_D3D_OK;
     }
     // The vertices the indices reach must exist: checked against the bounds of the whole
@@ -820,7 +828,7 @@ LuHResult LuDx9Device::DrawPrimitiveUP(LuD3DPrimitiveType type, uint32_t primiti
     // Direct3D leaves stream 0 unset after a draw from user memory.
     LuDx9Assign(m_streams[0].buffer, static_cast<LuDx9VertexBuffer *>(nullptr));
     m_streams[0].offset = m_streams[0].stride = 0;
-    if (primitiveCount == 0 || m_lost || m_needsReset) {
+    if (primitiveCount == 0 || DrawsNothing()) {
         return LU_D3D_OK;
     }
     if (!PrepareDraw(false)) {
@@ -864,7 +872,7 @@ LuHResult LuDx9Device::DrawIndexedPrimitiveUP(LuD3DPrimitiveType type, uint32_t 
     LuDx9Assign(m_streams[0].buffer, static_cast<LuDx9VertexBuffer *>(nullptr));
     m_streams[0].offset = m_streams[0].stride = 0;
     LuDx9Assign(m_indices, static_cast<LuDx9IndexBuffer *>(nullptr));
-    if (primitiveCount == 0 || m_lost || m_needsReset) {
+    if (primitiveCount == 0 || DrawsNothing()) {
         return LU_D3D_OK;
     }
     if (!PrepareDraw(false)) {

@@ -1,5 +1,6 @@
 #include "LuDx9ShaderProgram.h"
 
+#include <algorithm>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <utility>
@@ -137,13 +138,14 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
             const GLuint index = glGetUniformBlockIndex(program, s.code->blockName.c_str());
             if (index != GL_INVALID_INDEX) {
                 glUniformBlockBinding(program, index, s.binding);
-                GLuint buffer = 0;
-                glGenBuffers(1, &buffer);
-                s.buffer.Reset(buffer);
-                glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-                glBufferData(GL_UNIFORM_BUFFER, s.code->blockSize, nullptr, GL_DYNAMIC_DRAW);
-                glBindBuffer(GL_UNIFORM_BUFFER, 0);
+                // The buffer starts as the staged copy says, so that an upload may skip
+                // values the copy already holds.
                 s.staged.assign(s.code->blockSize, 0xFF);
+                GLuint buffer = 0;
+                glCreateBuffers(1, &buffer);
+                s.buffer.Reset(buffer);
+                glNamedBufferData(buffer, s.code->blockSize, s.staged.data(), GL_DYNAMIC_DRAW);
+                p->GroupCopies(s);
             }
         }
     }
@@ -162,55 +164,111 @@ int LuDx9ShaderProgram::AttributeLocation(int usage, int usageIndex) const
     return -1;
 }
 
+void LuDx9ShaderProgram::GroupCopies(Stage &s)
+{
+    static const unsigned kRegisters[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
+                                           LU_DX9_FLOAT_REGISTERS};
+    s.copies.clear();
+    for (const LuDx9UniformCopy &cp : s.code->copies) {
+        // Outside the register file: nothing the device could have written.
+        if (cp.set < 3 && cp.reg < kRegisters[cp.set] && cp.offset + 4u <= s.code->blockSize)
+            s.copies.push_back(cp);
+    }
+    std::stable_sort(s.copies.begin(), s.copies.end(),
+                     [](const LuDx9UniformCopy &a, const LuDx9UniformCopy &b) {
+                         return a.set != b.set ? a.set < b.set : a.reg < b.reg;
+                     });
+    s.registers.clear();
+    for (uint32_t i = 0; i < s.copies.size(); ++i) {
+        const LuDx9UniformCopy &cp = s.copies[i];
+        if (s.registers.empty() || s.registers.back().set != cp.set ||
+            s.registers.back().reg != cp.reg) {
+            RegisterCopies group;
+            group.set = cp.set;
+            group.reg = cp.reg;
+            group.first = i;
+            s.registers.push_back(group);
+        }
+        ++s.registers.back().count;
+    }
+}
+
+namespace {
+
+// The stamp of a register (the generation of its last write), or ~0 (always changed) when
+// the view keeps no stamps.
+uint64_t RegisterStamp(const LuDx9RegisterView &file, unsigned set, unsigned reg)
+{
+    const uint64_t *stamps = set == LU_DX9_RS_FLOAT4 ? file.floatStamps
+                             : set == LU_DX9_RS_INT4 ? file.intStamps
+                                                     : file.boolStamps;
+    return stamps ? stamps[reg] : ~0ull;
+}
+
+// The block's 4 bytes of one copy from the register files.
+uint32_t CopyBits(const LuDx9UniformCopy &cp, const LuDx9RegisterView &file)
+{
+    float fv = 0;
+    int iv = 0;
+    if (cp.set == LU_DX9_RS_FLOAT4) {
+        fv = file.floats[cp.reg * 4u + cp.comp];
+        iv = static_cast<int>(fv);
+    } else if (cp.set == LU_DX9_RS_INT4) {
+        iv = file.ints[cp.reg * 4u + cp.comp];
+        fv = static_cast<float>(iv);
+    } else {
+        iv = file.bools[cp.reg];
+        fv = static_cast<float>(iv);
+    }
+    uint32_t bits;
+    switch (cp.kind) {
+    case LuDx9UniformCopy::LU_COPY_FLOAT:
+        memcpy(&bits, &fv, 4);
+        break;
+    case LuDx9UniformCopy::LU_COPY_BOOL:
+        bits = (cp.set == LU_DX9_RS_FLOAT4 ? fv != 0.0f : iv != 0) ? 1u : 0u;
+        break;
+    default:
+        bits = static_cast<uint32_t>(iv);
+        break;
+    }
+    return bits;
+}
+
+} // namespace
+
 void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
 {
     if (!s.code || !file.floats || !file.ints || !file.bools)
         return;
     if (file.generation != 0 && s.lastFile == file.floats && s.lastGeneration == file.generation)
         return;
+    // Registers written after `since` are sent; everything when the files are new to this
+    // stage, carry no generation, or were all rewritten since.
+    const bool everything =
+        file.generation == 0 || s.lastFile != file.floats || file.allChanged > s.lastGeneration;
+    const uint64_t since = everything ? 0 : s.lastGeneration;
     s.lastFile = file.floats;
     s.lastGeneration = file.generation;
     const LuDx9ShaderCode &c = *s.code;
     if (s.buffer) {
-        std::vector<uint8_t> block(c.blockSize, 0);
-        static const unsigned kRegisters[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
-                                               LU_DX9_FLOAT_REGISTERS};
-        for (const LuDx9UniformCopy &cp : c.copies) {
-            if (cp.reg >= kRegisters[cp.set])
-                continue; // outside the register file: nothing the device could have written
-            float fv = 0;
-            int iv = 0;
-            if (cp.set == LU_DX9_RS_FLOAT4) {
-                fv = file.floats[cp.reg * 4u + cp.comp];
-                iv = static_cast<int>(fv);
-            } else if (cp.set == LU_DX9_RS_INT4) {
-                iv = file.ints[cp.reg * 4u + cp.comp];
-                fv = static_cast<float>(iv);
-            } else {
-                iv = file.bools[cp.reg];
-                fv = static_cast<float>(iv);
+        uint32_t low = ~0u, high = 0;
+        for (const RegisterCopies &group : s.registers) {
+            if (!everything && RegisterStamp(file, group.set, group.reg) <= since)
+                continue;
+            for (uint32_t i = group.first; i < group.first + group.count; ++i) {
+                const LuDx9UniformCopy &cp = s.copies[i];
+                const uint32_t bits = CopyBits(cp, file);
+                if (memcmp(&s.staged[cp.offset], &bits, 4) != 0) {
+                    memcpy(&s.staged[cp.offset], &bits, 4);
+                    low = std::min(low, cp.offset);
+                    high = std::max(high, cp.offset + 4u);
+                }
             }
-            uint32_t bits;
-            switch (cp.kind) {
-            case LuDx9UniformCopy::LU_COPY_FLOAT:
-                memcpy(&bits, &fv, 4);
-                break;
-            case LuDx9UniformCopy::LU_COPY_BOOL:
-                bits = (cp.set == LU_DX9_RS_FLOAT4 ? fv != 0.0f : iv != 0) ? 1u : 0u;
-                break;
-            default:
-                bits = static_cast<uint32_t>(iv);
-                break;
-            }
-            memcpy(&block[cp.offset], &bits, 4);
         }
-        if (block != s.staged) {
-            s.staged = block;
-            glBindBuffer(GL_UNIFORM_BUFFER, s.buffer.Get());
-            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(block.size()),
-                            block.data());
-            glBindBuffer(GL_UNIFORM_BUFFER, 0);
-        }
+        if (low < high)
+            glNamedBufferSubData(s.buffer.Get(), static_cast<GLintptr>(low),
+                                 static_cast<GLsizeiptr>(high - low), &s.staged[low]);
     }
     for (size_t k = 0; k < c.ranges.size(); ++k) {
         const LuDx9UniformRange &r = c.ranges[k];
@@ -220,6 +278,11 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
         static const unsigned kFiles[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
                                            LU_DX9_FLOAT_REGISTERS};
         if (static_cast<unsigned>(r.reg) + r.count > kFiles[r.set])
+            continue;
+        bool changed = everything;
+        for (unsigned e = 0; !changed && e < r.count; ++e)
+            changed = RegisterStamp(file, r.set, r.reg + e) > since;
+        if (!changed)
             continue;
         const GLint at = loc + r.firstElement;
         std::vector<float> f;
@@ -255,11 +318,24 @@ void LuDx9ShaderProgram::SetAlphaTest(int function, unsigned reference)
         m_alphaLocations[0] = glGetUniformLocation(m_program.Get(), "lu_alpha_func");
         m_alphaLocations[1] = glGetUniformLocation(m_program.Get(), "lu_alpha_ref");
     }
-    if (m_alphaLocations[0] >= 0)
+    const int ref = static_cast<int>(reference & 0xFF);
+    if (m_alphaLocations[0] >= 0 && m_alphaSent[0] != function) {
         glProgramUniform1i(m_program.Get(), m_alphaLocations[0], function);
-    if (m_alphaLocations[1] >= 0)
-        glProgramUniform1f(m_program.Get(), m_alphaLocations[1],
-                           static_cast<float>(reference & 0xFF));
+        m_alphaSent[0] = function;
+    }
+    if (m_alphaLocations[1] >= 0 && m_alphaSent[1] != ref) {
+        glProgramUniform1f(m_program.Get(), m_alphaLocations[1], static_cast<float>(ref));
+        m_alphaSent[1] = ref;
+    }
+}
+
+void LuDx9ShaderProgram::AbandonGL()
+{
+    m_program.Release();
+    for (LuDx9GLShader &shader : m_shaders)
+        shader.Release();
+    for (Stage &s : m_stages)
+        s.buffer.Release();
 }
 
 void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,
@@ -272,10 +348,21 @@ void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,
 void LuDx9ShaderProgram::Use(const LuDx9RegisterView &vertexRegisters,
                              const LuDx9RegisterView &pixelRegisters)
 {
+    Bind();
+    UploadRegisters(vertexRegisters, pixelRegisters);
+}
+
+void LuDx9ShaderProgram::Bind()
+{
     glUseProgram(m_program.Get());
     for (Stage &s : m_stages)
         if (s.buffer)
             glBindBufferBase(GL_UNIFORM_BUFFER, s.binding, s.buffer.Get());
+}
+
+void LuDx9ShaderProgram::UploadRegisters(const LuDx9RegisterView &vertexRegisters,
+                                         const LuDx9RegisterView &pixelRegisters)
+{
     Upload(m_stages[0], vertexRegisters);
     Upload(m_stages[1], pixelRegisters);
 }

@@ -43,27 +43,49 @@ public:
     // Binds the program and its uniform blocks, and uploads the registers each stage reads
     // (a stage whose registers did not change since the last upload is skipped).
     void Use(const LuDx9RegisterView &vertexRegisters, const LuDx9RegisterView &pixelRegisters);
+    // The two halves of Use, for a caller that knows the program is still bound: Bind makes
+    // the program and its uniform blocks current; UploadRegisters sends what changed, with one
+    // buffer update per stage covering only the bytes that changed.
+    void Bind();
+    void UploadRegisters(const LuDx9RegisterView &vertexRegisters,
+                         const LuDx9RegisterView &pixelRegisters);
     // Direct3D's alpha test after the pixel stage: function as D3DCMP (1 NEVER to 8 ALWAYS;
-    // ALWAYS turns it off), reference 0..255.
+    // ALWAYS turns it off), reference 0..255. Sent to GL only when it changed.
     void SetAlphaTest(int function, unsigned reference);
+    // Gives up every GL name without deleting it (the context is gone); the object can only
+    // be destroyed afterwards.
+    void AbandonGL();
     void Use(const LuDx9RegisterFile *vertexRegisters, const LuDx9RegisterFile *pixelRegisters);
 
 private:
+    // The block copies that read one register, in the copy list sorted by register.
+    struct RegisterCopies
+    {
+        uint8_t set = LU_DX9_RS_FLOAT4;
+        uint16_t reg = 0;
+        uint32_t first = 0; // index in Stage::copies
+        uint32_t count = 0;
+    };
     struct Stage
     {
         std::shared_ptr<const LuDx9ShaderCode> code;
         LuDx9GLBuffer buffer; // uniform block buffer
         unsigned binding = 0;
-        std::vector<uint8_t> staged;
+        std::vector<uint8_t> staged;          // what the buffer holds
+        std::vector<LuDx9UniformCopy> copies; // the code's copies inside the register files
+        std::vector<RegisterCopies> registers;
         std::vector<int> rangeLocations;
         const float *lastFile = nullptr;
         uint64_t lastGeneration = 0;
     };
     LuDx9ShaderProgram() = default;
     void Upload(Stage &s, const LuDx9RegisterView &file);
+    // Fills the stage's copy list and per-register groups from its code.
+    static void GroupCopies(Stage &s);
 
     LuDx9GLProgram m_program;
     int m_alphaLocations[2] = {-2, -2}; // -2: not looked up yet
+    int m_alphaSent[2] = {-1, -1};      // function and reference last sent (-1: none)
     std::vector<LuDx9GLShader> m_shaders;
     std::vector<Attribute> m_attributes;
     Stage m_stages[2];
