@@ -655,6 +655,18 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         area.right = std::min(area.right, m_scissor.right);
         area.bottom = std::min(area.bottom, m_scissor.bottom);
     }
+    const LuD3DSurfaceDesc &target = m_renderTargets[0]->Desc();
+    if (count == 0 && area.left <= 0 && area.top <= 0 && area.right >= int32_t(target.Width) &&
+        area.bottom >= int32_t(target.Height)) {
+        // The whole target: a clear without scissoring is the driver's fast path.
+        glDisable(GL_SCISSOR_TEST);
+        glClear(mask);
+        m_dirty |= DIRTY_SCISSOR | DIRTY_COLORMASK | DIRTY_DEPTH | DIRTY_STENCIL;
+        if (flags & LU_D3DCLEAR_TARGET) {
+            MarkTargetsRendered();
+        }
+        return LU_D3D_OK;
+    }
     glEnable(GL_SCISSOR_TEST);
     const uint32_t areas = count ? count : 1;
     for (uint32_t i = 0; i < areas; ++i) {

@@ -174,6 +174,14 @@ bool LuDx9Device::ApplyShaderProgram()
     if (!program) {
         return false;
     }
+    // The alpha test picks which of the pair's programs runs, so it comes before the binding.
+    const uint32_t alphaFunc = m_renderStates[LU_D3DRS_ALPHATESTENABLE]
+                                   ? m_renderStates[LU_D3DRS_ALPHAFUNC]
+                                   : uint32_t(LU_D3DCMP_ALWAYS);
+    program->SetAlphaTest(alphaFunc >= LU_D3DCMP_NEVER && alphaFunc <= LU_D3DCMP_ALWAYS
+                              ? int(alphaFunc)
+                              : int(LU_D3DCMP_ALWAYS),
+                          m_renderStates[LU_D3DRS_ALPHAREF]);
     if (m_currentProgram != program->Program()) {
         program->Bind();
         m_currentProgram = program->Program();
@@ -185,13 +193,6 @@ bool LuDx9Device::ApplyShaderProgram()
         m_psConstantsF, m_psConstantsI, m_psConstantsB, m_psConstantGeneration,
         m_psStampsF,    m_psStampsI,    m_psStampsB,    m_psAllChanged};
     program->UploadRegisters(vsView, psView);
-    const uint32_t alphaFunc = m_renderStates[LU_D3DRS_ALPHATESTENABLE]
-                                   ? m_renderStates[LU_D3DRS_ALPHAFUNC]
-                                   : uint32_t(LU_D3DCMP_ALWAYS);
-    program->SetAlphaTest(alphaFunc >= LU_D3DCMP_NEVER && alphaFunc <= LU_D3DCMP_ALWAYS
-                              ? int(alphaFunc)
-                              : int(LU_D3DCMP_ALWAYS),
-                          m_renderStates[LU_D3DRS_ALPHAREF]);
     const GLuint name = program->Program();
     if (!m_vertexShader) {
         float worldView[16], wvp[16];

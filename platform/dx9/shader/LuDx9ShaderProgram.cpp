@@ -72,19 +72,10 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
                          std::string *log, const AttributeLocationFunction &attributeLocation)
 {
     std::unique_ptr<LuDx9ShaderProgram> p(new LuDx9ShaderProgram());
-    p->m_program.Reset(glCreateProgram());
-    const GLuint program = p->m_program.Get();
     const LuDx9ShaderCode *codes[2] = {vertex, pixel};
     for (int i = 0; i < 2; ++i) {
         if (!codes[i])
             continue;
-        LuDx9GLShader shader =
-            CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
-                         i == 0 ? codes[i]->glsl : WithAlphaTest(codes[i]->glsl), log);
-        if (!shader)
-            return nullptr;
-        glAttachShader(program, shader.Get());
-        p->m_shaders.push_back(std::move(shader));
         p->m_stages[i].code = std::make_shared<LuDx9ShaderCode>(*codes[i]);
         p->m_stages[i].binding = static_cast<unsigned>(i);
     }
@@ -95,14 +86,53 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
                                               : static_cast<int>(k);
             if (loc < 0)
                 continue; // fed by nothing: reads GL's constant attribute value
-            glBindAttribLocation(program, static_cast<GLuint>(loc), in.glslName.c_str());
             Attribute a;
             a.usage = in.usage;
             a.usageIndex = in.usageIndex;
             a.location = loc;
             p->m_attributes.push_back(a);
+            p->m_attributeNames.push_back(in.glslName);
         }
     }
+    if (!p->LinkVariant(0, log))
+        return nullptr;
+    for (Stage &s : p->m_stages) {
+        if (!s.code || s.code->blockSize == 0)
+            continue;
+        // The buffer starts as the staged copy says, so that an upload may skip values the
+        // copy already holds.
+        s.staged.assign(s.code->blockSize, 0xFF);
+        GLuint buffer = 0;
+        glCreateBuffers(1, &buffer);
+        s.buffer.Reset(buffer);
+        glNamedBufferData(buffer, s.code->blockSize, s.staged.data(), GL_STREAM_DRAW);
+        GroupCopies(s);
+    }
+    return p;
+}
+
+bool LuDx9ShaderProgram::LinkVariant(int index, std::string *log)
+{
+    Variant &v = m_variants[index];
+    v.program.Reset(glCreateProgram());
+    const GLuint program = v.program.Get();
+    for (int i = 0; i < 2; ++i) {
+        const Stage &s = m_stages[i];
+        if (!s.code)
+            continue;
+        const std::string &glsl = s.code->glsl;
+        LuDx9GLShader shader = CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
+                                            i == 1 && index == 1 ? WithAlphaTest(glsl) : glsl, log);
+        if (!shader) {
+            v.program.Reset();
+            return false;
+        }
+        glAttachShader(program, shader.Get());
+        v.shaders.push_back(std::move(shader));
+    }
+    for (size_t k = 0; k < m_attributes.size(); ++k)
+        glBindAttribLocation(program, static_cast<GLuint>(m_attributes[k].location),
+                             m_attributeNames[k].c_str());
     glLinkProgram(program);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -113,44 +143,40 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
         glGetProgramInfoLog(program, n, nullptr, &l[0]);
         if (log)
             *log += "link: " + l;
-        return nullptr;
+        v.shaders.clear();
+        v.program.Reset();
+        return false;
     }
-    glUseProgram(program);
     for (int i = 0; i < 2; ++i) {
-        Stage &s = p->m_stages[i];
+        const Stage &s = m_stages[i];
         if (!s.code)
             continue;
         const unsigned unitBase = i == 0 ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0;
         for (const LuDx9ShaderSampler &smp : s.code->samplers) {
             const GLint loc = glGetUniformLocation(program, smp.glslName.c_str());
             for (unsigned e = 0; loc >= 0 && e < smp.count; ++e)
-                glUniform1i(loc + static_cast<GLint>(e),
-                            static_cast<GLint>(unitBase + smp.reg + e));
+                glProgramUniform1i(program, loc + static_cast<GLint>(e),
+                                   static_cast<GLint>(unitBase + smp.reg + e));
         }
         // MojoShader's VPOS is (x, y * vposFlip.x + vposFlip.y); framebuffer row 0 holds the
         // image's top row, so no flip.
         const GLint flip = glGetUniformLocation(program, "vposFlip");
         if (flip >= 0)
-            glUniform2f(flip, 1.0f, 0.0f);
+            glProgramUniform2f(program, flip, 1.0f, 0.0f);
+        v.rangeLocations[i].clear();
         for (const LuDx9UniformRange &r : s.code->ranges)
-            s.rangeLocations.push_back(glGetUniformLocation(program, r.glslName.c_str()));
+            v.rangeLocations[i].push_back(glGetUniformLocation(program, r.glslName.c_str()));
         if (s.code->blockSize > 0) {
-            const GLuint index = glGetUniformBlockIndex(program, s.code->blockName.c_str());
-            if (index != GL_INVALID_INDEX) {
-                glUniformBlockBinding(program, index, s.binding);
-                // The buffer starts as the staged copy says, so that an upload may skip
-                // values the copy already holds.
-                s.staged.assign(s.code->blockSize, 0xFF);
-                GLuint buffer = 0;
-                glCreateBuffers(1, &buffer);
-                s.buffer.Reset(buffer);
-                glNamedBufferData(buffer, s.code->blockSize, s.staged.data(), GL_DYNAMIC_DRAW);
-                p->GroupCopies(s);
-            }
+            const GLuint block = glGetUniformBlockIndex(program, s.code->blockName.c_str());
+            if (block != GL_INVALID_INDEX)
+                glUniformBlockBinding(program, block, s.binding);
         }
     }
-    glUseProgram(0);
-    return p;
+    if (index == 1) {
+        v.alphaLocations[0] = glGetUniformLocation(program, "lu_alpha_func");
+        v.alphaLocations[1] = glGetUniformLocation(program, "lu_alpha_ref");
+    }
+    return true;
 }
 
 // The holders delete the uniform buffers, then the shaders, then the program.
@@ -272,7 +298,7 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
     }
     for (size_t k = 0; k < c.ranges.size(); ++k) {
         const LuDx9UniformRange &r = c.ranges[k];
-        const GLint loc = s.rangeLocations[k];
+        const GLint loc = m_variants[m_active].rangeLocations[&s - m_stages][k];
         if (loc < 0)
             continue;
         static const unsigned kFiles[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
@@ -314,26 +340,43 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
 
 void LuDx9ShaderProgram::SetAlphaTest(int function, unsigned reference)
 {
-    if (m_alphaLocations[0] == -2) {
-        m_alphaLocations[0] = glGetUniformLocation(m_program.Get(), "lu_alpha_func");
-        m_alphaLocations[1] = glGetUniformLocation(m_program.Get(), "lu_alpha_ref");
+    // ALWAYS needs no test: the program without one runs (a discard in a pixel stage costs
+    // even when it never happens). The program with the test is linked when first needed.
+    int want = function == 8 ? 0 : 1;
+    if (want == 1 && !m_variants[1].program && !m_variants[1].failed) {
+        std::string log;
+        m_variants[1].failed = !LinkVariant(1, &log);
     }
+    if (want == 1 && m_variants[1].failed)
+        want = 0;
+    if (want != m_active) {
+        m_active = want;
+        // The other program's range uniforms hold older values: send them all again.
+        for (Stage &s : m_stages)
+            s.lastFile = nullptr;
+    }
+    if (m_active == 0)
+        return;
+    Variant &v = m_variants[1];
+    const GLuint program = v.program.Get();
     const int ref = static_cast<int>(reference & 0xFF);
-    if (m_alphaLocations[0] >= 0 && m_alphaSent[0] != function) {
-        glProgramUniform1i(m_program.Get(), m_alphaLocations[0], function);
-        m_alphaSent[0] = function;
+    if (v.alphaLocations[0] >= 0 && v.alphaSent[0] != function) {
+        glProgramUniform1i(program, v.alphaLocations[0], function);
+        v.alphaSent[0] = function;
     }
-    if (m_alphaLocations[1] >= 0 && m_alphaSent[1] != ref) {
-        glProgramUniform1f(m_program.Get(), m_alphaLocations[1], static_cast<float>(ref));
-        m_alphaSent[1] = ref;
+    if (v.alphaLocations[1] >= 0 && v.alphaSent[1] != ref) {
+        glProgramUniform1f(program, v.alphaLocations[1], static_cast<float>(ref));
+        v.alphaSent[1] = ref;
     }
 }
 
 void LuDx9ShaderProgram::AbandonGL()
 {
-    m_program.Release();
-    for (LuDx9GLShader &shader : m_shaders)
-        shader.Release();
+    for (Variant &v : m_variants) {
+        v.program.Release();
+        for (LuDx9GLShader &shader : v.shaders)
+            shader.Release();
+    }
     for (Stage &s : m_stages)
         s.buffer.Release();
 }
@@ -354,7 +397,7 @@ void LuDx9ShaderProgram::Use(const LuDx9RegisterView &vertexRegisters,
 
 void LuDx9ShaderProgram::Bind()
 {
-    glUseProgram(m_program.Get());
+    glUseProgram(Program());
     for (Stage &s : m_stages)
         if (s.buffer)
             glBindBufferBase(GL_UNIFORM_BUFFER, s.binding, s.buffer.Get());

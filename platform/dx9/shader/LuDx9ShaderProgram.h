@@ -34,7 +34,9 @@ public:
     LuDx9ShaderProgram(const LuDx9ShaderProgram &) = delete;
     LuDx9ShaderProgram &operator=(const LuDx9ShaderProgram &) = delete;
 
-    unsigned Program() const { return m_program.Get(); }
+    // The GL program in use: the one with Direct3D's alpha test after the pixel stage while a
+    // test other than ALWAYS is set, the one without otherwise.
+    unsigned Program() const { return m_variants[m_active].program.Get(); }
     // The vertex inputs the vertex stage reads, keyed by usage and usage index.
     const std::vector<Attribute> &Attributes() const { return m_attributes; }
     // Location of the input with this usage and index; -1 when the vertex stage has none.
@@ -50,7 +52,8 @@ public:
     void UploadRegisters(const LuDx9RegisterView &vertexRegisters,
                          const LuDx9RegisterView &pixelRegisters);
     // Direct3D's alpha test after the pixel stage: function as D3DCMP (1 NEVER to 8 ALWAYS;
-    // ALWAYS turns it off), reference 0..255. Sent to GL only when it changed.
+    // ALWAYS turns it off), reference 0..255. Sent to GL only when it changed. May change
+    // Program(): call it before Bind.
     void SetAlphaTest(int function, unsigned reference);
     // Gives up every GL name without deleting it (the context is gone); the object can only
     // be destroyed afterwards.
@@ -74,19 +77,29 @@ private:
         std::vector<uint8_t> staged;          // what the buffer holds
         std::vector<LuDx9UniformCopy> copies; // the code's copies inside the register files
         std::vector<RegisterCopies> registers;
-        std::vector<int> rangeLocations;
         const float *lastFile = nullptr;
         uint64_t lastGeneration = 0;
     };
+    // One linked GL program: 0 without the alpha test, 1 with it.
+    struct Variant
+    {
+        LuDx9GLProgram program;
+        std::vector<LuDx9GLShader> shaders;
+        std::vector<int> rangeLocations[2]; // per stage, for the code's ranges
+        int alphaLocations[2] = {-1, -1};
+        int alphaSent[2] = {-1, -1}; // function and reference last sent (-1: none)
+        bool failed = false;
+    };
     LuDx9ShaderProgram() = default;
+    // Compiles and links variant index of the stages; false (log extended) on failure.
+    bool LinkVariant(int index, std::string *log);
     void Upload(Stage &s, const LuDx9RegisterView &file);
     // Fills the stage's copy list and per-register groups from its code.
     static void GroupCopies(Stage &s);
 
-    LuDx9GLProgram m_program;
-    int m_alphaLocations[2] = {-2, -2}; // -2: not looked up yet
-    int m_alphaSent[2] = {-1, -1};      // function and reference last sent (-1: none)
-    std::vector<LuDx9GLShader> m_shaders;
+    Variant m_variants[2];
+    int m_active = 0;
     std::vector<Attribute> m_attributes;
+    std::vector<std::string> m_attributeNames; // the vertex stage's names of m_attributes
     Stage m_stages[2];
 };
