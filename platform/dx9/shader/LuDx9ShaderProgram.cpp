@@ -97,7 +97,7 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
     if (!p->LinkVariant(0, log))
         return nullptr;
     for (Stage &s : p->m_stages) {
-        if (!s.code || s.code->blockSize == 0)
+        if (!s.code || s.code->blockSize == 0 || !s.blockUsed)
             continue;
         // The buffer starts as the staged copy says, so that an upload may skip values the
         // copy already holds.
@@ -168,8 +168,10 @@ bool LuDx9ShaderProgram::LinkVariant(int index, std::string *log)
             v.rangeLocations[i].push_back(glGetUniformLocation(program, r.glslName.c_str()));
         if (s.code->blockSize > 0) {
             const GLuint block = glGetUniformBlockIndex(program, s.code->blockName.c_str());
-            if (block != GL_INVALID_INDEX)
+            if (block != GL_INVALID_INDEX) {
                 glUniformBlockBinding(program, block, s.binding);
+                m_stages[i].blockUsed = true;
+            }
         }
     }
     if (index == 1) {

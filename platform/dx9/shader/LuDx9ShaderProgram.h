@@ -74,6 +74,7 @@ private:
         std::shared_ptr<const LuDx9ShaderCode> code;
         LuDx9GLBuffer buffer; // uniform block buffer
         unsigned binding = 0;
+        bool blockUsed = false;               // the linked program reads the uniform block
         std::vector<uint8_t> staged;          // what the buffer holds
         std::vector<LuDx9UniformCopy> copies; // the code's copies inside the register files
         std::vector<RegisterCopies> registers;
