@@ -3,6 +3,7 @@
 
 #include "LuDx9Buffer.h"
 #include "LuDx9Caps.h"
+#include "LuDx9ContextSwitches.h"
 #include "LuDx9FormatTable.h"
 #include "LuDx9Image.h"
 #include "LuDx9ShaderObjects.h"
@@ -168,8 +169,10 @@ bool LuDx9Device::MakeTargetCurrent()
 {
     if (!m_target->MakeCurrent()) {
         m_lost = true;
+        m_switchesSeen = ~0ull;
         return false;
     }
+    m_switchesSeen = LuDx9ContextSwitchCount();
     const uint64_t generation = m_target->ContextGeneration();
     if (generation != m_contextGeneration) {
         // A new context: the names we hold belong to the old one (or, worse, name other
@@ -179,6 +182,21 @@ bool LuDx9Device::MakeTargetCurrent()
         m_needsReset = true;
     }
     return true;
+}
+
+bool LuDx9Device::DrawsNothing()
+{
+    if (m_inScene && m_switchesSeen == LuDx9ContextSwitchCount()) {
+        return m_lost || m_needsReset;
+    }
+    if (!MakeTargetCurrent() || m_lost || m_needsReset) {
+        return true;
+    }
+    if (!(m_dirty & DIRTY_FRAMEBUFFER)) {
+        // Making the target current may have bound the target's own framebuffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
+    }
+    return false;
 }
 
 void LuDx9Device::AbandonGL()

@@ -207,8 +207,11 @@ private:
     // with the old context) and the device needs a Reset.
     bool MakeTargetCurrent();
     // True when a draw or clear has nothing to do because the device is lost or not reset;
-    // otherwise the target's context is current.
-    bool DrawsNothing() { return !MakeTargetCurrent() || m_lost || m_needsReset; }
+    // otherwise the target's context is current. Inside a scene the target is asked again only
+    // when the layer switched contexts since it was last made current: a draw must not pay
+    // for asking EGL (what the frame's own code does to the context in between is its
+    // business; every other entry point asks the target).
+    bool DrawsNothing();
     // Forgets every GL name of the device and its resources without deleting any.
     void AbandonGL();
     // Makes the GL objects again after AbandonGL: the device's own, then each resource's
@@ -286,6 +289,7 @@ private:
     uint64_t m_contextGeneration = 0; // the target's generation the GL objects belong to
     bool m_glAbandoned = false;       // GL objects given up, waiting for Reset to remake them
     bool m_handedBack = false;        // others may have changed GL state since the last Present
+    uint64_t m_switchesSeen = ~0ull;  // the layer's context switch count when last made current
     bool m_inScene = false;
     LuDx9Resource *m_resources = nullptr; // registered resources, a linked list
 

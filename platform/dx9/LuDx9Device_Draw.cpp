@@ -561,10 +561,6 @@ bool LuDx9Device::PrepareDraw(bool indexed)
         {DIRTY_STENCIL, &LuDx9Device::ApplyStencil},
         {DIRTY_COLORMASK, &LuDx9Device::ApplyColorMask},
     };
-    if (!(m_dirty & DIRTY_FRAMEBUFFER)) {
-        // Making the target current may have bound the target's own framebuffer.
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
-    }
     uint32_t applied = 0;
     for (const auto &step : kStateSteps) {
         if (m_dirty & step.flag) {

@@ -1,5 +1,7 @@
 #include "LuDx9EglTarget.h"
 
+#include "LuDx9ContextSwitches.h"
+
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
@@ -140,6 +142,7 @@ bool LuDx9EglTarget::MakeCurrent()
     if (eglGetCurrentContext() == context) {
         return true;
     }
+    LuDx9NoteContextSwitch();
     return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
 }
 

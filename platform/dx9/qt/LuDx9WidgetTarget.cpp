@@ -1,5 +1,6 @@
 #include "LuDx9WidgetTarget.h"
 
+#include "LuDx9ContextSwitches.h"
 #include "LuDx9EglCurrent.h"
 
 #include <QOpenGLContext>
@@ -42,6 +43,7 @@ bool LuDx9WidgetTarget::MakeCurrent()
             return true;
         }
     }
+    LuDx9NoteContextSwitch();
     makeCurrent();
     return true;
 }
