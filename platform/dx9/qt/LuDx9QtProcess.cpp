@@ -19,6 +19,7 @@ bool LuDx9PrepareQtProcess()
     format.setVersion(4, 5);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setOption(QSurfaceFormat::DeprecatedFunctions);
+    // QPainter's clipping on a GL widget needs a stencil buffer.
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
     QSurfaceFormat::setDefaultFormat(format);

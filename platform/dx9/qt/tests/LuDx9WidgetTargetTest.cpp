@@ -387,6 +387,27 @@ TEST_F(LuDx9WidgetTargetTest, ShadedQuadWithOverlaySurvivesAMoveToAnotherWindow)
         ExpectPicture(Screenshot(first, "LuDx9WidgetTarget_first_window.png"));
     }
 
+    // An EGL surfaceless context made while the view's context is current (as a plug-in may
+    // when it starts): made, used and gone, and Qt goes on drawing afterwards.
+    view->makeCurrent();
+    {
+        LuDx9EglTarget late;
+        ASSERT_TRUE(late.Create(8, 8, &error)) << error;
+        LuDx9Device *lateDevice = nullptr;
+        LuD3DPresentParameters lateParameters = parameters;
+        ASSERT_EQ(d3d->CreateDevice(0, LU_D3DDEVTYPE_HAL, &late,
+                                    LU_D3DCREATE_HARDWARE_VERTEXPROCESSING, &lateParameters,
+                                    &lateDevice),
+                  LU_D3D_OK);
+        EXPECT_EQ(lateDevice->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0),
+                  LU_D3D_OK);
+        EXPECT_EQ(lateDevice->Present(nullptr, nullptr, nullptr, nullptr), LU_D3D_OK);
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(late.ReadPresented(pixels));
+        EXPECT_EQ(pixels[0], 0xFF00FF00u);
+        EXPECT_EQ(lateDevice->Release(), 0u);
+    }
+
     // Into the other top-level window, of another size: the view resets its device for it.
     const int resetsBefore = view->m_resets;
     secondLayout->addWidget(view);
