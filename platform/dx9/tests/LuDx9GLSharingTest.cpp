@@ -502,3 +502,54 @@ TEST_F(LuDx9GLSharingTest, ReplacedContextIsReportedAndResetRebuildsManagedObjec
     surface->Release();
     renderTarget->Release();
 }
+
+namespace {
+
+// The fixture's EGL target with the opaque-alpha choice of another kind of target.
+class LuDx9AlphaChoiceTarget final : public ILuDx9Target
+{
+public:
+    LuDx9AlphaChoiceTarget(ILuDx9Target &inner, bool opaque)
+        : m_inner(inner)
+        , m_opaque(opaque)
+    {}
+    bool MakeCurrent() override { return m_inner.MakeCurrent(); }
+    unsigned int DefaultFramebuffer() override { return m_inner.DefaultFramebuffer(); }
+    void GetSize(int &width, int &height) override { m_inner.GetSize(width, height); }
+    bool SwapBuffers(int interval) override { return m_inner.SwapBuffers(interval); }
+    uint64_t ContextGeneration() override { return m_inner.ContextGeneration(); }
+    bool NeedsOpaqueAlpha() override { return m_opaque; }
+
+private:
+    ILuDx9Target &m_inner;
+    bool m_opaque;
+};
+
+} // namespace
+
+TEST_F(LuDx9GLSharingTest, OpaqueAlphaOfAnXBackBufferIsTheTargetsChoice)
+{
+    const struct
+    {
+        bool opaque;
+        uint32_t shown;
+    } kCases[] = {{true, 0xFFFF8000}, {false, 0x00FF8000}};
+    for (const auto &entry : kCases) {
+        SCOPED_TRACE(entry.opaque ? "a target that needs opaque alpha"
+                                  : "a target composed without alpha");
+        LuDx9AlphaChoiceTarget target(m_target, entry.opaque);
+        LuD3DPresentParameters parameters = m_parameters;
+        parameters.BackBufferFormat = LU_D3DFMT_X8R8G8B8;
+        LuDx9Device *device = nullptr;
+        ASSERT_EQ(m_d3d->CreateDevice(0, LU_D3DDEVTYPE_HAL, &target,
+                                      LU_D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
+                  LU_D3D_OK);
+        // The X channel keeps what the clear wrote: 0.
+        ASSERT_EQ(device->Clear(0, nullptr, LU_D3DCLEAR_TARGET, 0x00FF8000, 1.0f, 0), LU_D3D_OK);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), LU_D3D_OK);
+        std::vector<uint32_t> shown;
+        ASSERT_TRUE(m_target.ReadPresented(shown));
+        EXPECT_COLOR(shown[0], entry.shown);
+        EXPECT_EQ(device->Release(), 0u);
+    }
+}
