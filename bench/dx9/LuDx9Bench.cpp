@@ -2,7 +2,10 @@
 // transform per draw, depth buffer, back buffer and present copy) on EGL surfaceless contexts:
 // - a frame of 100 draws of a 10,000-triangle mesh, where the GPU work dominates;
 // - a frame of 1,000 draws of a 2-triangle quad covering 16 x 16 pixels, where what shows is the
-//   cost of each call through the layer.
+//   cost of each call through the layer;
+// - a frame of 400 draws of that quad with an HLSL vertex and pixel shader whose matrix and two
+//   vectors are set for every draw through the shader's constant table, beside the same draws
+//   with glUniform* in plain GL: the cost of per-draw constants.
 // Every call's result is checked and every frame ends with one pixel read back from the
 // presented image and compared with the mesh colour, so a call that fails (and draws nothing)
 // stops the benchmark with an error instead of timing as fast.
@@ -11,6 +14,8 @@
 #include "LuDx9Device.h"
 #include "LuDx9EglTarget.h"
 #include "LuDx9GLName.h"
+#include "LuDx9HlslCompiler.h"
+#include "LuDx9ShaderObjects.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <epoxy/gl.h>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +82,52 @@ Mesh MakeGrid(int columns, int rows, float extent)
 Mesh MakeMesh(int kind)
 {
     return kind == LU_BENCH_MESH_QUAD ? MakeGrid(1, 1, 16.0f / kSize) : MakeGrid(100, 50, 1.0f);
+}
+
+// How the draws get their transform, the third benchmark argument.
+enum ConstantsKindType {
+    LU_BENCH_FIXED_FUNCTION = 0,   // SetTransform(WORLD) and the fixed function (one uniform in GL)
+    LU_BENCH_SHADER_CONSTANTS = 1, // a matrix and two vectors per draw for an HLSL shader pair
+};
+
+// The shader pair of the constants case: the vertex colour times Tint, moved by Offset. Every
+// draw sets all three to new values that leave the picture as it is (Offset.z and Tint.a
+// alternate by amounts far below one step of the colour or depth buffer).
+const char kShadedHlsl[] = R"(
+float4x4 WorldViewProj;
+float4 Tint;
+float4 Offset;
+
+struct VS_OUTPUT
+{
+    float4 Position : POSITION;
+    float4 Color : COLOR0;
+};
+
+VS_OUTPUT VertexMain(float4 pos : POSITION, float4 color : COLOR0)
+{
+    VS_OUTPUT o;
+    o.Position = mul(pos, WorldViewProj) + Offset;
+    o.Color = color * Tint;
+    return o;
+}
+
+float4 PixelMain(float4 color : COLOR0) : COLOR0
+{
+    return color;
+}
+)";
+
+void TintFor(int draw, float tint[4])
+{
+    tint[0] = tint[1] = tint[2] = 1.0f;
+    tint[3] = (draw & 1) ? 0.9999f : 1.0f;
+}
+
+void OffsetFor(int draw, float offset[4])
+{
+    offset[0] = offset[1] = offset[3] = 0.0f;
+    offset[2] = (draw & 1) ? 1e-6f : 0.0f;
 }
 
 // Each side draws on its own EGL context, so neither sees GL state the other changed (the
@@ -153,6 +205,14 @@ public:
         if (m_device) {
             m_device->SetStreamSource(0, nullptr, 0, 0);
             m_device->SetIndices(nullptr);
+            m_device->SetVertexShader(nullptr);
+            m_device->SetPixelShader(nullptr);
+        }
+        if (m_vertexShader) {
+            m_vertexShader->Release();
+        }
+        if (m_pixelShader) {
+            m_pixelShader->Release();
         }
         if (m_vertices) {
             m_vertices->Release();
@@ -168,10 +228,11 @@ public:
         }
     }
 
-    bool Create(LuDx9EglTarget &target, const Mesh &mesh, std::string *error)
+    bool Create(LuDx9EglTarget &target, const Mesh &mesh, int constants, std::string *error)
     {
         m_target = &target;
         m_mesh = &mesh;
+        m_constants = constants;
         m_d3d = LuDx9Create(LU_D3D_SDK_VERSION);
         if (!m_d3d) {
             return Fail(error, "LuDx9Create failed");
@@ -218,7 +279,10 @@ public:
             m_device->SetTextureStageState(0, LU_D3DTSS_ALPHAOP, LU_D3DTOP_SELECTARG1) ==
                 LU_D3D_OK &&
             m_device->SetTextureStageState(0, LU_D3DTSS_ALPHAARG1, LU_D3DTA_DIFFUSE) == LU_D3D_OK;
-        return set || Fail(error, "setting the device's states failed");
+        if (!set) {
+            return Fail(error, "setting the device's states failed");
+        }
+        return m_constants != LU_BENCH_SHADER_CONSTANTS || CreateShaders(error);
     }
 
     // One frame of draws, presented and read back; false (with the reason) on any failed call.
@@ -231,12 +295,24 @@ public:
         }
         const uint32_t vertexCount = uint32_t(m_mesh->vertices.size());
         const uint32_t triangles = m_mesh->Triangles();
+        LuDx9DeviceConstantSink sink(m_device, false);
         for (int draw = 0; draw < draws; ++draw) {
             const LuD3DMatrix world = WorldFor(draw);
-            if (m_device->SetTransform(LU_D3DTS_WORLD, &world) != LU_D3D_OK ||
-                m_device->DrawIndexedPrimitive(LU_D3DPT_TRIANGLELIST, 0, 0, vertexCount, 0,
+            if (m_constants == LU_BENCH_SHADER_CONSTANTS) {
+                float tint[4], offset[4];
+                TintFor(draw, tint);
+                OffsetFor(draw, offset);
+                if (!m_table->SetMatrix(&sink, m_worldViewProj, &world.m[0][0]) ||
+                    !m_table->SetVector(&sink, m_tint, tint) ||
+                    !m_table->SetVector(&sink, m_offset, offset)) {
+                    return Fail(error, "setting a constant through the table failed");
+                }
+            } else if (m_device->SetTransform(LU_D3DTS_WORLD, &world) != LU_D3D_OK) {
+                return Fail(error, "SetTransform failed");
+            }
+            if (m_device->DrawIndexedPrimitive(LU_D3DPT_TRIANGLELIST, 0, 0, vertexCount, 0,
                                                triangles) != LU_D3D_OK) {
-                return Fail(error, "SetTransform or DrawIndexedPrimitive failed");
+                return Fail(error, "DrawIndexedPrimitive failed");
             }
         }
         if (m_device->EndScene() != LU_D3D_OK ||
@@ -253,12 +329,49 @@ private:
         return false;
     }
 
+    bool CreateShaders(std::string *error)
+    {
+        std::vector<uint8_t> vertexCode, pixelCode;
+        std::string messages;
+        std::unique_ptr<LuDx9ConstantTable> pixelTable;
+        if (!LuDx9CompileShader(kShadedHlsl, 0, nullptr, "VertexMain", "vs_2_0", 0, &vertexCode,
+                                &messages, &m_table) ||
+            !LuDx9CompileShader(kShadedHlsl, 0, nullptr, "PixelMain", "ps_2_0", 0, &pixelCode,
+                                &messages, &pixelTable) ||
+            !m_table) {
+            *error = "the HLSL does not compile: " + messages;
+            return false;
+        }
+        if (m_device->CreateVertexShader(reinterpret_cast<const uint32_t *>(vertexCode.data()),
+                                         &m_vertexShader) != LU_D3D_OK ||
+            m_device->CreatePixelShader(reinterpret_cast<const uint32_t *>(pixelCode.data()),
+                                        &m_pixelShader) != LU_D3D_OK ||
+            m_device->SetVertexShader(m_vertexShader) != LU_D3D_OK ||
+            m_device->SetPixelShader(m_pixelShader) != LU_D3D_OK) {
+            return Fail(error, "the shader objects cannot be made or set");
+        }
+        m_worldViewProj = m_table->GetConstantByName(nullptr, "WorldViewProj");
+        m_tint = m_table->GetConstantByName(nullptr, "Tint");
+        m_offset = m_table->GetConstantByName(nullptr, "Offset");
+        if (!m_worldViewProj || !m_tint || !m_offset) {
+            return Fail(error, "the constant table lacks a constant");
+        }
+        return true;
+    }
+
     LuDx9EglTarget *m_target = nullptr;
     const Mesh *m_mesh = nullptr;
+    int m_constants = LU_BENCH_FIXED_FUNCTION;
     LuDx9 *m_d3d = nullptr;
     LuDx9Device *m_device = nullptr;
     LuDx9VertexBuffer *m_vertices = nullptr;
     LuDx9IndexBuffer *m_indices = nullptr;
+    LuDx9VertexShader *m_vertexShader = nullptr;
+    LuDx9PixelShader *m_pixelShader = nullptr;
+    std::unique_ptr<LuDx9ConstantTable> m_table;
+    LuDx9ConstantHandle m_worldViewProj = nullptr;
+    LuDx9ConstantHandle m_tint = nullptr;
+    LuDx9ConstantHandle m_offset = nullptr;
 };
 
 // The same mesh drawn with plain GL 4.5: back and depth buffer as framebuffer objects, as the
@@ -276,10 +389,11 @@ public:
         }
     }
 
-    bool Create(LuDx9EglTarget &target, const Mesh &mesh, std::string *error)
+    bool Create(LuDx9EglTarget &target, const Mesh &mesh, int constants, std::string *error)
     {
         m_target = &target;
         m_mesh = &mesh;
+        m_constants = constants;
         GLuint name = 0;
         glCreateTextures(GL_TEXTURE_2D, 1, &name);
         m_color.Reset(name);
@@ -317,10 +431,15 @@ public:
             return false;
         }
         m_wvpLocation = glGetUniformLocation(m_program.Get(), "uWvp");
-        if (m_wvpLocation < 0) {
-            *error = "the program has no uWvp";
+        m_tintLocation = glGetUniformLocation(m_program.Get(), "uTint");
+        m_offsetLocation = glGetUniformLocation(m_program.Get(), "uOffset");
+        if (m_wvpLocation < 0 || m_tintLocation < 0 || m_offsetLocation < 0) {
+            *error = "the program lacks a uniform";
             return false;
         }
+        const float one[4] = {1, 1, 1, 1}, zero[4] = {0, 0, 0, 0};
+        glProgramUniform4fv(m_program.Get(), m_tintLocation, 1, one);
+        glProgramUniform4fv(m_program.Get(), m_offsetLocation, 1, zero);
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
         glFrontFace(GL_CW);
         glEnable(GL_CULL_FACE);
@@ -358,7 +477,18 @@ public:
                         world.m[r][2] * identity.m[2][c] + world.m[r][3] * identity.m[3][c];
                 }
             }
-            glProgramUniformMatrix4fv(m_program.Get(), m_wvpLocation, 1, GL_FALSE, &wvp.m[0][0]);
+            if (m_constants == LU_BENCH_SHADER_CONSTANTS) {
+                // The program is bound: what a hand-written GL renderer does per draw.
+                float tint[4], offset[4];
+                TintFor(draw, tint);
+                OffsetFor(draw, offset);
+                glUniformMatrix4fv(m_wvpLocation, 1, GL_FALSE, &world.m[0][0]);
+                glUniform4fv(m_tintLocation, 1, tint);
+                glUniform4fv(m_offsetLocation, 1, offset);
+            } else {
+                glProgramUniformMatrix4fv(m_program.Get(), m_wvpLocation, 1, GL_FALSE,
+                                          &wvp.m[0][0]);
+            }
             glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
         }
         glBlitNamedFramebuffer(m_framebuffer.Get(), m_target->DefaultFramebuffer(), 0, 0, kSize,
@@ -379,10 +509,12 @@ private:
                                    "layout(location = 0) in vec4 aPosition;\n"
                                    "layout(location = 2) in vec4 aColor;\n"
                                    "uniform mat4 uWvp;\n"
+                                   "uniform vec4 uTint;\n"
+                                   "uniform vec4 uOffset;\n"
                                    "out vec4 vColor;\n"
                                    "void main()\n{\n"
-                                   "    gl_Position = uWvp * vec4(aPosition.xyz, 1.0);\n"
-                                   "    vColor = aColor;\n}\n";
+                                   "    gl_Position = uWvp * vec4(aPosition.xyz, 1.0) + uOffset;\n"
+                                   "    vColor = aColor * uTint;\n}\n";
         const char *fragmentSource = "#version 450 core\n"
                                      "in vec4 vColor;\n"
                                      "layout(location = 0) out vec4 oColor;\n"
@@ -421,10 +553,13 @@ private:
     LuDx9GLBuffer m_indexBuffer;
     LuDx9GLVertexArray m_vertexArray;
     LuDx9GLProgram m_program;
+    int m_constants = LU_BENCH_FIXED_FUNCTION;
     GLint m_wvpLocation = -1;
+    GLint m_tintLocation = -1;
+    GLint m_offsetLocation = -1;
 };
 
-// Arguments of every benchmark here: draws per frame, mesh kind.
+// Arguments of every benchmark here: draws per frame, mesh kind, constants kind.
 void BM_Dx9LayerFrame(benchmark::State &state)
 {
     std::string error;
@@ -432,7 +567,7 @@ void BM_Dx9LayerFrame(benchmark::State &state)
     const Mesh mesh = MakeMesh(int(state.range(1)));
     const int draws = int(state.range(0));
     LayerScene scene;
-    if (!target || !scene.Create(*target, mesh, &error)) {
+    if (!target || !scene.Create(*target, mesh, int(state.range(2)), &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -452,7 +587,7 @@ void BM_PlainGLFrame(benchmark::State &state)
     const Mesh mesh = MakeMesh(int(state.range(1)));
     const int draws = int(state.range(0));
     PlainGLScene scene;
-    if (!target || !scene.Create(*target, mesh, &error)) {
+    if (!target || !scene.Create(*target, mesh, int(state.range(2)), &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -475,50 +610,63 @@ void BM_LayerOverPlainGL(benchmark::State &state)
     const int draws = int(state.range(0));
     LuDx9EglTarget *layerTarget = GetTarget(LU_BENCH_LAYER, &error);
     LayerScene layer;
-    if (!layerTarget || !layer.Create(*layerTarget, mesh, &error)) {
+    if (!layerTarget || !layer.Create(*layerTarget, mesh, int(state.range(2)), &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     LuDx9EglTarget *plainTarget = GetTarget(LU_BENCH_PLAIN_GL, &error);
     PlainGLScene plain;
-    if (!plainTarget || !plain.Create(*plainTarget, mesh, &error)) {
+    if (!plainTarget || !plain.Create(*plainTarget, mesh, int(state.range(2)), &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // Each side also draws frames of only a few draws: the difference of the two frame times
+    // is what the draws cost, without the frame's fixed work (clear, present copy, read-back),
+    // which is not the same on both sides (the layer's present copy turns the image over).
+    constexpr int kFewDraws = 10;
     using Clock = std::chrono::steady_clock;
-    double layerSeconds = 0;
-    double plainSeconds = 0;
+    double seconds[2][2] = {}; // [side][0: all draws, 1: few draws]
+    SideType sides[2] = {LU_BENCH_LAYER, LU_BENCH_PLAIN_GL};
     for (auto _ : state) {
-        if (!layerTarget->MakeCurrent()) {
-            state.SkipWithError("the layer's context cannot be made current");
-            break;
+        for (SideType side : sides) {
+            LuDx9EglTarget *target = side == LU_BENCH_LAYER ? layerTarget : plainTarget;
+            if (!target->MakeCurrent()) {
+                state.SkipWithError("a context cannot be made current");
+                return;
+            }
+            for (int pass = 0; pass < 2; ++pass) {
+                const int count = pass == 0 ? draws : kFewDraws;
+                const Clock::time_point start = Clock::now();
+                const bool drawn = side == LU_BENCH_LAYER ? layer.DrawFrame(count, &error)
+                                                          : plain.DrawFrame(count, &error);
+                const Clock::time_point end = Clock::now();
+                if (!drawn) {
+                    state.SkipWithError(
+                        ((side == LU_BENCH_LAYER ? "layer: " : "plain GL: ") + error).c_str());
+                    return;
+                }
+                seconds[side][pass] += std::chrono::duration<double>(end - start).count();
+            }
         }
-        const Clock::time_point layerStart = Clock::now();
-        if (!layer.DrawFrame(draws, &error)) {
-            state.SkipWithError(("layer: " + error).c_str());
-            break;
-        }
-        const Clock::time_point layerEnd = Clock::now();
-        if (!plainTarget->MakeCurrent()) {
-            state.SkipWithError("the plain GL context cannot be made current");
-            break;
-        }
-        const Clock::time_point plainStart = Clock::now();
-        if (!plain.DrawFrame(draws, &error)) {
-            state.SkipWithError(("plain GL: " + error).c_str());
-            break;
-        }
-        const Clock::time_point plainEnd = Clock::now();
-        layerSeconds += std::chrono::duration<double>(layerEnd - layerStart).count();
-        plainSeconds += std::chrono::duration<double>(plainEnd - plainStart).count();
     }
     const double iterations = double(state.iterations());
+    const double layerSeconds = seconds[LU_BENCH_LAYER][0];
+    const double plainSeconds = seconds[LU_BENCH_PLAIN_GL][0];
     if (iterations > 0 && plainSeconds > 0) {
         state.counters["layer_ms"] = layerSeconds * 1e3 / iterations;
         state.counters["gl_ms"] = plainSeconds * 1e3 / iterations;
         state.counters["ratio"] = layerSeconds / plainSeconds;
         state.counters["extra_us_per_draw"] =
             (layerSeconds - plainSeconds) * 1e6 / (iterations * double(draws));
+        const double layerDraws = layerSeconds - seconds[LU_BENCH_LAYER][1];
+        const double plainDraws = plainSeconds - seconds[LU_BENCH_PLAIN_GL][1];
+        if (draws > kFewDraws && plainDraws > 0) {
+            state.counters["draws_ratio"] = layerDraws / plainDraws;
+            state.counters["layer_us_per_draw"] =
+                layerDraws * 1e6 / (iterations * double(draws - kFewDraws));
+            state.counters["gl_us_per_draw"] =
+                plainDraws * 1e6 / (iterations * double(draws - kFewDraws));
+        }
     }
 }
 
@@ -529,32 +677,54 @@ void BM_LayerOverPlainGL(benchmark::State &state)
 // This run takes them; its figures are not compared with anything.
 BENCHMARK(BM_PlainGLFrame)
     ->Name("WarmUp_PlainGLFrame")
-    ->Args({100, LU_BENCH_MESH_GRID})
+    ->Args({100, LU_BENCH_MESH_GRID, LU_BENCH_FIXED_FUNCTION})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PlainGLFrame)
-    ->Args({100, LU_BENCH_MESH_GRID})
+    ->Args({100, LU_BENCH_MESH_GRID, LU_BENCH_FIXED_FUNCTION})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dx9LayerFrame)
-    ->Args({100, LU_BENCH_MESH_GRID})
+    ->Args({100, LU_BENCH_MESH_GRID, LU_BENCH_FIXED_FUNCTION})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainGLFrame)
-    ->Args({1000, LU_BENCH_MESH_QUAD})
+    ->Args({1000, LU_BENCH_MESH_QUAD, LU_BENCH_FIXED_FUNCTION})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dx9LayerFrame)
-    ->Args({1000, LU_BENCH_MESH_QUAD})
+    ->Args({1000, LU_BENCH_MESH_QUAD, LU_BENCH_FIXED_FUNCTION})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 // The ratios: the large mesh (GPU-bound) and the small draws (per-call overhead).
 BENCHMARK(BM_LayerOverPlainGL)
-    ->Args({100, LU_BENCH_MESH_GRID})
+    ->Args({100, LU_BENCH_MESH_GRID, LU_BENCH_FIXED_FUNCTION})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerOverPlainGL)
-    ->Args({1000, LU_BENCH_MESH_QUAD})
+    ->Args({1000, LU_BENCH_MESH_QUAD, LU_BENCH_FIXED_FUNCTION})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// Per-draw constants: a matrix and two vectors for each of 400 draws, each side alone and the
+// ratio.
+BENCHMARK(BM_PlainGLFrame)
+    ->Args({400, LU_BENCH_MESH_QUAD, LU_BENCH_FIXED_FUNCTION})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dx9LayerFrame)
+    ->Args({400, LU_BENCH_MESH_QUAD, LU_BENCH_FIXED_FUNCTION})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainGLFrame)
+    ->Args({400, LU_BENCH_MESH_QUAD, LU_BENCH_SHADER_CONSTANTS})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dx9LayerFrame)
+    ->Args({400, LU_BENCH_MESH_QUAD, LU_BENCH_SHADER_CONSTANTS})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerOverPlainGL)
+    ->Args({400, LU_BENCH_MESH_QUAD, LU_BENCH_SHADER_CONSTANTS})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -26,6 +26,23 @@ void LuDx9Buffer::ReleaseGL()
     m_gl.Reset();
 }
 
+void LuDx9Buffer::AbandonGL()
+{
+    m_gl.Release();
+}
+
+void LuDx9Buffer::RestoreGL()
+{
+    // Every pool keeps its contents on the CPU, so what a reset keeps is whole; default-pool
+    // buffers never get here (a reset needs them released).
+    if (!m_gl) {
+        CreateGL();
+    } else if (m_glStale) {
+        glNamedBufferSubData(m_gl.Get(), 0, GLsizeiptr(m_size), m_data.data());
+    }
+    m_glStale = false;
+}
+
 bool LuDx9Buffer::Create()
 {
     try {
@@ -33,6 +50,11 @@ bool LuDx9Buffer::Create()
     } catch (const std::bad_alloc &) {
         return false;
     }
+    return CreateGL();
+}
+
+bool LuDx9Buffer::CreateGL()
+{
     GLuint name = 0;
     glCreateBuffers(1, &name);
     m_gl.Reset(name);
@@ -74,7 +96,9 @@ LuHResult LuDx9Buffer::Unlock()
         return LU_D3D_OK;
     }
     ContentsChanged();
-    if (!m_gl) {
+    if (!m_gl || !MakeDeviceCurrent()) {
+        // Without GL storage the CPU copy is all there is; a reset uploads it.
+        m_glStale = bool(m_gl);
         return LU_D3D_OK;
     }
     if ((m_lockFlags & LU_D3DLOCK_DISCARD) && (m_usage & LU_D3DUSAGE_DYNAMIC)) {

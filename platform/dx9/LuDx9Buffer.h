@@ -20,7 +20,11 @@ protected:
                 uint32_t size);
     ~LuDx9Buffer() override;
     void ReleaseGL() override;
+    void AbandonGL() override;
+    void RestoreGL() override;
     bool Create();
+    // Makes the GL buffer and fills it from the CPU copy.
+    bool CreateGL();
     // Called after the contents changed through a lock.
     virtual void ContentsChanged() {}
     const uint8_t *Data() const { return m_data.data(); }
@@ -38,6 +42,7 @@ private:
     LuDx9GLBuffer m_gl;
     uint64_t m_serial;
     std::vector<uint8_t> m_data;
+    bool m_glStale = false; // the CPU copy has changes GL lacks (unlocked without the context)
     bool m_locked = false;
     uint32_t m_lockOffset = 0;
     uint32_t m_lockSize = 0;

@@ -3,9 +3,11 @@
 
 #include "LuDx9Buffer.h"
 #include "LuDx9Caps.h"
+#include "LuDx9ContextSwitches.h"
 #include "LuDx9FormatTable.h"
 #include "LuDx9Image.h"
 #include "LuDx9ShaderObjects.h"
+#include "LuDx9ShaderProgram.h"
 #include "LuDx9Surface.h"
 #include "LuDx9Texture.h"
 #include "LuDx9VertexDeclaration.h"
@@ -49,7 +51,10 @@ LuDx9Device::LuDx9Device(ILuDx9Target *target, LuD3DDevType type, uint32_t behav
 
 LuDx9Device::~LuDx9Device()
 {
-    m_target->MakeCurrent();
+    // Deleting names needs our context; without it they can only be given up.
+    if (!MakeTargetCurrent()) {
+        AbandonGL();
+    }
     UnbindAll();
     for (auto &entry : m_fvfDeclarations) {
         entry.second->Release();
@@ -97,6 +102,7 @@ LuHResult LuDx9Device::Initialize(LuD3DPresentParameters *parameters)
     if (epoxy_gl_version() < 45) {
         return LU_D3DERR_NOTAVAILABLE;
     }
+    m_contextGeneration = m_target->ContextGeneration();
     InitGL();
     LuHResult hr = CreateSwapChainSurfaces(parameters);
     if (LuFailed(hr)) {
@@ -141,6 +147,12 @@ void LuDx9Device::SyncGlobalGLState()
     glDisable(GL_FRAMEBUFFER_SRGB);
     glDisable(GL_PRIMITIVE_RESTART);
     glDisable(GL_RASTERIZER_DISCARD);
+    // Switches no Direct3D state maps to, which another user of the context may have left on.
+    for (GLenum capability : {GL_COLOR_LOGIC_OP, GL_SAMPLE_ALPHA_TO_COVERAGE, GL_ALPHA_TEST,
+                              GL_DEPTH_CLAMP, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_MULTISAMPLE}) {
+        glDisable(capability);
+    }
+    glActiveTexture(GL_TEXTURE0);
     GLuint samplers[kSamplerSlots];
     for (uint32_t slot = 0; slot < kSamplerSlots; ++slot) {
         samplers[slot] = m_samplers[slot].Get();
@@ -150,6 +162,126 @@ void LuDx9Device::SyncGlobalGLState()
     m_dirtyTextures = (1u << kSamplerSlots) - 1;
     m_currentProgram = ~0u;
     m_currentDeclaration = 0;
+    m_handedBack = false;
+}
+
+bool LuDx9Device::MakeTargetCurrent()
+{
+    if (!m_target->MakeCurrent()) {
+        m_lost = true;
+        m_switchesSeen = ~0ull;
+        return false;
+    }
+    m_switchesSeen = LuDx9ContextSwitchCount();
+    const uint64_t generation = m_target->ContextGeneration();
+    if (generation != m_contextGeneration) {
+        // A new context: the names we hold belong to the old one (or, worse, name other
+        // objects in the new one). Give them up; Reset makes them again.
+        m_contextGeneration = generation;
+        AbandonGL();
+        m_needsReset = true;
+    }
+    return true;
+}
+
+bool LuDx9Device::DrawsNothing()
+{
+    if (m_inScene && m_switchesSeen == LuDx9ContextSwitchCount()) {
+        return m_lost || m_needsReset;
+    }
+    if (!MakeTargetCurrent() || m_lost || m_needsReset) {
+        return true;
+    }
+    if (!(m_dirty & DIRTY_FRAMEBUFFER)) {
+        // Making the target current may have bound the target's own framebuffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
+    }
+    return false;
+}
+
+void LuDx9Device::AbandonGL()
+{
+    for (LuDx9GLFramebuffer *framebuffer :
+         {&m_framebuffer, &m_readFramebuffer, &m_copyFramebuffer, &m_presentFramebuffer}) {
+        framebuffer->Release();
+    }
+    for (LuDx9GLSampler &sampler : m_samplers) {
+        sampler.Release();
+    }
+    m_upVertexBuffer.Release();
+    m_upVertexCapacity = m_upVertexOffset = 0;
+    m_upIndexBuffer.Release();
+    m_upIndexCapacity = m_upIndexOffset = 0;
+    m_ffCache.AbandonGL();
+    m_ffProgram = nullptr;
+    for (auto &entry : m_shaderPrograms) {
+        if (entry.second.program) {
+            entry.second.program->AbandonGL();
+            delete entry.second.program;
+        }
+    }
+    m_shaderPrograms.clear();
+    m_shaderProgram = nullptr;
+    for (LuDx9Resource *resource = m_resources; resource; resource = resource->m_next) {
+        resource->AbandonGL();
+    }
+    m_currentProgram = ~0u;
+    m_currentDeclaration = 0;
+    m_dirty = DIRTY_ALL;
+    m_glAbandoned = true;
+}
+
+void LuDx9Device::RestoreGL()
+{
+    if (m_glAbandoned) {
+        InitGL();
+    }
+    for (LuDx9Resource *resource = m_resources; resource; resource = resource->m_next) {
+        resource->RestoreGL();
+    }
+    m_glAbandoned = false;
+}
+
+void LuDx9Device::HandBackContext()
+{
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindSamplers(0, GLsizei(kSamplerSlots), nullptr);
+    glBindTextures(0, GLsizei(kSamplerSlots), nullptr);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 1, 0);
+    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glFrontFace(GL_CCW);
+    glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDepthRange(0.0, 1.0);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glBlendEquation(GL_FUNC_ADD);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glDisable(GL_POLYGON_OFFSET_POINT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPointSize(1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_target->DefaultFramebuffer());
+    int width = 0, height = 0;
+    m_target->GetSize(width, height);
+    glViewport(0, 0, width, height);
+    // Nothing the device mirrors can be trusted now: the next frame applies it all again.
+    m_dirty = DIRTY_ALL;
+    m_dirtyTextures = (1u << kSamplerSlots) - 1;
+    m_currentProgram = ~0u;
+    m_currentDeclaration = 0;
+    m_handedBack = true;
 }
 
 LuHResult LuDx9Device::CreateSwapChainSurfaces(LuD3DPresentParameters *parameters)
@@ -256,8 +388,8 @@ void LuDx9Device::ResetStates()
     for (LuD3DMatrix &matrix : m_world) {
         matrix = kIdentity;
     }
-    ++m_vsConstantGeneration;
-    ++m_psConstantGeneration;
+    m_vsAllChanged = ++m_vsConstantGeneration;
+    m_psAllChanged = ++m_psConstantGeneration;
     std::memset(m_vsConstantsF, 0, sizeof(m_vsConstantsF));
     std::memset(m_vsConstantsI, 0, sizeof(m_vsConstantsI));
     std::memset(m_vsConstantsB, 0, sizeof(m_vsConstantsB));
@@ -318,8 +450,7 @@ bool LuDx9Device::OwnsSurface(LuDx9Surface *surface) const
 
 LuHResult LuDx9Device::TestCooperativeLevel()
 {
-    if (!m_target->MakeCurrent()) {
-        m_lost = true;
+    if (!MakeTargetCurrent()) {
         return LU_D3DERR_DEVICELOST;
     }
     if (m_lost) {
@@ -335,8 +466,7 @@ LuHResult LuDx9Device::Reset(LuD3DPresentParameters *parameters)
     if (!parameters) {
         return LU_D3DERR_INVALIDCALL;
     }
-    if (!m_target->MakeCurrent()) {
-        m_lost = true;
+    if (!MakeTargetCurrent()) {
         return LU_D3DERR_DEVICELOST;
     }
     m_lost = false;
@@ -353,6 +483,7 @@ LuHResult LuDx9Device::Reset(LuD3DPresentParameters *parameters)
         m_needsReset = true;
         return LU_D3DERR_INVALIDCALL;
     }
+    RestoreGL();
     ReleaseSwapChainSurfaces();
     LuHResult hr = CreateSwapChainSurfaces(parameters);
     if (LuFailed(hr)) {
@@ -372,7 +503,7 @@ LuHResult LuDx9Device::Present(const LuD3DRect *sourceRect, const LuD3DRect *des
     if (window || dirtyRegion) {
         return LU_D3DERR_INVALIDCALL;
     }
-    if (m_lost || m_needsReset) {
+    if (!MakeTargetCurrent() || m_lost || m_needsReset) {
         return LU_D3DERR_DEVICELOST;
     }
     if (!m_backBuffer) {
@@ -395,14 +526,15 @@ LuHResult LuDx9Device::Present(const LuD3DRect *sourceRect, const LuD3DRect *des
                            src.top, src.right, src.bottom, dst.left, targetHeight - dst.top,
                            dst.right, targetHeight - dst.bottom, GL_COLOR_BUFFER_BIT,
                            sameSize ? GL_NEAREST : GL_LINEAR);
-    if (!(m_backBuffer->Image()->Format().flags & LU_DX9_FMT_ALPHA)) {
+    if (!(m_backBuffer->Image()->Format().flags & LU_DX9_FMT_ALPHA) &&
+        m_target->NeedsOpaqueAlpha()) {
         // The X channel of an X8R8G8B8 back buffer holds whatever was drawn; a window that
         // composes with alpha must see it opaque.
         const GLfloat opaque[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         glColorMaski(0, GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glClearNamedFramebufferfv(m_target->DefaultFramebuffer(), GL_COLOR, 0, opaque);
-        m_dirty |= DIRTY_COLORMASK;
     }
+    HandBackContext();
     if (!m_target->SwapBuffers(SwapInterval(m_parameters.PresentationInterval))) {
         m_lost = true;
         return LU_D3DERR_DEVICELOST;
@@ -415,8 +547,7 @@ LuHResult LuDx9Device::BeginScene()
     if (m_inScene) {
         return LU_D3DERR_INVALIDCALL;
     }
-    if (!m_target->MakeCurrent()) {
-        m_lost = true;
+    if (!MakeTargetCurrent()) {
         return LU_D3DERR_DEVICELOST;
     }
     // Whoever shares the context (the viewer's widget) may have changed GL state since the

@@ -6,8 +6,13 @@
 // a 0..1 depth range, and Present copies the back buffer to the target flipped, so the window
 // shows row 0 at the top.
 //
-// The caller keeps the target's context current while it calls the device (the device makes
-// it current in BeginScene, TestCooperativeLevel and Reset). Not thread-safe: one thread.
+// Sharing the context: every call that touches GL makes the target's context current first
+// (other contexts may have been made current in between), and Present hands the context back
+// in a defined state (see Present), so others may draw in it between frames; the device then
+// applies all of its state again in its next frame. When the target reports a new context
+// (another generation), the device's GL objects are gone: TestCooperativeLevel reports
+// DEVICENOTRESET and Reset rebuilds them, uploading managed resources from their CPU copies.
+// Not thread-safe: one thread.
 #pragma once
 
 #include "ILuDx9Target.h"
@@ -44,7 +49,12 @@ public:
     // depth surface released; recreates them from the parameters and restores default states.
     LuHResult Reset(LuD3DPresentParameters *parameters);
     // Copies the back buffer (or sourceRect of it) to the target (or destRect of it) and
-    // swaps with the presentation interval. window and dirtyRegion must be null.
+    // swaps with the presentation interval. window and dirtyRegion must be null. Afterwards
+    // the context is left in GL's default state for whoever draws next in it: no vertex array
+    // object, program, samplers or textures bound, lower-left clip origin with -1..1 depth,
+    // counter-clockwise front faces, culling, depth, stencil, blend, scissor and polygon
+    // offset off, full colour and depth masks, the viewport on the whole target and the
+    // target's framebuffer bound.
     LuHResult Present(const LuD3DRect *sourceRect, const LuD3DRect *destRect, void *window,
                       const void *dirtyRegion);
     LuHResult BeginScene();
@@ -192,6 +202,24 @@ private:
     void RegisterResource(LuDx9Resource *resource);
     void UnregisterResource(LuDx9Resource *resource);
 
+    // Makes the target's context current before GL is touched; false when it cannot (the
+    // device is lost). Notices a replaced context: the GL objects are then given up (they died
+    // with the old context) and the device needs a Reset.
+    bool MakeTargetCurrent();
+    // True when a draw or clear has nothing to do because the device is lost or not reset;
+    // otherwise the target's context is current. Inside a scene the target is asked again only
+    // when the layer switched contexts since it was last made current: a draw must not pay
+    // for asking EGL (what the frame's own code does to the context in between is its
+    // business; every other entry point asks the target).
+    bool DrawsNothing();
+    // Forgets every GL name of the device and its resources without deleting any.
+    void AbandonGL();
+    // Makes the GL objects again after AbandonGL: the device's own, then each resource's
+    // (managed contents uploaded from their CPU copies).
+    void RestoreGL();
+    // Leaves the context in GL's defaults (see Present) and marks every cached state dirty.
+    void HandBackContext();
+
     // Device-side setup.
     void InitGL();
     void SyncGlobalGLState();
@@ -217,6 +245,9 @@ private:
     bool ApplyProgram();
     void BuildFixedFunctionKey(LuDx9FfKey &key) const;
     bool ApplyShaderProgram();
+    // The linked program of the shaders set now (and the fixed function for a missing stage),
+    // linked on first use; null when GL refused it.
+    LuDx9ShaderProgram *FindShaderProgram();
     // Drops the programs that use the shader of this serial (the shader is going away).
     void ForgetShaderPrograms(uint64_t serial);
     void ReleaseShaderPrograms();
@@ -255,6 +286,10 @@ private:
     int32_t m_softwareVertexProcessing = 0;
     bool m_lost = false;
     bool m_needsReset = false;
+    uint64_t m_contextGeneration = 0; // the target's generation the GL objects belong to
+    bool m_glAbandoned = false;       // GL objects given up, waiting for Reset to remake them
+    bool m_handedBack = false;        // others may have changed GL state since the last Present
+    uint64_t m_switchesSeen = ~0ull;  // the layer's context switch count when last made current
     bool m_inScene = false;
     LuDx9Resource *m_resources = nullptr; // registered resources, a linked list
 
@@ -297,6 +332,16 @@ private:
     int32_t m_psConstantsB[LU_DX9_BOOL_CONSTANTS];
     uint64_t m_vsConstantGeneration = 1; // raised by every vertex shader constant write
     uint64_t m_psConstantGeneration = 1;
+    // The generation of each register's last write, so a draw sends only what changed; the
+    // AllChanged values are the generation at which every register was reset at once.
+    uint64_t m_vsStampsF[LU_DX9_FLOAT_CONSTANTS] = {};
+    uint64_t m_vsStampsI[LU_DX9_INT_CONSTANTS] = {};
+    uint64_t m_vsStampsB[LU_DX9_BOOL_CONSTANTS] = {};
+    uint64_t m_psStampsF[LU_DX9_FLOAT_CONSTANTS] = {};
+    uint64_t m_psStampsI[LU_DX9_INT_CONSTANTS] = {};
+    uint64_t m_psStampsB[LU_DX9_BOOL_CONSTANTS] = {};
+    uint64_t m_vsAllChanged = 1;
+    uint64_t m_psAllChanged = 1;
     LuDx9VertexShader *m_vertexShader = nullptr;
     LuDx9PixelShader *m_pixelShader = nullptr;
     // Linked pairs by key (shader serials, and the fixed-function key of a missing stage);
@@ -308,6 +353,8 @@ private:
         LuDx9ShaderProgram *program = nullptr;
     };
     std::unordered_map<std::string, ShaderProgramEntry> m_shaderPrograms;
+    // The program of the vertex and pixel shader set now; looked up again when DIRTY_PROGRAM.
+    LuDx9ShaderProgram *m_shaderProgram = nullptr;
 
     // GL mirror.
     uint32_t m_dirty = DIRTY_ALL;

@@ -605,8 +605,12 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         !(m_depthStencil->Image()->Format().flags & LU_DX9_FMT_STENCIL)) {
         return LU_D3DERR_INVALIDCALL;
     }
-    if (m_lost || m_needsReset) {
+    if (DrawsNothing()) {
         return LU_D3D_OK;
+    }
+    if (m_handedBack) {
+        // The first call of a frame, before BeginScene: others drew since the last Present.
+        SyncGlobalGLState();
     }
     // Clearing may come before the scene starts, after whoever shares the context bound its
     // own framebuffer: bind ours whatever the cache says.
@@ -646,6 +650,18 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         area.top = std::max(area.top, m_scissor.top);
         area.right = std::min(area.right, m_scissor.right);
         area.bottom = std::min(area.bottom, m_scissor.bottom);
+    }
+    const LuD3DSurfaceDesc &target = m_renderTargets[0]->Desc();
+    if (count == 0 && area.left <= 0 && area.top <= 0 && area.right >= int32_t(target.Width) &&
+        area.bottom >= int32_t(target.Height)) {
+        // The whole target: a clear without scissoring is the driver's fast path.
+        glDisable(GL_SCISSOR_TEST);
+        glClear(mask);
+        m_dirty |= DIRTY_SCISSOR | DIRTY_COLORMASK | DIRTY_DEPTH | DIRTY_STENCIL;
+        if (flags & LU_D3DCLEAR_TARGET) {
+            MarkTargetsRendered();
+        }
+        return LU_D3D_OK;
     }
     glEnable(GL_SCISSOR_TEST);
     const uint32_t areas = count ? count : 1;
@@ -731,7 +747,7 @@ LuHResult LuDx9Device::DrawPrimitive(LuD3DPrimitiveType type, uint32_t startVert
     if (LuFailed(hr)) {
         return hr;
     }
-    if (primitiveCount == 0 || m_lost || m_needsReset) {
+    if (primitiveCount == 0 || DrawsNothing()) {
         return LU_D3D_OK;
     }
     if (!StreamsHold(startVertex, int64_t(startVertex) + vertexCount - 1) || !PrepareDraw(false)) {
@@ -758,7 +774,7 @@ LuHResult LuDx9Device::DrawIndexedPrimitive(LuD3DPrimitiveType type, int32_t bas
     if (uint64_t(startIndex) + indexCount > m_indices->IndexCount()) {
         return LU_D3DERR_INVALIDCALL;
     }
-    if (primitiveCount == 0 || m_lost || m_needsReset) {
+    if (primitiveCount == 0 || DrawsNothing()) {
         return LU_D3D_OK;
     }
     // The vertices the indices reach must exist: checked against the bounds of the whole
@@ -820,7 +836,7 @@ LuHResult LuDx9Device::DrawPrimitiveUP(LuD3DPrimitiveType type, uint32_t primiti
     // Direct3D leaves stream 0 unset after a draw from user memory.
     LuDx9Assign(m_streams[0].buffer, static_cast<LuDx9VertexBuffer *>(nullptr));
     m_streams[0].offset = m_streams[0].stride = 0;
-    if (primitiveCount == 0 || m_lost || m_needsReset) {
+    if (primitiveCount == 0 || DrawsNothing()) {
         return LU_D3D_OK;
     }
     if (!PrepareDraw(false)) {
@@ -864,7 +880,7 @@ LuHResult LuDx9Device::DrawIndexedPrimitiveUP(LuD3DPrimitiveType type, uint32_t 
     LuDx9Assign(m_streams[0].buffer, static_cast<LuDx9VertexBuffer *>(nullptr));
     m_streams[0].offset = m_streams[0].stride = 0;
     LuDx9Assign(m_indices, static_cast<LuDx9IndexBuffer *>(nullptr));
-    if (primitiveCount == 0 || m_lost || m_needsReset) {
+    if (primitiveCount == 0 || DrawsNothing()) {
         return LU_D3D_OK;
     }
     if (!PrepareDraw(false)) {

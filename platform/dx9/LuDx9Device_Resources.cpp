@@ -112,6 +112,9 @@ LuHResult LuDx9Device::CreateTexture(uint32_t width, uint32_t height, uint32_t l
     if (LuFailed(result)) {
         return result;
     }
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
+    }
     LuDx9Texture *created = new LuDx9Texture(this, pool, format, usage);
     return Deliver(created, created->Create(width, height, levels), texture, result,
                    LU_D3DERR_OUTOFVIDEOMEMORY);
@@ -132,6 +135,9 @@ LuHResult LuDx9Device::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_
         CheckTexture(LU_D3DRTYPE_CUBETEXTURE, edge, edge, 1, &levels, &usage, format, pool);
     if (LuFailed(result)) {
         return result;
+    }
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
     }
     LuDx9CubeTexture *created = new LuDx9CubeTexture(this, pool, format, usage);
     return Deliver(created, created->Create(edge, levels), texture, result,
@@ -154,6 +160,9 @@ LuHResult LuDx9Device::CreateVolumeTexture(uint32_t width, uint32_t height, uint
                                     &usage, format, pool);
     if (LuFailed(result)) {
         return result;
+    }
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
     }
     LuDx9VolumeTexture *created = new LuDx9VolumeTexture(this, pool, format, usage);
     return Deliver(created, created->Create(width, height, depth, levels), texture, result,
@@ -183,6 +192,9 @@ LuHResult LuDx9Device::CreateRenderTarget(uint32_t width, uint32_t height, LuD3D
                                    0,
                                    width,
                                    height};
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
+    }
     LuDx9Surface *created = new LuDx9Surface(this, desc, lockable != 0);
     return Deliver(created, created->CreateStorage(), surface, LU_D3D_OK,
                    LU_D3DERR_OUTOFVIDEOMEMORY);
@@ -214,6 +226,9 @@ LuHResult LuDx9Device::CreateDepthStencilSurface(uint32_t width, uint32_t height
                                    height};
     // Only the two lockable depth formats can be locked, as in Direct3D.
     const bool lockable = format == LU_D3DFMT_D16_LOCKABLE || format == LU_D3DFMT_D32F_LOCKABLE;
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
+    }
     LuDx9Surface *created = new LuDx9Surface(this, desc, lockable);
     return Deliver(created, created->CreateStorage(), surface, LU_D3D_OK,
                    LU_D3DERR_OUTOFVIDEOMEMORY);
@@ -235,6 +250,9 @@ LuHResult LuDx9Device::CreateOffscreenPlainSurface(uint32_t width, uint32_t heig
     }
     const LuD3DSurfaceDesc desc = {
         format, LU_D3DRTYPE_SURFACE, 0, pool, LU_D3DMULTISAMPLE_NONE, 0, width, height};
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
+    }
     LuDx9Surface *created = new LuDx9Surface(this, desc, true);
     return Deliver(created, created->CreateStorage(), surface, LU_D3D_OK,
                    LU_D3DERR_OUTOFVIDEOMEMORY);
@@ -259,6 +277,9 @@ LuHResult LuDx9Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint3
             return LU_D3DERR_INVALIDCALL;
         }
     }
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
+    }
     LuDx9VertexBuffer *created = new LuDx9VertexBuffer(this, pool, usage, length, fvf);
     return Deliver(created, created->Create(), buffer, LU_D3D_OK, LU_E_OUTOFMEMORY);
 }
@@ -276,6 +297,9 @@ LuHResult LuDx9Device::CreateIndexBuffer(uint32_t length, uint32_t usage, LuD3DF
         (format != LU_D3DFMT_INDEX16 && format != LU_D3DFMT_INDEX32)) {
         return LU_D3DERR_INVALIDCALL;
     }
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
+    }
     LuDx9IndexBuffer *created = new LuDx9IndexBuffer(this, pool, usage, length, format);
     return Deliver(created, created->Create(), buffer, LU_D3D_OK, LU_E_OUTOFMEMORY);
 }
@@ -289,6 +313,9 @@ LuHResult LuDx9Device::CreateVertexDeclaration(const LuD3DVertexElement9 *elemen
     *declaration = nullptr;
     if (!elements) {
         return LU_D3DERR_INVALIDCALL;
+    }
+    if (!MakeTargetCurrent()) {
+        return LU_D3DERR_DEVICELOST;
     }
     LuDx9VertexDeclaration *created = new LuDx9VertexDeclaration(this);
     return Deliver(created, created->Create(elements), declaration, LU_D3D_OK,
@@ -395,6 +422,9 @@ LuHResult LuDx9Device::GetRenderTargetData(LuDx9Surface *renderTarget, LuDx9Surf
         renderTarget->Desc().Height != destination->Desc().Height) {
         return LU_D3DERR_INVALIDCALL;
     }
+    if (!MakeTargetCurrent() || m_lost || m_needsReset) {
+        return LU_D3DERR_DEVICELOST;
+    }
     LuDx9Image *source = renderTarget->Image();
     const uint32_t face = renderTarget->Face();
     const uint32_t level = renderTarget->Level();
@@ -451,6 +481,10 @@ LuHResult LuDx9Device::StretchRect(LuDx9Surface *source, const LuD3DRect *source
     } else if (!(sourceFlags & LU_DX9_FMT_RENDERTARGET) || !(destFlags & LU_DX9_FMT_RENDERTARGET)) {
         return LU_D3DERR_INVALIDCALL;
     }
+    if (!MakeTargetCurrent() || m_lost || m_needsReset) {
+        // Nothing to copy: default-pool contents are lost with the device.
+        return LU_D3D_OK;
+    }
     AttachSurface(m_readFramebuffer.Get(), attachment, source);
     AttachSurface(m_copyFramebuffer.Get(), attachment, destination);
     glDisable(GL_SCISSOR_TEST);
@@ -474,6 +508,9 @@ LuHResult LuDx9Device::ColorFill(LuDx9Surface *surface, const LuD3DRect *rect, L
     }
     if (rect && !RectInside(*rect, surface->Desc().Width, surface->Desc().Height)) {
         return LU_D3DERR_INVALIDCALL;
+    }
+    if (!MakeTargetCurrent() || m_lost || m_needsReset) {
+        return LU_D3D_OK;
     }
     AttachSurface(m_copyFramebuffer.Get(), GL_COLOR_ATTACHMENT0, surface);
     if (rect) {

@@ -163,6 +163,62 @@ LuHResult LuDx9Device::GetPixelShader(LuDx9PixelShader **shader)
 
 bool LuDx9Device::ApplyShaderProgram()
 {
+    // A pair of two shaders is looked up only when a shader changed; the program of a mixed
+    // pair depends on fixed-function states too and is looked up every draw.
+    const bool pair = m_vertexShader && m_pixelShader;
+    if (!pair || (m_dirty & DIRTY_PROGRAM) || !m_shaderProgram) {
+        m_shaderProgram = FindShaderProgram();
+        m_dirty &= ~uint32_t(DIRTY_PROGRAM);
+    }
+    LuDx9ShaderProgram *program = m_shaderProgram;
+    if (!program) {
+        return false;
+    }
+    // The alpha test picks which of the pair's programs runs, so it comes before the binding.
+    const uint32_t alphaFunc = m_renderStates[LU_D3DRS_ALPHATESTENABLE]
+                                   ? m_renderStates[LU_D3DRS_ALPHAFUNC]
+                                   : uint32_t(LU_D3DCMP_ALWAYS);
+    program->SetAlphaTest(alphaFunc >= LU_D3DCMP_NEVER && alphaFunc <= LU_D3DCMP_ALWAYS
+                              ? int(alphaFunc)
+                              : int(LU_D3DCMP_ALWAYS),
+                          m_renderStates[LU_D3DRS_ALPHAREF]);
+    program->SetViewportSize(m_viewport.Width, m_viewport.Height);
+    if (m_currentProgram != program->Program()) {
+        program->Bind();
+        m_currentProgram = program->Program();
+    }
+    const LuDx9RegisterView vsView = {
+        m_vsConstantsF, m_vsConstantsI, m_vsConstantsB, m_vsConstantGeneration,
+        m_vsStampsF,    m_vsStampsI,    m_vsStampsB,    m_vsAllChanged};
+    const LuDx9RegisterView psView = {
+        m_psConstantsF, m_psConstantsI, m_psConstantsB, m_psConstantGeneration,
+        m_psStampsF,    m_psStampsI,    m_psStampsB,    m_psAllChanged};
+    program->UploadRegisters(vsView, psView);
+    const GLuint name = program->Program();
+    if (!m_vertexShader) {
+        float worldView[16], wvp[16];
+        Multiply(&m_world[0].m[0][0], &m_view.m[0][0], worldView);
+        Multiply(worldView, &m_projection.m[0][0], wvp);
+        // The row-major matrix read column-major is its transpose: uWvp * v == v * M.
+        glProgramUniformMatrix4fv(name, glGetUniformLocation(name, "uWvp"), 1, GL_FALSE, wvp);
+        float color[4];
+        ColorToFloats(m_renderStates[LU_D3DRS_AMBIENT], color);
+        glProgramUniform4fv(name, glGetUniformLocation(name, "uAmbient"), 1, color);
+        glProgramUniform4f(name, glGetUniformLocation(name, "uViewport"), float(m_viewport.X),
+                           float(m_viewport.Y), float(m_viewport.Width), float(m_viewport.Height));
+    }
+    if (!m_pixelShader) {
+        float color[4];
+        ColorToFloats(m_renderStates[LU_D3DRS_TEXTUREFACTOR], color);
+        glProgramUniform4fv(name, glGetUniformLocation(name, "uTFactor"), 1, color);
+        glProgramUniform1f(name, glGetUniformLocation(name, "uAlphaRef"),
+                           float(m_renderStates[LU_D3DRS_ALPHAREF] & 0xFF));
+    }
+    return true;
+}
+
+LuDx9ShaderProgram *LuDx9Device::FindShaderProgram()
+{
     // The fixed-function half of a mixed pair is generated from the current states.
     LuDx9FfKey key;
     std::memset(&key, 0, sizeof(key));
@@ -206,47 +262,11 @@ bool LuDx9Device::ApplyShaderProgram()
             LuDx9ShaderProgram::Link(vertexCode, pixelCode, &log, [](int usage, int index) {
                 return LuDx9AttributeLocation(uint32_t(usage), uint32_t(index));
             }).release();
+        // Linking changed the bound program.
+        m_currentProgram = ~0u;
         it = m_shaderPrograms.emplace(id, entry).first;
     }
-    LuDx9ShaderProgram *program = it->second.program;
-    if (!program) {
-        return false;
-    }
-    const LuDx9RegisterView vsView = {m_vsConstantsF, m_vsConstantsI, m_vsConstantsB,
-                                      m_vsConstantGeneration};
-    const LuDx9RegisterView psView = {m_psConstantsF, m_psConstantsI, m_psConstantsB,
-                                      m_psConstantGeneration};
-    program->Use(vsView, psView);
-    m_currentProgram = program->Program();
-    const uint32_t alphaFunc = m_renderStates[LU_D3DRS_ALPHATESTENABLE]
-                                   ? m_renderStates[LU_D3DRS_ALPHAFUNC]
-                                   : uint32_t(LU_D3DCMP_ALWAYS);
-    program->SetAlphaTest(alphaFunc >= LU_D3DCMP_NEVER && alphaFunc <= LU_D3DCMP_ALWAYS
-                              ? int(alphaFunc)
-                              : int(LU_D3DCMP_ALWAYS),
-                          m_renderStates[LU_D3DRS_ALPHAREF]);
-    program->SetViewportSize(m_viewport.Width, m_viewport.Height);
-    const GLuint name = program->Program();
-    if (!m_vertexShader) {
-        float worldView[16], wvp[16];
-        Multiply(&m_world[0].m[0][0], &m_view.m[0][0], worldView);
-        Multiply(worldView, &m_projection.m[0][0], wvp);
-        // The row-major matrix read column-major is its transpose: uWvp * v == v * M.
-        glProgramUniformMatrix4fv(name, glGetUniformLocation(name, "uWvp"), 1, GL_FALSE, wvp);
-        float color[4];
-        ColorToFloats(m_renderStates[LU_D3DRS_AMBIENT], color);
-        glProgramUniform4fv(name, glGetUniformLocation(name, "uAmbient"), 1, color);
-        glProgramUniform4f(name, glGetUniformLocation(name, "uViewport"), float(m_viewport.X),
-                           float(m_viewport.Y), float(m_viewport.Width), float(m_viewport.Height));
-    }
-    if (!m_pixelShader) {
-        float color[4];
-        ColorToFloats(m_renderStates[LU_D3DRS_TEXTUREFACTOR], color);
-        glProgramUniform4fv(name, glGetUniformLocation(name, "uTFactor"), 1, color);
-        glProgramUniform1f(name, glGetUniformLocation(name, "uAlphaRef"),
-                           float(m_renderStates[LU_D3DRS_ALPHAREF] & 0xFF));
-    }
-    return true;
+    return it->second.program;
 }
 
 void LuDx9Device::ForgetShaderPrograms(uint64_t serial)
@@ -255,7 +275,11 @@ void LuDx9Device::ForgetShaderPrograms(uint64_t serial)
     for (auto it = m_shaderPrograms.begin(); it != m_shaderPrograms.end();) {
         if (it->second.vertexSerial == serial || it->second.pixelSerial == serial) {
             if (it->second.program && m_currentProgram == it->second.program->Program()) {
-                m_currentProgram = 0;
+                m_currentProgram = ~0u;
+            }
+            if (it->second.program == m_shaderProgram) {
+                m_shaderProgram = nullptr;
+                m_dirty |= DIRTY_PROGRAM;
             }
             delete it->second.program;
             it = m_shaderPrograms.erase(it);
@@ -271,5 +295,6 @@ void LuDx9Device::ReleaseShaderPrograms()
         delete entry.second.program;
     }
     m_shaderPrograms.clear();
-    m_currentProgram = 0;
+    m_shaderProgram = nullptr;
+    m_currentProgram = ~0u;
 }

@@ -297,13 +297,16 @@ namespace {
 // the stage's constant generation, so that the next draw sends them to the program.
 template <class T>
 LuHResult SetRegisters(T *file, uint32_t registers, uint32_t width, uint32_t start, const T *data,
-                       uint32_t count, uint64_t &generation)
+                       uint32_t count, uint64_t &generation, uint64_t *stamps)
 {
     if (!data || uint64_t(start) + count > registers) {
         return LU_D3DERR_INVALIDCALL;
     }
     std::memcpy(file + size_t(start) * width, data, sizeof(T) * width * count);
     ++generation;
+    for (uint32_t i = 0; i < count; ++i) {
+        stamps[start + i] = generation;
+    }
     return LU_D3D_OK;
 }
 
@@ -323,7 +326,7 @@ LuHResult GetRegisters(const T *file, uint32_t registers, uint32_t width, uint32
 LuHResult LuDx9Device::SetVertexShaderConstantF(uint32_t start, const float *data, uint32_t count)
 {
     return SetRegisters(m_vsConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count,
-                        m_vsConstantGeneration);
+                        m_vsConstantGeneration, m_vsStampsF);
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantF(uint32_t start, float *data, uint32_t count)
@@ -334,7 +337,7 @@ LuHResult LuDx9Device::GetVertexShaderConstantF(uint32_t start, float *data, uin
 LuHResult LuDx9Device::SetVertexShaderConstantI(uint32_t start, const int32_t *data, uint32_t count)
 {
     return SetRegisters(m_vsConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count,
-                        m_vsConstantGeneration);
+                        m_vsConstantGeneration, m_vsStampsI);
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantI(uint32_t start, int32_t *data, uint32_t count)
@@ -345,7 +348,7 @@ LuHResult LuDx9Device::GetVertexShaderConstantI(uint32_t start, int32_t *data, u
 LuHResult LuDx9Device::SetVertexShaderConstantB(uint32_t start, const int32_t *data, uint32_t count)
 {
     return SetRegisters(m_vsConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count,
-                        m_vsConstantGeneration);
+                        m_vsConstantGeneration, m_vsStampsB);
 }
 
 LuHResult LuDx9Device::GetVertexShaderConstantB(uint32_t start, int32_t *data, uint32_t count)
@@ -356,7 +359,7 @@ LuHResult LuDx9Device::GetVertexShaderConstantB(uint32_t start, int32_t *data, u
 LuHResult LuDx9Device::SetPixelShaderConstantF(uint32_t start, const float *data, uint32_t count)
 {
     return SetRegisters(m_psConstantsF, LU_DX9_FLOAT_CONSTANTS, 4, start, data, count,
-                        m_psConstantGeneration);
+                        m_psConstantGeneration, m_psStampsF);
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantF(uint32_t start, float *data, uint32_t count)
@@ -367,7 +370,7 @@ LuHResult LuDx9Device::GetPixelShaderConstantF(uint32_t start, float *data, uint
 LuHResult LuDx9Device::SetPixelShaderConstantI(uint32_t start, const int32_t *data, uint32_t count)
 {
     return SetRegisters(m_psConstantsI, LU_DX9_INT_CONSTANTS, 4, start, data, count,
-                        m_psConstantGeneration);
+                        m_psConstantGeneration, m_psStampsI);
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantI(uint32_t start, int32_t *data, uint32_t count)
@@ -378,7 +381,7 @@ LuHResult LuDx9Device::GetPixelShaderConstantI(uint32_t start, int32_t *data, ui
 LuHResult LuDx9Device::SetPixelShaderConstantB(uint32_t start, const int32_t *data, uint32_t count)
 {
     return SetRegisters(m_psConstantsB, LU_DX9_BOOL_CONSTANTS, 1, start, data, count,
-                        m_psConstantGeneration);
+                        m_psConstantGeneration, m_psStampsB);
 }
 
 LuHResult LuDx9Device::GetPixelShaderConstantB(uint32_t start, int32_t *data, uint32_t count)
@@ -471,6 +474,9 @@ LuHResult LuDx9Device::SetFVF(uint32_t fvf)
         std::vector<LuD3DVertexElement9> elements;
         if (!LuDx9FvfToElements(fvf, elements, nullptr)) {
             return LU_D3DERR_INVALIDCALL;
+        }
+        if (!MakeTargetCurrent()) {
+            return LU_D3DERR_DEVICELOST;
         }
         declaration = new LuDx9VertexDeclaration(this);
         declaration->m_internal = true;

@@ -1,5 +1,7 @@
 #include "LuDx9EglTarget.h"
 
+#include "LuDx9ContextSwitches.h"
+
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
@@ -16,21 +18,28 @@ void SetError(std::string *error, const char *text)
 
 LuDx9EglTarget::~LuDx9EglTarget()
 {
-    if (m_context) {
-        EGLDisplay display = static_cast<EGLDisplay>(m_display);
-        if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE,
-                           static_cast<EGLContext>(m_context))) {
-            m_framebuffer.Reset();
-            m_colorBuffer.Reset();
-        } else {
-            // Without the context the names cannot be deleted; they go with it below.
-            m_framebuffer.Release();
-            m_colorBuffer.Release();
-        }
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display, static_cast<EGLContext>(m_context));
-        // The display is shared by every target of the process and stays initialised.
+    DestroyContext();
+}
+
+void LuDx9EglTarget::DestroyContext()
+{
+    if (!m_context) {
+        return;
     }
+    EGLDisplay display = static_cast<EGLDisplay>(m_display);
+    if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE,
+                       static_cast<EGLContext>(m_context))) {
+        m_framebuffer.Reset();
+        m_colorBuffer.Reset();
+    } else {
+        // Without the context the names cannot be deleted; they go with it below.
+        m_framebuffer.Release();
+        m_colorBuffer.Release();
+    }
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, static_cast<EGLContext>(m_context));
+    m_context = nullptr;
+    // The display is shared by every target of the process and stays initialised.
 }
 
 bool LuDx9EglTarget::Create(int width, int height, std::string *error)
@@ -39,6 +48,30 @@ bool LuDx9EglTarget::Create(int width, int height, std::string *error)
         SetError(error, "invalid framebuffer size");
         return false;
     }
+    if (m_context) {
+        SetError(error, "the target has a context already");
+        return false;
+    }
+    if (!CreateContext(error)) {
+        return false;
+    }
+    Resize(width, height);
+    return true;
+}
+
+bool LuDx9EglTarget::ReplaceContext(std::string *error)
+{
+    DestroyContext();
+    ++m_generation;
+    if (!CreateContext(error)) {
+        return false;
+    }
+    Resize(m_width, m_height);
+    return true;
+}
+
+bool LuDx9EglTarget::CreateContext(std::string *error)
+{
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
         SetError(error, "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
         return false;
@@ -87,7 +120,6 @@ bool LuDx9EglTarget::Create(int width, int height, std::string *error)
     m_framebuffer.Reset(name);
     glCreateRenderbuffers(1, &name);
     m_colorBuffer.Reset(name);
-    Resize(width, height);
     return true;
 }
 
@@ -110,6 +142,7 @@ bool LuDx9EglTarget::MakeCurrent()
     if (eglGetCurrentContext() == context) {
         return true;
     }
+    LuDx9NoteContextSwitch();
     return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
 }
 

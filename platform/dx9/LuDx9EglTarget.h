@@ -23,11 +23,19 @@ public:
     bool Create(int width, int height, std::string *error = nullptr);
     // Gives the framebuffer a new size (its contents become undefined).
     void Resize(int width, int height);
+    // Destroys the context and makes a new one of the same kind in its place (with a new
+    // framebuffer of the same size), as a window system may do under a widget; every object
+    // of the old context is gone and the context generation changes. False, with the reason,
+    // when the new context cannot be made (the target then has none).
+    bool ReplaceContext(std::string *error = nullptr);
 
     bool MakeCurrent() override;
     unsigned int DefaultFramebuffer() override { return m_framebuffer.Get(); }
     void GetSize(int &width, int &height) override;
     bool SwapBuffers(int interval) override;
+    uint64_t ContextGeneration() override { return m_generation; }
+    // The framebuffer is read back with its alpha: an X back buffer must show up opaque.
+    bool NeedsOpaqueAlpha() override { return true; }
 
     // The presented frame, top row first, one 0xAARRGGBB value per pixel.
     bool ReadPresented(std::vector<uint32_t> &pixels);
@@ -35,6 +43,9 @@ public:
     int LastSwapInterval() const { return m_lastInterval; }
 
 private:
+    bool CreateContext(std::string *error);
+    void DestroyContext();
+
     void *m_display = nullptr;
     void *m_context = nullptr;
     LuDx9GLFramebuffer m_framebuffer;
@@ -43,4 +54,5 @@ private:
     int m_height = 0;
     int m_swapCount = 0;
     int m_lastInterval = -1;
+    uint64_t m_generation = 0;
 };

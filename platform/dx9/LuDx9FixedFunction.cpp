@@ -372,6 +372,14 @@ void LuDx9FfCache::ReleaseGL()
     m_programs.clear();
 }
 
+void LuDx9FfCache::AbandonGL()
+{
+    for (auto &entry : m_programs) {
+        entry.second.program.Release();
+    }
+    m_programs.clear();
+}
+
 LuDx9FfProgram *LuDx9FfCache::Get(const LuDx9FfKey &key)
 {
     auto found = m_programs.find(key);

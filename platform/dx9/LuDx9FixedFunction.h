@@ -74,6 +74,8 @@ public:
     // The program of a key, built on first use; null when GL rejects it.
     LuDx9FfProgram *Get(const LuDx9FfKey &key);
     void ReleaseGL();
+    // Forgets the programs without deleting their names (their context is gone).
+    void AbandonGL();
     size_t Size() const { return m_programs.size(); }
 
 private:

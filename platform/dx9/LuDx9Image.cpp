@@ -55,29 +55,10 @@ bool LuDx9Image::Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, 
     m_depth = kind == LU_DX9_IMAGE_3D ? depth : 1;
     m_levels = levels;
     m_cpuTruth = cpuTruth;
+    m_managed = pool == LU_D3DPOOL_MANAGED;
     m_shadows.assign(size_t(Faces()) * m_levels, std::vector<uint8_t>());
-    if (withGL) {
-        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-        }
-        GLuint name = 0;
-        glCreateTextures(GLTarget(), 1, &name);
-        m_gl.Reset(name);
-        if (m_kind == LU_DX9_IMAGE_3D) {
-            glTextureStorage3D(m_gl.Get(), GLsizei(m_levels), format.glInternalFormat,
-                               GLsizei(width), GLsizei(height), GLsizei(m_depth));
-        } else {
-            glTextureStorage2D(m_gl.Get(), GLsizei(m_levels), format.glInternalFormat,
-                               GLsizei(width), GLsizei(height));
-        }
-        if (!(format.flags & LU_DX9_FMT_DEPTH)) {
-            const GLint swizzle[4] = {GLint(format.swizzle[0]), GLint(format.swizzle[1]),
-                                      GLint(format.swizzle[2]), GLint(format.swizzle[3])};
-            glTextureParameteriv(m_gl.Get(), GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        }
-        if (glGetError() != GL_NO_ERROR) {
-            ReleaseGL();
-            return false;
-        }
+    if (withGL && !CreateGL()) {
+        return false;
     }
     if (cpuTruth) {
         // Managed and system-memory contents start zeroed, like freshly created D3D memory,
@@ -96,9 +77,65 @@ bool LuDx9Image::Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, 
     return true;
 }
 
+bool LuDx9Image::CreateGL()
+{
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    GLuint name = 0;
+    glCreateTextures(GLTarget(), 1, &name);
+    m_gl.Reset(name);
+    if (m_kind == LU_DX9_IMAGE_3D) {
+        glTextureStorage3D(m_gl.Get(), GLsizei(m_levels), m_format->glInternalFormat,
+                           GLsizei(m_width), GLsizei(m_height), GLsizei(m_depth));
+    } else {
+        glTextureStorage2D(m_gl.Get(), GLsizei(m_levels), m_format->glInternalFormat,
+                           GLsizei(m_width), GLsizei(m_height));
+    }
+    if (!(m_format->flags & LU_DX9_FMT_DEPTH)) {
+        const GLint swizzle[4] = {GLint(m_format->swizzle[0]), GLint(m_format->swizzle[1]),
+                                  GLint(m_format->swizzle[2]), GLint(m_format->swizzle[3])};
+        glTextureParameteriv(m_gl.Get(), GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
+    if (glGetError() != GL_NO_ERROR) {
+        ReleaseGL();
+        return false;
+    }
+    return true;
+}
+
 void LuDx9Image::ReleaseGL()
 {
     m_gl.Reset();
+}
+
+void LuDx9Image::AbandonGL()
+{
+    m_gl.Release();
+}
+
+void LuDx9Image::KeepLockOnCpu(uint32_t face, uint32_t level, uint32_t flags)
+{
+    if (m_managed && !(flags & LU_D3DLOCK_READONLY)) {
+        m_glStale = true;
+    }
+    DropShadow(face, level);
+}
+
+bool LuDx9Image::RestoreGL()
+{
+    if (!m_managed || (m_gl && !m_glStale)) {
+        return false;
+    }
+    if (!m_gl && !CreateGL()) {
+        return false;
+    }
+    m_glStale = false;
+    for (uint32_t face = 0; face < Faces(); ++face) {
+        for (uint32_t level = 0; level < m_levels; ++level) {
+            Upload(face, level);
+        }
+    }
+    return true;
 }
 
 uint8_t *LuDx9Image::Shadow(uint32_t face, uint32_t level)

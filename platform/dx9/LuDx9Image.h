@@ -31,6 +31,12 @@ public:
     bool Create(LuDx9ImageKindType kind, const LuDx9FormatInfo &format, uint32_t width,
                 uint32_t height, uint32_t depth, uint32_t levels, LuD3DPool pool);
     void ReleaseGL();
+    // Forgets the GL texture without deleting it (its context is gone).
+    void AbandonGL();
+    // Makes the GL texture of a managed image again (or brings a stale one up to date) and
+    // uploads every CPU copy; images of other pools keep no contents to restore. True when
+    // the contents were uploaded.
+    bool RestoreGL();
 
     LuDx9ImageKindType Kind() const { return m_kind; }
     const LuDx9FormatInfo &Format() const { return *m_format; }
@@ -66,12 +72,20 @@ public:
     // the CPU copy of a GL-authoritative image; true when the contents may have changed.
     uint8_t *BeginLock(uint32_t face, uint32_t level, uint32_t flags);
     bool EndLock(uint32_t face, uint32_t level, uint32_t flags);
+    // The end of a lock while the context cannot be made current: a managed image keeps what
+    // was written on the CPU and sends it to GL at RestoreGL; other images lose it.
+    void KeepLockOnCpu(uint32_t face, uint32_t level, uint32_t flags);
 
 private:
+    // Makes the GL texture with the image's kind, format, size and levels.
+    bool CreateGL();
+
     LuDx9ImageKindType m_kind = LU_DX9_IMAGE_2D;
     const LuDx9FormatInfo *m_format = nullptr;
     uint32_t m_width = 0, m_height = 0, m_depth = 1, m_levels = 1;
     bool m_cpuTruth = false;
+    bool m_managed = false;
+    bool m_glStale = false; // the CPU copy of a managed image has changes GL lacks
     LuDx9GLTexture m_gl;
     std::vector<std::vector<uint8_t>> m_shadows; // face * levels + level
 };

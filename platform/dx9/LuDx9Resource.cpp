@@ -21,6 +21,20 @@ LuDx9Resource::~LuDx9Resource()
     }
 }
 
+uint32_t LuDx9Resource::Release()
+{
+    if (RefCount() == 1 && m_device && !m_device->MakeTargetCurrent()) {
+        // Deleting the names now would hit whatever context is current instead.
+        AbandonGL();
+    }
+    return LuDx9Unknown::Release();
+}
+
+bool LuDx9Resource::MakeDeviceCurrent() const
+{
+    return !m_device || m_device->MakeTargetCurrent();
+}
+
 void LuDx9Resource::Detach()
 {
     ReleaseGL();

@@ -12,6 +12,9 @@ class LuDx9Device;
 class LU_DX9_API LuDx9Resource : public LuDx9Unknown
 {
 public:
+    // The last Release deletes GL objects, so it makes the device's context current first.
+    uint32_t Release() override;
+
     LuD3DResourceType GetType() const { return m_type; }
     LuD3DPool GetPool() const { return m_pool; }
     // The device, or null once the device has been destroyed.
@@ -26,6 +29,14 @@ protected:
     // Deletes the GL objects; called by the device before it destroys its context, and by the
     // destructors of the derived classes.
     virtual void ReleaseGL() {}
+    // Gives the GL objects up without deleting them: their context is gone.
+    virtual void AbandonGL() {}
+    // Makes the GL objects again after AbandonGL, in the device's new context: managed
+    // resources with their contents from the CPU copies; default-pool contents are lost, as
+    // Direct3D loses them.
+    virtual void RestoreGL() {}
+    // Makes the device's context current before a call touches GL; false when it cannot.
+    bool MakeDeviceCurrent() const;
 
     LuDx9Device *m_device;
 

@@ -36,6 +36,25 @@ void LuDx9Surface::ReleaseGL()
     }
 }
 
+void LuDx9Surface::AbandonGL()
+{
+    if (m_ownImage) {
+        m_ownImage->AbandonGL();
+    }
+}
+
+void LuDx9Surface::RestoreGL()
+{
+    if (m_ownImage) {
+        m_ownImage->RestoreGL();
+    }
+}
+
+bool LuDx9Surface::MakeOwnerCurrent() const
+{
+    return m_container ? m_container->MakeDeviceCurrent() : MakeDeviceCurrent();
+}
+
 bool LuDx9Surface::CreateStorage()
 {
     const LuDx9FormatInfo *format = LuDx9FindFormat(m_desc.Format);
@@ -89,6 +108,8 @@ LuHResult LuDx9Surface::LockRect(LuD3DLockedRect *locked, const LuD3DRect *rect,
             return LU_D3DERR_INVALIDCALL;
         }
     }
+    // A lock of GL-held contents reads them back; a failed switch leaves them unread.
+    MakeOwnerCurrent();
     uint8_t *bits = m_image->BeginLock(m_face, m_level, flags);
     if (!bits) {
         return LU_E_OUTOFMEMORY;
@@ -112,6 +133,12 @@ LuHResult LuDx9Surface::UnlockRect()
         return LU_D3DERR_INVALIDCALL;
     }
     m_locked = false;
+    if (!MakeOwnerCurrent()) {
+        // The CPU copy keeps what was written; a managed image sends it to GL on reset.
+        m_image->KeepLockOnCpu(m_face, m_level, m_lockFlags);
+        MarkChanged();
+        return LU_D3D_OK;
+    }
     if (m_image->EndLock(m_face, m_level, m_lockFlags)) {
         MarkChanged();
     }

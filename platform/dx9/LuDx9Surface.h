@@ -38,7 +38,11 @@ private:
                  uint32_t face, uint32_t level, bool lockable);
     ~LuDx9Surface() override;
     void ReleaseGL() override;
+    void AbandonGL() override;
+    void RestoreGL() override;
     bool CreateStorage();
+    // Makes the context of the device this surface (or its texture) belongs to current.
+    bool MakeOwnerCurrent() const;
 
     LuDx9Image *Image() const { return m_image; }
     LuDx9BaseTexture *Container() const { return m_container; }

@@ -41,6 +41,19 @@ void LuDx9BaseTexture::ReleaseGL()
     m_image.ReleaseGL();
 }
 
+void LuDx9BaseTexture::AbandonGL()
+{
+    m_image.AbandonGL();
+}
+
+void LuDx9BaseTexture::RestoreGL()
+{
+    if (m_image.RestoreGL()) {
+        // Generated levels are GL's own: make them again from the restored level 0.
+        MarkLevelZeroChanged();
+    }
+}
+
 bool LuDx9BaseTexture::CreateImage(LuDx9ImageKindType kind, uint32_t width, uint32_t height,
                                    uint32_t depth, uint32_t levels)
 {
@@ -110,6 +123,9 @@ void LuDx9BaseTexture::PrepareForSampling()
 
 void LuDx9BaseTexture::GenerateMipSubLevels()
 {
+    if (!MakeDeviceCurrent()) {
+        return;
+    }
     m_mipsDirty = false;
     if (m_image.HasGL() && (m_usage & LU_D3DUSAGE_AUTOGENMIPMAP) && m_image.Levels() > 1) {
         glGenerateTextureMipmap(m_image.GLName());
@@ -233,6 +249,7 @@ LuHResult LuDx9Volume::LockBox(LuD3DLockedBox *locked, const LuD3DBox *box, uint
         top = box->Top;
         front = box->Front;
     }
+    m_container->MakeDeviceCurrent();
     uint8_t *bits = image.BeginLock(0, m_level, flags);
     if (!bits) {
         return LU_E_OUTOFMEMORY;
@@ -255,6 +272,13 @@ LuHResult LuDx9Volume::UnlockBox()
         return LU_D3DERR_INVALIDCALL;
     }
     m_locked = false;
+    if (!m_container->MakeDeviceCurrent()) {
+        m_container->Image().KeepLockOnCpu(0, m_level, m_lockFlags);
+        if (m_level == 0) {
+            m_container->MarkLevelZeroChanged();
+        }
+        return LU_D3D_OK;
+    }
     if (m_container->Image().EndLock(0, m_level, m_lockFlags) && m_level == 0) {
         m_container->MarkLevelZeroChanged();
     }

@@ -28,6 +28,8 @@ protected:
                      LuD3DFormat format, uint32_t usage);
     ~LuDx9BaseTexture() override;
     void ReleaseGL() override;
+    void AbandonGL() override;
+    void RestoreGL() override;
 
     // Creates the image in the texture's pool and format; false when GL refuses it.
     bool CreateImage(LuDx9ImageKindType kind, uint32_t width, uint32_t height, uint32_t depth,

@@ -157,10 +157,37 @@ bool LuDx9VertexDeclaration::Create(const LuD3DVertexElement9 *elements)
         m_elements.push_back(e);
     }
     m_elements.push_back(LU_D3DDECL_END);
+    return CreateVertexArray();
+}
 
+void LuDx9VertexDeclaration::AbandonGL()
+{
+    m_vao.Release();
+}
+
+void LuDx9VertexDeclaration::RestoreGL()
+{
+    if (!m_vao) {
+        CreateVertexArray();
+    }
+}
+
+bool LuDx9VertexDeclaration::CreateVertexArray()
+{
     GLuint name = 0;
     glCreateVertexArrays(1, &name);
     m_vao.Reset(name);
+    m_streamMask = 0;
+    m_hasPositionT = false;
+    m_hasColor[0] = m_hasColor[1] = false;
+    m_texCoordMask = 0;
+    for (uint32_t stream = 0; stream < LU_DX9_MAX_STREAMS; ++stream) {
+        m_streamExtent[stream] = 0;
+        m_boundSerial[stream] = 0;
+        m_boundOffset[stream] = 0;
+        m_boundStride[stream] = 0;
+    }
+    m_boundIndexSerial = 0;
     for (const LuD3DVertexElement9 &e : m_elements) {
         if (e.Stream == 0xFF) {
             break;

@@ -39,6 +39,10 @@ private:
     explicit LuDx9VertexDeclaration(LuDx9Device *device);
     ~LuDx9VertexDeclaration() override;
     void ReleaseGL() override;
+    void AbandonGL() override;
+    void RestoreGL() override;
+    // Makes the vertex array object from the elements and forgets the stream bindings.
+    bool CreateVertexArray();
     // Validates the list (unique semantics, known types, aligned offsets, streams 0-15).
     bool Create(const LuD3DVertexElement9 *elements);
 

@@ -64,6 +64,42 @@ void CollectSlots(const std::vector<LuDx9ConstantNode> &nodes, const LuDx9Consta
     }
 }
 
+// A float scalar, vector or matrix outside arrays and structures in float registers takes at
+// most four registers: those are filled here without the general path's lists, as constants
+// set for every draw need. Writes the registers that receive a scalar (the other components
+// 0, as in the general path); false when the node is not of that kind.
+bool WriteFloatLeaf(ILuDx9ConstantSink *sink, const LuDx9ConstantNode &n, const float *src,
+                    unsigned count, bool *ok)
+{
+    if (n.isArray || n.set != LU_DX9_RS_FLOAT4 || n.type != LU_DX9_PT_FLOAT ||
+        (n.cls != LU_DX9_PC_SCALAR && n.cls != LU_DX9_PC_VECTOR && n.cls != LU_DX9_PC_MATRIX_ROWS &&
+         n.cls != LU_DX9_PC_MATRIX_COLUMNS) ||
+        n.rows == 0 || n.columns == 0 || n.rows > 4 || n.columns > 4)
+        return false;
+    float registers[16] = {};
+    unsigned touched = 0;
+    unsigned k = 0;
+    for (unsigned i = 0; i < n.rows && k < count; ++i) {
+        for (unsigned j = 0; j < n.columns && k < count; ++j, ++k) {
+            // As LuDx9ScalarRegister places them: a column (or row) per register.
+            const unsigned offset = n.cls == LU_DX9_PC_MATRIX_COLUMNS ? j
+                                    : n.cls == LU_DX9_PC_MATRIX_ROWS  ? i
+                                                                      : 0;
+            const unsigned component = n.cls == LU_DX9_PC_MATRIX_COLUMNS ? i : j;
+            registers[4 * offset + component] = src[k];
+            touched |= 1u << offset;
+        }
+    }
+    if (touched == 0) {
+        *ok = false;
+        return true;
+    }
+    // Row by row (or column by column) the registers written are always a run from the first.
+    const unsigned used = 32u - unsigned(__builtin_clz(touched));
+    *ok = sink->SetFloatRegisters(n.reg, registers, used);
+    return true;
+}
+
 } // namespace
 
 LuDx9RegisterComponent LuDx9ScalarRegister(const LuDx9ConstantNode &node, unsigned row,
@@ -438,17 +474,28 @@ bool LuDx9ConstantTable::Write(ILuDx9ConstantSink *sink, const LuDx9ConstantNode
 {
     if (!sink || !src)
         return false;
-    std::vector<Slot> slots;
+    bool written = false;
+    if ((kind == SRC_FLOAT || kind == SRC_NATIVE) &&
+        WriteFloatLeaf(sink, node, static_cast<const float *>(src), count, &written))
+        return written;
+    // Constants are set for every draw: the work lists are reused (one per thread) instead of
+    // allocated on each call.
+    thread_local std::vector<Slot> slots;
+    slots.clear();
     CollectSlots(m_nodes, node, slots);
     const size_t n = std::min<size_t>(count, slots.size());
     if (n == 0)
         return false;
+    // Whole registers are written: the components a constant does not cover become 0.
     struct Reg
     {
+        unsigned set = 0;
+        unsigned reg = 0;
         float f[4] = {0, 0, 0, 0};
         int i[4] = {0, 0, 0, 0};
     };
-    std::map<unsigned, Reg> regs[4];
+    thread_local std::vector<Reg> regs;
+    regs.clear();
     for (size_t k = 0; k < n; ++k) {
         const Slot &s = slots[k];
         double v = 0;
@@ -471,40 +518,61 @@ bool LuDx9ConstantTable::Write(ILuDx9ConstantSink *sink, const LuDx9ConstantNode
             v = v != 0 ? 1 : 0;
         else if (s.type == LU_DX9_PT_INT)
             v = std::trunc(v);
-        Reg &r = regs[s.set][s.place.reg];
-        if (s.set == LU_DX9_RS_FLOAT4)
-            r.f[s.place.component] = static_cast<float>(v);
-        else if (s.set == LU_DX9_RS_INT4)
-            r.i[s.place.component] = static_cast<int>(v);
-        else if (s.set == LU_DX9_RS_BOOL)
-            r.i[0] = v != 0 ? 1 : 0;
-    }
-    bool ok = true;
-    for (int set = 0; set < 3; ++set) {
-        auto it = regs[set].begin();
-        while (it != regs[set].end()) {
-            const unsigned start = it->first;
-            std::vector<float> f;
-            std::vector<int> iv;
-            unsigned next = start;
-            while (it != regs[set].end() && it->first == next) {
-                if (set == LU_DX9_RS_FLOAT4)
-                    f.insert(f.end(), it->second.f, it->second.f + 4);
-                else if (set == LU_DX9_RS_INT4)
-                    iv.insert(iv.end(), it->second.i, it->second.i + 4);
-                else
-                    iv.push_back(it->second.i[0]);
-                ++next;
-                ++it;
+        // The scalars of one register are next to each other in nearly every layout, so the
+        // last register is tried first.
+        Reg *r = nullptr;
+        if (!regs.empty() && regs.back().set == unsigned(s.set) && regs.back().reg == s.place.reg) {
+            r = &regs.back();
+        } else {
+            for (Reg &other : regs)
+                if (other.set == unsigned(s.set) && other.reg == s.place.reg)
+                    r = &other;
+            if (!r) {
+                regs.emplace_back();
+                r = &regs.back();
+                r->set = s.set;
+                r->reg = s.place.reg;
             }
-            const unsigned cnt = next - start;
-            if (set == LU_DX9_RS_FLOAT4)
-                ok = sink->SetFloatRegisters(start, f.data(), cnt) && ok;
-            else if (set == LU_DX9_RS_INT4)
-                ok = sink->SetIntRegisters(start, iv.data(), cnt) && ok;
-            else
-                ok = sink->SetBoolRegisters(start, iv.data(), cnt) && ok;
         }
+        if (s.set == LU_DX9_RS_FLOAT4)
+            r->f[s.place.component] = static_cast<float>(v);
+        else if (s.set == LU_DX9_RS_INT4)
+            r->i[s.place.component] = static_cast<int>(v);
+        else if (s.set == LU_DX9_RS_BOOL)
+            r->i[0] = v != 0 ? 1 : 0;
+    }
+    const auto before = [](const Reg &a, const Reg &b) {
+        return a.set != b.set ? a.set < b.set : a.reg < b.reg;
+    };
+    if (!std::is_sorted(regs.begin(), regs.end(), before))
+        std::sort(regs.begin(), regs.end(), before);
+    // One sink call per run of consecutive registers of a set.
+    thread_local std::vector<float> f;
+    thread_local std::vector<int> iv;
+    bool ok = true;
+    for (size_t k = 0; k < regs.size();) {
+        const unsigned set = regs[k].set;
+        const unsigned start = regs[k].reg;
+        f.clear();
+        iv.clear();
+        unsigned next = start;
+        while (k < regs.size() && regs[k].set == set && regs[k].reg == next) {
+            if (set == LU_DX9_RS_FLOAT4)
+                f.insert(f.end(), regs[k].f, regs[k].f + 4);
+            else if (set == LU_DX9_RS_INT4)
+                iv.insert(iv.end(), regs[k].i, regs[k].i + 4);
+            else
+                iv.push_back(regs[k].i[0]);
+            ++next;
+            ++k;
+        }
+        const unsigned cnt = next - start;
+        if (set == LU_DX9_RS_FLOAT4)
+            ok = sink->SetFloatRegisters(start, f.data(), cnt) && ok;
+        else if (set == LU_DX9_RS_INT4)
+            ok = sink->SetIntRegisters(start, iv.data(), cnt) && ok;
+        else if (set == LU_DX9_RS_BOOL)
+            ok = sink->SetBoolRegisters(start, iv.data(), cnt) && ok;
     }
     return ok;
 }
@@ -583,7 +651,10 @@ bool LuDx9ConstantTable::SetVectorArray(ILuDx9ConstantSink *sink, LuDx9ConstantH
     if (!n || !vectors4 || (n->cls != LU_DX9_PC_SCALAR && n->cls != LU_DX9_PC_VECTOR))
         return false;
     const unsigned cols = n->columns;
-    std::vector<float> flat;
+    if (count == 1)
+        return Write(sink, *n, vectors4, SRC_FLOAT, cols);
+    thread_local std::vector<float> flat;
+    flat.clear();
     for (unsigned k = 0; k < count; ++k)
         flat.insert(flat.end(), vectors4 + 4 * k, vectors4 + 4 * k + cols);
     return Write(sink, *n, flat.data(), SRC_FLOAT, static_cast<unsigned>(flat.size()));
@@ -596,7 +667,16 @@ bool LuDx9ConstantTable::SetMatrixArray(ILuDx9ConstantSink *sink, LuDx9ConstantH
     if (!n || !matrices16 ||
         (n->cls != LU_DX9_PC_MATRIX_ROWS && n->cls != LU_DX9_PC_MATRIX_COLUMNS))
         return false;
-    std::vector<float> flat;
+    if (count == 1 && n->rows <= 4 && n->columns <= 4) {
+        float one[16];
+        unsigned k = 0;
+        for (unsigned i = 0; i < n->rows; ++i)
+            for (unsigned j = 0; j < n->columns; ++j)
+                one[k++] = matrices16[4 * i + j];
+        return Write(sink, *n, one, SRC_FLOAT, k);
+    }
+    thread_local std::vector<float> flat;
+    flat.clear();
     for (unsigned k = 0; k < count; ++k)
         for (unsigned i = 0; i < n->rows; ++i)
             for (unsigned j = 0; j < n->columns; ++j)

@@ -9,12 +9,20 @@
 
 // Read access to one stage's register files wherever they are kept (the device keeps its own
 // arrays). generation changes whenever a register changes; 0 means "unknown, always upload".
+// With stamps, each register carries the generation of its last write (and allChanged the
+// generation at which every register was last written at once), so an upload can send only
+// the registers written since the generation it last sent; without them every register the
+// program reads is sent whenever the generation moved.
 struct LuDx9RegisterView
 {
     const float *floats = nullptr; // LU_DX9_FLOAT_REGISTERS x 4
     const int *ints = nullptr;     // LU_DX9_INT_REGISTERS x 4
     const int *bools = nullptr;    // LU_DX9_BOOL_REGISTERS
     uint64_t generation = 0;
+    const uint64_t *floatStamps = nullptr; // LU_DX9_FLOAT_REGISTERS, or null
+    const uint64_t *intStamps = nullptr;   // LU_DX9_INT_REGISTERS
+    const uint64_t *boolStamps = nullptr;  // LU_DX9_BOOL_REGISTERS
+    uint64_t allChanged = 0;
 };
 
 class LU_DX9_SHADER_API LuDx9RegisterFile final : public ILuDx9ConstantSink

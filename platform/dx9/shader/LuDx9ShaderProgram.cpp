@@ -1,5 +1,6 @@
 #include "LuDx9ShaderProgram.h"
 
+#include <algorithm>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <utility>
@@ -90,25 +91,10 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
                          std::string *log, const AttributeLocationFunction &attributeLocation)
 {
     std::unique_ptr<LuDx9ShaderProgram> p(new LuDx9ShaderProgram());
-    p->m_program.Reset(glCreateProgram());
-    const GLuint program = p->m_program.Get();
     const LuDx9ShaderCode *codes[2] = {vertex, pixel};
     for (int i = 0; i < 2; ++i) {
         if (!codes[i])
             continue;
-        // Only code compiled or assembled from Direct3D shaders carries a version token; the
-        // fixed-function vertex code applies the offset itself.
-        std::string glsl = codes[i]->glsl;
-        if (i == 1)
-            glsl = WithAlphaTest(glsl);
-        else if (codes[i]->versionToken != 0)
-            glsl = WithPixelCentreOffset(glsl);
-        LuDx9GLShader shader =
-            CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, glsl, log);
-        if (!shader)
-            return nullptr;
-        glAttachShader(program, shader.Get());
-        p->m_shaders.push_back(std::move(shader));
         p->m_stages[i].code = std::make_shared<LuDx9ShaderCode>(*codes[i]);
         p->m_stages[i].binding = static_cast<unsigned>(i);
     }
@@ -119,14 +105,60 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
                                               : static_cast<int>(k);
             if (loc < 0)
                 continue; // fed by nothing: reads GL's constant attribute value
-            glBindAttribLocation(program, static_cast<GLuint>(loc), in.glslName.c_str());
             Attribute a;
             a.usage = in.usage;
             a.usageIndex = in.usageIndex;
             a.location = loc;
             p->m_attributes.push_back(a);
+            p->m_attributeNames.push_back(in.glslName);
         }
     }
+    if (!p->LinkVariant(0, log))
+        return nullptr;
+    for (Stage &s : p->m_stages) {
+        if (!s.code || s.code->blockSize == 0 || !s.blockUsed)
+            continue;
+        // The buffer starts as the staged copy says, so that an upload may skip values the
+        // copy already holds.
+        s.staged.assign(s.code->blockSize, 0xFF);
+        GLuint buffer = 0;
+        glCreateBuffers(1, &buffer);
+        s.buffer.Reset(buffer);
+        glNamedBufferData(buffer, s.code->blockSize, s.staged.data(), GL_STREAM_DRAW);
+        GroupCopies(s);
+    }
+    return p;
+}
+
+bool LuDx9ShaderProgram::LinkVariant(int index, std::string *log)
+{
+    Variant &v = m_variants[index];
+    v.offsetSent[0] = v.offsetSent[1] = 0; // a new program holds no offset yet
+    v.program.Reset(glCreateProgram());
+    const GLuint program = v.program.Get();
+    for (int i = 0; i < 2; ++i) {
+        const Stage &s = m_stages[i];
+        if (!s.code)
+            continue;
+        // Only code compiled or assembled from Direct3D shaders carries a version token; the
+        // fixed-function vertex code applies the pixel-centre offset itself.
+        std::string glsl = s.code->glsl;
+        if (i == 1 && index == 1)
+            glsl = WithAlphaTest(glsl);
+        else if (i == 0 && s.code->versionToken != 0)
+            glsl = WithPixelCentreOffset(glsl);
+        LuDx9GLShader shader =
+            CompileStage(i == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, glsl, log);
+        if (!shader) {
+            v.program.Reset();
+            return false;
+        }
+        glAttachShader(program, shader.Get());
+        v.shaders.push_back(std::move(shader));
+    }
+    for (size_t k = 0; k < m_attributes.size(); ++k)
+        glBindAttribLocation(program, static_cast<GLuint>(m_attributes[k].location),
+                             m_attributeNames[k].c_str());
     glLinkProgram(program);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -137,43 +169,44 @@ LuDx9ShaderProgram::Link(const LuDx9ShaderCode *vertex, const LuDx9ShaderCode *p
         glGetProgramInfoLog(program, n, nullptr, &l[0]);
         if (log)
             *log += "link: " + l;
-        return nullptr;
+        v.shaders.clear();
+        v.program.Reset();
+        return false;
     }
-    glUseProgram(program);
     for (int i = 0; i < 2; ++i) {
-        Stage &s = p->m_stages[i];
+        const Stage &s = m_stages[i];
         if (!s.code)
             continue;
         const unsigned unitBase = i == 0 ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0;
         for (const LuDx9ShaderSampler &smp : s.code->samplers) {
             const GLint loc = glGetUniformLocation(program, smp.glslName.c_str());
             for (unsigned e = 0; loc >= 0 && e < smp.count; ++e)
-                glUniform1i(loc + static_cast<GLint>(e),
-                            static_cast<GLint>(unitBase + smp.reg + e));
+                glProgramUniform1i(program, loc + static_cast<GLint>(e),
+                                   static_cast<GLint>(unitBase + smp.reg + e));
         }
         // MojoShader's VPOS is (x, y * vposFlip.x + vposFlip.y); framebuffer row 0 holds the
         // image's top row, so no flip.
         const GLint flip = glGetUniformLocation(program, "vposFlip");
         if (flip >= 0)
-            glUniform2f(flip, 1.0f, 0.0f);
+            glProgramUniform2f(program, flip, 1.0f, 0.0f);
+        if (i == 0)
+            v.offsetLocation = glGetUniformLocation(program, "lu_pixel_offset");
+        v.rangeLocations[i].clear();
         for (const LuDx9UniformRange &r : s.code->ranges)
-            s.rangeLocations.push_back(glGetUniformLocation(program, r.glslName.c_str()));
+            v.rangeLocations[i].push_back(glGetUniformLocation(program, r.glslName.c_str()));
         if (s.code->blockSize > 0) {
-            const GLuint index = glGetUniformBlockIndex(program, s.code->blockName.c_str());
-            if (index != GL_INVALID_INDEX) {
-                glUniformBlockBinding(program, index, s.binding);
-                GLuint buffer = 0;
-                glGenBuffers(1, &buffer);
-                s.buffer.Reset(buffer);
-                glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-                glBufferData(GL_UNIFORM_BUFFER, s.code->blockSize, nullptr, GL_DYNAMIC_DRAW);
-                glBindBuffer(GL_UNIFORM_BUFFER, 0);
-                s.staged.assign(s.code->blockSize, 0xFF);
+            const GLuint block = glGetUniformBlockIndex(program, s.code->blockName.c_str());
+            if (block != GL_INVALID_INDEX) {
+                glUniformBlockBinding(program, block, s.binding);
+                m_stages[i].blockUsed = true;
             }
         }
     }
-    glUseProgram(0);
-    return p;
+    if (index == 1) {
+        v.alphaLocations[0] = glGetUniformLocation(program, "lu_alpha_func");
+        v.alphaLocations[1] = glGetUniformLocation(program, "lu_alpha_ref");
+    }
+    return true;
 }
 
 // The holders delete the uniform buffers, then the shaders, then the program.
@@ -187,64 +220,125 @@ int LuDx9ShaderProgram::AttributeLocation(int usage, int usageIndex) const
     return -1;
 }
 
+void LuDx9ShaderProgram::GroupCopies(Stage &s)
+{
+    static const unsigned kRegisters[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
+                                           LU_DX9_FLOAT_REGISTERS};
+    s.copies.clear();
+    for (const LuDx9UniformCopy &cp : s.code->copies) {
+        // Outside the register file: nothing the device could have written.
+        if (cp.set < 3 && cp.reg < kRegisters[cp.set] && cp.offset + 4u <= s.code->blockSize)
+            s.copies.push_back(cp);
+    }
+    std::stable_sort(s.copies.begin(), s.copies.end(),
+                     [](const LuDx9UniformCopy &a, const LuDx9UniformCopy &b) {
+                         return a.set != b.set ? a.set < b.set : a.reg < b.reg;
+                     });
+    s.registers.clear();
+    for (uint32_t i = 0; i < s.copies.size(); ++i) {
+        const LuDx9UniformCopy &cp = s.copies[i];
+        if (s.registers.empty() || s.registers.back().set != cp.set ||
+            s.registers.back().reg != cp.reg) {
+            RegisterCopies group;
+            group.set = cp.set;
+            group.reg = cp.reg;
+            group.first = i;
+            s.registers.push_back(group);
+        }
+        ++s.registers.back().count;
+    }
+}
+
+namespace {
+
+// The stamp of a register (the generation of its last write), or ~0 (always changed) when
+// the view keeps no stamps.
+uint64_t RegisterStamp(const LuDx9RegisterView &file, unsigned set, unsigned reg)
+{
+    const uint64_t *stamps = set == LU_DX9_RS_FLOAT4 ? file.floatStamps
+                             : set == LU_DX9_RS_INT4 ? file.intStamps
+                                                     : file.boolStamps;
+    return stamps ? stamps[reg] : ~0ull;
+}
+
+// The block's 4 bytes of one copy from the register files.
+uint32_t CopyBits(const LuDx9UniformCopy &cp, const LuDx9RegisterView &file)
+{
+    float fv = 0;
+    int iv = 0;
+    if (cp.set == LU_DX9_RS_FLOAT4) {
+        fv = file.floats[cp.reg * 4u + cp.comp];
+        iv = static_cast<int>(fv);
+    } else if (cp.set == LU_DX9_RS_INT4) {
+        iv = file.ints[cp.reg * 4u + cp.comp];
+        fv = static_cast<float>(iv);
+    } else {
+        iv = file.bools[cp.reg];
+        fv = static_cast<float>(iv);
+    }
+    uint32_t bits;
+    switch (cp.kind) {
+    case LuDx9UniformCopy::LU_COPY_FLOAT:
+        memcpy(&bits, &fv, 4);
+        break;
+    case LuDx9UniformCopy::LU_COPY_BOOL:
+        bits = (cp.set == LU_DX9_RS_FLOAT4 ? fv != 0.0f : iv != 0) ? 1u : 0u;
+        break;
+    default:
+        bits = static_cast<uint32_t>(iv);
+        break;
+    }
+    return bits;
+}
+
+} // namespace
+
 void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
 {
     if (!s.code || !file.floats || !file.ints || !file.bools)
         return;
     if (file.generation != 0 && s.lastFile == file.floats && s.lastGeneration == file.generation)
         return;
+    // Registers written after `since` are sent; everything when the files are new to this
+    // stage, carry no generation, or were all rewritten since.
+    const bool everything =
+        file.generation == 0 || s.lastFile != file.floats || file.allChanged > s.lastGeneration;
+    const uint64_t since = everything ? 0 : s.lastGeneration;
     s.lastFile = file.floats;
     s.lastGeneration = file.generation;
     const LuDx9ShaderCode &c = *s.code;
     if (s.buffer) {
-        std::vector<uint8_t> block(c.blockSize, 0);
-        static const unsigned kRegisters[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
-                                               LU_DX9_FLOAT_REGISTERS};
-        for (const LuDx9UniformCopy &cp : c.copies) {
-            if (cp.reg >= kRegisters[cp.set])
-                continue; // outside the register file: nothing the device could have written
-            float fv = 0;
-            int iv = 0;
-            if (cp.set == LU_DX9_RS_FLOAT4) {
-                fv = file.floats[cp.reg * 4u + cp.comp];
-                iv = static_cast<int>(fv);
-            } else if (cp.set == LU_DX9_RS_INT4) {
-                iv = file.ints[cp.reg * 4u + cp.comp];
-                fv = static_cast<float>(iv);
-            } else {
-                iv = file.bools[cp.reg];
-                fv = static_cast<float>(iv);
+        uint32_t low = ~0u, high = 0;
+        for (const RegisterCopies &group : s.registers) {
+            if (!everything && RegisterStamp(file, group.set, group.reg) <= since)
+                continue;
+            for (uint32_t i = group.first; i < group.first + group.count; ++i) {
+                const LuDx9UniformCopy &cp = s.copies[i];
+                const uint32_t bits = CopyBits(cp, file);
+                if (memcmp(&s.staged[cp.offset], &bits, 4) != 0) {
+                    memcpy(&s.staged[cp.offset], &bits, 4);
+                    low = std::min(low, cp.offset);
+                    high = std::max(high, cp.offset + 4u);
+                }
             }
-            uint32_t bits;
-            switch (cp.kind) {
-            case LuDx9UniformCopy::LU_COPY_FLOAT:
-                memcpy(&bits, &fv, 4);
-                break;
-            case LuDx9UniformCopy::LU_COPY_BOOL:
-                bits = (cp.set == LU_DX9_RS_FLOAT4 ? fv != 0.0f : iv != 0) ? 1u : 0u;
-                break;
-            default:
-                bits = static_cast<uint32_t>(iv);
-                break;
-            }
-            memcpy(&block[cp.offset], &bits, 4);
         }
-        if (block != s.staged) {
-            s.staged = block;
-            glBindBuffer(GL_UNIFORM_BUFFER, s.buffer.Get());
-            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(block.size()),
-                            block.data());
-            glBindBuffer(GL_UNIFORM_BUFFER, 0);
-        }
+        if (low < high)
+            glNamedBufferSubData(s.buffer.Get(), static_cast<GLintptr>(low),
+                                 static_cast<GLsizeiptr>(high - low), &s.staged[low]);
     }
     for (size_t k = 0; k < c.ranges.size(); ++k) {
         const LuDx9UniformRange &r = c.ranges[k];
-        const GLint loc = s.rangeLocations[k];
+        const GLint loc = m_variants[m_active].rangeLocations[&s - m_stages][k];
         if (loc < 0)
             continue;
         static const unsigned kFiles[3] = {LU_DX9_BOOL_REGISTERS, LU_DX9_INT_REGISTERS,
                                            LU_DX9_FLOAT_REGISTERS};
         if (static_cast<unsigned>(r.reg) + r.count > kFiles[r.set])
+            continue;
+        bool changed = everything;
+        for (unsigned e = 0; !changed && e < r.count; ++e)
+            changed = RegisterStamp(file, r.set, r.reg + e) > since;
+        if (!changed)
             continue;
         const GLint at = loc + r.firstElement;
         std::vector<float> f;
@@ -276,30 +370,59 @@ void LuDx9ShaderProgram::Upload(Stage &s, const LuDx9RegisterView &file)
 
 void LuDx9ShaderProgram::SetAlphaTest(int function, unsigned reference)
 {
-    if (m_alphaLocations[0] == -2) {
-        m_alphaLocations[0] = glGetUniformLocation(m_program.Get(), "lu_alpha_func");
-        m_alphaLocations[1] = glGetUniformLocation(m_program.Get(), "lu_alpha_ref");
+    // ALWAYS needs no test: the program without one runs (a discard in a pixel stage costs
+    // even when it never happens). The program with the test is linked when first needed.
+    int want = function == 8 ? 0 : 1;
+    if (want == 1 && !m_variants[1].program && !m_variants[1].failed) {
+        std::string log;
+        m_variants[1].failed = !LinkVariant(1, &log);
     }
-    if (m_alphaLocations[0] >= 0)
-        glProgramUniform1i(m_program.Get(), m_alphaLocations[0], function);
-    if (m_alphaLocations[1] >= 0)
-        glProgramUniform1f(m_program.Get(), m_alphaLocations[1],
-                           static_cast<float>(reference & 0xFF));
+    if (want == 1 && m_variants[1].failed)
+        want = 0;
+    if (want != m_active) {
+        m_active = want;
+        // The other program's range uniforms hold older values: send them all again.
+        for (Stage &s : m_stages)
+            s.lastFile = nullptr;
+    }
+    if (m_active == 0)
+        return;
+    Variant &v = m_variants[1];
+    const GLuint program = v.program.Get();
+    const int ref = static_cast<int>(reference & 0xFF);
+    if (v.alphaLocations[0] >= 0 && v.alphaSent[0] != function) {
+        glProgramUniform1i(program, v.alphaLocations[0], function);
+        v.alphaSent[0] = function;
+    }
+    if (v.alphaLocations[1] >= 0 && v.alphaSent[1] != ref) {
+        glProgramUniform1f(program, v.alphaLocations[1], static_cast<float>(ref));
+        v.alphaSent[1] = ref;
+    }
 }
 
 void LuDx9ShaderProgram::SetViewportSize(unsigned width, unsigned height)
 {
-    if (m_offsetLocation == -2)
-        m_offsetLocation = glGetUniformLocation(m_program.Get(), "lu_pixel_offset");
-    if (m_offsetLocation < 0 || width == 0 || height == 0 ||
-        (width == m_viewportSize[0] && height == m_viewportSize[1]))
+    Variant &v = m_variants[m_active];
+    if (v.offsetLocation < 0 || width == 0 || height == 0 ||
+        (width == v.offsetSent[0] && height == v.offsetSent[1]))
         return;
-    m_viewportSize[0] = width;
-    m_viewportSize[1] = height;
+    v.offsetSent[0] = width;
+    v.offsetSent[1] = height;
     // Clip space spans two units over the viewport; y points up in it, down on the target.
     const float shift = 2.0f * LU_DX9_PIXEL_CENTRE_SHIFT;
-    glProgramUniform2f(m_program.Get(), m_offsetLocation, shift / static_cast<float>(width),
+    glProgramUniform2f(v.program.Get(), v.offsetLocation, shift / static_cast<float>(width),
                        -shift / static_cast<float>(height));
+}
+
+void LuDx9ShaderProgram::AbandonGL()
+{
+    for (Variant &v : m_variants) {
+        v.program.Release();
+        for (LuDx9GLShader &shader : v.shaders)
+            shader.Release();
+    }
+    for (Stage &s : m_stages)
+        s.buffer.Release();
 }
 
 void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,
@@ -312,10 +435,21 @@ void LuDx9ShaderProgram::Use(const LuDx9RegisterFile *vertexRegisters,
 void LuDx9ShaderProgram::Use(const LuDx9RegisterView &vertexRegisters,
                              const LuDx9RegisterView &pixelRegisters)
 {
-    glUseProgram(m_program.Get());
+    Bind();
+    UploadRegisters(vertexRegisters, pixelRegisters);
+}
+
+void LuDx9ShaderProgram::Bind()
+{
+    glUseProgram(Program());
     for (Stage &s : m_stages)
         if (s.buffer)
             glBindBufferBase(GL_UNIFORM_BUFFER, s.binding, s.buffer.Get());
+}
+
+void LuDx9ShaderProgram::UploadRegisters(const LuDx9RegisterView &vertexRegisters,
+                                         const LuDx9RegisterView &pixelRegisters)
+{
     Upload(m_stages[0], vertexRegisters);
     Upload(m_stages[1], pixelRegisters);
 }

@@ -120,6 +120,8 @@ public:
     unsigned int DefaultFramebuffer() override { return m_inner.DefaultFramebuffer(); }
     void GetSize(int &width, int &height) override { m_inner.GetSize(width, height); }
     bool SwapBuffers(int interval) override { return m_available && m_inner.SwapBuffers(interval); }
+    uint64_t ContextGeneration() override { return m_inner.ContextGeneration(); }
+    bool NeedsOpaqueAlpha() override { return m_inner.NeedsOpaqueAlpha(); }
     bool m_available = true;
 
 private:

@@ -1,0 +1,8 @@
+#include "LuDx9EglCurrent.h"
+
+#include <epoxy/egl.h>
+
+void *LuDx9CurrentEglContext()
+{
+    return eglGetCurrentContext();
+}
