@@ -164,9 +164,8 @@ void CLuApplication::InitNodeTypeOrder()
 bool CLuApplication::CreatePlugInManager(const std::u16string *folder)
 {
     plugInManager = new CLuPlugInManager;
-    plugInManager->SetReportSink([this](const std::u16string &text) {
-        OutputText(u"%s\n", text.c_str());
-    });
+    plugInManager->SetReportSink(
+        [this](const std::u16string &text) { OutputText(u"%s\n", text.c_str()); });
     // A missing folder means no plug-ins, not a failed start.
     plugInManager->LoadPlugIns(folder ? *folder : LuPathCombine(programDirectory, u"plugins"));
     return true;
@@ -229,8 +228,7 @@ bool CLuApplication::CreateMainFrame()
         if (saved && saved->IsKindOf(u"LuRegistryBranch") &&
             registryManager->ReadWindowPlacement(static_cast<LuRegistryBranch *>(saved),
                                                  &placement))
-            mainFrame->setGeometry(placement.x, placement.y, placement.width,
-                                   placement.height);
+            mainFrame->setGeometry(placement.x, placement.y, placement.width, placement.height);
     }
     switch (placement.showStatus) {
     case 2:
@@ -292,9 +290,8 @@ void CLuApplication::ApplyGeneralPreferences()
     auto arm = [this](QTimer *&timer, bool on, float period, int message) {
         if (!timer) {
             timer = new QTimer(mainFrame);
-            QObject::connect(timer, &QTimer::timeout, [this, message] {
-                Broadcast(message, 0, 0, nullptr);
-            });
+            QObject::connect(timer, &QTimer::timeout,
+                             [this, message] { Broadcast(message, 0, 0, nullptr); });
         }
         if (on && period > 0.0f)
             timer->start(static_cast<int>(period * 1000.0f));
@@ -303,8 +300,7 @@ void CLuApplication::ApplyGeneralPreferences()
     };
     arm(textureRefreshTimer, data.textureRefresh != 0, data.textureRefreshPeriod,
         LU_MSG_REFRESH_TEXTURES);
-    arm(modelRefreshTimer, data.modelRefresh != 0, data.modelRefreshPeriod,
-        LU_MSG_REFRESH_MODELS);
+    arm(modelRefreshTimer, data.modelRefresh != 0, data.modelRefreshPeriod, LU_MSG_REFRESH_MODELS);
 }
 
 bool CLuApplication::InvalidatePreview()

@@ -2,7 +2,6 @@
 // the operations whose windows come with later parts of the shell (they answer as "nothing
 // there" until then).
 #include "CLuApplication.h"
-
 #include "CLuMainFrameWindow.h"
 #include "CLuNodeDatabaseManager.h"
 #include "CLuPlugInManager.h"
@@ -149,9 +148,11 @@ QWidget *CLuApplication::CreatePane(int, const LuWChar *, int, const QRect *)
     return nullptr;
 }
 
-void CLuApplication::SetPaneIcon(int, const QIcon &) {}
+void CLuApplication::SetPaneIcon(int, const QIcon &)
+{}
 
-void CLuApplication::ShowPane(int, bool) {}
+void CLuApplication::ShowPane(int, bool)
+{}
 
 // --- workspace ---
 
@@ -193,15 +194,16 @@ QWidget *CLuApplication::OpenEditor(LuNode *node, ILuEditorPlugIn *editor)
     return editor->OpenEditor(GetMDIClientWindow(), node);
 }
 
-void CLuApplication::RefreshPreview() {}
+void CLuApplication::RefreshPreview()
+{}
 
-void CLuApplication::ResolveMediaPath(const LuWChar *, LuNode *, bool) {}
+void CLuApplication::ResolveMediaPath(const LuWChar *, LuNode *, bool)
+{}
 
 bool CLuApplication::LoadWorkspaceFile(LuEffectWorkspace *target, const LuWChar *path,
                                        const LuWChar *version, bool skipPostLoad)
 {
-    return workspaceFiles &&
-           workspaceFiles->LoadWorkspaceFile(target, path, version, skipPostLoad);
+    return workspaceFiles && workspaceFiles->LoadWorkspaceFile(target, path, version, skipPostLoad);
 }
 
 void CLuApplication::SetDebugMode(bool debug)
@@ -353,7 +355,8 @@ LuRegistryBranch *CLuApplication::GetGeneralPreferences(LuGeneralPreferenceData 
     data->textureRefreshPeriod = r ? r->GetFloat(section, u"TEXTURE_REFRESH_PERIOD", 5.0f) : 5.0f;
     data->modelRefresh = r ? r->GetInt(section, u"MODEL_REFRESH", 0) : 0;
     data->modelRefreshPeriod = r ? r->GetFloat(section, u"MODEL_REFRESH_PERIOD", 5.0f) : 5.0f;
-    data->resetCameraOnEffectChange = r ? r->GetInt(section, u"RESET_CAMERA_ON_EFFECT_CHANGE", 0) : 0;
+    data->resetCameraOnEffectChange =
+        r ? r->GetInt(section, u"RESET_CAMERA_ON_EFFECT_CHANGE", 0) : 0;
     data->modelOrientation = r ? r->GetInt(section, u"MODEL_ORIENTATION", 0) : 0;
     data->textureOrigin = r ? r->GetInt(section, u"TEXTURE_ORIGIN", 0) : 0;
     data->restoreDockingWindowSettings =
@@ -370,7 +373,8 @@ LuRegistryBranch *CLuApplication::GetGeneralPreferences(LuGeneralPreferenceData 
     };
     std::u16string textures = folderDefault(u".\\Media\\Textures\\");
     std::u16string models = folderDefault(u".\\Media\\Models\\");
-    std::fill(std::begin(data->defaultTextureDirectory), std::end(data->defaultTextureDirectory), 0);
+    std::fill(std::begin(data->defaultTextureDirectory), std::end(data->defaultTextureDirectory),
+              0);
     std::fill(std::begin(data->defaultModelDirectory), std::end(data->defaultModelDirectory), 0);
     if (r) {
         r->GetString(section, u"DEFAULT_TEXTURE_DIRECTORY", textures.c_str(),
@@ -506,9 +510,11 @@ void *CLuApplication::GetAcceleratorTable()
 
 // --- compiling: the output window and the viewers come later ---
 
-void CLuApplication::CompileEffect(LuEffect *) {}
+void CLuApplication::CompileEffect(LuEffect *)
+{}
 
-void CLuApplication::CompileShader(LuShader *) {}
+void CLuApplication::CompileShader(LuShader *)
+{}
 
 // --- workspace-file host ---
 
@@ -542,9 +548,11 @@ void CLuApplication::SetWorkspaceDirectory(const LuWChar *directory)
     workspaceDirectory = directory ? directory : u"";
 }
 
-void CLuApplication::SaveDockingLayout() {}
+void CLuApplication::SaveDockingLayout()
+{}
 
-void CLuApplication::RestoreDockingLayout() {}
+void CLuApplication::RestoreDockingLayout()
+{}
 
 void CLuApplication::BeginWaitCursor()
 {
@@ -558,13 +566,17 @@ void CLuApplication::EndWaitCursor()
         QApplication::restoreOverrideCursor();
 }
 
-void CLuApplication::ProgressBegin(const LuWChar *) {}
+void CLuApplication::ProgressBegin(const LuWChar *)
+{}
 
-void CLuApplication::ProgressCaption(const LuWChar *) {}
+void CLuApplication::ProgressCaption(const LuWChar *)
+{}
 
-void CLuApplication::ProgressPosition(int) {}
+void CLuApplication::ProgressPosition(int)
+{}
 
-void CLuApplication::ProgressEnd() {}
+void CLuApplication::ProgressEnd()
+{}
 
 void CLuApplication::PostQuit(int exitCode)
 {

@@ -1,22 +1,21 @@
 // The node factory, the host's node ordering, the plug-ins that handle a node, and the nodes
 // that refer to a node.
 #include "CLuApplication.h"
-
 #include "CLuPlugInManager.h"
 #include "LuDynamicVariable.h"
 #include "LuEffectWorkspace.h"
 #include "LuLightObject.h"
-#include "LuModelData.h"
-#include "LuRenderableTexture.h"
-#include "LuStreamMap.h"
 #include "LuMaterialObject.h"
+#include "LuModelData.h"
 #include "LuModelReference.h"
 #include "LuNodeTypeTables.h"
 #include "LuPass.h"
 #include "LuRenderTarget.h"
+#include "LuRenderableTexture.h"
 #include "LuSampler.h"
 #include "LuShader.h"
 #include "LuShaderConstant.h"
+#include "LuStreamMap.h"
 #include "LuStreamMapReference.h"
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
@@ -278,8 +277,8 @@ void CLuApplication::CollectReferencingNodes(LuNode *node, LuLinkedList<LuNodeID
             return static_cast<LuTextureReference *>(n)->GetReference() == node;
         });
         collect(u"LuRenderTarget", [node](LuNode *n) {
-            return static_cast<LuNode *>(static_cast<LuRenderTarget *>(n)->GetRenderableTexture()) ==
-                   node;
+            return static_cast<LuNode *>(
+                       static_cast<LuRenderTarget *>(n)->GetRenderableTexture()) == node;
         });
     }
     if (node->IsKindOf(u"LuStreamMap"))

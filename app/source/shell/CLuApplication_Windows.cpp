@@ -1,7 +1,6 @@
 // The window registry's host operations and commands, broadcasts with their block, and message
 // blocks.
 #include "CLuApplication.h"
-
 #include "CLuMainFrameWindow.h"
 #include "CLuPlugInManager.h"
 #include "CLuWindowRegistry.h"
@@ -20,8 +19,8 @@ void CLuApplication::RegisterWindowData(const LuWindowData *data)
         windowList->RegisterData(*data);
 }
 
-void CLuApplication::RegisterWindow(QWidget *window, int kind, bool inWindowMenu,
-                                    const QIcon &icon, bool ownsIcon, int paneID)
+void CLuApplication::RegisterWindow(QWidget *window, int kind, bool inWindowMenu, const QIcon &icon,
+                                    bool ownsIcon, int paneID)
 {
     if (windowList)
         windowList->Register(window, kind, inWindowMenu, &icon, ownsIcon, paneID);
@@ -80,8 +79,8 @@ void CLuApplication::CycleFocus()
         windowSystem->SetFocus(next);
 }
 
-void CLuApplication::CloseRegisteredWindows(bool skipDestroy, unsigned int message,
-                                            intptr_t wParam, intptr_t lParam)
+void CLuApplication::CloseRegisteredWindows(bool skipDestroy, unsigned int message, intptr_t wParam,
+                                            intptr_t lParam)
 {
     if (windowList)
         windowList->CloseWindows(skipDestroy, message, wParam, lParam);
@@ -128,15 +127,14 @@ void CLuApplication::Broadcast(int message, intptr_t param1, intptr_t param2,
         LuLinkedList<LuNodeID *> referring;
         CollectReferencingNodes(reinterpret_cast<LuNode *>(param1), &referring);
         BroadcastNodesChanged(&referring);
-        for (LuLinkedList<LuNodeID *>::iterator it = referring.Begin(); it != referring.End();
-             ++it)
+        for (LuLinkedList<LuNodeID *>::iterator it = referring.Begin(); it != referring.End(); ++it)
             delete *it;
         referring.RemoveAll();
     }
 }
 
-void CLuApplication::BroadcastToType(int plugInType, int message, intptr_t param1,
-                                     intptr_t param2, const LuPlugInID *sender)
+void CLuApplication::BroadcastToType(int plugInType, int message, intptr_t param1, intptr_t param2,
+                                     const LuPlugInID *sender)
 {
     if (plugInManager)
         plugInManager->BroadcastToType(plugInType, message, param1, param2, sender);

@@ -36,9 +36,8 @@ void CLuMainFrameWindow::AddWindowMenuItem(const LuWindowData &entry)
     if (entry.icon)
         action->setIcon(*entry.icon);
     int id = entry.commandID;
-    connect(action, &QAction::triggered, this, [this, id] {
-        application->ActivateRegisteredWindow(id);
-    });
+    connect(action, &QAction::triggered, this,
+            [this, id] { application->ActivateRegisteredWindow(id); });
     windowItems[id] = action;
 }
 

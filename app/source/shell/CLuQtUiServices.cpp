@@ -151,8 +151,8 @@ bool CLuQtUiServices::GetSaveFileName(const std::u16string &title, const std::u1
     return true;
 }
 
-bool CLuQtUiServices::BrowseForFolder(const std::u16string &title,
-                                      const std::u16string &initialDir, std::u16string &chosen)
+bool CLuQtUiServices::BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,
+                                      std::u16string &chosen)
 {
     QString folder = QFileDialog::getExistingDirectory(
         DialogParent(), QString::fromStdU16String(title), QString::fromStdU16String(initialDir));
@@ -172,7 +172,8 @@ bool CLuQtUiServices::SetClipboardData(const std::u16string &format, const std::
     if (const QMimeData *current = clipboard->mimeData())
         for (const QString &type : current->formats())
             data->setData(type, current->data(type));
-    data->setData(LuClipboardMimeType(format), QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+    data->setData(LuClipboardMimeType(format),
+                  QByteArray(bytes.data(), static_cast<int>(bytes.size())));
     clipboard->setMimeData(data);
     return true;
 }

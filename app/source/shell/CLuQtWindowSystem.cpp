@@ -9,8 +9,7 @@
 
 CLuQtWindowSystem::CLuQtWindowSystem(CLuApplication *app)
     : application(app)
-{
-}
+{}
 
 bool CLuQtWindowSystem::IsWindow(QWidget *window)
 {

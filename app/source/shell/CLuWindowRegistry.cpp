@@ -9,8 +9,7 @@
 
 CLuWindowRegistry::CLuWindowRegistry(ILuWindowSystem &windowSystem)
     : system(windowSystem)
-{
-}
+{}
 
 CLuWindowRegistry::~CLuWindowRegistry()
 {

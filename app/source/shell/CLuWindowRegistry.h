@@ -7,8 +7,8 @@
 
 #include "LuWindowData.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

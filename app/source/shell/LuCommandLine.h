@@ -8,7 +8,7 @@
 
 struct LuCommandLineInfo
 {
-    std::u16string path;  // the word after /OPEN
+    std::u16string path;   // the word after /OPEN
     bool openFile = false; // /OPEN followed by a word
     bool showLogo = true;  // cleared by /NOLOGO
     bool showHelp = false; // /? or /HELP

@@ -1,8 +1,8 @@
 #include "CLuApplication.h"
-#include "CLuPlugInManager.h"
 
-#include "LuEffect.h"
+#include "CLuPlugInManager.h"
 #include "LuDynamicVariable.h"
+#include "LuEffect.h"
 #include "LuEffectWorkspace.h"
 #include "LuModelData.h"
 #include "LuModelReference.h"
@@ -79,7 +79,8 @@ void LibraryGet(int index, ILuPlugIn **out)
     *out = libraryObjects[static_cast<size_t>(index)];
 }
 
-void LibraryFree(ILuPlugIn *) {}
+void LibraryFree(ILuPlugIn *)
+{}
 
 class CLuApplicationTest : public ::testing::Test
 {
@@ -206,8 +207,8 @@ TEST_F(CLuApplicationTest, EveryClassCarriesItsRulesInDeclarationOrder)
         SCOPED_TRACE(Utf8(owner));
         std::unique_ptr<LuNode> prototype(app->CreateNode(owner.c_str()));
         ASSERT_NE(prototype, nullptr);
-        for (auto it = prototype->BeginNodeTypeChildRule();
-             it != prototype->EndNodeTypeChildRule(); ++it, ++next) {
+        for (auto it = prototype->BeginNodeTypeChildRule(); it != prototype->EndNodeTypeChildRule();
+             ++it, ++next) {
             ASSERT_LT(next, rules.size());
             const LuNodeTypeChildRuleStruct *declared = *it;
             EXPECT_EQ(rules[next].ownerClass, owner);
@@ -285,8 +286,8 @@ TEST_F(CLuApplicationTest, CompareNodesReturnsRanksKindsAndPositions)
     LuNode *vector = Make<LuNode>(u"LuVectorVariable", workspace, u"v");
     LuNode *floatB = Make<LuNode>(u"LuFloatVariable", workspace, u"fb");
     LuNode *color = Make<LuNode>(u"LuColorVariable", workspace, u"c");
-    auto dynamic = [&](const char16_t *name, LuDynamicVariable::DynamicVariableType type,
-                       int rows, int columns, bool fixed) {
+    auto dynamic = [&](const char16_t *name, LuDynamicVariable::DynamicVariableType type, int rows,
+                       int columns, bool fixed) {
         LuDynamicVariable *d = Make<LuDynamicVariable>(u"LuDynamicVariable", workspace, name);
         d->SetDynamicVariableType(type);
         d->SetNumRows(rows);

@@ -1,4 +1,5 @@
 #include "CLuWindowRegistry.h"
+
 #include "ILuWindowSystem.h"
 #include "LuWindowMessage.h"
 
@@ -207,9 +208,9 @@ TEST_F(CLuWindowRegistryTest, FocusCycleVisitsListedWindowsAndWraps)
         QWidget *next;
     };
     const Step steps[] = {
-        {a, c},       // b is not listed
-        {inner, a},   // a child of c counts as c; the walk wraps
-        {b, c},       // an unlisted window may hold the focus
+        {a, c},     // b is not listed
+        {inner, a}, // a child of c counts as c; the walk wraps
+        {b, c},     // an unlisted window may hold the focus
         {nullptr, nullptr},
         {system.Make(u"outside"), nullptr},
     };

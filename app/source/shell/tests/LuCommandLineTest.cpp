@@ -58,8 +58,7 @@ TEST(LuCommandLineTest, SwitchesAreReadWithoutLetterCase)
 TEST(LuCommandLineTest, ArgumentsWithBlanksStayOneWordAfterJoining)
 {
     LuCommandLineInfo info;
-    LuParseCommandLine(LuJoinCommandLine({u"/NOLOGO", u"/OPEN", u"/tmp/with blank/w.luw"}),
-                       info);
+    LuParseCommandLine(LuJoinCommandLine({u"/NOLOGO", u"/OPEN", u"/tmp/with blank/w.luw"}), info);
     EXPECT_FALSE(info.showLogo);
     EXPECT_TRUE(info.openFile);
     EXPECT_EQ(Utf8(info.path), "/tmp/with blank/w.luw");
