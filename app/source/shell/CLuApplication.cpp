@@ -24,7 +24,6 @@
 #include "LuUtilities.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <unistd.h>
@@ -109,6 +108,7 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
 
     OpenCommandLineWorkspace();
     UpdateTitle();
+    StartIdleProcessing();
     // The application-wide docking layout and camera mode, and the media lists, belong to the
     // panes and viewers that come with their plug-ins.
     if (commandLine.showLogo && HaveWidgets())
@@ -121,7 +121,8 @@ void CLuApplication::SetProgramDirectory()
     // The program's folder always comes from the running executable; the current directory
     // follows it unless it already holds the plug-ins (a copy started from its own folder).
     programDirectory = LuPathGetModuleDirectory();
-    if (LuPathIsDirectory(LuPathCombine(LuPathGetCurrentDirectory(), u"plugins")))
+    std::u16string here = LuPathCombine(LuPathGetCurrentDirectory(), u"plugins");
+    if (LuPathIsDirectory(here) || LuPathFileExists(here))
         return;
     if (!programDirectory.empty()) {
         std::string native = LuPathToNative(programDirectory);
@@ -303,6 +304,26 @@ void CLuApplication::ApplyGeneralPreferences()
     arm(modelRefreshTimer, data.modelRefresh != 0, data.modelRefreshPeriod, LU_MSG_REFRESH_MODELS);
 }
 
+void CLuApplication::StartIdleProcessing()
+{
+    // The framework's idle time: a zero-interval timer fires whenever the event queue is empty.
+    // It stops while the idle step wants no more time and starts again when the program becomes
+    // active or a preview window is set.
+    if (!HaveWidgets() || idleTimer)
+        return;
+    idleTimer = new QTimer(mainFrame);
+    idleTimer->setInterval(0);
+    QObject::connect(idleTimer, &QTimer::timeout, [this] {
+        if (!InvalidatePreview())
+            idleTimer->stop();
+    });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, idleTimer,
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive && previewWindow)
+                             idleTimer->start();
+                     });
+}
+
 bool CLuApplication::InvalidatePreview()
 {
     if (!previewWindow || !previewWindow->isVisible() || !QApplication::activeWindow())
@@ -350,6 +371,10 @@ void CLuApplication::ShutDown()
     if (mainFrame) {
         CLuMainFrameWindow *frame = mainFrame;
         mainFrame = nullptr;
+        // The timers are the frame's children and go with it.
+        idleTimer = nullptr;
+        textureRefreshTimer = nullptr;
+        modelRefreshTimer = nullptr;
         delete frame;
     }
     UnregisterAllWindows();

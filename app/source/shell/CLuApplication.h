@@ -225,7 +225,9 @@ private:
     void ShowCommandLineHelp();
     // Reads the general preferences, keeps TIME_CYCLE and starts or stops the refresh timers.
     void ApplyGeneralPreferences();
-    // The idle step: repaints the preview window while the program is active.
+    void StartIdleProcessing();
+    // The idle step: repaints the preview window while the program is active; false when no
+    // more idle time is wanted.
     bool InvalidatePreview();
     LuLinkedList<ILuPlugIn *> PlugInsForNode(int plugInType, LuNode *node);
 

@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -22,6 +24,28 @@ CLuMainFrameWindow::CLuMainFrameWindow(CLuApplication *app)
     QAction *exitAction = fileMenu->addAction(tr("E&xit"));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
     windowMenu = menuBar()->addMenu(tr("&Window"));
+    QAction *cascade = windowMenu->addAction(tr("&Cascade"));
+    QAction *tileHorizontally = windowMenu->addAction(tr("Tile &Horizontally"));
+    QAction *tileVertically = windowMenu->addAction(tr("Tile &Vertically"));
+    connect(cascade, &QAction::triggered, this, [this] { application->CascadeEditorWindows(); });
+    connect(tileHorizontally, &QAction::triggered, this,
+            [this] { application->TileEditorWindowsHorizontally(); });
+    connect(tileVertically, &QAction::triggered, this,
+            [this] { application->TileEditorWindowsVertically(); });
+    // The arrangement commands apply only while editor frames are shown.
+    connect(windowMenu, &QMenu::aboutToShow, this, [=] {
+        bool frames = application->CountRegisteredWindows(LU_WINDOW_KIND_MDI_CHILD, true) > 0;
+        cascade->setEnabled(frames);
+        tileHorizontally->setEnabled(frames);
+        tileVertically->setEnabled(frames);
+    });
+    // The focus cycle through the registered windows.
+    QAction *nextWindow = new QAction(this);
+    nextWindow->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::Key_End), QKeySequence(Qt::ALT | Qt::Key_Home)});
+    connect(nextWindow, &QAction::triggered, this, [this] { application->CycleFocus(); });
+    addAction(nextWindow);
+    windowMenu->addSeparator();
     statusBar()->showMessage(tr("Ready"));
     setWindowTitle(QString::fromStdU16String(application->GetTitleText()));
     resize(1024, 768);
