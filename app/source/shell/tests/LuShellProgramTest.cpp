@@ -155,6 +155,13 @@ TEST(LuShellProgramTest, StartsWithNoLogoLoadsThePlugInsAndClosesCleanly)
     fs::path log = dir / "probe.log";
     fs::path elsewhere = dir / "elsewhere";
     fs::create_directory(elsewhere);
+    // For the sanitizer build: the D-Bus library that Qt's platform integration opens keeps one
+    // buffer until the process ends. Only that library is named.
+    fs::path suppressions = dir / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    std::string lsan = "suppressions=" + suppressions.string();
+    if (const char *options = std::getenv("LSAN_OPTIONS"))
+        lsan = std::string(options) + ":" + lsan;
 
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -163,6 +170,7 @@ TEST(LuShellProgramTest, StartsWithNoLogoLoadsThePlugInsAndClosesCleanly)
         if (chdir(elsewhere.c_str()) != 0)
             _exit(120);
         setenv("LU_SHELL_PROBE_LOG", log.c_str(), 1);
+        setenv("LSAN_OPTIONS", lsan.c_str(), 1);
         std::string program = (dir / "Lumora").string();
         execl(program.c_str(), program.c_str(), "/NOLOGO", static_cast<char *>(nullptr));
         _exit(121);
