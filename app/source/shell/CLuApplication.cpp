@@ -2,6 +2,7 @@
 #include "CLuApplication.h"
 
 #include "CLuCommandLineDialog.h"
+#include "CLuKeyRouter.h"
 #include "CLuMainFrameWindow.h"
 #include "CLuNodeDatabaseManager.h"
 #include "CLuPlugInManager.h"
@@ -109,6 +110,13 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
     OpenCommandLineWorkspace();
     UpdateTitle();
     StartIdleProcessing();
+    if (HaveWidgets())
+        qApp->installEventFilter(new CLuKeyRouter(
+            [] {
+                CLuApplication *app = LuGetApplication();
+                return app ? app->GetWindowRegistry() : nullptr;
+            },
+            mainFrame));
     // The application-wide docking layout and camera mode, and the media lists, belong to the
     // panes and viewers that come with their plug-ins.
     if (commandLine.showLogo && HaveWidgets())
