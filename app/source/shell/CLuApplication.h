@@ -86,7 +86,7 @@ public:
     std::u16string GetTitleText();
     // The text the output window shows.
     const std::u16string &GetOutputText() const { return outputText; }
-    // Whether start-up showed the command-line help.
+    // The command line as start-up read it.
     const LuCommandLineInfo &GetCommandLineInfo() const { return commandLine; }
 
     // --- ILuApplication ---
