@@ -12,6 +12,7 @@
 #include "ILuApplication.h"
 #include "LuGeneralPreferenceData.h"
 #include "LuNode.h"
+#include "LuNodeTypeTables.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@ public:
     typedef std::function<LuNode *()> NodeCreator;
 
     // One child rule as the host declares it: on nodes of ownerClass, children of typeChain.
-    struct ChildRule
-    {
-        std::u16string ownerClass;
-        std::u16string typeChain;
-        int minCount;
-        int maxCount;
-    };
+    typedef LuNodeTypeChildRuleEntry ChildRule;
 
     // One delivered (or dropped) message. type is -1 for Broadcast, the plug-in type for
     // BroadcastToType.
@@ -61,7 +56,8 @@ public:
     int DeclareChildRules(const std::vector<ChildRule> &rules);
     // Fills the core's node-type order table (emptied first).
     void FillNodeTypeOrderMap(const std::vector<std::pair<std::u16string, int>> &ranks);
-    // The host's standard rules and core order table for the system's node classes.
+    // The program's standard rules and core order table for the system's node classes
+    // (LuNodeTypeTables of the host program).
     static const std::vector<ChildRule> &StandardChildRules();
     static const std::vector<std::pair<std::u16string, int>> &StandardNodeTypeOrder();
 

@@ -1,129 +1,14 @@
-// The host's standard child rules and core node-type order for the system's node classes, as
-// data: tests that have the real classes in the factory declare them with DeclareChildRules and
-// FillNodeTypeOrderMap.
+// The host's standard child rules and core node-type order for the system's node classes come
+// from the program's own tables: tests that have the real classes in the factory declare them
+// with DeclareChildRules and FillNodeTypeOrderMap.
 #include "LuTestHost.h"
-
-namespace {
-const int kAny = -1;
-const int kNone = 0;
-} // namespace
 
 const std::vector<LuTestHost::ChildRule> &LuTestHost::StandardChildRules()
 {
-    static const std::vector<ChildRule> rules = {
-        {u"LuNode", u"LuNode.LuPlugInData", 0, 1},
-        {u"LuNode", u"LuNode.LuVariable.LuStringVariable", 0, kAny},
-        {u"LuClipboardNode", u"LuNode.LuClipboardNode", 0, kNone},
-        {u"LuClipboardNode", u"LuNode", 0, kAny},
-        {u"LuEffectWorkspace", u"LuNode.LuVariable", 0, kAny},
-        {u"LuEffectWorkspace", u"LuNode.LuRenderableTexture", 0, kAny},
-        {u"LuEffectWorkspace", u"LuNode.LuStreamMap", 0, kAny},
-        {u"LuEffectWorkspace", u"LuNode.LuModelData", 0, kAny},
-        {u"LuEffectWorkspace", u"LuNode.LuEffect.LuDirectXEffect", 0, 1},
-        {u"LuEffectWorkspace", u"LuNode.LuEffect.LuOpenGLEffect", 0, 1},
-        {u"LuEffectWorkspace", u"LuNode.LuEffectGroup", 0, kAny},
-        {u"LuEffectWorkspace", u"LuNode.LuRegistryBranch", 0, 1},
-        {u"LuEffectGroup", u"LuNode.LuVariable", 0, kAny},
-        {u"LuEffectGroup", u"LuNode.LuRenderableTexture", 0, kAny},
-        {u"LuEffectGroup", u"LuNode.LuStreamMap", 0, kAny},
-        {u"LuEffectGroup", u"LuNode.LuModelData", 0, kAny},
-        {u"LuEffectGroup", u"LuNode.LuEffect.LuDirectXEffect", 0, kAny},
-        {u"LuEffectGroup", u"LuNode.LuEffect.LuOpenGLEffect", 0, kAny},
-        {u"LuEffect", u"LuNode.LuCamera", 0, kAny},
-        {u"LuEffect", u"LuNode.LuVariable", 0, kAny},
-        {u"LuEffect", u"LuNode.LuRenderableTexture", 0, kAny},
-        {u"LuEffect", u"LuNode.LuStreamMap", 0, kAny},
-        {u"LuEffect", u"LuNode.LuModelData", 0, kAny},
-        {u"LuEffect", u"LuNode.LuPass", 0, kAny},
-        {u"LuPass", u"LuNode.LuCameraReference", 0, 1},
-        {u"LuPass", u"LuNode.LuRenderTarget", 0, 4},
-        {u"LuPass", u"LuNode.LuVariable.LuTextureVariable.Lu2DTextureVariable.LuRenderableTexture",
-         0, kNone},
-        {u"LuPass", u"LuNode.LuVariable", 0, kAny},
-        {u"LuPass", u"LuNode.LuModelReference", 1, 1},
-        {u"LuPass", u"LuNode.LuRenderStateBlock", 0, 1},
-        {u"LuPass", u"LuNode.LuShader", 0, 2},
-        {u"LuPass", u"LuNode.LuTextureObject", 0, 20},
-        {u"LuPass", u"LuNode.LuLightObject", 0, kAny},
-        {u"LuPass", u"LuNode.LuMaterialObject", 0, kAny},
-        {u"LuPass", u"LuNode.LuStreamMapReference", 1, 1},
-        {u"LuGLPass", u"LuNode.LuRenderTarget", 0, 1},
-        {u"LuGLPass", u"LuNode.LuTextureObject", 0, 15},
-        {u"LuGLPass", u"LuNode.LuShaderConstant", 0, kAny},
-        {u"LuGLPass", u"LuNode.LuSampler", 0, kAny},
-        {u"LuShader", u"LuNode.LuShaderConstant", 0, kAny},
-        {u"LuHLShader", u"LuNode.LuSampler", 0, kAny},
-        {u"LuGLShader", u"LuNode.LuShaderConstant", 0, kNone},
-        {u"LuGLShader", u"LuNode.LuSampler", 0, kNone},
-        {u"LuTextureObject", u"LuNode.LuTextureReference", 0, 1},
-        {u"LuTextureObject", u"LuNode.LuState", 0, kAny},
-        {u"LuLightObject", u"LuNode.LuLightReference", 0, 1},
-        {u"LuMaterialObject", u"LuNode.LuMaterialReference", 0, 1},
-        {u"LuRenderStateBlock", u"LuNode.LuState", 0, kAny},
-        {u"LuStreamMap", u"LuNode.LuStream", 0, kAny},
-        {u"LuStream", u"LuNode.LuStreamChannel", 0, kAny},
-        {u"LuVariable", u"LuNode.LuVariable.LuStringVariable", 0, 1},
-        {u"LuStringVariable", u"LuNode.LuVariable.LuStringVariable", 0, kNone},
-        {u"LuRegistryBranch", u"LuNode.LuVariable.LuIntegerVariable", 0, kAny},
-        {u"LuRegistryBranch", u"LuNode.LuVariable.LuBooleanVariable", 0, kAny},
-        {u"LuRegistryBranch", u"LuNode.LuVariable.LuFloatVariable", 0, kAny},
-        {u"LuRegistryBranch", u"LuNode.LuRegistryBranch", 0, kAny},
-        {u"LuPlugInData", u"LuNode.LuVariable.LuIntegerVariable", 0, kAny},
-        {u"LuPlugInData", u"LuNode.LuVariable.LuBooleanVariable", 0, kAny},
-        {u"LuPlugInData", u"LuNode.LuVariable.LuFloatVariable", 0, kAny},
-        {u"LuPlugInData", u"LuNode.LuVariable.LuVectorVariable", 0, kAny},
-        {u"LuPlugInData", u"LuNode.LuPlugInData", 0, kNone},
-    };
-    return rules;
+    return LuStandardNodeTypeChildRules();
 }
 
 const std::vector<std::pair<std::u16string, int>> &LuTestHost::StandardNodeTypeOrder()
 {
-    static const std::vector<std::pair<std::u16string, int>> ranks = {
-        {u"LuClipboardNode", 0},
-        {u"LuRegistryBranch", 1},
-        {u"LuPlugInData", 2},
-        {u"LuStringVariable", 3},
-        {u"LuOpenGLEffect", 4},
-        {u"LuDirectXEffect", 4},
-        {u"LuCamera", 5},
-        {u"LuCameraReference", 6},
-        {u"LuModelReference", 7},
-        {u"LuRenderStateBlock", 8},
-        {u"LuShader", 9},
-        {u"LuHLSLShader", 9},
-        {u"LuGLShader", 9},
-        {u"LuRenderTarget", 10},
-        {u"LuStreamMapReference", 11},
-        {u"LuEffectGroup", 12},
-        {u"LuIntegerVariable", 13},
-        {u"LuBooleanVariable", 13},
-        {u"LuFloatVariable", 13},
-        {u"LuVectorVariable", 13},
-        {u"LuMatrixVariable", 13},
-        {u"LuDynamicVariable", 13},
-        {u"LuColorVariable", 14},
-        {u"Lu2DTextureVariable", 15},
-        {u"LuCubemapVariable", 16},
-        {u"Lu3DTextureVariable", 17},
-        {u"LuLightVariable", 18},
-        {u"LuMaterialVariable", 19},
-        {u"LuRenderableTexture", 20},
-        {u"LuStreamMap", 21},
-        {u"LuModelData", 22},
-        {u"LuPass", 23},
-        {u"LuGLPass", 23},
-        {u"LuTextureObject", 24},
-        {u"LuTextureReference", 25},
-        {u"LuLightObject", 26},
-        {u"LuLightReference", 27},
-        {u"LuMaterialObject", 28},
-        {u"LuMaterialReference", 29},
-        {u"LuState", 30},
-        {u"LuStream", 31},
-        {u"LuStreamChannel", 32},
-        {u"LuSampler", 33},
-        {u"LuShaderConstant", 34},
-    };
-    return ranks;
+    return LuCoreNodeTypeOrder();
 }

@@ -1,0 +1,455 @@
+// Start-up and shut-down of the application object, in their fixed orders.
+#include "CLuApplication.h"
+
+#include "CLuCommandLineDialog.h"
+#include "CLuKeyRouter.h"
+#include "CLuMainFrameWindow.h"
+#include "CLuNodeDatabaseManager.h"
+#include "CLuPlugInManager.h"
+#include "CLuQtWindowSystem.h"
+#include "CLuRegistryManager.h"
+#include "CLuStateManager.h"
+#include "CLuUndoManager.h"
+#include "CLuVariableManager.h"
+#include "CLuWindowRegistry.h"
+#include "CLuXMLManager.h"
+#include "LuEffectWorkspace.h"
+#include "LuErrorLog.h"
+#include "LuGeneralPreferenceData.h"
+#include "LuGfxUtilD3D.h"
+#include "LuNodeTypeTables.h"
+#include "LuPath.h"
+#include "LuRegistryBranch.h"
+#include "LuStringToPtrMap.h"
+#include "LuUiServices.h"
+#include "LuUtilities.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+#include <unistd.h>
+
+namespace {
+
+CLuApplication *theApplication = nullptr;
+
+const char16_t kCaption[] = u"Lumora";
+
+bool HaveWidgets()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+CLuApplication *LuGetApplication()
+{
+    return theApplication;
+}
+
+CLuApplication::CLuApplication()
+{
+    theApplication = this;
+}
+
+CLuApplication::~CLuApplication()
+{
+    if (!exited)
+        ExitInstance();
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+// --- start-up ---
+
+bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
+{
+    commandLine = LuCommandLineInfo();
+
+    // Our layer stands in for Direct3D: the check is that an OpenGL compatibility context can
+    // be made.
+    if (!LuGfxUtilD3DInitialize()) {
+        LuGetUiServices()->MessageBox(u"Failed to initialize D3D", kCaption, LU_MB_OK);
+        return false;
+    }
+    InitDebugHelper();
+    if (!LuEffectInit())
+        return false;
+    effectInitialized = true;
+
+    // Relative paths on the command line name files from where the program was started, so
+    // they are taken before the current directory may change.
+    std::u16string startDirectory = LuPathGetCurrentDirectory();
+    SetProgramDirectory();
+    LuParseCommandLine(LuJoinCommandLine(arguments), commandLine);
+    if (commandLine.openFile && !commandLine.path.empty() && LuPathIsRelative(commandLine.path) &&
+        !startDirectory.empty())
+        commandLine.path = LuPathCombine(startDirectory, commandLine.path);
+
+    if (commandLine.showHelp)
+        ShowCommandLineHelp();
+
+    LuInitializeUtilities();
+    utilitiesInitialized = true;
+    LuGfxUtilInit();
+    gfxInitialized = true;
+
+    if (!CreateManagers())
+        return false;
+    if (!windowList) {
+        ownedWindowSystem.reset(new CLuQtWindowSystem(this));
+        CreateWindowRegistry(ownedWindowSystem.get());
+    }
+    if (!CreateMainFrame())
+        return false;
+    CreateInitialWorkspace();
+
+    if (!LuSetupErrorLog(u".\\source\\LuApplicationImpl", 413, false, false))
+        LuErrorLogExact(nullptr);
+
+    OpenCommandLineWorkspace();
+    UpdateTitle();
+    StartIdleProcessing();
+    if (HaveWidgets())
+        qApp->installEventFilter(new CLuKeyRouter(
+            [] {
+                CLuApplication *app = LuGetApplication();
+                return app ? app->GetWindowRegistry() : nullptr;
+            },
+            mainFrame));
+    // The application-wide docking layout and camera mode, and the media lists, belong to the
+    // panes and viewers that come with their plug-ins.
+    if (commandLine.showLogo && HaveWidgets())
+        QThread::msleep(1000);
+    return true;
+}
+
+void CLuApplication::SetProgramDirectory()
+{
+    // The program's folder always comes from the running executable; the current directory
+    // follows it unless it already holds the plug-ins (a copy started from its own folder).
+    programDirectory = LuPathGetModuleDirectory();
+    std::u16string here = LuPathCombine(LuPathGetCurrentDirectory(), u"plugins");
+    if (LuPathIsDirectory(here) || LuPathFileExists(here))
+        return;
+    if (!programDirectory.empty()) {
+        std::string native = LuPathToNative(programDirectory);
+        if (chdir(native.c_str()) != 0) {
+            // Nothing is lost: every folder beside the program is found by its full path.
+        }
+    }
+}
+
+void CLuApplication::ShowCommandLineHelp()
+{
+    if (!HaveWidgets())
+        return;
+    CLuCommandLineDialog dialog;
+    dialog.exec();
+}
+
+bool CLuApplication::CreateNodeDatabase()
+{
+    nodeDatabase = new CLuNodeDatabaseManager;
+    nodeDatabase->Initialize();
+    AddNodeTypeChildRules();
+    InitNodeTypeOrder();
+    return true;
+}
+
+void CLuApplication::AddNodeTypeChildRules()
+{
+    LuDeclareStandardChildRules();
+    LuFillCoreNodeTypeOrder();
+}
+
+void CLuApplication::InitNodeTypeOrder()
+{
+    nodeTypeOrder.clear();
+    for (const auto &rank : LuHostNodeTypeOrder())
+        nodeTypeOrder[rank.first] = rank.second;
+}
+
+bool CLuApplication::CreatePlugInManager(const std::u16string *folder)
+{
+    plugInManager = new CLuPlugInManager;
+    plugInManager->SetReportSink(
+        [this](const std::u16string &text) { OutputText(u"%s\n", text.c_str()); });
+    // A missing folder means no plug-ins, not a failed start.
+    plugInManager->LoadPlugIns(folder ? *folder : LuPathCombine(programDirectory, u"plugins"));
+    return true;
+}
+
+bool CLuApplication::CreateManagers()
+{
+    if (!CreateNodeDatabase())
+        return false;
+    xmlManager = new CLuXMLManager;
+
+    registryManager = new CLuRegistryManager;
+    globalSettings = new LuRegistryBranch;
+    globalSettings->SetName(u"Lumora_Global_Registry");
+    if (!registryManager->InitGlobalRegistry(globalSettings))
+        return false;
+
+    stateManager = new CLuStateManager;
+    stateManager->LoadStateTables();
+
+    predefinedVariables = new CLuVariableManager;
+    if (!predefinedVariables->Load(
+            LuPathCombine(programDirectory, u"UserData/LuPredefinedVariables.txt").c_str()))
+        return false;
+    prelinkedVariables = new CLuVariableManager;
+    if (!prelinkedVariables->Load(
+            LuPathCombine(programDirectory, u"data/LuPrelinkedVariables.txt").c_str()))
+        return false;
+
+    if (!CreatePlugInManager())
+        return false;
+
+    undoManager = new CLuUndoManager;
+    undoManager->Initialize();
+    workspaceFiles.reset(new CLuWorkspaceFiles(*this, *registryManager));
+    return true;
+}
+
+void CLuApplication::CreateWindowRegistry(ILuWindowSystem *system)
+{
+    windowSystem = system;
+    windowList.reset(new CLuWindowRegistry(*system));
+}
+
+bool CLuApplication::CreateMainFrame()
+{
+    if (!HaveWidgets())
+        return false;
+    mainFrame = new CLuMainFrameWindow(this);
+    LuWindowPlacementData placement;
+    QRect frame = mainFrame->geometry();
+    placement.x = frame.left();
+    placement.y = frame.top();
+    placement.width = frame.width();
+    placement.height = frame.height();
+    placement.showStatus = 3;
+    placement.visible = 1;
+    if (LuRegistryBranch *global = registryManager->GetGlobalBranch(globalSettings)) {
+        LuNode *saved = global->GetChild(u"MainApp Window");
+        if (saved && saved->IsKindOf(u"LuRegistryBranch") &&
+            registryManager->ReadWindowPlacement(static_cast<LuRegistryBranch *>(saved),
+                                                 &placement))
+            mainFrame->setGeometry(placement.x, placement.y, placement.width, placement.height);
+    }
+    switch (placement.showStatus) {
+    case 2:
+        mainFrame->showMinimized();
+        break;
+    case 3:
+        mainFrame->showMaximized();
+        break;
+    default:
+        mainFrame->show();
+        break;
+    }
+    mainFrame->repaint();
+    return true;
+}
+
+bool CLuApplication::CreateInitialWorkspace()
+{
+    ApplyGeneralPreferences();
+    LoadDefaultWorkspace();
+    workspaceFiles->NewWorkspaceFile(false);
+    return true;
+}
+
+void CLuApplication::OpenCommandLineWorkspace()
+{
+    if (commandLine.openFile && !commandLine.path.empty())
+        workspaceFiles->OpenWorkspace(commandLine.path.c_str());
+}
+
+void CLuApplication::LoadDefaultWorkspace()
+{
+    DeleteDefaultWorkspaces();
+    std::u16string file = LuPathCombine(programDirectory, u"UserData/DefaultWorkspace.luw");
+    if (!workspaceFiles || !LuPathFileExists(file))
+        return;
+    // The template's nodes stay out of the node database: only its copies are live.
+    LockNodeDatabase();
+    SetBusy(true);
+    LuEffectWorkspace *loaded = new LuEffectWorkspace(u"Default Workspace");
+    bool read = workspaceFiles->ReadWorkspaceFile(loaded, file.c_str(), nullptr, true);
+    SetBusy(false);
+    if (read) {
+        defaultWorkspace = loaded;
+    } else {
+        delete loaded;
+    }
+    UnlockNodeDatabase();
+}
+
+void CLuApplication::ApplyGeneralPreferences()
+{
+    LuGeneralPreferenceData data;
+    if (!GetGeneralPreferences(&data))
+        return;
+    timeCycle = data.timeCycle;
+    if (!HaveWidgets() || !mainFrame)
+        return;
+    auto arm = [this](QTimer *&timer, bool on, float period, int message) {
+        if (!timer) {
+            timer = new QTimer(mainFrame);
+            QObject::connect(timer, &QTimer::timeout,
+                             [this, message] { Broadcast(message, 0, 0, nullptr); });
+        }
+        if (on && period > 0.0f)
+            timer->start(static_cast<int>(period * 1000.0f));
+        else
+            timer->stop();
+    };
+    arm(textureRefreshTimer, data.textureRefresh != 0, data.textureRefreshPeriod,
+        LU_MSG_REFRESH_TEXTURES);
+    arm(modelRefreshTimer, data.modelRefresh != 0, data.modelRefreshPeriod, LU_MSG_REFRESH_MODELS);
+}
+
+void CLuApplication::StartIdleProcessing()
+{
+    // The framework's idle time: a zero-interval timer fires whenever the event queue is empty.
+    // It stops while the idle step wants no more time and starts again when the program becomes
+    // active or a preview window is set.
+    if (!HaveWidgets() || idleTimer)
+        return;
+    idleTimer = new QTimer(mainFrame);
+    idleTimer->setInterval(0);
+    QObject::connect(idleTimer, &QTimer::timeout, [this] {
+        if (!InvalidatePreview())
+            idleTimer->stop();
+    });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, idleTimer,
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive && previewWindow)
+                             idleTimer->start();
+                     });
+}
+
+bool CLuApplication::InvalidatePreview()
+{
+    if (!previewWindow || !previewWindow->isVisible() || !QApplication::activeWindow())
+        return false;
+    previewWindow->update();
+    return true;
+}
+
+// --- shut-down ---
+
+int CLuApplication::ExitInstance()
+{
+    if (exited)
+        return 0;
+    exited = true;
+    ShutDown();
+    return 0;
+}
+
+void CLuApplication::DeleteDefaultWorkspaces()
+{
+    LockNodeDatabase();
+    delete defaultWorkspace;
+    defaultWorkspace = nullptr;
+    UnlockNodeDatabase();
+    LockNodeDatabase();
+    delete defaultWorkspaceCopy;
+    defaultWorkspaceCopy = nullptr;
+    UnlockNodeDatabase();
+}
+
+void CLuApplication::ShutDown()
+{
+    if (plugInManager)
+        Broadcast(LU_MSG_APPLICATION_CLOSING, 0, 0, nullptr);
+    if (registryManager && globalSettings)
+        registryManager->SaveGlobalRegistry(nullptr, globalSettings);
+    DeleteDefaultWorkspaces();
+    if (utilitiesInitialized)
+        LuUtilitiesCleanUp();
+
+    // The plug-ins hold pointers into the workspace and the settings and may still be called
+    // by their windows: they are freed while every tree they know is alive, after the windows
+    // are gone, so nothing can reach them any more.
+    if (mainFrame) {
+        CLuMainFrameWindow *frame = mainFrame;
+        mainFrame = nullptr;
+        // The timers are the frame's children and go with it.
+        idleTimer = nullptr;
+        textureRefreshTimer = nullptr;
+        modelRefreshTimer = nullptr;
+        delete frame;
+    }
+    UnregisterAllWindows();
+    if (plugInManager)
+        plugInManager->UnloadPlugIns();
+
+    delete workspace;
+    workspace = nullptr;
+    delete globalSettings;
+    globalSettings = nullptr;
+    if (effectInitialized) {
+        LuEffectUninitialize();
+        effectInitialized = false;
+    }
+    DestroyManagers();
+    if (gfxInitialized) {
+        LuGfxUtilUninitialize();
+        gfxInitialized = false;
+    }
+    if (utilitiesInitialized) {
+        LuUninitializeUtilities();
+        utilitiesInitialized = false;
+    }
+    UninitializeDebugHelper();
+}
+
+void CLuApplication::UnregisterAllWindows()
+{
+    if (windowList)
+        windowList->Clear();
+    windowList.reset();
+    windowSystem = nullptr;
+    ownedWindowSystem.reset();
+}
+
+void CLuApplication::DestroyManagers()
+{
+    workspaceFiles.reset();
+    if (stateManager) {
+        stateManager->FreeStateTables();
+        delete stateManager;
+        stateManager = nullptr;
+    }
+    delete predefinedVariables;
+    predefinedVariables = nullptr;
+    delete prelinkedVariables;
+    prelinkedVariables = nullptr;
+    if (undoManager) {
+        undoManager->Uninitialize();
+        delete undoManager;
+        undoManager = nullptr;
+    }
+    if (plugInManager) {
+        plugInManager->UnloadPlugIns();
+        delete plugInManager;
+        plugInManager = nullptr;
+    }
+    delete registryManager;
+    registryManager = nullptr;
+    if (xmlManager) {
+        xmlManager->ReleaseAllDocuments();
+        delete xmlManager;
+        xmlManager = nullptr;
+    }
+    // LuEffectUninitialize has freed the order table already when the core was set up.
+    if (LuStringToPtrMap *order = LuNode::GetNodeTypeOrderMap())
+        order->RemoveAll();
+    delete nodeDatabase;
+    nodeDatabase = nullptr;
+}

@@ -1,0 +1,276 @@
+// The application object: start-up, shut-down and the host interface. There is one per process;
+// its ILuApplication base makes it the host that getLuApp returns. It owns the managers, the
+// active workspace, the default-workspace template and its copy, the global settings tree and
+// the window registry, and it answers the workspace-file logic as its ILuWorkspaceFileHost.
+// The user interface (main frame, message loop) is reached through Qt only in start-up and in
+// the operations that show something; everything else runs without a display, so tests build
+// the object and call its host operations directly.
+#pragma once
+
+#include "CLuWorkspaceFiles.h"
+#include "ILuApplication.h"
+#include "LuCommandLine.h"
+
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLuMainFrameWindow;
+class CLuNodeDatabaseManager;
+class CLuPlugInManager;
+class CLuRegistryManager;
+class CLuStateManager;
+class CLuUndoManager;
+class CLuVariableManager;
+class CLuWindowRegistry;
+class CLuXMLManager;
+class ILuWindowSystem;
+class QTimer;
+
+class CLuApplication : public ILuApplication, public ILuWorkspaceFileHost
+{
+public:
+    CLuApplication();
+    // Frees what shut-down leaves (it runs ExitInstance first when start-up ran without it).
+    ~CLuApplication() override;
+
+    // --- the program's life ---
+    // The start-up sequence; false ends the program (ExitInstance still runs). arguments are
+    // the command-line arguments after the program's name.
+    bool InitInstance(const std::vector<std::u16string> &arguments);
+    // The shut-down sequence in its fixed order; returns the exit code.
+    int ExitInstance();
+
+    // --- start-up steps, usable on their own ---
+    // The program's folder (from the running executable); the current directory becomes that
+    // folder when it holds no "plugins".
+    void SetProgramDirectory();
+    const std::u16string &GetProgramDirectory() const { return programDirectory; }
+    // Creates the managers in their order; false at the first that fails.
+    bool CreateManagers();
+    // The node database with the child rules and both order tables (the first manager).
+    bool CreateNodeDatabase();
+    // Declares the child rules, then fills the core's order table.
+    void AddNodeTypeChildRules();
+    // Empties and fills the host's order table.
+    void InitNodeTypeOrder();
+    // The plug-in manager on the plug-ins of a folder (null: "plugins" beside the program).
+    bool CreatePlugInManager(const std::u16string *folder = nullptr);
+    // Frees the managers in their fixed order.
+    void DestroyManagers();
+    // Installs the window system of the registry (the Qt one in the program; tests supply
+    // their own). The registry exists from then on.
+    void CreateWindowRegistry(ILuWindowSystem *windowSystem);
+    // The shut-down steps before the framework's exit.
+    void ShutDown();
+
+    // --- window registry commands ---
+    // A Window-menu command; false when no entry carries the id.
+    bool ActivateRegisteredWindow(int commandID);
+    // The focus-cycle command.
+    void CycleFocus();
+    void CloseRegisteredWindows(bool skipDestroy, unsigned int message, intptr_t wParam,
+                                intptr_t lParam);
+    int CountRegisteredWindows(int kind, bool visibleOnly);
+    void TileEditorWindowsHorizontally();
+    void TileEditorWindowsVertically();
+    void CascadeEditorWindows();
+    CLuWindowRegistry *GetWindowRegistry() { return windowList.get(); }
+    CLuPlugInManager *GetPlugInManager() { return plugInManager; }
+    CLuWorkspaceFiles *GetWorkspaceFiles() { return workspaceFiles.get(); }
+    CLuMainFrameWindow *GetMainFrame() { return mainFrame; }
+    // The main window's caption: "Korvan Lumora 1.6", then " : " and the workspace's file name
+    // when it has one.
+    std::u16string GetTitleText();
+    // The text the output window shows.
+    const std::u16string &GetOutputText() const { return outputText; }
+    // The command line as start-up read it.
+    const LuCommandLineInfo &GetCommandLineInfo() const { return commandLine; }
+
+    // --- ILuApplication ---
+    void *GetInstanceHandle() override;
+    void OutputText(const LuWChar *format, ...) override;
+    void ClearOutput() override;
+    void SetStatusText(const LuWChar *text) override;
+    QWidget *GetMainWindow() override;
+    QWidget *GetMDIClientWindow() override;
+    void UpdateTitle() override;
+    void RecalcFrameLayout() override;
+    QMenu *GetMainMenu() override;
+    const QIcon *GetIcon(int iconIndex, int size) override;
+    QIcon *GetIconImage(int iconIndex, int size, bool copy, const QColor &background) override;
+    int GetNodeIconIndex(LuNode *node) override;
+    QWidget *CreateMDIChildFrame() override;
+    void RegisterWindowData(const LuWindowData *data) override;
+    void RegisterWindow(QWidget *window, int kind, bool inWindowMenu, const QIcon &icon,
+                        bool ownsIcon, int paneID) override;
+    void UnregisterWindow(QWidget *window) override;
+    void UpdateWindowEntry(QWidget *window) override;
+    int GetNewPaneID() override;
+    QWidget *FindPane(int paneID) override;
+    QWidget *CreatePane(int paneID, const LuWChar *title, int position, const QRect *rect) override;
+    void SetPaneTitle(int paneID, const LuWChar *title) override;
+    void SetPaneIcon(int paneID, const QIcon &icon) override;
+    void ShowPane(int paneID, bool show) override;
+    void BroadcastToType(int plugInType, int message, intptr_t param1, intptr_t param2,
+                         const LuPlugInID *sender) override;
+    void Broadcast(int message, intptr_t param1, intptr_t param2,
+                   const LuPlugInID *sender) override;
+    LuEffectWorkspace *GetWorkspace() override;
+    const LuWChar *GetWorkspacePath() override;
+    void GetEffectDirectory(LuWChar *buffer, int maxChars) override;
+    void GetWorkspaceDirectory(LuWChar *buffer, int maxChars) override;
+    LuNode *CreateNode(const LuWChar *typeName, const LuWChar *version = nullptr) override;
+    QWidget *OpenEditor(LuNode *node, ILuEditorPlugIn *editor) override;
+    int CompareNodes(LuNode *a, LuNode *b) override;
+    int GetNodeTypeOrder(const LuWChar *typeName) override;
+    LuLinkedList<ILuPlugIn *> GetGenericPlugInsForNode(LuNode *node) override;
+    LuLinkedList<ILuPlugIn *> GetEditorsForNode(LuNode *node) override;
+    LuLinkedList<ILuPlugIn *> GetImportersForNode(LuNode *node) override;
+    LuLinkedList<ILuPlugIn *> GetExportersForNode(LuNode *node) override;
+    LuLinkedList<ILuPlugIn *> GetGeneratorsForNode(LuNode *node) override;
+    ILuPlugIn *FindPlugIn(const LuPlugInID *id) override;
+    void RefreshPreview() override;
+    LuNodeID CreateNodeID() override;
+    LuNode *FindNode(const LuNodeID *id) override;
+    void RegisterNode(LuNode *node, bool recursive) override;
+    void UnregisterNode(LuNode *node, bool recursive) override;
+    void LockNodeDatabase() override;
+    void UnlockNodeDatabase() override;
+    void RenewNodeIDs(LuNode *node, bool recursive) override;
+    bool IsBusy() override;
+    void SetBusy(bool busy) override;
+    bool IsBroadcastBlocked() override;
+    void BlockBroadcast(bool block) override;
+    void CollectReferencingNodes(LuNode *node, LuLinkedList<LuNodeID *> *out) override;
+    void BroadcastNodesChanged(LuLinkedList<LuNodeID *> *ids) override;
+    void BroadcastReferenceChanges(LuLinkedList<LuNodeID *> *before,
+                                   LuLinkedList<LuNodeID *> *after) override;
+    void ResolveMediaPath(const LuWChar *baseDirectory, LuNode *node, bool force) override;
+    bool LoadWorkspaceFile(LuEffectWorkspace *target, const LuWChar *path, const LuWChar *version,
+                           bool skipPostLoad) override;
+    void SetDebugMode(bool debug) override;
+    bool IsDebugMode() override;
+    LuEffectWorkspace *GetDefaultWorkspaceCopy() override;
+    bool CloseWorkspace() override;
+    bool IsModified() override;
+    void SetModified(bool flag) override;
+    const ILuVariableManager *GetPredefinedVariableManager() const override;
+    ILuVariableManager *GetPredefinedVariableManager() override;
+    const ILuVariableManager *GetPrelinkedVariableManager() const override;
+    ILuVariableManager *GetPrelinkedVariableManager() override;
+    const ILuRegistryManager *GetRegistryManager() const override;
+    ILuRegistryManager *GetRegistryManager() override;
+    const ILuXMLManager *GetXMLManager() const override;
+    ILuXMLManager *GetXMLManager() override;
+    LuRegistryBranch *GetGeneralPreferences(LuGeneralPreferenceData *data) override;
+    float GetTimeCyclePeriod() override;
+    int GetCameraMode() override;
+    bool CanLoadGeometry(const LuWChar *fileName) override;
+    bool LoadGeometry(const LuWChar *fileName, LuMeshModelContainer *models) override;
+    LuLinkedList<LuString<LuWChar>> GetModelFileList() override;
+    LuString<LuWChar> GetGeometryFileFilter(LuString<LuWChar> *patterns) override;
+    bool CanLoadTexture(LuTextureType textureType, const LuWChar *fileName) override;
+    bool LoadTexture(const LuWChar *fileName, LuTexture *texture, int unused) override;
+    LuLinkedList<LuString<LuWChar>> GetMediaFileList(LuTextureType textureType) override;
+    LuString<LuWChar> GetTextureFileFilter(LuTextureType textureType,
+                                           LuString<LuWChar> *patterns) override;
+    bool BeginUndoGroup(const LuWChar *name) override;
+    bool AddUndoOp(LuUndoOp *op) override;
+    void EndUndoOp() override;
+    void AddUndoChild(LuUndoOp *op) override;
+    bool CanUndo() override;
+    bool CanRedo() override;
+    void Undo() override;
+    void Redo() override;
+    bool IsUndoOpOpen() override;
+    void *GetAcceleratorTable() override;
+    void CompileEffect(LuEffect *effect) override;
+    void CompileShader(LuShader *shader) override;
+    void BeginMessageBlock() override;
+    void EndMessageBlock() override;
+    bool IsInMessageBlock() override;
+
+    // --- ILuWorkspaceFileHost ---
+    bool IsWorkspaceOpen() override;
+    void SetWorkspaceOpen(bool open) override;
+    void NewWorkspace() override;
+    void DestroyActiveWorkspace() override;
+    void SetWorkspaceDirectory(const LuWChar *directory) override;
+    void SaveDockingLayout() override;
+    void RestoreDockingLayout() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void ProgressBegin(const LuWChar *title) override;
+    void ProgressCaption(const LuWChar *caption) override;
+    void ProgressPosition(int percent) override;
+    void ProgressEnd() override;
+    void PostQuit(int exitCode) override;
+
+    // The default-workspace template (UserData/DefaultWorkspace.luw); a missing or unreadable
+    // file leaves none.
+    void LoadDefaultWorkspace();
+    void DeleteDefaultWorkspaces();
+
+private:
+    CLuApplication(const CLuApplication &) = delete;
+    CLuApplication &operator=(const CLuApplication &) = delete;
+
+    bool CreateMainFrame();
+    bool CreateInitialWorkspace();
+    void OpenCommandLineWorkspace();
+    void UnregisterAllWindows();
+    void ShowCommandLineHelp();
+    // Reads the general preferences, keeps TIME_CYCLE and starts or stops the refresh timers.
+    void ApplyGeneralPreferences();
+    void StartIdleProcessing();
+    // The idle step: repaints the preview window while the program is active; false when no
+    // more idle time is wanted.
+    bool InvalidatePreview();
+    LuLinkedList<ILuPlugIn *> PlugInsForNode(int plugInType, LuNode *node);
+
+    std::u16string programDirectory;
+    CLuMainFrameWindow *mainFrame = nullptr;
+    QPointer<QWidget> previewWindow;
+    std::u16string outputText;
+    std::unique_ptr<ILuWindowSystem> ownedWindowSystem;
+    ILuWindowSystem *windowSystem = nullptr; // the registry's (owned or the caller's)
+    std::unique_ptr<CLuWindowRegistry> windowList;
+    bool modified = false;
+    int busyCount = 0;
+    int broadcastBlockCount = 0;
+    bool debugMode = false;
+    int cameraMode = 4;
+    LuEffectWorkspace *workspace = nullptr;
+    LuEffectWorkspace *defaultWorkspace = nullptr;
+    LuEffectWorkspace *defaultWorkspaceCopy = nullptr;
+    LuRegistryBranch *globalSettings = nullptr;
+    CLuVariableManager *predefinedVariables = nullptr;
+    CLuVariableManager *prelinkedVariables = nullptr;
+    CLuRegistryManager *registryManager = nullptr;
+    CLuStateManager *stateManager = nullptr;
+    CLuPlugInManager *plugInManager = nullptr;
+    CLuUndoManager *undoManager = nullptr;
+    CLuNodeDatabaseManager *nodeDatabase = nullptr;
+    CLuXMLManager *xmlManager = nullptr;
+    std::unique_ptr<CLuWorkspaceFiles> workspaceFiles;
+    float timeCycle = 0.0f;
+    int messageBlockCount = 0;
+    std::map<std::u16string, int> nodeTypeOrder;
+
+    LuCommandLineInfo commandLine;
+    std::u16string workspaceDirectory;
+    bool workspaceOpen = false;
+    bool effectInitialized = false;
+    bool utilitiesInitialized = false;
+    bool gfxInitialized = false;
+    bool exited = false;
+    QTimer *textureRefreshTimer = nullptr;
+    QTimer *modelRefreshTimer = nullptr;
+    QTimer *idleTimer = nullptr;
+};
+
+// The application object (null before it is constructed and after it is destroyed).
+CLuApplication *LuGetApplication();
