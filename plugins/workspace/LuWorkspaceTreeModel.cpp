@@ -209,12 +209,15 @@ std::u16string LuWorkspaceTreeModel::IconKeyOf(LuNode *node)
 
 int LuWorkspaceTreeModel::OverlayOf(LuNode *node)
 {
-    if (!node)
-        return 0;
+    return node ? OverlayOf(node, node->IsNodeValid()) : 0;
+}
+
+int LuWorkspaceTreeModel::OverlayOf(LuNode *node, bool valid)
+{
     int overlay = 0;
     if (node->IsArtistEditable() && !IsStructuralNode(node))
         overlay = 1;
-    if (!node->IsNodeValid())
+    if (!valid)
         overlay = 2;
     if (node->IsKindOf(u"LuVariable")) {
         LuVariable *variable = static_cast<LuVariable *>(node);
@@ -439,8 +442,10 @@ void LuWorkspaceTreeModel::UpdateTreeItem(LuWorkspaceTreeItem *item, unsigned wh
                 item->alphaThumbnail = thumbnailMaker(variable, h - 2, h - 3, true);
             }
         }
-        int overlay = OverlayOf(node);
-        item->invalid = !node->IsNodeValid();
+        // Validity walks the child rules: asked once per refresh.
+        bool valid = node->IsNodeValid();
+        int overlay = OverlayOf(node, valid);
+        item->invalid = !valid;
         item->state = (item->state & ~LU_TREE_OVERLAY_MASK) | (static_cast<unsigned>(overlay) << 8);
     }
     ILuApplication *app = App();

@@ -202,6 +202,7 @@ private:
     friend class StateSnapshot;
 
     ILuApplication *App() const;
+    static int OverlayOf(LuNode *node, bool valid);
     bool Deferred();
     void EndBatch();
     void BuildFromWorkspace();
