@@ -1,6 +1,7 @@
 #include "LuWorkspaceTreeItemModel.h"
 
 #include "ILuApplication.h"
+#include "LuNode.h"
 #include "LuWorkspaceProperties.h"
 #include "LuWorkspaceTreeModel.h"
 
@@ -95,6 +96,15 @@ QVariant LuWorkspaceTreeItemModel::data(const QModelIndex &index, int role) cons
         if (flags.showExtendedTreeView && item->Overlay() == 2)
             return QBrush(QColor(255, 0, 0));
         return QVariant();
+    }
+    case Qt::ToolTipRole: {
+        // The node's description; asked only of a live node, never while the tree changes.
+        ILuApplication *app = getLuApp();
+        LuNode *node = tree->GetNodeFromItem(item);
+        if (tree->IsUpdating() || !app || !app->GetWorkspace() || !node)
+            return QString();
+        const LuWChar *description = node->GetDescription();
+        return description ? QString::fromStdU16String(description) : QString();
     }
     case OverlayRole:
         return item->Overlay();

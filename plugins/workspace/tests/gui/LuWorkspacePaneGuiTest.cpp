@@ -146,6 +146,10 @@ TEST(LuWorkspacePaneGuiTest, ExpandSelectAndRenameThroughTheView)
         tree->expand(passIndex);
         EXPECT_TRUE(model->FindTreeItem(ws.pass)->IsExpanded());
 
+        // The tip of an item is its node's description.
+        QString tip = effectIndex.data(Qt::ToolTipRole).toString();
+        EXPECT_EQ(QString::fromStdU16String(ws.effect->GetDescription()), tip);
+
         // Select by a click: the caret moves and the selection is broadcast.
         QModelIndex tintIndex = tree->IndexOf(model->FindTreeItem(ws.colour));
         tree->scrollTo(tintIndex);
