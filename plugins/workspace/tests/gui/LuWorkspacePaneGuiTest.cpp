@@ -214,3 +214,10 @@ TEST(LuWorkspacePaneGuiTest, ExpandSelectAndRenameThroughTheView)
 }
 
 } // namespace
+
+// For the sanitizer build: the D-Bus library that Qt's platform integration opens keeps one
+// buffer until the process ends. Only that library is named.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
