@@ -44,6 +44,12 @@ CLuWorkspaceEditorTabCtrl::CLuWorkspaceEditorTabCtrl(LuWorkspaceTreeModel *treeM
     });
 }
 
+void CLuWorkspaceEditorTabCtrl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    SyncTab();
+}
+
 void CLuWorkspaceEditorTabCtrl::SyncTab()
 {
     int mode = model->GetViewMode();

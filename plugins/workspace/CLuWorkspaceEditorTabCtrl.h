@@ -21,6 +21,9 @@ public:
     // Selects the tab of the tree's view mode (mode 1 tab 1, mode 2 tab 2, else tab 0).
     void SyncTab();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     LuWorkspaceTreeModel *model;
     CLuWorkspaceEditorTreeCtrl *tree;

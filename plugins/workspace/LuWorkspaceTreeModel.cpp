@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "LuBooleanVariable.h"
+#include "LuBranchUndoOp.h"
 #include "LuBuiltInPlugInIDs.h"
 #include "LuCamera.h"
 #include "LuColorVariable.h"
@@ -918,6 +919,71 @@ int LuWorkspaceTreeModel::OnNodeEvent(int message, intptr_t param1, intptr_t, co
         break;
     }
     return 0;
+}
+
+// --- linking and adding ---
+
+bool LuWorkspaceTreeModel::CanLinkNodes(LuNode *source, LuNode *target)
+{
+    if (!source || !target || source == target || source->IsParentOf(target) ||
+        source->IsKindOf(u"LuEffectWorkspace"))
+        return false;
+    auto is = [](LuNode *node, std::initializer_list<const char16_t *> types) {
+        for (const char16_t *type : types)
+            if (node->IsKindOf(type))
+                return true;
+        return false;
+    };
+    if (is(source,
+           {u"LuBooleanVariable", u"LuIntegerVariable", u"LuFloatVariable", u"LuVectorVariable",
+            u"LuMatrixVariable", u"LuDynamicVariable", u"LuColorVariable"}) &&
+        target->IsKindOf(u"LuShader"))
+        return true;
+    if (source->IsKindOf(u"LuTextureObject") && target->IsKindOf(u"LuShader") &&
+        static_cast<LuShader *>(target)->IsHighLevel())
+        return true;
+    if (source->IsKindOf(u"LuTextureVariable") &&
+        is(target, {u"LuTextureObject", u"LuTextureReference"}))
+        return true;
+    if (source->IsKindOf(u"LuModelData") && is(target, {u"LuModelReference", u"LuPass"}))
+        return true;
+    if (source->IsKindOf(u"LuStreamMap") && is(target, {u"LuStreamMapReference", u"LuPass"}))
+        return true;
+    if (source->IsKindOf(u"LuCamera") && is(target, {u"LuCameraReference", u"LuPass"}))
+        return true;
+    if (source->IsKindOf(u"LuLightVariable") && is(target, {u"LuLightObject", u"LuLightReference"}))
+        return true;
+    if (source->IsKindOf(u"LuMaterialVariable") &&
+        is(target, {u"LuMaterialObject", u"LuMaterialReference"}))
+        return true;
+    if (source->IsKindOf(u"LuRenderableTexture") &&
+        is(target, {u"LuTextureObject", u"LuTextureReference", u"LuRenderTarget"}))
+        return true;
+    return false;
+}
+
+bool LuWorkspaceTreeModel::CanLinkSelection(const std::vector<LuNode *> &nodes, LuNode *target)
+{
+    return nodes.size() == 1 && CanLinkNodes(nodes.front(), target);
+}
+
+bool LuWorkspaceTreeModel::AddChildWithUndo(LuNode *parent, LuNode *child)
+{
+    if (!child)
+        return false;
+    UpdateGuard guard(this);
+    if (!parent || !parent->AddChild(child)) {
+        delete child;
+        return false;
+    }
+    if (ILuApplication *app = App()) {
+        app->SetModified(true);
+        app->Broadcast(LU_MSG_NODE_ADDED, reinterpret_cast<intptr_t>(child), 0, nullptr);
+        app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(parent), 0, nullptr);
+        if (app->AddUndoOp(new LuAddNodeUndoOp(child, nullptr)))
+            app->EndUndoOp();
+    }
+    return true;
 }
 
 // --- label editing ---

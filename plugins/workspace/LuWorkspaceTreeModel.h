@@ -161,6 +161,14 @@ public:
     void RequestSelect(LuNode *node);
     void RequestTopItem(LuNode *node);
 
+    // Whether dropping or pasting source on target binds the two instead of moving source.
+    static bool CanLinkNodes(LuNode *source, LuNode *target);
+    // CanLinkNodes of the list's only node; false unless the list holds exactly one.
+    static bool CanLinkSelection(const std::vector<LuNode *> &nodes, LuNode *target);
+    // Adds child to parent as one undoable step announced to every window; on failure the
+    // child is deleted and false returned.
+    bool AddChildWithUndo(LuNode *parent, LuNode *child);
+
     // Renaming from the label editor: 0 nothing to do, 1 renamed, -1 the name is invalid.
     int RenameFromLabel(LuWorkspaceTreeItem *item, const std::u16string &text);
 

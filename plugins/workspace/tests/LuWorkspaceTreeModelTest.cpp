@@ -2,6 +2,18 @@
 
 #include "ILuApplication.h"
 #include "LuBuiltInPlugInIDs.h"
+#include "LuCameraReference.h"
+#include "LuLightObject.h"
+#include "LuLightReference.h"
+#include "LuLightVariable.h"
+#include "LuMaterialObject.h"
+#include "LuMaterialReference.h"
+#include "LuMaterialVariable.h"
+#include "LuModelData.h"
+#include "LuRenderableTexture.h"
+#include "LuShader.h"
+#include "LuStreamMap.h"
+#include "LuStreamMapReference.h"
 #include "LuWorkspaceNodeKey.h"
 #include "LuWorkspaceProperties.h"
 #include "LuWorkspaceTestWorkspace.h"
@@ -549,6 +561,95 @@ TEST_F(LuWorkspaceTreeModelTest, PropertiesWithoutRegistry)
     ILuEditorPlugIn *editor = nullptr;
     EXPECT_FALSE(FindPreferredEditor(ws.pass, &editor));
     EXPECT_EQ(nullptr, editor);
+}
+
+// Which drops bind instead of moving: variables on shaders, texture objects on high-level
+// shaders, media on the objects and references that take them; never a node on itself, on its
+// own subtree, or the workspace.
+TEST_F(LuWorkspaceTreeModelTest, CanLinkNodes)
+{
+    std::unique_ptr<LuNode> light(new LuLightVariable), lightObject(new LuLightObject),
+        lightReference(new LuLightReference), material(new LuMaterialVariable),
+        materialObject(new LuMaterialObject), materialReference(new LuMaterialReference),
+        streamMap(new LuStreamMap), streamMapReference(new LuStreamMapReference),
+        modelData(new LuModelData), cameraReference(new LuCameraReference),
+        renderable(new LuRenderableTexture), assemblyShader(new LuShader);
+    LuNode *textureReference = ws.textureObject->GetTextureReference();
+    const struct
+    {
+        LuNode *source;
+        LuNode *target;
+        bool link;
+    } cases[] = {
+        {ws.flag, ws.vertexShader, true},
+        {ws.integer, ws.glShader, true},
+        {ws.plainFloat, ws.pixelShader, true},
+        {ws.vector, ws.vertexShader, true},
+        {ws.matrix, ws.vertexShader, true},
+        {ws.table3x3, ws.vertexShader, true},
+        {ws.colour, ws.vertexShader, true},
+        {ws.texture, ws.vertexShader, false},
+        {ws.hiddenString, ws.vertexShader, false},
+        {ws.textureObject, ws.vertexShader, true},
+        {ws.textureObject, ws.glShader, true},
+        {ws.textureObject, assemblyShader.get(), false},
+        {ws.flag, assemblyShader.get(), true},
+        {ws.texture, ws.textureObject, true},
+        {ws.texture, textureReference, true},
+        {ws.texture, ws.pass, false},
+        {modelData.get(), ws.modelReference, true},
+        {modelData.get(), ws.pass, true},
+        {streamMap.get(), streamMapReference.get(), true},
+        {streamMap.get(), ws.pass, true},
+        {ws.camera, cameraReference.get(), true},
+        {ws.camera, ws.pass, true},
+        {ws.camera, ws.effect, false},
+        {light.get(), lightObject.get(), true},
+        {light.get(), lightReference.get(), true},
+        {light.get(), materialObject.get(), false},
+        {material.get(), materialObject.get(), true},
+        {material.get(), materialReference.get(), true},
+        {renderable.get(), ws.textureObject, true},
+        {renderable.get(), textureReference, true},
+        {renderable.get(), ws.screenTarget, true},
+        {ws.texture, ws.screenTarget, false},
+        {ws.flag, ws.flag, false},
+        {ws.effect, ws.vertexShader, false},
+        {ws.pass, ws.vertexShader, false},
+        {ws.workspace, ws.vertexShader, false},
+        {nullptr, ws.vertexShader, false},
+        {ws.flag, nullptr, false},
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(index++);
+        EXPECT_EQ(c.link, LuWorkspaceTreeModel::CanLinkNodes(c.source, c.target));
+    }
+    EXPECT_TRUE(LuWorkspaceTreeModel::CanLinkSelection({ws.flag}, ws.vertexShader));
+    EXPECT_FALSE(LuWorkspaceTreeModel::CanLinkSelection({ws.flag, ws.colour}, ws.vertexShader));
+    EXPECT_FALSE(LuWorkspaceTreeModel::CanLinkSelection({}, ws.vertexShader));
+}
+
+// An added child is one undo step, announced as added and as a change of its parent; a refused
+// child is deleted.
+TEST_F(LuWorkspaceTreeModelTest, AddChildWithUndo)
+{
+    LuFloatVariable *child = new LuFloatVariable(3.0f);
+    child->SetName(u"added");
+    ASSERT_TRUE(model->AddChildWithUndo(ws.effect, child));
+    EXPECT_TRUE(host->modified);
+    EXPECT_EQ(1, host->GetNumUndoOps());
+    ASSERT_FALSE(host->BroadcastsOf(LU_MSG_NODE_ADDED).empty());
+    EXPECT_EQ(reinterpret_cast<intptr_t>(child),
+              host->BroadcastsOf(LU_MSG_NODE_ADDED).back().param1);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(ws.effect),
+              host->BroadcastsOf(LU_MSG_NODE_UPDATED).back().param1);
+    ASSERT_NE(nullptr, Item(child));
+    EXPECT_EQ(Item(ws.effect), Item(child)->parent);
+    // A second model reference is refused by the pass (at most one).
+    EXPECT_FALSE(model->AddChildWithUndo(ws.pass, new LuModelReference(u"second")));
+    EXPECT_EQ(1, host->GetNumUndoOps());
+    EXPECT_FALSE(model->AddChildWithUndo(nullptr, new LuFloatVariable(1.0f)));
 }
 
 } // namespace
