@@ -100,7 +100,9 @@ bool CLuWorkspaceEditorWnd::Create(QWidget *paneHost)
 int CLuWorkspaceEditorWnd::OnNodeEvent(int message, intptr_t param1, intptr_t param2,
                                        const void *sender)
 {
-    if (!pane)
+    // Without the widget only the end of a message block still counts: a batch opened while the
+    // pane existed must close, or the next pane would start inside it.
+    if (!pane && message != LU_MSG_END_MESSAGE_BLOCK)
         return 0;
     return model.OnNodeEvent(message, param1, param2, sender);
 }
