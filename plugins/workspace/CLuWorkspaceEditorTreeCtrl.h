@@ -1,0 +1,69 @@
+// The tree view of the workspace pane: a thin QTreeView over the tree model. It shows the model's
+// items and states after every change and reports the user's expansion, selection and scrolling
+// back to the model; everything else is the model's.
+#pragma once
+
+#include "LuWorkspaceTreeModel.h"
+
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <memory>
+
+class LuSuspendRedrawWindow;
+class LuWorkspaceTreeItemModel;
+
+// Draws an item as the view does, then its overlay over the icon and, in the extended view, the
+// colour and alpha swatches right of the label.
+class LuWorkspaceTreeDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+class CLuWorkspaceEditorTreeCtrl final : public QTreeView, public LuWorkspaceTreeObserver
+{
+    Q_OBJECT
+public:
+    static const int kControlID = 77826;
+    static const int kDeleteCommand = 4390;
+
+    CLuWorkspaceEditorTreeCtrl(LuWorkspaceTreeModel *model, QWidget *parent);
+    ~CLuWorkspaceEditorTreeCtrl() override;
+
+    LuWorkspaceTreeModel *TreeModel() const { return tree; }
+    LuWorkspaceTreeItemModel *ItemModel() const { return items; }
+    QModelIndex IndexOf(LuWorkspaceTreeItem *item) const;
+    // The rename command: edits the caret item's label when exactly one item is selected.
+    void Rename();
+
+    // LuWorkspaceTreeObserver
+    void BeginTreeChange() override;
+    void EndTreeChange() override;
+    void TreeItemChanged(LuWorkspaceTreeItem *item) override;
+    void TreeStatesChanged() override;
+    void ScrollToTop(LuWorkspaceTreeItem *item) override;
+    void EnsureVisible(LuWorkspaceTreeItem *item) override;
+    void SchedulePendingRequests() override;
+    void SetWaitCursor(bool on) override;
+    int ItemHeight() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void customEvent(QEvent *event) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+
+private:
+    void ApplyStates();
+    void OnInvalidName(const QString &key, const QString &text);
+
+    LuWorkspaceTreeModel *tree;
+    LuWorkspaceTreeItemModel *items;
+    std::unique_ptr<LuSuspendRedrawWindow> suspend;
+    bool syncing = false; // the view is being set from the model: no reports back
+    int waitCursors = 0;
+};
