@@ -41,7 +41,11 @@ public:
     bool CloseWorkspace() override
     {
         ++closeCalls;
-        return files && files->NewWorkspaceFile(IsModified());
+        if (IsModified() && !(files && files->QuerySaveWorkspace(true)))
+            return false;
+        if (fileHost)
+            fileHost->NewWorkspace();
+        return true;
     }
     bool LoadWorkspaceFile(LuEffectWorkspace *target, const LuWChar *path, const LuWChar *version,
                            bool skipPostLoad) override
@@ -52,6 +56,7 @@ public:
     void UpdateTitle() override { ++titleUpdates; }
 
     CLuWorkspaceFiles *files = nullptr;
+    ILuWorkspaceFileHost *fileHost = nullptr;
     int closeCalls = 0;
     int titleUpdates = 0;
     std::vector<std::u16string> loadedFiles;
@@ -131,11 +136,13 @@ protected:
         files.reset(new CLuWorkspaceFiles(*fileHost, registry));
         files->SetHeaderFile(Header());
         host.files = files.get();
+        host.fileHost = fileHost.get();
         ASSERT_TRUE(files->NewWorkspaceFile(false));
     }
     void TearDown() override
     {
         host.files = nullptr;
+        host.fileHost = nullptr;
         fileHost.reset();
         files.reset();
         globalRoot.reset();
