@@ -59,7 +59,7 @@ class LuPackageRoundTripTest : public LuPackageTest
 TEST_F(LuPackageRoundTripTest, AnExportedWorkspaceImportsAsTheSameTreeWithTheSameFiles)
 {
     const std::map<std::string, std::string> media = {
-        {"models/teapot.x", Bytes("teapot", 70000)},
+        {u8"models/\u015c/teapot.x", Bytes("teapot", 70000)},
         {"fx/env.dds", Bytes("env", 9000)},
         {u8"fx/textures/\u015ctone.dds", Bytes("stone", 4096)},
         {"fx/textures/blank.dds", ""},
@@ -73,7 +73,7 @@ TEST_F(LuPackageRoundTripTest, AnExportedWorkspaceImportsAsTheSameTreeWithTheSam
     workspace->SetFile(u"Glass.luw");
     LuEffectGroup *group = workspace->AddEffectGroup(u"Group");
     ASSERT_NE(group, nullptr);
-    ASSERT_TRUE(group->AddChild(new LuModelData(u"Teapot", u"..\\models\\teapot.x")));
+    ASSERT_TRUE(group->AddChild(new LuModelData(u"Teapot", u"..\\models\\\u015c\\teapot.x")));
     LuDirectXEffect *effect = new LuDirectXEffect;
     effect->SetName(u"Effect");
     ASSERT_TRUE(group->AddChild(effect));
@@ -108,21 +108,21 @@ TEST_F(LuPackageRoundTripTest, AnExportedWorkspaceImportsAsTheSameTreeWithTheSam
     EXPECT_EQ(Outline(workspace), original) << "the export changed the open workspace";
 
     // In, through the importer's dialogs, into an empty folder.
-    std::filesystem::create_directories(Path("imported"));
+    std::filesystem::create_directories(Path(u8"imported/\u015c"));
     textureLoader.loaded.clear();
     geometryLoader.loaded.clear();
     host.broadcasts.clear();
     ui.QueueOpenFileName(Text("shipped/Glass.zip"));
-    ui.QueueFolder(Text("imported"));
+    ui.QueueFolder(Text(u8"imported/\u015c"));
     CLuPackageImporter importer;
     ASSERT_TRUE(importer.Import(workspace));
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     EXPECT_EQ(ui.GetPendingAnswerCount(), 0u);
 
     // The files, byte for byte, and nothing else.
-    const std::string target = Path("imported/Glass/");
+    const std::string target = Path(u8"imported/\u015c/Glass/");
     std::map<std::string, std::string> expectedFiles = {
-        {"teapot.x", media.at("models/teapot.x")},
+        {"teapot.x", media.at(u8"models/\u015c/teapot.x")},
         {"env.dds", media.at("fx/env.dds")},
         {u8"\u015ctone.dds", media.at(u8"fx/textures/\u015ctone.dds")},
         {"blank.dds", ""},
@@ -135,7 +135,7 @@ TEST_F(LuPackageRoundTripTest, AnExportedWorkspaceImportsAsTheSameTreeWithTheSam
     EXPECT_EQ(LuUtf16ToUtf8(imported->GetPath()), target);
     EXPECT_EQ(LuUtf16ToUtf8(imported->GetFile()), "Glass.luw");
     std::string expected = original;
-    expected = Replace(expected, "[..\\models\\teapot.x]", "[.\\teapot.x]");
+    expected = Replace(expected, u8"[..\\models\\\u015c\\teapot.x]", "[.\\teapot.x]");
     expected = Replace(expected, u8"[textures\\\u015ctone.dds]", u8"[\u015ctone.dds]");
     expected = Replace(expected, "[textures\\blank.dds]", "[blank.dds]");
     EXPECT_EQ(Outline(imported), expected);
