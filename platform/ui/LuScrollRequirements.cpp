@@ -18,8 +18,9 @@ LuScrollBarNeeds LuScrollRequirements::Calculate(int visibleWidth, int visibleHe
     for (int round = 0; round < 2; ++round) {
         const int width = visibleWidth - (needs.vertical ? verticalBarWidth : 0);
         const int height = visibleHeight - (needs.horizontal ? horizontalBarHeight : 0);
-        needs.horizontal = needs.horizontal || contentWidth > width;
-        needs.vertical = needs.vertical || contentHeight > height;
+        // An empty content needs no bar along its empty side, whatever room is left.
+        needs.horizontal = needs.horizontal || (contentWidth > 0 && contentWidth > width);
+        needs.vertical = needs.vertical || (contentHeight > 0 && contentHeight > height);
     }
     return needs;
 }
