@@ -21,8 +21,8 @@ class CLuColorPickerCtrl : public QWidget, public ILuColorMessageReceiver
 {
 public:
     // The picker's own size when no rectangle is given.
-    static const int kDefaultWidth = 275;
-    static const int kDefaultHeight = 350;
+    static constexpr int kDefaultWidth = 275;
+    static constexpr int kDefaultHeight = 350;
 
     CLuColorPickerCtrl();
     ~CLuColorPickerCtrl() override;

@@ -20,7 +20,7 @@ class CLuTextureEditCtrl : public QWidget
 {
 public:
     // The preview's box; pictures keep their proportions inside it.
-    static const int kPreviewSize = 128;
+    static constexpr int kPreviewSize = 128;
 
     CLuTextureEditCtrl();
     ~CLuTextureEditCtrl() override;

@@ -22,7 +22,7 @@ class CLuVariableEditCtrl : public QWidget
 {
 public:
     // Cell (row, column) has the control id kFirstCellId + row x columns + column.
-    static const int kFirstCellId = 0x8000;
+    static constexpr int kFirstCellId = 0x8000;
 
     CLuVariableEditCtrl();
     ~CLuVariableEditCtrl() override;

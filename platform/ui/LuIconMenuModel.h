@@ -42,7 +42,7 @@ class LuIconMenuModel
 public:
     // Popups nest at most this deep; deeper submenus (and a menu that contains itself) are
     // neither searched nor shown.
-    static const int kMaxDepth = 16;
+    static constexpr int kMaxDepth = 16;
 
     void Clear() { m_items.clear(); }
     int GetCount() const { return static_cast<int>(m_items.size()); }
