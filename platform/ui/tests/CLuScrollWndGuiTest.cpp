@@ -10,6 +10,7 @@
 #include "LuBooleanVariable.h"
 #include "LuDynamicVariable.h"
 #include "LuFloatVariable.h"
+#include "LuGfxUtilD3D.h"
 #include "LuMFCGuiTestSupport.h"
 #include "LuMFCMessages.h"
 #include "LuScriptedUiServices.h"
@@ -235,8 +236,45 @@ TEST(CLuScrollWndGui, TextureControlPicksAFileAndTheOrigin)
     EXPECT_EQ(
         0, LuSendMessage(&control, LU_MFC_WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info)));
     EXPECT_GT(info.minWidth, CLuTextureEditCtrl::kPreviewSize);
-    EXPECT_TRUE(LuSaveScreenshot(panel, "CLuTextureEditCtrl"));
     LuSetUiServices(nullptr);
+}
+
+TEST(CLuScrollWndGui, TextureControlShowsThePicture)
+{
+    LuTestHost host;
+    // The picture is drawn on the graphics utility library's shared device.
+    ASSERT_TRUE(LuGfxUtilD3DInitialize());
+    LuGfxUtilInit();
+    LuMessageRecorder panel;
+    panel.setWindowTitle(QStringLiteral("Texture"));
+    panel.resize(320, 200);
+    Lu2DTextureVariable texture(u"baseMap", nullptr);
+    Lu2DTexture *image = texture.Get2DTexture();
+    ASSERT_TRUE(image->Create(LU_PIXEL_FORMAT_A8R8G8B8, 64, 32, 1));
+    LuSurface *surface = image->GetMipmap(0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            unsigned char *texel = surface->GetPixel(x, y);
+            texel[0] = static_cast<unsigned char>(x * 4); // blue
+            texel[1] = static_cast<unsigned char>(y * 8); // green
+            texel[2] = 200;                               // red
+            texel[3] = 255;
+        }
+    }
+    CLuTextureEditCtrl control;
+    ASSERT_TRUE(control.Create(&panel, &texture, nullptr));
+    control.move(4, 4);
+    LuShowForTest(panel);
+    const QPixmap picture = control.Preview()->pixmap();
+    ASSERT_FALSE(picture.isNull());
+    // Kept in proportion: twice as wide as high inside the preview box.
+    EXPECT_EQ(CLuTextureEditCtrl::kPreviewSize, picture.width());
+    EXPECT_EQ(CLuTextureEditCtrl::kPreviewSize / 2, picture.height());
+    const QColor corner = picture.toImage().pixelColor(1, 1);
+    EXPECT_NEAR(200, corner.red(), 8);
+    EXPECT_EQ(QStringLiteral("64 x 32"), control.findChildren<QLabel *>().at(1)->text());
+    EXPECT_TRUE(LuSaveScreenshot(panel, "CLuTextureEditCtrl"));
+    LuGfxUtilUninitialize();
 }
 
 } // namespace
