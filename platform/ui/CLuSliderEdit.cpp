@@ -23,6 +23,8 @@ CLuSliderEdit::CLuSliderEdit(QWidget *parent)
     m_slider->setAttribute(Qt::WA_ShowWithoutActivating);
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_slider->setAutoFillBackground(true);
+    // A thin frame sets the floating strip apart from what lies below it.
+    m_slider->setStyleSheet(QStringLiteral("QSlider { border: 1px solid palette(mid); }"));
     m_slider->hide();
     QObject::connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
         if (!m_settingSlider)

@@ -17,7 +17,7 @@
 namespace {
 const int kMargin = 4;
 const int kRowHeight = 24;
-const int kMinWidth = kMargin * 2 + CLuTextureEditCtrl::kPreviewSize + 120;
+const int kMinWidth = kMargin * 2 + CLuTextureEditCtrl::kPreviewSize + 170;
 const char16_t *const kFilter =
     u"Texture Files (*.bmp;*.dib;*.jpg;*.png;*.tga;*.dds)|*.bmp;*.dib;*.jpg;*.png;*.tga;*.dds|"
     u"All Files (*.*)|*.*||";
@@ -48,6 +48,7 @@ bool CLuTextureEditCtrl::Create(QWidget *parent, LuTextureVariable *texture,
     m_file->setReadOnly(true);
     m_browse = new QPushButton(QStringLiteral("Browse..."), this);
     QObject::connect(m_browse, &QPushButton::clicked, this, [this] { Browse(); });
+    m_originLabel = new QLabel(QStringLiteral("Origin:"), this);
     m_origin = new QComboBox(this);
     m_origin->addItem(QStringLiteral("Top Left"));
     m_origin->addItem(QStringLiteral("Bottom Left"));
@@ -60,7 +61,7 @@ bool CLuTextureEditCtrl::Create(QWidget *parent, LuTextureVariable *texture,
         Announce();
     });
 
-    resize(kMinWidth + 60, kMargin * 3 + kPreviewSize + kRowHeight);
+    resize(kMinWidth + 40, kMargin * 3 + kPreviewSize + kRowHeight);
     UpdateTexture(true);
     UpdateOrigin();
     show();
@@ -150,7 +151,10 @@ void CLuTextureEditCtrl::LayoutChildren()
     const int x = kMargin * 2 + kPreviewSize;
     const int sideWidth = std::max(right - x, 0);
     m_browse->setGeometry(x, kMargin, std::min(sideWidth, 90), kRowHeight);
-    m_origin->setGeometry(x, kMargin * 2 + kRowHeight, std::min(sideWidth, 110), kRowHeight);
+    const int labelWidth = std::min(m_originLabel->sizeHint().width(), sideWidth);
+    m_originLabel->setGeometry(x, kMargin * 2 + kRowHeight, labelWidth, kRowHeight);
+    m_origin->setGeometry(x + labelWidth + kMargin, kMargin * 2 + kRowHeight,
+                          std::min(std::max(sideWidth - labelWidth - kMargin, 0), 110), kRowHeight);
     m_info->setGeometry(x, kMargin * 3 + kRowHeight * 2, sideWidth,
                         std::max(kPreviewSize - kMargin * 2 - kRowHeight * 2, 0));
     m_file->setGeometry(kMargin, kMargin * 2 + kPreviewSize, std::max(right - kMargin, 0),

@@ -61,6 +61,7 @@ private:
     QLabel *m_info = nullptr;
     QLineEdit *m_file = nullptr;
     QPushButton *m_browse = nullptr;
+    QLabel *m_originLabel = nullptr;
     QComboBox *m_origin = nullptr;
     QString m_shownFile;
 };

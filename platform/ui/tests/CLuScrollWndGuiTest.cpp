@@ -191,7 +191,7 @@ TEST(CLuScrollWndGui, TextureControlPicksAFileAndTheOrigin)
     LuSetUiServices(&ui);
     LuMessageRecorder panel;
     panel.setWindowTitle(QStringLiteral("Texture"));
-    panel.resize(320, 200);
+    panel.resize(360, 200);
     Lu2DTextureVariable texture(u"baseMap", nullptr);
     const LuPlugInID sender{};
     CLuTextureEditCtrl control;
@@ -247,7 +247,7 @@ TEST(CLuScrollWndGui, TextureControlShowsThePicture)
     LuGfxUtilInit();
     LuMessageRecorder panel;
     panel.setWindowTitle(QStringLiteral("Texture"));
-    panel.resize(320, 200);
+    panel.resize(360, 200);
     Lu2DTextureVariable texture(u"baseMap", nullptr);
     Lu2DTexture *image = texture.Get2DTexture();
     ASSERT_TRUE(image->Create(LU_PIXEL_FORMAT_A8R8G8B8, 64, 32, 1));
@@ -272,7 +272,10 @@ TEST(CLuScrollWndGui, TextureControlShowsThePicture)
     EXPECT_EQ(CLuTextureEditCtrl::kPreviewSize / 2, picture.height());
     const QColor corner = picture.toImage().pixelColor(1, 1);
     EXPECT_NEAR(200, corner.red(), 8);
-    EXPECT_EQ(QStringLiteral("64 x 32"), control.findChildren<QLabel *>().at(1)->text());
+    bool sizeShown = false;
+    for (QLabel *label : control.findChildren<QLabel *>())
+        sizeShown = sizeShown || label->text() == QStringLiteral("64 x 32");
+    EXPECT_TRUE(sizeShown);
     EXPECT_TRUE(LuSaveScreenshot(panel, "CLuTextureEditCtrl"));
     LuGfxUtilUninitialize();
 }
