@@ -1,6 +1,6 @@
 #include "CLuColorPickerCtrl.h"
 
-#include "ILuApplication.h"
+#include "LuBroadcastThrottle.h"
 #include "LuColorPicker.h"
 #include "LuWindowMessage.h"
 
@@ -81,11 +81,8 @@ void CLuColorPickerCtrl::Changed()
         return;
     Remember();
     m_target.Commit();
-    if (m_node) {
-        if (ILuApplication *app = getLuApp())
-            app->Broadcast(LU_MSG_NODE_VALUE_CHANGED, reinterpret_cast<intptr_t>(m_node), 0,
-                           m_hasSender ? &m_sender : nullptr);
-    }
+    if (m_node)
+        LuBroadcastThrottle::BroadcastValueChanged(m_node, m_hasSender ? &m_sender : nullptr);
     LuSendMessage(parentWidget(), LU_WIN_MSG_COLOR_CHANGED,
                   reinterpret_cast<intptr_t>(static_cast<QWidget *>(this)),
                   reinterpret_cast<intptr_t>(m_target.GetFloats()));

@@ -1,7 +1,7 @@
 #include "CLuVariableEditCtrl.h"
 
 #include "CLuSliderEdit.h"
-#include "ILuApplication.h"
+#include "LuBroadcastThrottle.h"
 #include "LuWindowMessage.h"
 
 #include <QCheckBox>
@@ -155,9 +155,8 @@ void CLuVariableEditCtrl::CellChanged(int row, int column, float value)
 {
     if (!m_model.SetCellValue(row, column, value))
         return;
-    if (ILuApplication *app = getLuApp())
-        app->Broadcast(LU_MSG_NODE_VALUE_CHANGED, reinterpret_cast<intptr_t>(m_model.GetVariable()),
-                       0, m_hasSender ? &m_sender : nullptr);
+    LuBroadcastThrottle::BroadcastValueChanged(m_model.GetVariable(),
+                                               m_hasSender ? &m_sender : nullptr);
 }
 
 bool CLuVariableEditCtrl::event(QEvent *event)

@@ -1,6 +1,7 @@
 // The value editor of a variable: a grid of cells with a label each (LuVariableEditModel says
 // which), slider edits for numbers and check boxes for booleans. Every change the user makes
-// is written into the variable at once and announced as value changed with the given sender.
+// is written into the variable at once and announced as value changed with the given sender
+// (held back by the drag throttle LuBroadcastThrottle while changes follow each other quickly).
 // The control has the size its grid needs; when that size changes it tells its parent with
 // LU_WIN_MSG_CHILD_RESIZED (9134), and it reports that size as both its limits when asked
 // (LU_MFC_WM_GETMINMAXINFO).

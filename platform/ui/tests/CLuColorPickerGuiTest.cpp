@@ -94,6 +94,7 @@ TEST(CLuColorPickerGui, DialogOnAPackedColourAnnouncesItsNode)
     EXPECT_FLOAT_EQ(0x20 / 255.0f, picker->GetColor()[0]);
     EXPECT_EQ(1, picker->Picker()->Model().GetMode()); // starts in HSV
 
+    QTest::qWait(20); // past the drag throttle of earlier changes
     ClickWheel(picker->Picker(), 0, -60);
     EXPECT_NE(0xFF204080u, picked);
     EXPECT_EQ(0xFF000000u, picked & 0xFF000000u);
@@ -148,6 +149,7 @@ TEST(CLuColorPickerGui, ControlLivesInAPanelAndFollowsIt)
     EXPECT_TRUE(panel.messages.empty());
     EXPECT_TRUE(host.broadcasts.empty());
 
+    QTest::qWait(20); // past the drag throttle of earlier changes
     ClickWheel(ctrl->Picker(), -40, 30);
     EXPECT_EQ(1u, panel.Of(LU_WIN_MSG_COLOR_CHANGED).size());
     ASSERT_EQ(1u, host.BroadcastsOf(LU_MSG_NODE_VALUE_CHANGED).size());

@@ -117,6 +117,7 @@ TEST(CLuScrollWndGui, ValueEditorEditsADynamicVariableInsideTheHost)
     // Typing writes the cell and announces the variable with the sender.
     cell->setFocus();
     cell->selectAll();
+    QTest::qWait(20); // past the drag throttle of earlier changes
     QTest::keyClicks(cell, QStringLiteral("0.5"));
     EXPECT_EQ(0.5f, table.GetFloatData(1, 2));
     const auto changes = host.BroadcastsOf(LU_MSG_NODE_VALUE_CHANGED);
@@ -166,6 +167,7 @@ TEST(CLuScrollWndGui, ValueEditorCellsOfBooleansAndScalars)
     auto *box = dynamic_cast<QCheckBox *>(flagEditor.GetCell(0, 0));
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(QStringLiteral("Value"), flagEditor.GetLabel(0, 0)->text());
+    QTest::qWait(20); // past the drag throttle of earlier changes
     box->click();
     EXPECT_TRUE(flag.GetValue());
     EXPECT_EQ(1u, host.BroadcastsOf(LU_MSG_NODE_VALUE_CHANGED).size());
