@@ -1,9 +1,10 @@
 // A colour picker placed inside a window: the utility library's colour wheel with its sliders
 // and fields, editing the caller's four floats in place or the caller's packed colour. After
 // each change made by the user it announces the change (value changed for the given node, with
-// the given sender, when a node is given, held back by the drag throttle LuBroadcastThrottle) and sends LU_WIN_MSG_COLOR_CHANGED (9133) to its
-// parent with its own window as wParam and the four floats as lParam. Receiving 9133 from its
-// parent it shows the colour again (taking the four floats at lParam when they are not its own).
+// the given sender, when a node is given; held back by the drag throttle LuBroadcastThrottle)
+// and sends LU_WIN_MSG_COLOR_CHANGED (9133) to its parent with its own window as wParam and the
+// four floats as lParam. Receiving 9133 from its parent it shows the colour again (taking the
+// four floats at lParam when they are not its own).
 #pragma once
 
 #include "ILuPlugIn.h"
