@@ -249,6 +249,11 @@ int LuDx9RunCompileWorker(int fd, LuDx9WorkerCompileFunction compile)
         LuDx9CompileResult result;
         try {
             compile(request, request.hasInclude ? &proxy : nullptr, &result);
+        } catch (const std::bad_alloc &) {
+            result = LuDx9CompileResult();
+            result.messages = LuDx9FormatShaderMessage(
+                "", 0, true, 0, "internal compiler error: the compiler ran out of memory");
+            result.restart = true;
         } catch (const std::exception &e) {
             result = LuDx9CompileResult();
             result.messages = LuDx9FormatShaderMessage(

@@ -280,7 +280,7 @@ public:
         glslang::GlslangToSpv(*m_program.getIntermediate(m_language), located, &options);
         int line = 0;
         std::string locatedReason;
-        if (!LuDx9ValidateSpirv(located, &locatedReason, &line) || line <= 0)
+        if (LuDx9ValidateSpirv(located, &locatedReason, &line) || line <= 0)
             line = m_scan.entryLine;
         m_messages += LuDx9DescribeInvalidSpirv(reason, line);
         return false;

@@ -313,11 +313,35 @@ public:
                     g.type.type = use->second;
             }
             g.loopCount = g.type.type == LU_DX9_PT_INT && m_loopNames.count(name) > 0;
+            // A string has no register: a structure constant cannot carry one.
+            std::string member;
+            if (!g.isStatic && g.type.cls == LU_DX9_PC_STRUCT && FindString(g.type, member))
+                m_scan.errors += LuDx9FormatShaderMessage(
+                    g.file, g.line, true, 3000,
+                    "'" + g.name + "' cannot be a shader constant: its structure member '" +
+                        member + "' is a string");
         }
         return std::move(m_scan);
     }
 
 private:
+    // The path of a string member of a structure type (recursively), for the message.
+    static bool FindString(const LuDx9HlslType &type, std::string &path)
+    {
+        for (const auto &m : type.members) {
+            if (m.type.cls == LU_DX9_PC_OBJECT && m.type.type == LU_DX9_PT_STRING) {
+                path = m.name;
+                return true;
+            }
+            std::string inner;
+            if (m.type.cls == LU_DX9_PC_STRUCT && FindString(m.type, inner)) {
+                path = m.name + "." + inner;
+                return true;
+            }
+        }
+        return false;
+    }
+
     const Token &Peek(size_t ahead = 0) const
     {
         size_t i = m_pos + ahead;

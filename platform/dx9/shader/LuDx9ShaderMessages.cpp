@@ -223,7 +223,10 @@ std::string LuDx9RewriteGlslangLog(const std::string &log, const std::string &ma
             if (q != std::string::npos) {
                 const std::string tok = body.substr(1, q - 1);
                 std::string text = Trim(body.substr(q + 4));
-                body = tok.empty() ? text : (text.empty() ? tok : text + " '" + tok + "'");
+                if (tok == "#error")
+                    body = "#error directive: '" + text + "'"; // the user's own words
+                else
+                    body = tok.empty() ? text : (text.empty() ? tok : text + " '" + tok + "'");
             }
         }
         if (body.empty())

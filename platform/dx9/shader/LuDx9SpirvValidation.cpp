@@ -10,13 +10,13 @@ constexpr uint32_t kOpLine = 8;
 constexpr uint32_t kOpNoLine = 317;
 constexpr size_t kHeaderWords = 5;
 
-// The line of the last OpLine before instruction number index (counted from the first after
-// the header), or 0.
+// The line of the last OpLine up to instruction number index (the validator counts them from 1,
+// the first after the header), or 0.
 int LineOfInstruction(const std::vector<uint32_t> &spirv, size_t index)
 {
     int line = 0;
     size_t word = kHeaderWords;
-    for (size_t i = 0; i <= index && word < spirv.size(); ++i) {
+    for (size_t i = 0; i < index && word < spirv.size(); ++i) {
         const uint32_t count = spirv[word] >> 16;
         const uint32_t opcode = spirv[word] & 0xFFFFu;
         if (count == 0 || word + count > spirv.size())
