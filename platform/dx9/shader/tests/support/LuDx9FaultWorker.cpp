@@ -1,6 +1,6 @@
 // A compile worker for the tests of the worker's supervision: a source that contains one of the
 // words below makes it fail that way; any other source is compiled as the real worker does.
-//   lu_fault_segv    a write through a null pointer
+//   lu_fault_segv    a segmentation fault
 //   lu_fault_abort   abort()
 //   lu_fault_hang    never answers
 //   lu_fault_memory  allocates and touches memory without end
@@ -25,14 +25,12 @@ extern "C" const char *__asan_default_options()
 
 namespace {
 
-volatile int *g_nowhere = nullptr;
-
 bool FaultCompile(const LuDx9CompileRequest &request, ILuDx9Include *include,
                   LuDx9CompileResult *result)
 {
     const std::string &s = request.source;
     if (s.find("lu_fault_segv") != std::string::npos)
-        *g_nowhere = 1;
+        raise(SIGSEGV);
     if (s.find("lu_fault_abort") != std::string::npos)
         abort();
     if (s.find("lu_fault_hang") != std::string::npos)
