@@ -1,6 +1,7 @@
 // What a shader author reads: every message of a source fault carries its line, the compilers'
 // internals are said in HLSL's words, error codes come from the compiler's words and not from
 // the author's, and one fault on a line gives one message.
+#include "LuDx9Assembler.h"
 #include "LuDx9HlslCompiler.h"
 #include "LuDx9ShaderMessages.h"
 
@@ -128,4 +129,38 @@ TEST(LuDx9MessageWording, OneErrorPerLineAndCodesFromTheCompilersWords)
     EXPECT_EQ(errors, 3);
     EXPECT_EQ(LuDx9PlaceShaderMessages("error X3000: link failed\ninc.h: error X3000: other\n", 9),
               "(9): error X3000: link failed\ninc.h: error X3000: other\n");
+}
+
+TEST(LuDx9MessageWording, AssemblerMessagesCarryTheirLines)
+{
+    const struct
+    {
+        const char *source;
+        const char *messages;
+    } cases[] = {
+        // Every token after a bad instruction is reported again: the first message stays.
+        {"ps_2_0\nmov oC0, c0\nbogus r0, r1\n", "(3): error X2000: Unknown instruction 'bogus'\n"},
+        // Found in the assembled code, placed at the line that uses the register.
+        {"ps_2_0\n\nmov oC0, r99\n", "(3): error X2000: Temp register r99 used uninitialized\n"},
+        // Found at the end of the text: the last line with text.
+        {"ps_2_0\nmov oC0\n\n", "(2): error X2000: Comma expected\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<uint8_t> code;
+        std::string messages;
+        EXPECT_FALSE(LuDx9AssembleShader(c.source, 0, nullptr, 0, &code, &messages));
+        EXPECT_EQ(messages, c.messages);
+    }
+    // MojoShader's internal words are not shown.
+    std::vector<uint8_t> code;
+    std::string messages;
+    EXPECT_FALSE(LuDx9AssembleShader("ps_2_0\ntexld r0, t0, s0\nmov oC0, r0\n", 0, nullptr, 0,
+                                     &code, &messages));
+    EXPECT_EQ(messages.find("BUG"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("a register is used without the declaration (dcl) this shader version "
+                            "needs"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(messages[0], '(') << messages;
 }
