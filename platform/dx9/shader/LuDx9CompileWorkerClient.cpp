@@ -84,6 +84,8 @@ bool LuDx9CompileWorkerClient::Start(std::string *error)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, sockets[1], 3);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // Nothing else of the program's stays open in the worker.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 4);
     const std::string memory = std::to_string(m_limits.memoryLimitBytes);
     const std::string parent = std::to_string(getpid());
     char *argv[] = {const_cast<char *>(m_path.c_str()), const_cast<char *>("--memory-limit"),
