@@ -116,3 +116,23 @@ TEST(LuDx9DeclarationLimits, RegisterNumbersAreParsedStrictly)
         EXPECT_EQ(messages.rfind(c.fault, 0), 0u) << messages;
     }
 }
+
+// The table does not trust its input's sizes: a declaration whose register count wraps in 32
+// bits (4 x 2^30) is refused, whoever made it.
+TEST(LuDx9DeclarationLimits, TheTableRefusesSizesThatWrap)
+{
+    LuDx9HlslGlobal g;
+    g.name = "m";
+    g.line = 7;
+    g.type.type = LU_DX9_PT_FLOAT;
+    g.type.cls = LU_DX9_PC_MATRIX_COLUMNS;
+    g.type.rows = 4;
+    g.type.columns = 4;
+    g.type.elements = 1073741824;
+    std::string error;
+    EXPECT_FALSE(
+        LuDx9ConstantTable::Build({g}, nullptr, 0xFFFF0300u, LuDx9ConstantTable::Limits(), &error));
+    EXPECT_EQ(
+        error.rfind("(7): error X4500: too many constants: 'm' needs 4294967296 registers", 0), 0u)
+        << error;
+}
