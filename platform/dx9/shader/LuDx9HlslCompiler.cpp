@@ -480,20 +480,24 @@ bool LuDx9CompileShaderInProcessChecked(const char *source, size_t length, ILuDx
     if (faulted)
         *faulted = false;
     bool ok = false;
+    bool thrown = false;
     // glslang and SPIRV-Cross report some faults by throwing; none may leave this call.
     try {
         ok = CompileInProcess(source, length, include, entryPoint, profile, flags, code,
                               compileMessages, table);
     } catch (const std::bad_alloc &) {
         ok = false;
+        thrown = true;
         compileMessages += LuDx9FormatShaderMessage(
             "", 0, true, 0, "internal compiler error: the compiler ran out of memory");
     } catch (const std::exception &e) {
         ok = false;
+        thrown = true;
         compileMessages += LuDx9FormatShaderMessage(
             "", 0, true, 0, std::string("internal compiler error: ") + e.what());
     } catch (...) {
         ok = false;
+        thrown = true;
         compileMessages +=
             LuDx9FormatShaderMessage("", 0, true, 0, "internal compiler error: unknown fault");
     }
@@ -503,7 +507,7 @@ bool LuDx9CompileShaderInProcessChecked(const char *source, size_t length, ILuDx
         if (table)
             table->reset();
         if (faulted)
-            *faulted = compileMessages.find("internal compiler error") != std::string::npos;
+            *faulted = thrown;
     }
     if (messages)
         *messages = LuDx9ReduceShaderMessages(compileMessages);
