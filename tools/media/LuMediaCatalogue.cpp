@@ -10,6 +10,8 @@ const std::vector<LuMediaCatalogueEntry> &LuMediaCatalogue()
     static const std::vector<LuMediaCatalogueEntry> entries = {
         {"Textures/base.tga",
          [](const std::string &file) { return LuMediaWriteTga(file, LuMediaBricks(256)); }},
+        {"Textures/texture.bmp",
+         [](const std::string &file) { return LuMediaWriteBmp(file, LuMediaTiles(64)); }},
         {"Textures/Tiles.dds",
          [](const std::string &file) {
              return LuMediaWriteDds2D(file, LuMediaMakeMipChain(LuMediaTiles(128)));

@@ -18,5 +18,11 @@ const std::vector<LuMediaCatalogueEntry> &LuMediaCatalogue();
 // path in *error at the first failure.
 bool LuMediaWriteAll(const std::string &root, std::string *error);
 
-// The model a new model node names (in the default model folder).
+// The files new nodes name in the default texture and model folders: a texture variable of no
+// particular kind, a 2D texture, a cube map, a volume texture and a model. The model replaces
+// a format the program has no reader for.
+constexpr const char *LU_MEDIA_DEFAULT_TEXTURE = "texture.bmp";
+constexpr const char *LU_MEDIA_DEFAULT_2D_TEXTURE = "base.tga";
+constexpr const char *LU_MEDIA_DEFAULT_CUBE_TEXTURE = "Cube.dds";
+constexpr const char *LU_MEDIA_DEFAULT_VOLUME_TEXTURE = "Volume.dds";
 constexpr const char *LU_MEDIA_DEFAULT_MODEL = "Torus.x";

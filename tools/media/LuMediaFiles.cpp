@@ -97,6 +97,44 @@ std::string LuMediaTgaBytes(const LuMediaImage &image)
     return out;
 }
 
+std::string LuMediaBmpBytes(const LuMediaImage &image)
+{
+    std::string out;
+    if (image.depth != 1 || image.width < 1 || image.height < 1 || image.width > 0x7FFF ||
+        image.height > 0x7FFF ||
+        image.texels.size() != static_cast<size_t>(image.width) * image.height)
+        return out;
+    const uint32_t rowBytes = (static_cast<uint32_t>(image.width) * 3 + 3) & ~3u;
+    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(image.height);
+    out = "BM";
+    Put32(out, 14 + 40 + imageBytes); // file size
+    Put32(out, 0);                    // reserved
+    Put32(out, 14 + 40);              // offset of the pixels
+    Put32(out, 40);                   // BITMAPINFOHEADER
+    Put32(out, static_cast<uint32_t>(image.width));
+    Put32(out, static_cast<uint32_t>(image.height)); // positive: rows from the bottom
+    Put16(out, 1);                                   // planes
+    Put16(out, 24);                                  // bits per pixel
+    Put32(out, 0);                                   // BI_RGB
+    Put32(out, imageBytes);
+    Put32(out, 2835); // 72 dots per inch
+    Put32(out, 2835);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < image.width; ++x) {
+            uint32_t t = image.At(x, y);
+            row += static_cast<char>(t & 0xFF);
+            row += static_cast<char>((t >> 8) & 0xFF);
+            row += static_cast<char>((t >> 16) & 0xFF);
+        }
+        row.resize(rowBytes, '\0');
+        out += row;
+    }
+    return out;
+}
+
 std::string LuMediaDdsBytes(const std::vector<LuMediaMipChain> &chains, bool cube, bool volume)
 {
     std::string out;
@@ -200,6 +238,11 @@ std::string LuMediaXText(const std::string &name, const LuMediaMesh &mesh)
 bool LuMediaWriteTga(const std::string &path, const LuMediaImage &image)
 {
     return WriteAtomically(path, LuMediaTgaBytes(image));
+}
+
+bool LuMediaWriteBmp(const std::string &path, const LuMediaImage &image)
+{
+    return WriteAtomically(path, LuMediaBmpBytes(image));
 }
 
 bool LuMediaWriteDds2D(const std::string &path, const LuMediaMipChain &chain)

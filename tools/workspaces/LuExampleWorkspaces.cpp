@@ -53,7 +53,7 @@ constexpr uint32_t GL_WRAP_S = 1, GL_WRAP_T = 2, GL_MIN_FILTER = 4, GL_MAG_FILTE
 constexpr unsigned USAGE_POSITION = 0, USAGE_NORMAL = 3, USAGE_TEXCOORD = 5;
 constexpr unsigned TYPE_FLOAT2 = 1, TYPE_FLOAT3 = 2;
 
-// Media paths as workspaces store them: relative to the workspace's folder.
+// Media paths as workspaces store them: relative to the workspace's folder (Examples).
 const char16_t *const BASE_TEXTURE = u".\\Media\\Textures\\base.tga";
 const char16_t *const TILES_TEXTURE = u".\\Media\\Textures\\Tiles.dds";
 const char16_t *const CUBE_TEXTURE = u".\\Media\\Textures\\Cube.dds";
@@ -61,6 +61,14 @@ const char16_t *const VOLUME_TEXTURE = u".\\Media\\Textures\\Volume.dds";
 const char16_t *const CUBE_MODEL = u".\\Media\\Models\\Cube.x";
 const char16_t *const SPHERE_MODEL = u".\\Media\\Models\\Sphere.x";
 const char16_t *const TORUS_MODEL = u".\\Media\\Models\\Torus.x";
+// The default workspace is read at start-up, before any workspace is active, so its names are
+// taken from the program's folder; a template copied into a saved workspace elsewhere has its
+// path rewritten relative to that workspace when it is copied.
+const char16_t *const DEFAULT_BASE_TEXTURE = u".\\Examples\\Media\\Textures\\base.tga";
+const char16_t *const DEFAULT_CUBE_TEXTURE = u".\\Examples\\Media\\Textures\\Cube.dds";
+const char16_t *const DEFAULT_VOLUME_TEXTURE = u".\\Examples\\Media\\Textures\\Volume.dds";
+const char16_t *const DEFAULT_SPHERE_MODEL = u".\\Examples\\Media\\Models\\Sphere.x";
+const char16_t *const DEFAULT_TORUS_MODEL = u".\\Examples\\Media\\Models\\Torus.x";
 
 template <class T> T *Named(T *node, const char16_t *name)
 {
@@ -68,7 +76,8 @@ template <class T> T *Named(T *node, const char16_t *name)
     return node;
 }
 
-// Adds child to parent; a refusal is a fault of this builder, so it stops the build loudly.
+// Adds child to parent; a refused child is deleted and null returned (the comparison with the
+// committed files shows what went missing).
 template <class T> T *Add(LuNode *parent, T *child)
 {
     if (!parent->AddChild(child)) {
@@ -252,8 +261,8 @@ LuDirectXEffect *D3DTexturedEffect()
     Add(effect, WorldViewProjection());
     Add(effect, Vector(u"lightDirection", -0.5f, -0.7f, 0.5f, 0));
     Add(effect, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
-    LuNode *texture = Add(effect, new Lu2DTextureVariable(u"baseMap", BASE_TEXTURE));
-    LuModelData *model = Add(effect, new LuModelData(u"Model", TORUS_MODEL));
+    LuNode *texture = Add(effect, new Lu2DTextureVariable(u"baseMap", DEFAULT_BASE_TEXTURE));
+    LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
     LuStreamMap *map = Add(effect, StreamMap(true));
     LuPass *pass =
         D3DPass(effect, u"Pass 0", 0, model, map, LU_HLSL_TEXTURED_VS, LU_HLSL_TEXTURED_PS);
@@ -268,7 +277,7 @@ LuDirectXEffect *D3DColorEffect()
     effect->SetActiveCamera(camera);
     Add(effect, WorldViewProjection());
     Add(effect, Color(u"color", 1, 0.6f, 0.2f, 1));
-    LuModelData *model = Add(effect, new LuModelData(u"Model", SPHERE_MODEL));
+    LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_SPHERE_MODEL));
     LuStreamMap *map = Add(effect, StreamMap(false));
     D3DPass(effect, u"Pass 0", 0, model, map, LU_HLSL_COLOR_VS, LU_HLSL_COLOR_PS);
     return effect;
@@ -281,8 +290,8 @@ LuOpenGLEffect *GLTexturedEffect()
     effect->SetActiveCamera(camera);
     Add(effect, Vector(u"lightDirection", -0.5f, -0.7f, 0.5f, 0));
     Add(effect, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
-    LuNode *texture = Add(effect, new Lu2DTextureVariable(u"baseMap", BASE_TEXTURE));
-    LuModelData *model = Add(effect, new LuModelData(u"Model", TORUS_MODEL));
+    LuNode *texture = Add(effect, new Lu2DTextureVariable(u"baseMap", DEFAULT_BASE_TEXTURE));
+    LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
     LuGLPass *pass = GLPass(effect, u"Pass 0", 0, model, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
     Add(pass, GLTextureObject(u"Texture0", 0, texture));
     return effect;
@@ -294,7 +303,7 @@ LuOpenGLEffect *GLColorEffect()
     LuCamera *camera = Add(effect, Camera(50));
     effect->SetActiveCamera(camera);
     Add(effect, Color(u"color", 1, 0.6f, 0.2f, 1));
-    LuModelData *model = Add(effect, new LuModelData(u"Model", SPHERE_MODEL));
+    LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_SPHERE_MODEL));
     GLPass(effect, u"Pass 0", 0, model, LU_GLSL_COLOR_VS, LU_GLSL_COLOR_FS);
     return effect;
 }
@@ -311,9 +320,9 @@ void AddTemplateVariables(LuNode *workspace, LuNode *owner)
     LuColorVariable *c = Add(owner, Color(u"Color", 1, 1, 1, 1));
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     LuMatrixVariable *m = Add(owner, Named(new LuMatrixVariable(identity), u"Matrix"));
-    Lu2DTextureVariable *t2 = Add(owner, new Lu2DTextureVariable(u"Texture2D", BASE_TEXTURE));
-    LuCubemapVariable *tc = Add(owner, new LuCubemapVariable(u"Cubemap", CUBE_TEXTURE));
-    Lu3DTextureVariable *t3 = Add(owner, new Lu3DTextureVariable(u"Texture3D", VOLUME_TEXTURE));
+    Add(owner, new Lu2DTextureVariable(u"Texture2D", DEFAULT_BASE_TEXTURE));
+    Add(owner, new LuCubemapVariable(u"Cubemap", DEFAULT_CUBE_TEXTURE));
+    Add(owner, new Lu3DTextureVariable(u"Texture3D", DEFAULT_VOLUME_TEXTURE));
     LuLightVariable *light = Add(owner, Named(new LuLightVariable, u"Light"));
     if (light) {
         light->SetLightVariableType(LuLightVariable::LU_LIGHT_DIRECTIONAL);
@@ -321,7 +330,10 @@ void AddTemplateVariables(LuNode *workspace, LuNode *owner)
         light->SetDirection(direction);
     }
     LuMaterialVariable *material = Add(owner, Named(new LuMaterialVariable, u"Material"));
-    LuNode *nodes[] = {f, i, b, v, c, m, t2, tc, t3, light, material};
+    // Texture variables and model data have no key: the tree names their file in the default
+    // media folders, and a template's relative name would replace it with one that holds
+    // only for workspaces in the program's folder.
+    LuNode *nodes[] = {f, i, b, v, c, m, light, material};
     for (LuNode *node : nodes)
         Key(workspace, node->GetType().GetBuffer(), node);
 }
@@ -334,7 +346,7 @@ LuEffectGroup *D3DTemplates(LuEffectWorkspace *workspace)
     LuCamera *camera = Add(effect, Camera(50));
     AddTemplateVariables(workspace, effect);
     LuNode *texture = effect->GetFirstChildOfTypeNamed(u"Lu2DTextureVariable", u"Texture2D");
-    LuModelData *model = Add(effect, new LuModelData(u"Model", TORUS_MODEL));
+    LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
     LuStreamMap *map = Add(effect, StreamMap(true));
     LuRenderableTexture *target =
         Add(effect, new LuRenderableTexture(u"RenderTexture", 512, 512, 21 /* D3DFMT_A8R8G8B8 */,
@@ -377,7 +389,6 @@ LuEffectGroup *D3DTemplates(LuEffectWorkspace *workspace)
     Key(group, u"LuRenderStateBlock", pass->GetFirstChildOfType(u"LuRenderStateBlock"));
     // Nodes without an API are looked up in the workspace itself.
     Key(workspace, u"LuRenderTarget", renderTarget);
-    Key(workspace, u"LuModelData", model);
     Key(workspace, u"LuStreamMap", map);
     Key(workspace, u"LuRenderableTexture", target);
     Key(workspace, u"LuCamera", camera);
@@ -389,8 +400,8 @@ LuEffectGroup *GLTemplates(LuEffectWorkspace *workspace)
     LuEffectGroup *group = workspace->AddEffectGroup(u"OpenGL");
     LuOpenGLEffect *effect = new LuOpenGLEffect(u"Templates");
     group->AddEffect(effect);
-    LuNode *texture = Add(effect, new Lu2DTextureVariable(u"Texture2D", BASE_TEXTURE));
-    LuModelData *model = Add(effect, new LuModelData(u"Model", TORUS_MODEL));
+    LuNode *texture = Add(effect, new Lu2DTextureVariable(u"Texture2D", DEFAULT_BASE_TEXTURE));
+    LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
     LuGLPass *pass = GLPass(effect, u"Pass", 0, model, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
     LuRenderStateBlock *states = Named(new LuRenderStateBlock, u"Render States");
     pass->AddRenderStateBlock(states);
@@ -527,9 +538,6 @@ const std::vector<LuExampleTemplateKey> &LuExampleTemplateKeys()
         {u"", u"LuVectorVariable"},
         {u"", u"LuColorVariable"},
         {u"", u"LuMatrixVariable"},
-        {u"", u"Lu2DTextureVariable"},
-        {u"", u"LuCubemapVariable"},
-        {u"", u"Lu3DTextureVariable"},
         {u"", u"LuLightVariable"},
         {u"", u"LuMaterialVariable"},
         {u"D3D", u"LuPass"},
@@ -543,7 +551,6 @@ const std::vector<LuExampleTemplateKey> &LuExampleTemplateKeys()
         {u"D3D", u"LuMaterialObject"},
         {u"D3D", u"LuRenderStateBlock"},
         {u"", u"LuRenderTarget"},
-        {u"", u"LuModelData"},
         {u"", u"LuStreamMap"},
         {u"", u"LuRenderableTexture"},
         {u"", u"LuCamera"},

@@ -123,22 +123,47 @@ TEST(LuMediaFilesTest, DDSTexturesReadBackThroughTheUtilityReader)
     EXPECT_FALSE(loader.LoadVolumeTexture(MediaPath("Textures/Tiles.dds").c_str(), &volumeTexture));
 }
 
-TEST(LuMediaFilesTest, TGAReadsBackThroughDevIL)
+// The uncompressed images read back through DevIL as the image loader reads them: the TGA with
+// its alpha, the BMP without.
+TEST(LuMediaFilesTest, TGAAndBMPReadBackThroughDevIL)
 {
     ilInit();
     ilEnable(IL_ORIGIN_SET);
     ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    const std::string path = std::string(LU_TEST_MEDIA_DIR) + "/Textures/base.tga";
-    ASSERT_TRUE(ilLoadImage(path.c_str()));
-    EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), 256);
-    EXPECT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), 256);
-    std::string pixels(256 * 256 * 4, '\0');
-    ilCopyPixels(0, 0, 0, 256, 256, 1, IL_BGRA, IL_UNSIGNED_BYTE, pixels.data());
-    ilDeleteImages(1, &image);
-    EXPECT_TRUE(pixels == Bytes(LuMediaBricks(256)));
+    struct Case
+    {
+        const char *file;
+        LuMediaImage image;
+    } cases[] = {{"Textures/base.tga", LuMediaBricks(256)},
+                 {"Textures/texture.bmp", LuMediaTiles(64)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ILuint image = 0;
+        ilGenImages(1, &image);
+        ilBindImage(image);
+        const std::string path = std::string(LU_TEST_MEDIA_DIR) + "/" + c.file;
+        ASSERT_TRUE(ilLoadImage(path.c_str()));
+        const int w = c.image.width, h = c.image.height;
+        EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), w);
+        EXPECT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), h);
+        std::string pixels(static_cast<size_t>(w) * h * 4, '\0');
+        ilCopyPixels(0, 0, 0, w, h, 1, IL_BGRA, IL_UNSIGNED_BYTE, pixels.data());
+        ilDeleteImages(1, &image);
+        EXPECT_TRUE(pixels == Bytes(c.image));
+    }
+}
+
+// The files the workspace tree gives new texture variables and model nodes are shipped.
+TEST(LuMediaFilesTest, DefaultMediaOfNewNodesAreGenerated)
+{
+    const std::string names[] = {std::string("Textures/") + LU_MEDIA_DEFAULT_TEXTURE,
+                                 std::string("Textures/") + LU_MEDIA_DEFAULT_2D_TEXTURE,
+                                 std::string("Textures/") + LU_MEDIA_DEFAULT_CUBE_TEXTURE,
+                                 std::string("Textures/") + LU_MEDIA_DEFAULT_VOLUME_TEXTURE,
+                                 std::string("Models/") + LU_MEDIA_DEFAULT_MODEL};
+    for (const std::string &name : names)
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(LU_TEST_MEDIA_DIR) + "/" + name))
+            << name;
 }
 
 TEST(LuMediaFilesTest, ModelsReadBackThroughOurXReader)

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -32,18 +33,19 @@ std::string Utf8(const LuString<LuWChar> &text)
     return LuUtf16ToUtf8(text.GetBuffer());
 }
 
-// The stored media name (".\Media\...", relative to the workspace's folder) as a path below
-// the generated media folder.
-std::string GeneratedMediaPath(const std::string &stored)
+// Where a stored media name (relative, Windows form) lands beside the program: the default
+// workspace's names are taken from the program's folder (it is read before any workspace is
+// active), an example's from its own folder.
+std::string GeneratedMediaPath(const std::string &workspaceFile, const std::string &stored)
 {
     std::string relative = stored;
     for (char &c : relative)
         if (c == '\\')
             c = '/';
-    const std::string prefix = "./Media/";
-    if (relative.compare(0, prefix.size(), prefix) != 0)
+    if (relative.compare(0, 2, "./") != 0)
         return std::string();
-    return std::string(LU_TEST_MEDIA_DIR) + "/" + relative.substr(prefix.size());
+    const std::string folder = workspaceFile.compare(0, 9, "Examples/") == 0 ? "/Examples/" : "/";
+    return std::string(LU_TEST_BIN_DIR) + folder + relative.substr(2);
 }
 
 } // namespace
@@ -121,8 +123,8 @@ TEST_F(LuExampleWorkspacesTest, MediaNamedByTheWorkspacesAreGenerated)
         ASSERT_NE(loaded, nullptr);
         int named = 0;
         for (LuNode *node : loaded->GetDescendantListByType(u"LuModelData")) {
-            std::string path =
-                GeneratedMediaPath(Utf8(static_cast<LuModelData *>(node)->GetFileName()));
+            std::string path = GeneratedMediaPath(
+                file.path, Utf8(static_cast<LuModelData *>(node)->GetFileName()));
             EXPECT_TRUE(std::filesystem::is_regular_file(path)) << Utf8(node->GetNameChain());
             ++named;
         }
@@ -130,8 +132,8 @@ TEST_F(LuExampleWorkspacesTest, MediaNamedByTheWorkspacesAreGenerated)
             // A renderable texture is drawn into, not read from a file.
             if (node->IsKindOf(u"LuRenderableTexture"))
                 continue;
-            std::string path =
-                GeneratedMediaPath(Utf8(static_cast<LuTextureVariable *>(node)->GetFileName()));
+            std::string path = GeneratedMediaPath(
+                file.path, Utf8(static_cast<LuTextureVariable *>(node)->GetFileName()));
             EXPECT_TRUE(std::filesystem::is_regular_file(path)) << Utf8(node->GetNameChain());
             ++named;
         }
@@ -249,4 +251,54 @@ TEST_F(LuExampleWorkspacesTest, NewNodesAreFilledFromTheTemplates)
     EXPECT_FLOAT_EQ(value->GetValue(), 0.5f);
 
     host.defaultWorkspaceCopy = nullptr;
+}
+
+// Start-up reads the default workspace while no workspace is active, from the program's folder:
+// every media file it names is found there, so nothing is relocated and no message is shown.
+// A template copied into a workspace saved elsewhere gets a path relative to that workspace.
+TEST_F(LuExampleWorkspacesTest, DefaultWorkspaceMediaResolveBesideTheProgram)
+{
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(LU_TEST_BIN_DIR), 0);
+    // Folders a repair would search, so that a name that did not resolve would be rewritten.
+    const std::u16string textures = LuUtf8ToUtf16(LU_TEST_MEDIA_DIR "/Textures/");
+    const std::u16string models = LuUtf8ToUtf16(LU_TEST_MEDIA_DIR "/Models/");
+    textures.copy(host.generalPreferences.defaultTextureDirectory, textures.size());
+    models.copy(host.generalPreferences.defaultModelDirectory, models.size());
+
+    std::unique_ptr<LuEffectWorkspace> templates(LoadShipped("UserData/DefaultWorkspace.luw"));
+    ASSERT_NE(templates, nullptr);
+    EXPECT_TRUE(ui.GetMessageBoxes().empty());
+    int named = 0;
+    for (LuNode *node : templates->GetDescendantListByType(u"LuModelData")) {
+        EXPECT_EQ(Utf8(static_cast<LuModelData *>(node)->GetFileName()).substr(0, 17),
+                  ".\\Examples\\Media\\");
+        ++named;
+    }
+    EXPECT_GT(named, 0);
+
+    // A default effect added to a workspace saved in the examples folder: its media are found
+    // again below the effect directory and named relative to that workspace.
+    host.defaultWorkspaceCopy = templates.get();
+    host.workspacePath = LuUtf8ToUtf16(LU_TEST_BIN_DIR "/Examples/");
+    LuEffectWorkspace workspace(u"Mine");
+    host.workspace = &workspace;
+    LuDirectXEffect *effect = new LuDirectXEffect(u"Default_DirectX_Effect");
+    ASSERT_TRUE(workspace.AddDefaultEffect(effect));
+    LuNode *source = templates->GetFirstChildOfTypeNamed(u"LuEffectGroup", u"LuEffectGroup_D3D")
+                         ->GetFirstChildOfType(u"LuDirectXEffect");
+    ASSERT_NE(source, nullptr);
+    source->TransferNode(effect);
+    EXPECT_EQ(Utf8(effect->GetName()), "Default_DirectX_Effect");
+    LuModelData *model = static_cast<LuModelData *>(effect->GetFirstChildOfType(u"LuModelData"));
+    ASSERT_NE(model, nullptr);
+    std::string stored = Utf8(model->GetFileName());
+    EXPECT_EQ(stored, ".\\Media\\Models\\Torus.x");
+    EXPECT_TRUE(std::filesystem::is_regular_file(GeneratedMediaPath("Examples/", stored)));
+    EXPECT_TRUE(ui.GetMessageBoxes().empty());
+    host.workspace = nullptr;
+    host.defaultWorkspaceCopy = nullptr;
+    host.workspacePath.clear();
+    ASSERT_EQ(chdir(previous), 0);
 }
