@@ -28,6 +28,7 @@
 #include "LuRenderableTexture.h"
 #include "LuSampler.h"
 #include "LuShader.h"
+#include "LuShaderConstant.h"
 #include "LuState.h"
 #include "LuStream.h"
 #include "LuStreamChannel.h"
@@ -345,6 +346,7 @@ LuEffectGroup *D3DTemplates(LuEffectWorkspace *workspace)
     group->AddEffect(effect);
     LuCamera *camera = Add(effect, Camera(50));
     AddTemplateVariables(workspace, effect);
+    Add(effect, WorldViewProjection());
     LuNode *texture = effect->GetFirstChildOfTypeNamed(u"Lu2DTextureVariable", u"Texture2D");
     LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
     LuStreamMap *map = Add(effect, StreamMap(true));
@@ -367,6 +369,7 @@ LuEffectGroup *D3DTemplates(LuEffectWorkspace *workspace)
     asmVertex->SetName(u"Vertex Shader");
     asmVertex->SetIsPixelShader(false);
     asmVertex->SetCode(LU_ASM_TEXTURED_VS);
+    asmVertex->AddConstant(new LuShaderConstant(u"matViewProjection", u"LuMatrixVariable", 0));
     LuShader *asmPixel = new LuShader;
     asmPixel->SetName(u"Pixel Shader");
     asmPixel->SetIsPixelShader(true);
