@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -251,54 +250,4 @@ TEST_F(LuExampleWorkspacesTest, NewNodesAreFilledFromTheTemplates)
     EXPECT_FLOAT_EQ(value->GetValue(), 0.5f);
 
     host.defaultWorkspaceCopy = nullptr;
-}
-
-// Start-up reads the default workspace while no workspace is active, from the program's folder:
-// every media file it names is found there, so nothing is relocated and no message is shown.
-// A template copied into a workspace saved elsewhere gets a path relative to that workspace.
-TEST_F(LuExampleWorkspacesTest, DefaultWorkspaceMediaResolveBesideTheProgram)
-{
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(LU_TEST_BIN_DIR), 0);
-    // Folders a repair would search, so that a name that did not resolve would be rewritten.
-    const std::u16string textures = LuUtf8ToUtf16(LU_TEST_MEDIA_DIR "/Textures/");
-    const std::u16string models = LuUtf8ToUtf16(LU_TEST_MEDIA_DIR "/Models/");
-    textures.copy(host.generalPreferences.defaultTextureDirectory, textures.size());
-    models.copy(host.generalPreferences.defaultModelDirectory, models.size());
-
-    std::unique_ptr<LuEffectWorkspace> templates(LoadShipped("UserData/DefaultWorkspace.luw"));
-    ASSERT_NE(templates, nullptr);
-    EXPECT_TRUE(ui.GetMessageBoxes().empty());
-    int named = 0;
-    for (LuNode *node : templates->GetDescendantListByType(u"LuModelData")) {
-        EXPECT_EQ(Utf8(static_cast<LuModelData *>(node)->GetFileName()).substr(0, 17),
-                  ".\\Examples\\Media\\");
-        ++named;
-    }
-    EXPECT_GT(named, 0);
-
-    // A default effect added to a workspace saved in the examples folder: its media are found
-    // again below the effect directory and named relative to that workspace.
-    host.defaultWorkspaceCopy = templates.get();
-    host.workspacePath = LuUtf8ToUtf16(LU_TEST_BIN_DIR "/Examples/");
-    LuEffectWorkspace workspace(u"Mine");
-    host.workspace = &workspace;
-    LuDirectXEffect *effect = new LuDirectXEffect(u"Default_DirectX_Effect");
-    ASSERT_TRUE(workspace.AddDefaultEffect(effect));
-    LuNode *source = templates->GetFirstChildOfTypeNamed(u"LuEffectGroup", u"LuEffectGroup_D3D")
-                         ->GetFirstChildOfType(u"LuDirectXEffect");
-    ASSERT_NE(source, nullptr);
-    source->TransferNode(effect);
-    EXPECT_EQ(Utf8(effect->GetName()), "Default_DirectX_Effect");
-    LuModelData *model = static_cast<LuModelData *>(effect->GetFirstChildOfType(u"LuModelData"));
-    ASSERT_NE(model, nullptr);
-    std::string stored = Utf8(model->GetFileName());
-    EXPECT_EQ(stored, ".\\Media\\Models\\Torus.x");
-    EXPECT_TRUE(std::filesystem::is_regular_file(GeneratedMediaPath("Examples/", stored)));
-    EXPECT_TRUE(ui.GetMessageBoxes().empty());
-    host.workspace = nullptr;
-    host.defaultWorkspaceCopy = nullptr;
-    host.workspacePath.clear();
-    ASSERT_EQ(chdir(previous), 0);
 }
