@@ -162,10 +162,13 @@ LuRenderStateBlock *D3DRenderStates()
     return block;
 }
 
-// A Direct3D texture stage bound to texture, sampled with wrapping and trilinear filtering.
-LuTextureObject *D3DTextureObject(const char16_t *name, int stage, LuNode *texture, bool vertex)
+// A Direct3D texture stage bound to texture, sampled with wrapping and trilinear filtering. It
+// carries the texture's name: a shader's sampler reads the texture object of its own name.
+LuTextureObject *D3DTextureObject(int stage, LuNode *texture, bool vertex,
+                                  const char16_t *name = nullptr)
 {
-    LuTextureObject *object = Named(new LuTextureObject(vertex, stage, u"D3D"), name);
+    LuTextureObject *object = Named(new LuTextureObject(vertex, stage, u"D3D"),
+                                    name ? name : texture->GetName().GetBuffer());
     LuTextureReference *reference = new LuTextureReference(texture->GetName().GetBuffer());
     object->AddTextureReference(reference);
     reference->SetReference(texture);
@@ -182,9 +185,10 @@ LuTextureObject *D3DTextureObject(const char16_t *name, int stage, LuNode *textu
     return object;
 }
 
-LuTextureObject *GLTextureObject(const char16_t *name, int stage, LuNode *texture)
+LuTextureObject *GLTextureObject(int stage, LuNode *texture, const char16_t *name = nullptr)
 {
-    LuTextureObject *object = Named(new LuTextureObject(false, stage, u"OpenGL"), name);
+    LuTextureObject *object = Named(new LuTextureObject(false, stage, u"OpenGL"),
+                                    name ? name : texture->GetName().GetBuffer());
     LuTextureReference *reference = new LuTextureReference(texture->GetName().GetBuffer());
     object->AddTextureReference(reference);
     reference->SetReference(texture);
@@ -241,7 +245,7 @@ LuPass *D3DPass(LuEffect *effect, const char16_t *name, int index, LuModelData *
 }
 
 LuGLPass *GLPass(LuEffect *effect, const char16_t *name, int index, LuModelData *model,
-                 const char16_t *vs, const char16_t *fs)
+                 LuStreamMap *map, const char16_t *vs, const char16_t *fs)
 {
     LuGLPass *pass = new LuGLPass(name, index);
     if (!effect->AddPass(pass))
@@ -249,6 +253,7 @@ LuGLPass *GLPass(LuEffect *effect, const char16_t *name, int index, LuModelData 
     pass->AddModelReference(new LuModelReference(model->GetName().GetBuffer()));
     Add(pass, Glsl(u"Vertex Shader", false, vs));
     Add(pass, Glsl(u"Fragment Shader", true, fs));
+    pass->AddStreamMappingReference(new LuStreamMapReference(map));
     return pass;
 }
 
@@ -267,7 +272,7 @@ LuDirectXEffect *D3DTexturedEffect()
     LuStreamMap *map = Add(effect, StreamMap(true));
     LuPass *pass =
         D3DPass(effect, u"Pass 0", 0, model, map, LU_HLSL_TEXTURED_VS, LU_HLSL_TEXTURED_PS);
-    Add(pass, D3DTextureObject(u"Texture0", 0, texture, false));
+    Add(pass, D3DTextureObject(0, texture, false));
     return effect;
 }
 
@@ -293,8 +298,10 @@ LuOpenGLEffect *GLTexturedEffect()
     Add(effect, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
     LuNode *texture = Add(effect, new Lu2DTextureVariable(u"baseMap", DEFAULT_BASE_TEXTURE));
     LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
-    LuGLPass *pass = GLPass(effect, u"Pass 0", 0, model, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
-    Add(pass, GLTextureObject(u"Texture0", 0, texture));
+    LuStreamMap *map = Add(effect, StreamMap(true));
+    LuGLPass *pass =
+        GLPass(effect, u"Pass 0", 0, model, map, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
+    Add(pass, GLTextureObject(0, texture));
     return effect;
 }
 
@@ -305,7 +312,8 @@ LuOpenGLEffect *GLColorEffect()
     effect->SetActiveCamera(camera);
     Add(effect, Color(u"color", 1, 0.6f, 0.2f, 1));
     LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_SPHERE_MODEL));
-    GLPass(effect, u"Pass 0", 0, model, LU_GLSL_COLOR_VS, LU_GLSL_COLOR_FS);
+    LuStreamMap *map = Add(effect, StreamMap(false));
+    GLPass(effect, u"Pass 0", 0, model, map, LU_GLSL_COLOR_VS, LU_GLSL_COLOR_FS);
     return effect;
 }
 
@@ -359,8 +367,8 @@ LuEffectGroup *D3DTemplates(LuEffectWorkspace *workspace)
         Named(new LuRenderTarget(u"Render Target", 0, 0xFF000000u, true, true, 1.0f, nullptr),
               u"Render Target");
     pass->AddRenderTarget(renderTarget);
-    LuTextureObject *stage = Add(pass, D3DTextureObject(u"Texture0", 0, texture, false));
-    LuTextureObject *vertexStage = Add(pass, D3DTextureObject(u"VertexTexture0", 0, texture, true));
+    LuTextureObject *stage = Add(pass, D3DTextureObject(0, texture, false, u"Texture0"));
+    LuTextureObject *vertexStage = Add(pass, D3DTextureObject(0, texture, true, u"VertexTexture0"));
     LuLightObject *light = Add(pass, Named(new LuLightObject(0, u"D3D"), u"Light0"));
     LuMaterialObject *material = Add(pass, Named(new LuMaterialObject(0, u"D3D"), u"Material0"));
     LuPass *asmPass = new LuPass(u"AsmPass", 1);
@@ -405,10 +413,12 @@ LuEffectGroup *GLTemplates(LuEffectWorkspace *workspace)
     group->AddEffect(effect);
     LuNode *texture = Add(effect, new Lu2DTextureVariable(u"Texture2D", DEFAULT_BASE_TEXTURE));
     LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
-    LuGLPass *pass = GLPass(effect, u"Pass", 0, model, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
+    LuStreamMap *map = Add(effect, StreamMap(true));
+    LuGLPass *pass =
+        GLPass(effect, u"Pass", 0, model, map, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
     LuRenderStateBlock *states = Named(new LuRenderStateBlock, u"Render States");
     pass->AddRenderStateBlock(states);
-    LuTextureObject *stage = Add(pass, GLTextureObject(u"Texture0", 0, texture));
+    LuTextureObject *stage = Add(pass, GLTextureObject(0, texture, u"Texture0"));
     LuLightObject *light = Add(pass, Named(new LuLightObject(0, u"OpenGL"), u"Light0"));
     LuMaterialObject *material = Add(pass, Named(new LuMaterialObject(0, u"OpenGL"), u"Material0"));
 
@@ -456,7 +466,7 @@ LuEffectWorkspace *LuBuildTexturedExample()
     LuModelData *cube = Add(hlsl, new LuModelData(u"Cube", CUBE_MODEL));
     LuStreamMap *map = Add(hlsl, StreamMap(true));
     LuPass *pass = D3DPass(hlsl, u"Pass 0", 0, cube, map, LU_HLSL_TEXTURED_VS, LU_HLSL_TEXTURED_PS);
-    Add(pass, D3DTextureObject(u"Texture0", 0, bricks, false));
+    Add(pass, D3DTextureObject(0, bricks, false));
 
     LuOpenGLEffect *glsl = new LuOpenGLEffect(u"Textured_GLSL");
     group->AddEffect(glsl);
@@ -466,8 +476,10 @@ LuEffectWorkspace *LuBuildTexturedExample()
     Add(glsl, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
     LuNode *tiles = Add(glsl, new Lu2DTextureVariable(u"baseMap", TILES_TEXTURE));
     LuModelData *torus = Add(glsl, new LuModelData(u"Torus", TORUS_MODEL));
-    LuGLPass *glPass = GLPass(glsl, u"Pass 0", 0, torus, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
-    Add(glPass, GLTextureObject(u"Texture0", 0, tiles));
+    LuStreamMap *glMap = Add(glsl, StreamMap(true));
+    LuGLPass *glPass =
+        GLPass(glsl, u"Pass 0", 0, torus, glMap, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
+    Add(glPass, GLTextureObject(0, tiles));
 
     workspace->SetActiveEffect(hlsl);
     return workspace;
@@ -491,7 +503,7 @@ LuEffectWorkspace *LuBuildEnvironmentExample()
     LuStreamMap *map = Add(reflect, StreamMap(false));
     LuPass *pass =
         D3DPass(reflect, u"Pass 0", 0, sphere, map, LU_HLSL_REFLECT_VS, LU_HLSL_REFLECT_PS);
-    Add(pass, D3DTextureObject(u"Texture0", 0, sky, false));
+    Add(pass, D3DTextureObject(0, sky, false));
 
     LuDirectXEffect *wood = new LuDirectXEffect(u"Wood_HLSL");
     group->AddEffect(wood);
@@ -505,7 +517,7 @@ LuEffectWorkspace *LuBuildEnvironmentExample()
     LuStreamMap *woodMap = Add(wood, StreamMap(false));
     LuPass *woodPass =
         D3DPass(wood, u"Pass 0", 0, torus, woodMap, LU_HLSL_WOOD_VS, LU_HLSL_WOOD_PS);
-    Add(woodPass, D3DTextureObject(u"Texture0", 0, volume, false));
+    Add(woodPass, D3DTextureObject(0, volume, false));
 
     LuOpenGLEffect *glsl = new LuOpenGLEffect(u"Reflection_GLSL");
     group->AddEffect(glsl);
@@ -515,8 +527,10 @@ LuEffectWorkspace *LuBuildEnvironmentExample()
     Add(glsl, Float(u"fresnelPower", 3, 0.5f, 8));
     LuNode *glSky = Add(glsl, new LuCubemapVariable(u"environmentMap", CUBE_TEXTURE));
     LuModelData *glSphere = Add(glsl, new LuModelData(u"Sphere", SPHERE_MODEL));
-    LuGLPass *glPass = GLPass(glsl, u"Pass 0", 0, glSphere, LU_GLSL_REFLECT_VS, LU_GLSL_REFLECT_FS);
-    Add(glPass, GLTextureObject(u"Texture0", 0, glSky));
+    LuStreamMap *glMap = Add(glsl, StreamMap(false));
+    LuGLPass *glPass =
+        GLPass(glsl, u"Pass 0", 0, glSphere, glMap, LU_GLSL_REFLECT_VS, LU_GLSL_REFLECT_FS);
+    Add(glPass, GLTextureObject(0, glSky));
 
     workspace->SetActiveEffect(reflect);
     return workspace;

@@ -56,7 +56,11 @@ protected:
             loaded = workspace->LoadXMLNode(doc, u"/LUMORA/LuEffectWorkspace", u"Lumora 1.6");
             host.SetBusy(false);
             EXPECT_TRUE(loaded) << relative;
+            // References bind by name only inside the active workspace.
+            LuEffectWorkspace *active = host.workspace;
+            host.workspace = workspace.get();
             workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace.get());
+            host.workspace = active;
         }
         xml.ReleaseDocument(doc);
         return loaded ? workspace.release() : nullptr;
