@@ -347,6 +347,15 @@ void AddTemplateVariables(LuNode *workspace, LuNode *owner)
         Key(workspace, node->GetType().GetBuffer(), node);
 }
 
+// A pass a new pass copies: it draws the default effects' "Model" through their "Stream
+// Mapping" in a flat colour, with the variables its shaders read kept in the pass itself.
+void AddPassVariables(LuNode *pass, bool matrix)
+{
+    if (matrix)
+        Add(pass, WorldViewProjection());
+    Add(pass, Color(u"color", 1, 0.6f, 0.2f, 1));
+}
+
 LuEffectGroup *D3DTemplates(LuEffectWorkspace *workspace)
 {
     LuEffectGroup *group = workspace->AddEffectGroup(u"D3D");
@@ -361,18 +370,28 @@ LuEffectGroup *D3DTemplates(LuEffectWorkspace *workspace)
     LuRenderableTexture *target =
         Add(effect, new LuRenderableTexture(u"RenderTexture", 512, 512, 21 /* D3DFMT_A8R8G8B8 */,
                                             true, false));
-    LuPass *pass =
-        D3DPass(effect, u"Pass", 0, model, map, LU_HLSL_TEXTURED_VS, LU_HLSL_TEXTURED_PS);
+
+    LuPass *pass = D3DPass(effect, u"Pass", 0, model, map, LU_HLSL_COLOR_VS, LU_HLSL_COLOR_PS);
+    AddPassVariables(pass, true);
+
+    // The parts other new nodes copy, in passes that are never drawn: textured HLSL shaders with
+    // their texture stages, light and material slots and a render target; assembly shaders.
+    LuPass *textured =
+        D3DPass(effect, u"Textured", 1, model, map, LU_HLSL_TEXTURED_VS, LU_HLSL_TEXTURED_PS);
+    textured->Enable(false);
     LuRenderTarget *renderTarget =
-        Named(new LuRenderTarget(u"Render Target", 0, 0xFF000000u, true, true, 1.0f, nullptr),
-              u"Render Target");
-    pass->AddRenderTarget(renderTarget);
-    LuTextureObject *stage = Add(pass, D3DTextureObject(0, texture, false, u"Texture0"));
-    LuTextureObject *vertexStage = Add(pass, D3DTextureObject(0, texture, true, u"VertexTexture0"));
-    LuLightObject *light = Add(pass, Named(new LuLightObject(0, u"D3D"), u"Light0"));
-    LuMaterialObject *material = Add(pass, Named(new LuMaterialObject(0, u"D3D"), u"Material0"));
-    LuPass *asmPass = new LuPass(u"AsmPass", 1);
-    effect->AddPass(asmPass);
+        new LuRenderTarget(u"Render Target", 0, 0xFF000000u, true, true, 1.0f, nullptr);
+    textured->AddRenderTarget(renderTarget);
+    LuTextureObject *stage = Add(textured, D3DTextureObject(0, texture, false, u"Texture0"));
+    LuTextureObject *vertexStage =
+        Add(textured, D3DTextureObject(0, texture, true, u"VertexTexture0"));
+    LuLightObject *light = Add(textured, Named(new LuLightObject(0, u"D3D"), u"Light0"));
+    LuMaterialObject *material =
+        Add(textured, Named(new LuMaterialObject(0, u"D3D"), u"Material0"));
+
+    LuPass *assembly = new LuPass(u"Assembly", 2);
+    effect->AddPass(assembly);
+    assembly->Enable(false);
     LuShader *asmVertex = new LuShader;
     asmVertex->SetName(u"Vertex Shader");
     asmVertex->SetIsPixelShader(false);
@@ -382,15 +401,14 @@ LuEffectGroup *D3DTemplates(LuEffectWorkspace *workspace)
     asmPixel->SetName(u"Pixel Shader");
     asmPixel->SetIsPixelShader(true);
     asmPixel->SetCode(LU_ASM_TEXTURED_PS);
-    asmPass->AddVertexShader(asmVertex);
-    asmPass->AddPixelShader(asmPixel);
-    asmPass->Enable(false);
+    assembly->AddVertexShader(asmVertex);
+    assembly->AddPixelShader(asmPixel);
 
     Key(group, u"LuPass", pass);
     Key(group, u"LuHLSLShader_Vertex",
-        pass->GetFirstChildOfTypeNamed(u"LuHLSLShader", u"Vertex Shader"));
+        textured->GetFirstChildOfTypeNamed(u"LuHLSLShader", u"Vertex Shader"));
     Key(group, u"LuHLSLShader_Pixel",
-        pass->GetFirstChildOfTypeNamed(u"LuHLSLShader", u"Pixel Shader"));
+        textured->GetFirstChildOfTypeNamed(u"LuHLSLShader", u"Pixel Shader"));
     Key(group, u"LuShader_Vertex", asmVertex);
     Key(group, u"LuShader_Pixel", asmPixel);
     Key(group, u"LuTextureObject", stage);
@@ -414,19 +432,25 @@ LuEffectGroup *GLTemplates(LuEffectWorkspace *workspace)
     LuNode *texture = Add(effect, new Lu2DTextureVariable(u"Texture2D", DEFAULT_BASE_TEXTURE));
     LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
     LuStreamMap *map = Add(effect, StreamMap(true));
-    LuGLPass *pass =
-        GLPass(effect, u"Pass", 0, model, map, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
+
+    LuGLPass *pass = GLPass(effect, u"Pass", 0, model, map, LU_GLSL_COLOR_VS, LU_GLSL_COLOR_FS);
     LuRenderStateBlock *states = Named(new LuRenderStateBlock, u"Render States");
     pass->AddRenderStateBlock(states);
-    LuTextureObject *stage = Add(pass, GLTextureObject(0, texture, u"Texture0"));
-    LuLightObject *light = Add(pass, Named(new LuLightObject(0, u"OpenGL"), u"Light0"));
-    LuMaterialObject *material = Add(pass, Named(new LuMaterialObject(0, u"OpenGL"), u"Material0"));
+    AddPassVariables(pass, false);
+
+    LuGLPass *textured =
+        GLPass(effect, u"Textured", 1, model, map, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
+    textured->Enable(false);
+    LuTextureObject *stage = Add(textured, GLTextureObject(0, texture, u"Texture0"));
+    LuLightObject *light = Add(textured, Named(new LuLightObject(0, u"OpenGL"), u"Light0"));
+    LuMaterialObject *material =
+        Add(textured, Named(new LuMaterialObject(0, u"OpenGL"), u"Material0"));
 
     Key(group, u"LuGLPass", pass);
     Key(group, u"LuGLShader_Vertex",
-        pass->GetFirstChildOfTypeNamed(u"LuGLShader", u"Vertex Shader"));
+        textured->GetFirstChildOfTypeNamed(u"LuGLShader", u"Vertex Shader"));
     Key(group, u"LuGLShader_Pixel",
-        pass->GetFirstChildOfTypeNamed(u"LuGLShader", u"Fragment Shader"));
+        textured->GetFirstChildOfTypeNamed(u"LuGLShader", u"Fragment Shader"));
     Key(group, u"LuTextureObject", stage);
     Key(group, u"LuLightObject", light);
     Key(group, u"LuMaterialObject", material);

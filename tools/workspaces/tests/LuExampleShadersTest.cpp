@@ -7,6 +7,7 @@
 #include "LuExampleWorkspaces.h"
 #include "LuGLShader.h"
 #include "LuHLSLShader.h"
+#include "LuPass.h"
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuUnicode.h"
@@ -57,15 +58,12 @@ std::string CompileAndLinkGlsl(const std::vector<LuGLShader *> &shaders,
     return std::string();
 }
 
-// The group of the default workspace that holds the templates new nodes copy: its effects
-// are not drawn, so their passes need not bind every parameter.
-bool IsTemplateEffect(LuNode *node)
+// Passes that are never drawn (the default workspace keeps templates in disabled passes) need
+// not bind every parameter.
+bool IsDrawn(LuNode *node)
 {
-    LuNode *group = node->GetNodeParent(u"LuEffectGroup");
-    if (!group)
-        return false;
-    std::string name = Utf8(group->GetName());
-    return name == "D3D" || name == "OpenGL";
+    LuPass *pass = static_cast<LuPass *>(node->GetNodeParent(u"LuPass"));
+    return pass && pass->IsEnabled();
 }
 
 // What a pass binds a texture to a sampler by: the texture object of the sampler's name in the
@@ -179,7 +177,7 @@ TEST_F(LuExampleShadersTest, BrokenShadersAreCaught)
     EXPECT_NE(messages.find("error"), std::string::npos);
 }
 
-// The drawn effects bind every parameter their shaders use, as the previews look them up: an
+// The drawn passes bind every parameter their shaders use, as the previews look them up: an
 // HLSL constant or a GLSL uniform to the variable of its name (of a class of its shape), a
 // sampler to the pass's texture object of its name and a texture of its kind.
 TEST_F(LuExampleShadersTest, EveryShaderParameterHasItsNode)
@@ -190,7 +188,7 @@ TEST_F(LuExampleShadersTest, EveryShaderParameterHasItsNode)
         ASSERT_NE(loaded, nullptr);
         int checked = 0;
         for (LuNode *node : loaded->GetDescendantListByType(u"LuHLSLShader")) {
-            if (IsTemplateEffect(node))
+            if (!IsDrawn(node))
                 continue;
             SCOPED_TRACE(Utf8(node->GetNameChain()));
             LuHLSLShader *shader = static_cast<LuHLSLShader *>(node);
@@ -236,7 +234,7 @@ TEST_F(LuExampleShadersTest, EveryShaderParameterHasItsNode)
             }
         }
         for (LuNode *pass : loaded->GetDescendantListByType(u"LuGLPass")) {
-            if (IsTemplateEffect(pass))
+            if (!IsDrawn(pass))
                 continue;
             SCOPED_TRACE(Utf8(pass->GetNameChain()));
             std::vector<LuGLShader *> shaders;

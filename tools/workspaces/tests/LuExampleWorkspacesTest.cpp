@@ -217,6 +217,18 @@ TEST_F(LuExampleWorkspacesTest, NewNodesAreFilledFromTheTemplates)
     LuGLPass *glPass = new LuGLPass(u"Pass0", 0);
     ASSERT_TRUE(gl->AddPass(glPass));
 
+    // A pass is filled in place: it keeps its index and name and draws in a flat colour
+    // with its own variables.
+    LuPass *second = new LuPass(u"Pass1", 1);
+    ASSERT_TRUE(d3d->AddPass(second));
+    second->AutoInitializeNode();
+    EXPECT_EQ(Utf8(second->GetName()), "Pass1");
+    EXPECT_EQ(second->GetPassIndex(), 1);
+    EXPECT_TRUE(second->IsEnabled());
+    EXPECT_EQ(second->GetChildListByType(u"LuHLSLShader").GetCount(), 2);
+    EXPECT_NE(second->GetFirstChildOfTypeNamed(u"LuColorVariable", u"color"), nullptr);
+    EXPECT_NE(second->GetFirstChildOfTypeNamed(u"LuMatrixVariable", u"matViewProjection"), nullptr);
+
     LuHLSLShader *pixel = new LuHLSLShader(u"MyPixel", true);
     ASSERT_TRUE(pass->AddPixelShader(pixel));
     pixel->AutoInitializeNode();
