@@ -45,7 +45,8 @@ bool LuImageFileReader::CheckSides(long long width, long long height, long long 
         Fail(u"the image has no pixels (%lld x %lld)", width, height);
         return false;
     }
-    if (width > kMaxSide || height > kMaxSide || width * height * depth > kMaxPixels) {
+    if (width > kMaxSide || height > kMaxSide || depth > kMaxSide ||
+        width * height * depth > kMaxPixels) {
         Fail(u"the image is too large (%lld x %lld x %lld; at most %d on a side and %lld "
              u"pixels)",
              width, height, depth, kMaxSide, kMaxPixels);
@@ -65,11 +66,14 @@ bool LuImageFileReader::Describe(const unsigned char *data, size_t size, LuImage
         return DescribePNG(data, size, info);
     if (size >= 3 && std::memcmp(data, "DDS", 3) == 0)
         return DescribeDDS(data, size, info);
-    // Targa has no signature: its header must make sense as a whole.
+    // Targa has no signature: its header must make sense as a whole. A header that does but
+    // states an impossible size keeps that message.
+    m_error.clear();
     if (DescribeTGA(data, size, info))
         return true;
     info = LuImageFileInfo();
-    Fail(u"the file is not a bmp, dib, jpg, png, tga or dds image");
+    if (m_error.empty())
+        Fail(u"the file is not a bmp, dib, jpg, png, tga or dds image");
     return false;
 }
 
