@@ -31,6 +31,9 @@ const long long kDeflateMaxRatio = 1032;
 // A JPEG scan spends at least a few bits on every 8 x 8 block of every component; more than
 // this many pixels per byte of scan data is no real file.
 const long long kJpegMaxPixelsPerByte = 1024;
+// The same bound for run-length coded bitmaps, whose runs and skips could otherwise claim any
+// size in a handful of bytes.
+const long long kRunLengthMaxPixelsPerByte = 1024;
 
 // DDS header fields (offsets in the file, after the 4-byte magic).
 const uint32_t kDDSCapsMipMap = 0x400000;
@@ -168,6 +171,13 @@ bool LuImageFileReader::CheckBMPData(const unsigned char *data, size_t size,
     if (compression == 1 || compression == 2) {
         if (!WalkBitmapRLE(data, size, offset, compression == 2)) {
             Fail(u"the bitmap's run-length data end before the end-of-bitmap code");
+            return false;
+        }
+        // Runs and skips could claim any size in a few bytes; real images spend far more.
+        if (static_cast<long long>(info.width) * info.height >
+            static_cast<long long>(size - offset) * kRunLengthMaxPixelsPerByte) {
+            Fail(u"the bitmap's run-length data (%lld bytes) are far too short for %d x %d pixels",
+                 static_cast<long long>(size - offset), info.width, info.height);
             return false;
         }
         return true;

@@ -135,6 +135,39 @@ TEST_F(LuImageFileReaderTest, RunLengthTargaDecodesTopRowFirst)
     EXPECT_EQ(raw[3], 0x80);
 }
 
+TEST_F(LuImageFileReaderTest, RunLengthBitmapsLoadAndCannotClaimAnySize)
+{
+    // 4 x 2, 8 bits with a palette of two colours: bottom row index 1, top row index 0.
+    std::string bytes(54, '\0');
+    bytes[0] = 'B', bytes[1] = 'M';
+    Put32(bytes, 10, 54 + 8);
+    Put32(bytes, 14, 40);
+    Put32(bytes, 18, 4);
+    Put32(bytes, 22, 2);
+    bytes[26] = 1, bytes[28] = 8, bytes[30] = 1; // planes, bits, RLE8
+    Put32(bytes, 46, 2);                         // colours used
+    bytes += std::string("\x10\x20\x30\x00\x40\x50\x60\x00", 8);
+    bytes += std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8);
+    LuImageFileReader reader;
+    Lu2DTexture loaded;
+    ASSERT_TRUE(
+        reader.Load(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), &loaded))
+        << LuUtf16ToUtf8(reader.GetError());
+    EXPECT_EQ(loaded.GetMipmap(0)->GetPixel(2, 0)[0], 0x10); // top row: colour 0
+    EXPECT_EQ(loaded.GetMipmap(0)->GetPixel(2, 1)[2], 0x60); // bottom row: colour 1
+
+    std::string huge = bytes;
+    Put32(huge, 18, 4000);
+    Put32(huge, 22, 4000);
+    EXPECT_FALSE(
+        reader.Load(reinterpret_cast<const unsigned char *>(huge.data()), huge.size(), &loaded));
+    EXPECT_NE(reader.GetError().find(u"far too short"), std::u16string::npos);
+    std::string unterminated = bytes.substr(0, bytes.size() - 2);
+    EXPECT_FALSE(reader.Load(reinterpret_cast<const unsigned char *>(unterminated.data()),
+                             unterminated.size(), &loaded));
+    EXPECT_NE(reader.GetError().find(u"end-of-bitmap"), std::u16string::npos);
+}
+
 TEST_F(LuImageFileReaderTest, TruncatedAndMalformedFilesAreRefusedWithAMessage)
 {
     Lu2DTexture colour;
