@@ -4,6 +4,7 @@
 #include "LuTexture.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -39,6 +40,26 @@ const long long kRunLengthMaxPixelsPerByte = 1024;
 const uint32_t kDDSCapsMipMap = 0x400000;
 const uint32_t kDDSCaps2CubeMap = 0x200;
 const uint32_t kDDSCaps2Volume = 0x200000;
+
+// The CRC-32 every PNG chunk ends with (over its type and data).
+uint32_t PngCrc(const unsigned char *bytes, size_t count)
+{
+    static uint32_t table[256];
+    static bool ready = false;
+    if (!ready) {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        ready = true;
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i)
+        crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
 
 } // namespace
 
@@ -353,6 +374,14 @@ bool LuImageFileReader::CheckPNGData(const unsigned char *data, size_t size,
         const size_t length = Be32(data + pos);
         if (length > size - pos - 12)
             break;
+        // A damaged chunk is refused here rather than handed to the decoder.
+        if (PngCrc(data + pos + 4, length + 4) != Be32(data + pos + 8 + length)) {
+            std::string type(reinterpret_cast<const char *>(data + pos + 4), 4);
+            for (char &c : type)
+                c = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '?';
+            Fail(u"the PNG file is damaged: chunk '%hs' fails its checksum", type.c_str());
+            return false;
+        }
         if (std::memcmp(data + pos + 4, "IDAT", 4) == 0)
             compressed += static_cast<long long>(length);
         if (std::memcmp(data + pos + 4, "IEND", 4) == 0) {

@@ -233,6 +233,13 @@ TEST_F(LuImageFileReaderTest, TruncatedAndMalformedFilesAreRefusedWithAMessage)
         {"png without its end chunk", cut(png, png.size() - 12), true},
         {"png chunk length past the end", withBe32(png, 33, 0x7FFFFFFF), true},
         {"png 16000 x 4000 from a tiny stream", withBe32(withBe32(png, 16, 16000), 20, 4000), true},
+        {"png damaged image data",
+         [&] {
+             std::string s = png;
+             s[s.find("IDAT") + 6] ^= 0x55;
+             return s;
+         }(),
+         true},
         {"png 2^31 wide", withBe32(png, 16, 0x80000000u), false},
         {"png bad colour type",
          [&] {
