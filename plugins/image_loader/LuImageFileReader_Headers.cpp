@@ -189,6 +189,23 @@ bool LuImageFileReader::CheckBMPData(const unsigned char *data, size_t size,
              offset, static_cast<unsigned long long>(size));
         return false;
     }
+    // The decoder trusts the stated image size and palette length: both must lie in the file.
+    if (headerSize >= 40) {
+        const uint32_t imageBytes = Le32(data + 34);
+        const uint32_t colours = Le32(data + 46);
+        if (imageBytes > size - offset || ((compression == 1 || compression == 2) && !imageBytes)) {
+            Fail(u"the bitmap states %u bytes of pixel data; the file holds %llu after its "
+                 u"headers",
+                 imageBytes, static_cast<unsigned long long>(size - offset));
+            return false;
+        }
+        const uint32_t maxColours = bitCount <= 8 ? 1u << bitCount : 256u;
+        if (colours > maxColours ||
+            14 + static_cast<unsigned long long>(headerSize) + 4ULL * colours > offset) {
+            Fail(u"the bitmap's palette of %u colours does not fit before its pixel data", colours);
+            return false;
+        }
+    }
     if (compression == 1 || compression == 2) {
         if (!WalkBitmapRLE(data, size, offset, compression == 2)) {
             Fail(u"the bitmap's run-length data end before the end-of-bitmap code");

@@ -145,6 +145,7 @@ TEST_F(LuImageFileReaderTest, RunLengthBitmapsLoadAndCannotClaimAnySize)
     Put32(bytes, 18, 4);
     Put32(bytes, 22, 2);
     bytes[26] = 1, bytes[28] = 8, bytes[30] = 1; // planes, bits, RLE8
+    Put32(bytes, 34, 8);                         // bytes of run-length data
     Put32(bytes, 46, 2);                         // colours used
     bytes += std::string("\x10\x20\x30\x00\x40\x50\x60\x00", 8);
     bytes += std::string("\x04\x01\x00\x00\x04\x00\x00\x01", 8);
@@ -163,6 +164,7 @@ TEST_F(LuImageFileReaderTest, RunLengthBitmapsLoadAndCannotClaimAnySize)
         reader.Load(reinterpret_cast<const unsigned char *>(huge.data()), huge.size(), &loaded));
     EXPECT_NE(reader.GetError().find(u"far too short"), std::u16string::npos);
     std::string unterminated = bytes.substr(0, bytes.size() - 2);
+    Put32(unterminated, 34, 6);
     EXPECT_FALSE(reader.Load(reinterpret_cast<const unsigned char *>(unterminated.data()),
                              unterminated.size(), &loaded));
     EXPECT_NE(reader.GetError().find(u"end-of-bitmap"), std::u16string::npos);
@@ -221,6 +223,8 @@ TEST_F(LuImageFileReaderTest, TruncatedAndMalformedFilesAreRefusedWithAMessage)
         {"bmp cut in its rows", cut(bmp, bmp.size() / 2), true},
         {"bmp pixel offset past the end", with32(bmp, 10, 0x7FFFFFF0), true},
         {"bmp 4000 x 4000 in a small file", with32(with32(bmp, 18, 4000), 22, 4000), true},
+        {"bmp image size past the end", with32(bmp, 34, 0xFFFF0008u), true},
+        {"bmp palette longer than its bits allow", with32(bmp, 46, 0xFFFFFFFFu), true},
         {"bmp wider than any texture", with32(bmp, 18, 100000), false},
         {"bmp unknown bit count", with16(bmp, 28, 7), false},
         {"bmp unknown header size", with32(bmp, 14, 200), false},
