@@ -16,12 +16,13 @@ namespace {
 void InitDevIL()
 {
     static bool initialised = false;
-    if (initialised)
-        return;
-    ilInit();
+    if (!initialised) {
+        ilInit();
+        initialised = true;
+    }
+    // Other parts of the program share DevIL's state; set what this code relies on each time.
     ilEnable(IL_ORIGIN_SET);
     ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-    initialised = true;
 }
 
 void ClearDevILErrors()
