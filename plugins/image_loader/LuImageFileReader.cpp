@@ -289,6 +289,24 @@ bool LuImageFileReader::DecodeWithDevIL(const unsigned char *data, size_t size,
              ilGetInteger(IL_IMAGE_WIDTH), ilGetInteger(IL_IMAGE_HEIGHT), info.width, info.height);
         return false;
     }
+    // The decoder's conversion looks colour indices up without checking them against the
+    // palette; an index past its end is refused here.
+    if (ilGetInteger(IL_IMAGE_FORMAT) == IL_COLOUR_INDEX) {
+        const ILubyte *indices = ilGetData();
+        const int colours = ilGetInteger(IL_PALETTE_NUM_COLS);
+        const long long count = static_cast<long long>(info.width) * info.height;
+        if (!indices || ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) != 1 || colours <= 0) {
+            Fail(u"the image's colour palette cannot be read");
+            return false;
+        }
+        for (long long i = 0; i < count; ++i) {
+            if (indices[i] >= colours) {
+                Fail(u"a pixel refers to colour %d of a palette of %d colours", indices[i],
+                     colours);
+                return false;
+            }
+        }
+    }
     const bool luminance = info.pixelFormat == LU_PIXEL_FORMAT_L8;
     if (!ilConvertImage(luminance ? IL_LUMINANCE : IL_BGRA, IL_UNSIGNED_BYTE)) {
         Fail(u"the decoded image cannot be converted to %s",

@@ -157,6 +157,13 @@ TEST_F(LuImageFileReaderTest, RunLengthBitmapsLoadAndCannotClaimAnySize)
     EXPECT_EQ(loaded.GetMipmap(0)->GetPixel(2, 0)[0], 0x10); // top row: colour 0
     EXPECT_EQ(loaded.GetMipmap(0)->GetPixel(2, 1)[2], 0x60); // bottom row: colour 1
 
+    // A run of colour 5 where the palette has two colours.
+    std::string pastPalette = bytes;
+    pastPalette[pastPalette.size() - 7] = 5;
+    EXPECT_FALSE(reader.Load(reinterpret_cast<const unsigned char *>(pastPalette.data()),
+                             pastPalette.size(), &loaded));
+    EXPECT_EQ(reader.GetError(), u"a pixel refers to colour 5 of a palette of 2 colours");
+
     std::string huge = bytes;
     Put32(huge, 18, 4000);
     Put32(huge, 22, 4000);
