@@ -117,8 +117,9 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
                 return app ? app->GetWindowRegistry() : nullptr;
             },
             mainFrame));
-    // The application-wide docking layout and camera mode, and the media lists, belong to the
-    // panes and viewers that come with their plug-ins.
+    // The application-wide docking layout and camera mode belong to the panes and viewers that
+    // come with their plug-ins.
+    RebuildMediaLists();
     if (commandLine.showLogo && HaveWidgets())
         QThread::msleep(1000);
     return true;
@@ -290,26 +291,7 @@ void CLuApplication::LoadDefaultWorkspace()
 
 void CLuApplication::ApplyGeneralPreferences()
 {
-    LuGeneralPreferenceData data;
-    if (!GetGeneralPreferences(&data))
-        return;
-    timeCycle = data.timeCycle;
-    if (!HaveWidgets() || !mainFrame)
-        return;
-    auto arm = [this](QTimer *&timer, bool on, float period, int message) {
-        if (!timer) {
-            timer = new QTimer(mainFrame);
-            QObject::connect(timer, &QTimer::timeout,
-                             [this, message] { Broadcast(message, 0, 0, nullptr); });
-        }
-        if (on && period > 0.0f)
-            timer->start(static_cast<int>(period * 1000.0f));
-        else
-            timer->stop();
-    };
-    arm(textureRefreshTimer, data.textureRefresh != 0, data.textureRefreshPeriod,
-        LU_MSG_REFRESH_TEXTURES);
-    arm(modelRefreshTimer, data.modelRefresh != 0, data.modelRefreshPeriod, LU_MSG_REFRESH_MODELS);
+    SetGeneralPreferences(nullptr);
 }
 
 void CLuApplication::StartIdleProcessing()
@@ -361,6 +343,7 @@ void CLuApplication::DeleteDefaultWorkspaces()
     delete defaultWorkspaceCopy;
     defaultWorkspaceCopy = nullptr;
     UnlockNodeDatabase();
+    FreeRetiredDefaultWorkspaceCopies();
 }
 
 void CLuApplication::ShutDown()

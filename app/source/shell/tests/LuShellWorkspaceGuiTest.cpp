@@ -1,0 +1,111 @@
+// The workspace file commands end to end: a copy of the program's folder holds the driver of the
+// application object; one run writes a workspace through the program, the next starts with
+// /NOLOGO /OPEN on it, saves it under a new name through the Save As command, closes it, opens
+// the saved file and reports both trees.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The program's folder with the driver in the program's place.
+fs::path MakeProgramFolder()
+{
+    fs::path bin = LU_BIN_DIR;
+    char pattern[] = "/tmp/lumora-workspace-XXXXXX";
+    fs::path dir = mkdtemp(pattern);
+    fs::copy_file(LU_WORKSPACE_DRIVER, dir / "LuShellWorkspaceDriver");
+    for (const auto &entry : fs::directory_iterator(bin))
+        if (entry.path().extension() == ".so")
+            fs::create_symlink(entry.path(), dir / entry.path().filename());
+    for (const char *data : {"data", "UserData", "plugins"})
+        if (fs::exists(bin / data))
+            fs::copy(bin / data, dir / data, fs::copy_options::recursive);
+    fs::create_directories(dir / "plugins");
+    return dir;
+}
+
+int RunDriver(const fs::path &dir, const std::vector<std::string> &arguments)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string program = (dir / "LuShellWorkspaceDriver").string();
+        std::vector<char *> argv;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = arguments;
+        for (std::string &argument : copies)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        // Started from elsewhere, as a user would: the program finds its folder itself.
+        if (chdir("/tmp") != 0)
+            _exit(3);
+        execv(program.c_str(), argv.data());
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Line(const std::string &report, const std::string &key)
+{
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ": ", 0) == 0)
+            return line.substr(key.size() + 2);
+    return "<missing " + key + ">";
+}
+
+} // namespace
+
+TEST(LuShellWorkspaceGuiTest, OpenedWorkspaceSavedUnderANewNameReopensWithTheSameTree)
+{
+    fs::path dir = MakeProgramFolder();
+    fs::path work = dir / "work";
+    fs::create_directories(work / "saved");
+    fs::path original = work / "Original.luw";
+    fs::path copy = work / "saved" / "Copy.luw";
+    fs::path report = work / "report.txt";
+    fs::create_directories(LU_SCREENSHOT_DIR);
+    fs::path screenshot = fs::path(LU_SCREENSHOT_DIR) / "shell_workspace_reopened.png";
+
+    ASSERT_EQ(RunDriver(dir, {"write", original.string()}), 0);
+    ASSERT_TRUE(fs::exists(original));
+
+    int code = RunDriver(
+        dir, {"roundtrip", original.string(), copy.string(), report.string(), screenshot.string()});
+    std::string text = ReadFile(report);
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_EQ(Line(text, "title-opened"), "Korvan Lumora 1.6 : Original.luw");
+    EXPECT_EQ(Line(text, "saved"), "1");
+    EXPECT_EQ(Line(text, "title-saved"), "Korvan Lumora 1.6 : Copy.luw");
+    // Closing leaves no workspace: Save As is disabled and the caption has no file name.
+    EXPECT_EQ(Line(text, "closed"), "1 workspace: 0 save-as-enabled: 0 title: Korvan Lumora 1.6");
+    EXPECT_EQ(Line(text, "reopened"), "1");
+    EXPECT_EQ(Line(text, "title-reopened"), "Korvan Lumora 1.6 : Copy.luw");
+    EXPECT_EQ(Line(text, "same-tree"), "1") << text;
+    // The tree carries what the first run wrote.
+    EXPECT_NE(text.find("'Round Trip'"), std::string::npos) << text;
+    EXPECT_NE(text.find("= kept \xc3\xa9 across saves"), std::string::npos) << text;
+    EXPECT_NE(text.find("code float4 main() : COLOR { return 1; }"), std::string::npos) << text;
+    // No message box came up on the way (no failed read, no validation warning).
+    EXPECT_EQ(text.substr(text.find("--- messages\n") + 13), "") << text;
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(screenshot));
+    fs::remove_all(dir);
+}
