@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSurfaceFormat>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -80,6 +81,13 @@ bool Write(CLuApplication &app, const std::u16string &file)
     return app.OnFileSaveAs(file.c_str());
 }
 
+// A line in the probe plug-in's log, so the test can tell which command a message belongs to.
+void Mark(const char *text)
+{
+    if (const char *path = std::getenv("LU_SHELL_PROBE_LOG"))
+        std::ofstream(path, std::ios::app) << "Mark " << text << "\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -117,12 +125,16 @@ int main(int argc, char **argv)
         report << "saved: " << saved << "\n";
         report << "title-saved: " << Utf8(app.GetTitleText()) << "\n";
 
+        Mark("close");
         bool closed = app.OnWorkspaceCommand(LU_CMD_CLOSE_WORKSPACE);
+        Mark("closed");
         report << "closed: " << closed << " workspace: " << (app.GetWorkspace() != nullptr)
                << " save-as-enabled: " << app.IsWorkspaceCommandEnabled(LU_CMD_SAVE_AS)
                << " title: " << Utf8(app.GetTitleText()) << "\n";
 
+        Mark("open");
         bool reopenedOk = app.OnFileOpen(saveAs.c_str());
+        Mark("opened");
         Dump(app.GetWorkspace(), 0, reopened);
         report << "reopened: " << reopenedOk << "\n";
         report << "title-reopened: " << Utf8(app.GetTitleText()) << "\n";

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +38,7 @@ fs::path MakeProgramFolder()
         if (fs::exists(bin / data))
             fs::copy(bin / data, dir / data, fs::copy_options::recursive);
     fs::create_directories(dir / "plugins");
+    fs::copy_file(LU_PROBE_PLUGIN, dir / "plugins" / "LuShellProbe.so");
     return dir;
 }
 
@@ -62,6 +64,24 @@ int RunDriver(const fs::path &dir, const std::vector<std::string> &arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The messages the probe plug-in received between two marks of the driver.
+std::vector<std::string> MessagesBetween(const std::string &log, const std::string &from,
+                                         const std::string &to)
+{
+    std::vector<std::string> messages;
+    std::istringstream in(log);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "Mark " + from)
+            inside = true;
+        else if (line == "Mark " + to)
+            inside = false;
+        else if (inside && line.rfind("Message ", 0) == 0)
+            messages.push_back(line.substr(8));
+    }
+    return messages;
+}
+
 std::string Line(const std::string &report, const std::string &key)
 {
     std::istringstream in(report);
@@ -84,6 +104,8 @@ TEST(LuShellWorkspaceGuiTest, OpenedWorkspaceSavedUnderANewNameReopensWithTheSam
     fs::create_directories(LU_SCREENSHOT_DIR);
     fs::path screenshot = fs::path(LU_SCREENSHOT_DIR) / "shell_workspace_reopened.png";
 
+    fs::path probeLog = work / "probe.log";
+    setenv("LU_SHELL_PROBE_LOG", probeLog.c_str(), 1);
     ASSERT_EQ(RunDriver(dir, {"write", original.string()}), 0);
     ASSERT_TRUE(fs::exists(original));
 
@@ -105,6 +127,17 @@ TEST(LuShellWorkspaceGuiTest, OpenedWorkspaceSavedUnderANewNameReopensWithTheSam
     EXPECT_NE(text.find("code float4 main() : COLOR { return 1; }"), std::string::npos) << text;
     // No message box came up on the way (no failed read, no validation warning).
     EXPECT_EQ(text.substr(text.find("--- messages\n") + 13), "") << text;
+    // Closing the saved (unmodified) workspace still tells the plug-ins: closing, close
+    // editors, reset, closed; no new workspace follows.
+    std::string log = ReadFile(probeLog);
+    EXPECT_EQ(MessagesBetween(log, "close", "closed"),
+              (std::vector<std::string>{"37", "36", "32", "38"}))
+        << log;
+    // Opening: opening, the close step, loaded and opened, opened, then the updated workspace.
+    EXPECT_EQ(MessagesBetween(log, "open", "opened"),
+              (std::vector<std::string>{"34", "37", "36", "32", "38", "33", "35", "35", "1"}))
+        << log;
+    unsetenv("LU_SHELL_PROBE_LOG");
     EXPECT_TRUE(fs::exists(copy));
     EXPECT_TRUE(fs::exists(screenshot));
     fs::remove_all(dir);
