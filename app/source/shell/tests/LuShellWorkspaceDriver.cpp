@@ -139,6 +139,14 @@ int main(int argc, char **argv)
         report << "reopened: " << reopenedOk << "\n";
         report << "title-reopened: " << Utf8(app.GetTitleText()) << "\n";
         report << "same-tree: " << (opened == reopened) << "\n";
+        // Two recent workspaces now (the copy, then the original): a third entry does nothing,
+        // the second opens the original again.
+        LuEffectWorkspace *before = app.GetWorkspace();
+        bool third = app.OnWorkspaceCommand(LU_CMD_RECENT_FILE_FIRST + 3);
+        report << "recent-third: " << third << " unchanged: " << (app.GetWorkspace() == before)
+               << "\n";
+        bool second = app.OnWorkspaceCommand(LU_CMD_RECENT_FILE_FIRST + 1);
+        report << "recent-second: " << second << " title: " << Utf8(app.GetTitleText()) << "\n";
         report << "--- opened\n" << opened << "--- reopened\n" << reopened;
         report << "--- messages\n";
         for (const LuUiCall &call : ui.GetMessageBoxes())

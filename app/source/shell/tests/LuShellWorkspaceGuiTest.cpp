@@ -121,6 +121,8 @@ TEST(LuShellWorkspaceGuiTest, OpenedWorkspaceSavedUnderANewNameReopensWithTheSam
     EXPECT_EQ(Line(text, "reopened"), "1");
     EXPECT_EQ(Line(text, "title-reopened"), "Korvan Lumora 1.6 : Copy.luw");
     EXPECT_EQ(Line(text, "same-tree"), "1") << text;
+    EXPECT_EQ(Line(text, "recent-third"), "0 unchanged: 1");
+    EXPECT_EQ(Line(text, "recent-second"), "1 title: Korvan Lumora 1.6 : Original.luw");
     // The tree carries what the first run wrote.
     EXPECT_NE(text.find("'Round Trip'"), std::string::npos) << text;
     EXPECT_NE(text.find("= kept \xc3\xa9 across saves"), std::string::npos) << text;
