@@ -11,21 +11,33 @@
 #include <QPainter>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
-QGuiApplication *App()
+int argc = 1;
+char name[] = "LuHostIconsTest";
+char *argv[] = {name, nullptr};
+
+// The application the pictures need for their fonts, made on first use and ended with the
+// test program (so that its font caches are released).
+class LuGuiEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { app.reset(); }
+    std::unique_ptr<QGuiApplication> app;
+};
+
+LuGuiEnvironment *environment =
+    static_cast<LuGuiEnvironment *>(::testing::AddGlobalTestEnvironment(new LuGuiEnvironment));
+
+void App()
 {
     // No display is needed: the pictures are drawn into images.
-    static int argc = 1;
-    static char name[] = "LuHostIconsTest";
-    static char *argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static QGuiApplication *app = new QGuiApplication(argc, argv);
-        return app;
+        environment->app.reset(new QGuiApplication(argc, argv));
     }
-    return qobject_cast<QGuiApplication *>(QGuiApplication::instance());
 }
 
 int OpaquePixels(const QImage &image)
