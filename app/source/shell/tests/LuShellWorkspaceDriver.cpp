@@ -78,7 +78,9 @@ bool Write(CLuApplication &app, const std::u16string &file)
         return false;
     static_cast<LuStringVariable *>(note)->SetValue(u"kept \u00e9 across saves");
     static_cast<LuShader *>(shader)->SetCode(u"float4 main() : COLOR { return 1; }");
-    return app.OnFileSaveAs(file.c_str());
+    // The same tree also becomes the program's default-workspace template.
+    std::u16string templateFile = app.GetProgramDirectory() + u"UserData/DefaultWorkspace.luw";
+    return app.OnFileSaveAs(file.c_str()) && app.OnFileSaveAs(templateFile.c_str());
 }
 
 // A line in the probe plug-in's log, so the test can tell which command a message belongs to.
@@ -119,6 +121,16 @@ int main(int argc, char **argv)
         std::string opened, reopened;
         Dump(app.GetWorkspace(), 0, opened);
         report << "title-opened: " << Utf8(app.GetTitleText()) << "\n";
+
+        // Two copies of the template: the first stays usable after the second is made.
+        LuEffectWorkspace *firstCopy = app.GetDefaultWorkspaceCopy();
+        LuEffectWorkspace *secondCopy = app.GetDefaultWorkspaceCopy();
+        std::string firstTree, secondTree;
+        Dump(firstCopy, 0, firstTree);
+        Dump(secondCopy, 0, secondTree);
+        report << "template-copies: " << (firstCopy && secondCopy && firstCopy != secondCopy)
+               << " same: " << (firstTree == secondTree)
+               << " has-group: " << (firstTree.find("'Round Trip'") != std::string::npos) << "\n";
 
         ui.QueueSaveFileName(saveAs);
         bool saved = app.OnWorkspaceCommand(LU_CMD_SAVE_AS);

@@ -39,6 +39,8 @@ fs::path MakeProgramFolder()
             fs::copy(bin / data, dir / data, fs::copy_options::recursive);
     fs::create_directories(dir / "plugins");
     fs::copy_file(LU_PROBE_PLUGIN, dir / "plugins" / "LuShellProbe.so");
+    // In the sanitizer build: the one D-Bus buffer Qt keeps to the end is not ours.
+    std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
     return dir;
 }
 
@@ -53,6 +55,12 @@ int RunDriver(const fs::path &dir, const std::vector<std::string> &arguments)
         for (std::string &argument : copies)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
+        std::string lsan = "suppressions=" + (dir / "lsan.supp").string();
+        if (const char *options = std::getenv("LSAN_OPTIONS"))
+            lsan = std::string(options) + ":" + lsan;
+        setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+        // Settings stay inside the copy even if its data folder could not be written.
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         // Started from elsewhere, as a user would: the program finds its folder itself.
         if (chdir("/tmp") != 0)
             _exit(3);
@@ -114,6 +122,9 @@ TEST(LuShellWorkspaceGuiTest, OpenedWorkspaceSavedUnderANewNameReopensWithTheSam
     std::string text = ReadFile(report);
     EXPECT_EQ(code, 0) << text;
     EXPECT_EQ(Line(text, "title-opened"), "Korvan Lumora 1.6 : Original.luw");
+    // Copies of the default-workspace template (written by the first run) are separate objects
+    // and the first survives the second (a freed one would trip the sanitizer build).
+    EXPECT_EQ(Line(text, "template-copies"), "1 same: 1 has-group: 1");
     EXPECT_EQ(Line(text, "saved"), "1");
     EXPECT_EQ(Line(text, "title-saved"), "Korvan Lumora 1.6 : Copy.luw");
     // Closing leaves no workspace: Save As is disabled and the caption has no file name.
