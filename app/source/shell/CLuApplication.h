@@ -242,6 +242,11 @@ public:
     // Stores the general preferences (null: reads the stored ones) and applies them: the time
     // cycle and the refresh timers 1000 (textures) and 1001 (models).
     void SetGeneralPreferences(const LuGeneralPreferenceData *record);
+    // The preferences command (40020) around its sheet: the page to open on (stored at the last
+    // close, 0 at first), and after the sheet closed: the page to remember, then the settings
+    // file is saved and the media lists rebuilt.
+    int GetLastPreferencesPageIndex();
+    void PreferencesClosed(int lastPageIndex);
     // Interval in milliseconds of the texture and model refresh timers (0: stopped).
     int GetTextureRefreshInterval() const { return textureRefreshInterval; }
     int GetModelRefreshInterval() const { return modelRefreshInterval; }

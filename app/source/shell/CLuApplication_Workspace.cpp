@@ -158,10 +158,8 @@ void CLuApplication::NewWorkspace(bool notify, bool keepBuiltInPanes)
     if (workspace)
         DestroyActiveWorkspace(notify);
     DestroyWorkspacePanes(keepBuiltInPanes);
-    if (undoManager) {
-        undoManager->Uninitialize();
-        undoManager->Initialize();
-    }
+    if (undoManager)
+        undoManager->ClearAll();
     workspace = new LuEffectWorkspace(u"Effect Workspace");
     modified = false;
 
@@ -312,6 +310,23 @@ void CLuApplication::SetGeneralPreferences(const LuGeneralPreferenceData *record
     };
     arm(textureRefreshTimer, textureRefreshInterval, LU_MSG_REFRESH_TEXTURES, "timer_1000");
     arm(modelRefreshTimer, modelRefreshInterval, LU_MSG_REFRESH_MODELS, "timer_1001");
+}
+
+int CLuApplication::GetLastPreferencesPageIndex()
+{
+    LuRegistryBranch *global =
+        registryManager ? registryManager->GetGlobalBranch(globalSettings) : nullptr;
+    return global ? registryManager->GetInt(global, u"LastActivePreferencesPageIndex", 0) : 0;
+}
+
+void CLuApplication::PreferencesClosed(int lastPageIndex)
+{
+    if (LuRegistryBranch *global =
+            registryManager ? registryManager->GetGlobalBranch(globalSettings) : nullptr)
+        registryManager->SetInt(global, u"LastActivePreferencesPageIndex", lastPageIndex);
+    if (registryManager && globalSettings)
+        registryManager->SaveGlobalRegistry(nullptr, globalSettings);
+    RebuildMediaLists();
 }
 
 LuRegistryBranch *CLuApplication::GetGeneralPreferences(LuGeneralPreferenceData *data)

@@ -10,6 +10,7 @@
 #include "CLuApplication.h"
 #include "CLuMainFrameWindow.h"
 #include "LuEffectWorkspace.h"
+#include "LuGeneralPreferenceData.h"
 #include "LuScriptedUiServices.h"
 #include "LuShader.h"
 #include "LuStringVariable.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 
@@ -136,6 +138,26 @@ int main(int argc, char **argv)
         bool saved = app.OnWorkspaceCommand(LU_CMD_SAVE_AS);
         report << "saved: " << saved << "\n";
         report << "title-saved: " << Utf8(app.GetTitleText()) << "\n";
+
+        // Preferences: the refresh timers of the main window follow the record, and the page
+        // the sheet closed on is remembered.
+        LuGeneralPreferenceData preferences;
+        app.GetGeneralPreferences(&preferences);
+        preferences.textureRefresh = 1;
+        preferences.textureRefreshPeriod = 2.5f;
+        preferences.modelRefresh = 1;
+        preferences.modelRefreshPeriod = 0.0f;
+        app.SetGeneralPreferences(&preferences);
+        QTimer *textureTimer =
+            app.GetMainWindow()->findChild<QTimer *>(QStringLiteral("timer_1000"));
+        QTimer *modelTimer = app.GetMainWindow()->findChild<QTimer *>(QStringLiteral("timer_1001"));
+        report << "timers: "
+               << (textureTimer && textureTimer->isActive() ? textureTimer->interval() : -1) << " "
+               << (modelTimer && !modelTimer->isActive()) << "\n";
+        app.PreferencesClosed(2);
+        report << "preferences-page: " << app.GetLastPreferencesPageIndex() << "\n";
+        preferences.textureRefresh = 0;
+        app.SetGeneralPreferences(&preferences);
 
         Mark("close");
         bool closed = app.OnWorkspaceCommand(LU_CMD_CLOSE_WORKSPACE);

@@ -127,6 +127,9 @@ TEST(LuShellWorkspaceGuiTest, OpenedWorkspaceSavedUnderANewNameReopensWithTheSam
     EXPECT_EQ(Line(text, "template-copies"), "1 same: 1 has-group: 1");
     EXPECT_EQ(Line(text, "saved"), "1");
     EXPECT_EQ(Line(text, "title-saved"), "Korvan Lumora 1.6 : Copy.luw");
+    // Texture refresh every 2.5 s runs timer 1000 at 2500 ms; a model period of 0 stops 1001.
+    EXPECT_EQ(Line(text, "timers"), "2500 1");
+    EXPECT_EQ(Line(text, "preferences-page"), "2");
     // Closing leaves no workspace: Save As is disabled and the caption has no file name.
     EXPECT_EQ(Line(text, "closed"), "1 workspace: 0 save-as-enabled: 0 title: Korvan Lumora 1.6");
     EXPECT_EQ(Line(text, "reopened"), "1");
