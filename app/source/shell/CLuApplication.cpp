@@ -271,14 +271,19 @@ void CLuApplication::OpenCommandLineWorkspace()
 
 void CLuApplication::LoadDefaultWorkspace()
 {
-    DeleteDefaultWorkspaces();
-    std::u16string file = LuPathCombine(programDirectory, u"UserData/DefaultWorkspace.luw");
+    // Loaded once: copies handed out from it may still be in use.
+    if (defaultWorkspace)
+        return;
+    std::u16string folder = LuPathCombine(programDirectory, u"UserData/");
+    std::u16string file = folder + u"DefaultWorkspace.luw";
     if (!workspaceFiles || !LuPathFileExists(file))
         return;
     // The template's nodes stay out of the node database: only its copies are live.
     LockNodeDatabase();
     SetBusy(true);
-    LuEffectWorkspace *loaded = new LuEffectWorkspace(u"Default Workspace");
+    // Unnamed, placed in its own folder so that its relative media names resolve there.
+    LuEffectWorkspace *loaded = new LuEffectWorkspace;
+    loaded->SetPath(folder.c_str());
     bool read = workspaceFiles->ReadWorkspaceFile(loaded, file.c_str(), nullptr, true);
     SetBusy(false);
     if (read) {
