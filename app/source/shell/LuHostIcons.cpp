@@ -197,6 +197,20 @@ void Badge(QPainter &p, const QColor &colour, const QString &letter)
     p.drawText(QRectF(8.4, 8.4, 7.2, 7.2), Qt::AlignCenter, letter);
 }
 
+// The tree draws icons 58 to 63 over a node's own icon to show its condition: a small mark in
+// the lower-left corner, the rest left transparent.
+void OverlayMark(QPainter &p, const QColor &colour, const QString &letter)
+{
+    p.setPen(QPen(Qt::white, 1.0));
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(4, 12), 3.6, 3.6);
+    QFont font(QStringLiteral("Sans"));
+    font.setBold(true);
+    font.setPixelSize(6);
+    p.setFont(font);
+    p.drawText(QRectF(0.4, 8.4, 7.2, 7.2), Qt::AlignCenter, letter);
+}
+
 void Window(QPainter &p, const QRectF &r)
 {
     p.setPen(QPen(kOutline, 1.0));
@@ -505,6 +519,29 @@ void DrawIcon(QPainter &p, int index)
         p.setPen(QPen(Qt::white, 1.0));
         p.setBrush(QColor(40, 200, 60));
         p.drawEllipse(QPointF(12.5, 3.5), 3, 3);
+        break;
+    case 58: // overlay: artist-editable
+        OverlayMark(p, QColor(40, 160, 70), QStringLiteral("A"));
+        break;
+    case 59: // overlay: not valid, or a disabled pass
+        p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(1.5, 9.5), QPointF(6.5, 14.5));
+        p.drawLine(QPointF(6.5, 9.5), QPointF(1.5, 14.5));
+        p.setPen(QPen(QColor(210, 30, 30), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(1.5, 9.5), QPointF(6.5, 14.5));
+        p.drawLine(QPointF(6.5, 9.5), QPointF(1.5, 14.5));
+        break;
+    case 60: // overlay: a Direct3D high-level shader
+        OverlayMark(p, QColor(40, 100, 200), QStringLiteral("H"));
+        break;
+    case 61: // overlay: a shader of another API
+        OverlayMark(p, QColor(30, 140, 120), QStringLiteral("G"));
+        break;
+    case 62: // overlay: a predefined variable
+        OverlayMark(p, QColor(220, 120, 20), QStringLiteral("P"));
+        break;
+    case 63: // overlay: a prelinked variable
+        OverlayMark(p, QColor(130, 60, 180), QStringLiteral("L"));
         break;
     case 67: // delete
         Cross(p, QColor(200, 30, 30), 3.0);
