@@ -33,9 +33,10 @@ LuGuiEnvironment *environment =
 
 void App()
 {
-    // No display is needed: the pictures are drawn into images.
+    // No display is needed, nor wanted in a unit test: the pictures are drawn into images, so
+    // the offscreen platform serves whatever platform the environment names.
     if (!QGuiApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
         environment->app.reset(new QGuiApplication(argc, argv));
     }
 }
