@@ -109,6 +109,7 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
 
     OpenCommandLineWorkspace();
     UpdateTitle();
+    RestoreDockingLayout(false);
     StartIdleProcessing();
     if (HaveWidgets())
         qApp->installEventFilter(new CLuKeyRouter(
@@ -117,8 +118,7 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
                 return app ? app->GetWindowRegistry() : nullptr;
             },
             mainFrame));
-    // The application-wide docking layout and camera mode, and the media lists, belong to the
-    // panes and viewers that come with their plug-ins.
+    // The media lists belong to the loaders that come with their plug-ins.
     if (commandLine.showLogo && HaveWidgets())
         QThread::msleep(1000);
     return true;
@@ -385,6 +385,7 @@ void CLuApplication::ShutDown()
         modelRefreshTimer = nullptr;
         delete frame;
     }
+    DestroyOutputHolder();
     UnregisterAllWindows();
     if (plugInManager)
         plugInManager->UnloadPlugIns();

@@ -47,27 +47,6 @@ void *CLuApplication::GetInstanceHandle()
     return nullptr;
 }
 
-void CLuApplication::OutputText(const LuWChar *format, ...)
-{
-    if (!format)
-        return;
-    LuWChar buffer[8192];
-    va_list args;
-    va_start(args, format);
-    LuFormatV(buffer, 8192, format, args);
-    va_end(args);
-    outputText += buffer;
-    // Until the output pane exists the text is echoed where a terminal shows it.
-    std::string utf8 = LuUtf16ToUtf8(buffer);
-    std::fputs(utf8.c_str(), stdout);
-    std::fflush(stdout);
-}
-
-void CLuApplication::ClearOutput()
-{
-    outputText.clear();
-}
-
 void CLuApplication::SetStatusText(const LuWChar *text)
 {
     if (!text || !mainFrame)
@@ -193,9 +172,6 @@ QWidget *CLuApplication::OpenEditor(LuNode *node, ILuEditorPlugIn *editor)
     }
     return editor->OpenEditor(GetMDIClientWindow(), node);
 }
-
-void CLuApplication::RefreshPreview()
-{}
 
 void CLuApplication::ResolveMediaPath(const LuWChar *, LuNode *, bool)
 {}
@@ -508,14 +484,6 @@ void *CLuApplication::GetAcceleratorTable()
     return nullptr;
 }
 
-// --- compiling: the output window and the viewers come later ---
-
-void CLuApplication::CompileEffect(LuEffect *)
-{}
-
-void CLuApplication::CompileShader(LuShader *)
-{}
-
 // --- workspace-file host ---
 
 bool CLuApplication::IsWorkspaceOpen()
@@ -547,12 +515,6 @@ void CLuApplication::SetWorkspaceDirectory(const LuWChar *directory)
 {
     workspaceDirectory = directory ? directory : u"";
 }
-
-void CLuApplication::SaveDockingLayout()
-{}
-
-void CLuApplication::RestoreDockingLayout()
-{}
 
 void CLuApplication::BeginWaitCursor()
 {
