@@ -50,9 +50,13 @@ void CLuApplication::CreateOutputWindow()
     bool inPane = host != nullptr;
     if (!host) {
         if (!outputHolder) {
+            // Shown but never on screen, so that the editor gets its size and lays its text
+            // out as it would in the pane.
             outputHolder = new QWidget;
             outputHolder->setObjectName(QStringLiteral("LuOutputHolder"));
+            outputHolder->setAttribute(Qt::WA_DontShowOnScreen);
             outputHolder->resize(640, 240);
+            outputHolder->show();
         }
         host = outputHolder;
     }
