@@ -230,8 +230,8 @@ public:
     // workspace.
     LuShader *GetActiveShader();
     // Output pane 1002 with its read-only editor window. Without a pane host the editor lives
-    // in a hidden window of the application (its text is kept but not shown) and moves into the
-    // pane once one can be had.
+    // in a window of the application that is never on screen (its text is kept, not shown) and
+    // moves into the pane once one can be had.
     void CreateOutputWindow();
     QWidget *GetOutputWindow();
     void OnOutputDoubleClick(const LuWChar *text, int index);
