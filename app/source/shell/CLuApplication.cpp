@@ -109,6 +109,7 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
 
     OpenCommandLineWorkspace();
     UpdateTitle();
+    RestoreDockingLayout(false);
     StartIdleProcessing();
     if (HaveWidgets())
         qApp->installEventFilter(new CLuKeyRouter(
@@ -117,8 +118,6 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
                 return app ? app->GetWindowRegistry() : nullptr;
             },
             mainFrame));
-    // The application-wide docking layout and camera mode belong to the panes and viewers that
-    // come with their plug-ins.
     RebuildMediaLists();
     if (commandLine.showLogo && HaveWidgets())
         QThread::msleep(1000);
@@ -373,6 +372,7 @@ void CLuApplication::ShutDown()
         modelRefreshTimer = nullptr;
         delete frame;
     }
+    DestroyOutputHolder();
     UnregisterAllWindows();
     if (plugInManager)
         plugInManager->UnloadPlugIns();

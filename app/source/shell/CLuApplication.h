@@ -88,8 +88,8 @@ public:
     // The main window's caption: "Korvan Lumora 1.6", then " : " and the workspace's file name
     // when it has one.
     std::u16string GetTitleText();
-    // The text the output window shows.
-    const std::u16string &GetOutputText() const { return outputText; }
+    // The text the output window shows (what OutputText wrote while there was none).
+    std::u16string GetOutputText();
     // The command line as start-up read it.
     const LuCommandLineInfo &GetCommandLineInfo() const { return commandLine; }
 
@@ -259,6 +259,36 @@ public:
     void LoadDefaultWorkspace();
     void DeleteDefaultWorkspaces();
 
+    // --- compiling, the output window, camera, preview and docking layout ---
+    // The main frame's commands of these groups: 40005 (F5, F8) compile the active shader,
+    // 40006 (F6) the active effect, 40007 (F7) all shaders, 50221 (F4) next compile message,
+    // 40027-40029, 40031, 40032 camera modes 1-5, 40030 camera home, 40015 preview. False for
+    // any other id.
+    bool OnCompileOrViewCommand(int commandID);
+    // The check mark of those commands (camera modes and preview); false for the others.
+    bool IsCompileOrViewCommandChecked(int commandID);
+    void OnCompileActiveShader();
+    void OnCompileActiveEffect();
+    void CompileAllShaders();
+    void OnNextCompileMessage();
+    // The shader the active editor frame shows; null when none or not a shader of the active
+    // workspace.
+    LuShader *GetActiveShader();
+    // Output pane 1002 with its read-only editor window. Without a pane host the editor lives
+    // in a window of the application that is never on screen (its text is kept, not shown) and
+    // moves into the pane once one can be had.
+    void CreateOutputWindow();
+    QWidget *GetOutputWindow();
+    void OnOutputDoubleClick(const LuWChar *text, int index);
+    int GetLastCompileMessageLine() const { return lastCompileMessageLine; }
+    void SetCameraMode(int mode);
+    void ResetCamera();
+    void OnTogglePreview();
+    bool IsPreviewVisible();
+    QWidget *GetPreviewWindow();
+    bool SaveDockingLayout(bool toWorkspace);
+    bool RestoreDockingLayout(bool fromWorkspace);
+
 private:
     CLuApplication(const CLuApplication &) = delete;
     CLuApplication &operator=(const CLuApplication &) = delete;
@@ -322,6 +352,13 @@ private:
     QTimer *textureRefreshTimer = nullptr;
     QTimer *modelRefreshTimer = nullptr;
     QTimer *idleTimer = nullptr;
+
+    // Output window and compiling.
+    bool IsOutputInPane();
+    void DestroyOutputHolder();
+    QPointer<QWidget> outputWindow;
+    QPointer<QWidget> outputHolder;
+    int lastCompileMessageLine = -1;
 };
 
 // The application object (null before it is constructed and after it is destroyed).

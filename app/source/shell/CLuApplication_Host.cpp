@@ -34,27 +34,6 @@ void *CLuApplication::GetInstanceHandle()
     return nullptr;
 }
 
-void CLuApplication::OutputText(const LuWChar *format, ...)
-{
-    if (!format)
-        return;
-    LuWChar buffer[8192];
-    va_list args;
-    va_start(args, format);
-    LuFormatV(buffer, 8192, format, args);
-    va_end(args);
-    outputText += buffer;
-    // Until the output pane exists the text is echoed where a terminal shows it.
-    std::string utf8 = LuUtf16ToUtf8(buffer);
-    std::fputs(utf8.c_str(), stdout);
-    std::fflush(stdout);
-}
-
-void CLuApplication::ClearOutput()
-{
-    outputText.clear();
-}
-
 void CLuApplication::SetStatusText(const LuWChar *text)
 {
     if (!text || !mainFrame)
@@ -156,9 +135,6 @@ QWidget *CLuApplication::OpenEditor(LuNode *node, ILuEditorPlugIn *editor)
     }
     return editor->OpenEditor(GetMDIClientWindow(), node);
 }
-
-void CLuApplication::RefreshPreview()
-{}
 
 bool CLuApplication::LoadWorkspaceFile(LuEffectWorkspace *target, const LuWChar *path,
                                        const LuWChar *version, bool skipPostLoad)
@@ -360,14 +336,6 @@ void *CLuApplication::GetAcceleratorTable()
     return nullptr;
 }
 
-// --- compiling: the output window and the viewers come later ---
-
-void CLuApplication::CompileEffect(LuEffect *)
-{}
-
-void CLuApplication::CompileShader(LuShader *)
-{}
-
 // --- workspace-file host ---
 
 bool CLuApplication::IsWorkspaceOpen()
@@ -380,11 +348,6 @@ void CLuApplication::SetWorkspaceOpen(bool open)
     workspaceOpen = open;
 }
 
-void CLuApplication::SaveDockingLayout()
-{}
-
-void CLuApplication::RestoreDockingLayout()
-{}
 
 void CLuApplication::BeginWaitCursor()
 {

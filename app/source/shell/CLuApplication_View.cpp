@@ -1,0 +1,269 @@
+// View state the plug-ins share: the viewers' camera mode, the preview window that shows the
+// active effect, and the arrangement of the docking panes kept in the settings.
+#include "CLuApplication.h"
+#include "CLuMainFrameWindow.h"
+#include "CLuPlugInManager.h"
+#include "CLuRegistryManager.h"
+#include "ILuWindowSystem.h"
+#include "LuDockingLayout.h"
+#include "LuEffect.h"
+#include "LuEffectWorkspace.h"
+#include "LuGeneralPreferenceData.h"
+#include "LuRegistryBranch.h"
+#include "LuWindowMessage.h"
+
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <string_view>
+
+namespace {
+
+const int kOutputPaneID = 1002;
+
+std::u16string_view Text(const LuWChar *text)
+{
+    return text ? std::u16string_view(text) : std::u16string_view();
+}
+
+// The viewers' frames are MDI children; the sub-window that holds one is what the MDI area
+// activates.
+QMdiSubWindow *SubWindowOf(QWidget *window)
+{
+    for (QWidget *w = window; w; w = w->parentWidget())
+        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(w))
+            return sub;
+    return nullptr;
+}
+
+// The dock position a pane is first created at before a layout places it.
+int DefaultPanePosition(int paneID)
+{
+    switch (paneID) {
+    case 1000:
+        return 1;
+    case 1001:
+        return 2;
+    case kOutputPaneID:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The panes of the main frame as a layout sees them: docks named "pane_<id>" whose host windows
+// the application hands out through its pane operations.
+class CLuApplicationLayoutSite final : public ILuDockingLayoutSite
+{
+public:
+    explicit CLuApplicationLayoutSite(CLuApplication &application)
+        : app(application)
+    {}
+
+    QMainWindow *GetLayoutWindow() override { return app.GetMainFrame(); }
+    void DestroyPanes(bool pluginPanesOnly) override
+    {
+        int first =
+            pluginPanesOnly ? LuDockingLayout::kFirstPlugInPaneID : LuDockingLayout::kFirstPaneID;
+        for (const LuDockingLayoutPane &pane : LuDockingLayout::ListPanes(app.GetMainFrame()))
+            if (pane.paneID >= first)
+                DestroyPane(pane.paneID);
+    }
+    bool CreateEmptyPane(int paneID, const std::u16string &title) override
+    {
+        return app.CreatePane(paneID, title.c_str(), DefaultPanePosition(paneID), nullptr) !=
+               nullptr;
+    }
+    bool RestorePaneContent(int paneID) override
+    {
+        if (paneID == kOutputPaneID)
+            app.CreateOutputWindow();
+        else
+            app.Broadcast(LU_MSG_RESTORE_PANE, paneID, 0, nullptr);
+        QWidget *host = app.FindPane(paneID);
+        return host && !host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty();
+    }
+    void DestroyPane(int paneID) override
+    {
+        delete LuDockingLayout::FindPaneDock(app.GetMainFrame(), paneID);
+    }
+
+private:
+    CLuApplication &app;
+};
+
+} // namespace
+
+// --- camera ---
+
+void CLuApplication::SetCameraMode(int mode)
+{
+    cameraMode = mode;
+    if (!plugInManager)
+        return;
+    // Straight to each viewer: the broadcast block does not hold it back, and no other plug-in
+    // hears it.
+    CLuPlugInList viewers = plugInManager->GetTypeList(LU_PLUGIN_TYPE_EFFECT_VIEWER);
+    for (CLuPlugInData *viewer : viewers)
+        viewer->plugIn->MessageHandler(LU_MSG_CAMERA_MODE, mode, 0, nullptr);
+}
+
+void CLuApplication::ResetCamera()
+{
+    if (!plugInManager)
+        return;
+    CLuPlugInList viewers = plugInManager->GetTypeList(LU_PLUGIN_TYPE_EFFECT_VIEWER);
+    for (CLuPlugInData *viewer : viewers)
+        viewer->plugIn->MessageHandler(LU_MSG_CAMERA_HOME, 0, 0, nullptr);
+}
+
+// --- preview ---
+
+void CLuApplication::RefreshPreview()
+{
+    LuEffect *effect = workspace ? workspace->GetActiveEffect() : nullptr;
+    auto close = [this](QWidget *window) {
+        if (windowSystem && windowSystem->IsWindow(window))
+            windowSystem->SendMessage(window, LU_WM_CLOSE, 0, 0);
+        else if (window)
+            window->close();
+    };
+    if (workspace && effect) {
+        std::u16string_view api = Text(effect->GetAPI().GetBuffer());
+        CLuPlugInList viewers;
+        if (plugInManager)
+            viewers = plugInManager->GetTypeList(LU_PLUGIN_TYPE_EFFECT_VIEWER);
+        // A viewer with an empty API text never matches.
+        auto matches = [api](CLuPlugInData *viewer) {
+            std::u16string_view own = Text(viewer->info.api);
+            return !own.empty() && own == api;
+        };
+        for (CLuPlugInData *data : viewers) {
+            if (matches(data))
+                continue;
+            ILuEffectViewerPlugIn *viewer = static_cast<ILuEffectViewerPlugIn *>(data->plugIn);
+            if (QWidget *frame = viewer->GetViewerFrame()) {
+                close(frame);
+                previewWindow = nullptr;
+            }
+        }
+        for (CLuPlugInData *data : viewers) {
+            if (!matches(data))
+                continue;
+            ILuEffectViewerPlugIn *viewer = static_cast<ILuEffectViewerPlugIn *>(data->plugIn);
+            if (QWidget *frame = viewer->GetViewerFrame()) {
+                // The frame the viewer already shows is the preview from now on.
+                previewWindow = frame;
+                frame->show();
+                QMdiArea *area = qobject_cast<QMdiArea *>(GetMDIClientWindow());
+                if (QMdiSubWindow *sub = SubWindowOf(frame))
+                    if (area)
+                        area->setActiveSubWindow(sub);
+            } else {
+                previewWindow = viewer->CreateViewer(GetMDIClientWindow(), effect);
+            }
+        }
+    } else if (workspace) {
+        if (previewWindow)
+            close(previewWindow);
+        previewWindow = nullptr;
+    }
+    BroadcastToType(LU_PLUGIN_TYPE_EFFECT_VIEWER, LU_MSG_SHOW_EFFECT,
+                    reinterpret_cast<intptr_t>(effect), 0, nullptr);
+    if (previewWindow) {
+        previewWindow->update();
+        if (idleTimer && !idleTimer->isActive())
+            idleTimer->start();
+    }
+}
+
+void CLuApplication::OnTogglePreview()
+{
+    if (previewWindow) {
+        QWidget *window = previewWindow;
+        previewWindow = nullptr;
+        if (windowSystem && windowSystem->IsWindow(window))
+            windowSystem->SendMessage(window, LU_WM_CLOSE, 0, 0);
+        else
+            window->close();
+    } else {
+        RefreshPreview();
+    }
+    if (mainFrame) {
+        mainFrame->raise();
+        mainFrame->activateWindow();
+    }
+}
+
+QWidget *CLuApplication::GetPreviewWindow()
+{
+    return previewWindow;
+}
+
+bool CLuApplication::IsPreviewVisible()
+{
+    return previewWindow && previewWindow->isVisible();
+}
+
+// --- docking layout ---
+
+bool CLuApplication::SaveDockingLayout(bool toWorkspace)
+{
+    if (!registryManager)
+        return false;
+    bool stored = false;
+    if (mainFrame) {
+        CLuApplicationLayoutSite site(*this);
+        std::u16string text = LuDockingLayout::Save(site, !toWorkspace);
+        LuRegistryBranch *branch = toWorkspace ? registryManager->GetLocalPlugInBranch()
+                                               : registryManager->GetGlobalPlugInBranch();
+        if (branch && !text.empty()) {
+            branch->SetTextDataBlock(text.c_str());
+            stored = true;
+        }
+    }
+    if (!toWorkspace)
+        registryManager->SetInt(registryManager->GetGlobalSection(u"MainApp Data"),
+                                u"CAMERA_UI_MODE", cameraMode);
+    return stored;
+}
+
+bool CLuApplication::RestoreDockingLayout(bool fromWorkspace)
+{
+    LuGeneralPreferenceData preferences;
+    GetGeneralPreferences(&preferences);
+    if (preferences.restoreDockingWindowSettings == 0)
+        return true;
+    if (!registryManager)
+        return false;
+    // Pane icons live with their docks and the Window menu's actions, so destroying the panes
+    // takes the workspace's plug-in pane icons along; nothing is kept apart to clear.
+    LuRegistryBranch *branch = fromWorkspace ? registryManager->GetLocalPlugInBranch()
+                                             : registryManager->GetGlobalPlugInBranch();
+    if (!branch)
+        return false;
+    bool restored = false;
+    const LuWChar *text = branch->GetTextDataBlock();
+    if (text && text[0] && mainFrame) {
+        CLuApplicationLayoutSite site(*this);
+        restored = LuDockingLayout::Restore(site, text);
+    }
+    if (!fromWorkspace) {
+        int mode = registryManager->GetInt(registryManager->GetGlobalSection(u"MainApp Data"),
+                                           u"CAMERA_UI_MODE", 4);
+        SetCameraMode(mode >= 1 && mode <= 5 ? mode : 4);
+    }
+    RecalcFrameLayout();
+    return restored;
+}
+
+void CLuApplication::SaveDockingLayout()
+{
+    SaveDockingLayout(true);
+}
+
+void CLuApplication::RestoreDockingLayout()
+{
+    RestoreDockingLayout(true);
+}
