@@ -450,13 +450,21 @@ TEST_F(LuWorkspaceNodeEditsTest, CutAndDeleteKeepTheSelection)
     edits.DeleteSelectedNodes();
     EXPECT_EQ(static_cast<int>(host->BroadcastsOf(LU_MSG_NODE_REMOVED).size()),
               broadcastsBefore + 1);
-    Select({ws.disabledPass, ws.artistFloat});
+    Select({ws.disabledPass, ws.artistFloat, ws.texture, ws.matrix});
+    int rebuilds = model->RebuildCount();
     edits.DeleteSelectedNodes();
+    EXPECT_EQ(model->RebuildCount(), rebuilds + 1);
     EXPECT_EQ(ws.effect->GetChild(u"Pass 2"), nullptr);
     EXPECT_EQ(static_cast<int>(host->BroadcastsOf(LU_MSG_NODE_REMOVED).size()),
-              broadcastsBefore + 2);
-    // The view got the focus back, and the tree was rebuilt, not patched per message.
+              broadcastsBefore + 4);
+    // The view got the focus back.
     EXPECT_TRUE(view.focused);
+    // Undoing is batched the same way: one rebuild.
+    rebuilds = model->RebuildCount();
+    host->Undo();
+    EXPECT_EQ(model->RebuildCount(), rebuilds + 1);
+    EXPECT_EQ(SelectedNames(), (std::vector<std::string>{"world", "baseTex", "Pass 2"}));
+    host->Redo();
 
     // Nothing in the Art view, and never the workspace.
     int entries = host->GetNumUndoOps();
