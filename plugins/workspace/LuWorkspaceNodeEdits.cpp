@@ -355,12 +355,22 @@ void LuWorkspaceNodeEdits::DeleteNode(LuNode *node, bool detachOnly)
     Close(group);
 }
 
-void LuWorkspaceNodeEdits::DeleteNodes(const std::vector<LuNode *> &nodes, bool detachOnly)
+void LuWorkspaceNodeEdits::DeleteNodes(const std::vector<LuNode *> &list, bool detachOnly)
 {
     LuEffectWorkspace *workspace = Workspace();
-    if (nodes.empty() || !nodes.front() || nodes.front() == workspace ||
-        nodes.front()->IsKindOf(u"LuEffectWorkspace"))
+    if (list.empty() || !list.front() || list.front() == workspace ||
+        list.front()->IsKindOf(u"LuEffectWorkspace"))
         return;
+    // A node below another node of the list goes with it: it is not deleted a second time.
+    std::vector<LuNode *> nodes;
+    for (LuNode *node : list) {
+        bool below = false;
+        for (LuNode *other : list)
+            if (other && node && other != node && other->IsParentOf(node))
+                below = true;
+        if (node && !below && std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+            nodes.push_back(node);
+    }
     LuEffect *oldActive = workspace ? workspace->GetActiveEffect() : nullptr;
     LuEffect *newActive = nullptr;
     Modified();

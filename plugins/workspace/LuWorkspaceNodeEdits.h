@@ -34,7 +34,8 @@ public:
     void DeleteNode(LuNode *node, bool detachOnly);
     // The same for a list, in one group; the active effect moves to the first effect left
     // beside it, else to the first effect left in the workspace. Nothing for an empty list or
-    // one that starts with the workspace.
+    // one that starts with the workspace. A node listed below another listed node goes with
+    // that node.
     void DeleteNodes(const std::vector<LuNode *> &nodes, bool detachOnly);
     // Renames with undo and tells the nodes whose references changed. False, with nothing
     // changed and no message, when the name is not valid for the node among its siblings.

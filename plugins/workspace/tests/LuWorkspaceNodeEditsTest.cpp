@@ -495,6 +495,13 @@ TEST_F(LuWorkspaceNodeEditsTest, DeletingTheActiveEffectChoosesAnother)
     EXPECT_EQ(active(), N(u"Later.Elsewhere")) << "the first effect left";
     host->Undo();
     EXPECT_EQ(active(), N(u"Group.Shiny"));
+    // A node listed with one of its ancestors goes with the ancestor.
+    std::string before = Snapshot();
+    edits.DeleteNodes({N(u"Group"), N(u"Group.Shiny.Pass 1"), N(u"Later")}, false);
+    EXPECT_EQ(active(), nullptr);
+    EXPECT_EQ(host->workspace->GetChild(u"Group"), nullptr);
+    host->Undo();
+    EXPECT_EQ(Snapshot(), before);
     edits.DeleteNodes({N(u"Group"), N(u"Later")}, false);
     EXPECT_EQ(active(), nullptr);
     host->Undo();
