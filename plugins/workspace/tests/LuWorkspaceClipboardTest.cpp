@@ -134,7 +134,7 @@ TEST_F(LuWorkspaceClipboardTest, CopyAndPasteWithinOneWorkspace)
 }
 
 // Pasting a pass onto a variable at workspace level is refused with the reason, and nothing is
-// inserted or recorded; an empty clipboard pastes nothing.
+// inserted or recorded; an empty clipboard pastes nothing, and the workspace is never copied.
 TEST_F(LuWorkspaceClipboardTest, RefusedPasteShowsTheReason)
 {
     LuWorkspaceClipboard clipboard(model);
@@ -142,6 +142,11 @@ TEST_F(LuWorkspaceClipboardTest, RefusedPasteShowsTheReason)
     clipboard.PasteFromClipboard(ws.settings, nullptr);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(PasteFailures().empty());
+    // Copying with the workspace selected first copies nothing.
+    Select({ws.workspace, ws.pass});
+    clipboard.CopySelectedNodes();
+    std::string bytes;
+    EXPECT_FALSE(ui.GetClipboardData(kLuClipboardNodeFormat, bytes));
 
     LuFloatVariable *loose = new LuFloatVariable(2.0f);
     loose->SetName(u"loose");
