@@ -50,6 +50,8 @@ public:
     void SchedulePendingRequests() override;
     void SetWaitCursor(bool on) override;
     int ItemHeight() override;
+    bool HasTreeFocus() override { return hasFocus(); }
+    void FocusTree() override { setFocus(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

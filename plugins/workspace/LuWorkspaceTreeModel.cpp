@@ -10,13 +10,13 @@
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
 #include "LuPass.h"
-#include "LuRenameNodeUndoOp.h"
 #include "LuRenderTarget.h"
 #include "LuShader.h"
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
 #include "LuVariable.h"
+#include "LuWorkspaceNodeEdits.h"
 #include "LuWorkspaceNodeKey.h"
 #include "LuWorkspaceProperties.h"
 
@@ -133,11 +133,15 @@ int LuWorkspaceTreeItem::Row() const
     return 0;
 }
 
-LuWorkspaceTreeModel::LuWorkspaceTreeModel() = default;
+LuWorkspaceTreeModel::LuWorkspaceTreeModel()
+    : lifeToken(std::make_shared<LuWorkspaceTreeModel *>(this))
+{}
 
 LuWorkspaceTreeModel::~LuWorkspaceTreeModel()
 {
+    lifeToken.reset();
     // An open batch ends without rebuilding: the window is going.
+    settledActions.clear();
     batchSnapshot.reset();
     batchUpdate.reset();
     observer = nullptr;
@@ -584,6 +588,24 @@ void LuWorkspaceTreeModel::SetItemStateRecursive(LuWorkspaceTreeItem *except,
     NotifyStates();
 }
 
+void LuWorkspaceTreeModel::SetNodeListItemState(const std::vector<LuNode *> &nodes, unsigned state,
+                                                unsigned mask, bool wholeSubtree)
+{
+    for (LuNode *node : nodes) {
+        LuWorkspaceTreeItem *item = FindTreeItem(node);
+        if (!item)
+            continue;
+        if (wholeSubtree) {
+            SetItemStateRecursive(nullptr, item, state, mask);
+            continue;
+        }
+        item->state = (item->state & ~mask) | (state & mask);
+        if (mask & LU_TREE_EXPANDED)
+            NotifyItem(item); // the expanded icon of effect groups
+    }
+    NotifyStates();
+}
+
 void LuWorkspaceTreeModel::SetItemExpandedFromView(LuWorkspaceTreeItem *item, bool expanded)
 {
     if (!item)
@@ -696,6 +718,22 @@ LuWorkspaceTreeModel::UpdateGuard::~UpdateGuard()
         model->observer->EndTreeChange();
 }
 
+LuWorkspaceTreeModel::BatchGuard::BatchGuard(LuWorkspaceTreeModel *m)
+    : model(m)
+    , opened(!m->batching)
+{
+    if (!opened)
+        return;
+    model->BeginBatch();
+    model->batchByGuard = true;
+}
+
+LuWorkspaceTreeModel::BatchGuard::~BatchGuard()
+{
+    if (opened && model->batchByGuard)
+        model->EndBatch();
+}
+
 LuWorkspaceTreeModel::StateSnapshot::StateSnapshot(LuWorkspaceTreeModel *m, bool isActive,
                                                    unsigned fullMask)
     : model(m)
@@ -793,12 +831,17 @@ bool LuWorkspaceTreeModel::Deferred()
     if (!app || !app->IsInMessageBlock())
         return false;
     // The first deferrable message of a block opens the batch: one rebuild at its end.
+    BeginBatch();
+    return true;
+}
+
+void LuWorkspaceTreeModel::BeginBatch()
+{
     if (observer)
         observer->SetWaitCursor(true);
     batchUpdate = std::make_unique<UpdateGuard>(this);
     batchSnapshot = std::make_unique<StateSnapshot>(this, true, LU_TREE_SNAPSHOT_MASK);
     batching = true;
-    return true;
 }
 
 void LuWorkspaceTreeModel::EndBatch()
@@ -806,11 +849,26 @@ void LuWorkspaceTreeModel::EndBatch()
     if (!batching)
         return;
     batching = false;
+    batchByGuard = false;
     RebuildTree(false);
     batchSnapshot.reset();
     batchUpdate.reset();
     if (observer)
         observer->SetWaitCursor(false);
+    std::vector<std::function<void()>> actions;
+    actions.swap(settledActions);
+    for (const auto &action : actions)
+        action();
+}
+
+void LuWorkspaceTreeModel::RunWhenSettled(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (batching)
+        settledActions.push_back(std::move(action));
+    else
+        action();
 }
 
 void LuWorkspaceTreeModel::BuildFromWorkspace()
@@ -892,7 +950,9 @@ int LuWorkspaceTreeModel::OnNodeEvent(int message, intptr_t param1, intptr_t, co
             UpdateTreeItem(FindTreeItem(node), LU_TREE_UPDATE_IMAGE | LU_TREE_UPDATE_STATE);
         break;
     case LU_MSG_END_MESSAGE_BLOCK:
-        EndBatch();
+        // A batch guard's batch outlives the message block it contains: the guard rebuilds.
+        if (!batchByGuard)
+            EndBatch();
         break;
     case LU_MSG_SELECTION_CHANGED:
         SelectTreeItem(FindTreeItem(node), false);
@@ -998,16 +1058,5 @@ int LuWorkspaceTreeModel::RenameFromLabel(LuWorkspaceTreeItem *item, const std::
         return 0;
     if (!node->IsNodeNameValid(node->GetParent(), text.c_str(), nullptr))
         return -1;
-    ILuApplication *app = App();
-    LuString<LuWChar> oldName = node->GetName();
-    bool undo = app && app->AddUndoOp(new LuRenameNodeUndoOp(node, text.c_str()));
-    node->SetName(text.c_str());
-    if (app) {
-        app->SetModified(true);
-        app->Broadcast(LU_MSG_NODE_RENAMED, reinterpret_cast<intptr_t>(node),
-                       reinterpret_cast<intptr_t>(&oldName), nullptr);
-        if (undo)
-            app->EndUndoOp();
-    }
-    return 1;
+    return LuWorkspaceNodeEdits(this).RenameNode(node, text.c_str()) ? 1 : -1;
 }

@@ -84,6 +84,10 @@ public:
     virtual void SetWaitCursor(bool on) = 0;
     // Pixel height of one row (thumbnails are made to fit it).
     virtual int ItemHeight() = 0;
+    // Whether the view has the keyboard focus, and giving it the focus: an edit gives the focus
+    // back to the tree when a window took it while the edit's messages went round.
+    virtual bool HasTreeFocus() { return false; }
+    virtual void FocusTree() {}
 };
 
 class LuWorkspaceTreeModel
@@ -172,8 +176,36 @@ public:
     // Renaming from the label editor: 0 nothing to do, 1 renamed, -1 the name is invalid.
     int RenameFromLabel(LuWorkspaceTreeItem *item, const std::u16string &text);
 
+    // Sets the state bits under mask on the item of every node of the list that has one: with
+    // wholeSubtree on the item and everything below it; otherwise on the item alone, expanding
+    // or collapsing it first when the mask holds the expanded bit.
+    void SetNodeListItemState(const std::vector<LuNode *> &nodes, unsigned state, unsigned mask,
+                              bool wholeSubtree);
+
+    // Runs the action now, or, while host messages are deferred, right after the rebuild that
+    // ends the batch (so that a selection made meanwhile is not overwritten by the rebuild).
+    void RunWhenSettled(std::function<void()> action);
+
     bool IsUpdating() const { return updateDepth > 0; }
     bool IsBatching() const { return batching; }
+    // Whether the view exists: the edits and their undo records touch the tree only then.
+    bool HasView() const { return observer != nullptr; }
+    bool ViewHasFocus() const { return observer && observer->HasTreeFocus(); }
+    void FocusView()
+    {
+        if (observer)
+            observer->FocusTree();
+    }
+    // A handle that undo records keep instead of the model itself: it expires with the model.
+    std::weak_ptr<LuWorkspaceTreeModel *> Handle() const { return lifeToken; }
+    // The information box about shaders that may need changes after a rename is shown once per
+    // run of the program (this object lives as long as the plug-in).
+    bool TakeFirstRenameWarning()
+    {
+        bool first = !renameWarningShown;
+        renameWarningShown = true;
+        return first;
+    }
 
     class UpdateGuard
     {
@@ -185,6 +217,21 @@ public:
 
     private:
         LuWorkspaceTreeModel *model;
+    };
+
+    // Defers every host message to one rebuild when the guard ends (the tree's batch guard).
+    // Nested guards, and a guard opened while a message block already defers, add nothing.
+    class BatchGuard
+    {
+    public:
+        explicit BatchGuard(LuWorkspaceTreeModel *model);
+        ~BatchGuard();
+        BatchGuard(const BatchGuard &) = delete;
+        BatchGuard &operator=(const BatchGuard &) = delete;
+
+    private:
+        LuWorkspaceTreeModel *model;
+        bool opened;
     };
 
     class StateSnapshot
@@ -208,10 +255,12 @@ public:
 private:
     friend class UpdateGuard;
     friend class StateSnapshot;
+    friend class BatchGuard;
 
     ILuApplication *App() const;
     static int OverlayOf(LuNode *node, bool valid);
     bool Deferred();
+    void BeginBatch();
     void EndBatch();
     void BuildFromWorkspace();
     void ClearItems();
@@ -233,6 +282,7 @@ private:
     unsigned savedMask = 0;
     bool scrollSaved = false;
     bool batching = false;
+    bool batchByGuard = false; // the open batch ends with a BatchGuard, not with a message block
     std::unique_ptr<UpdateGuard> batchUpdate;
     std::unique_ptr<StateSnapshot> batchSnapshot;
     int rebuildCount = 0;
@@ -241,4 +291,7 @@ private:
     bool pendingBuild = false;
     std::u16string pendingSelectKey;
     std::u16string pendingTopKey;
+    bool renameWarningShown = false;
+    std::vector<std::function<void()>> settledActions;
+    std::shared_ptr<LuWorkspaceTreeModel *> lifeToken;
 };

@@ -3,3 +3,15 @@
 ILuXMLManager::ILuXMLManager() = default;
 
 ILuXMLManager::~ILuXMLManager() = default;
+
+bool ILuXMLManager::LoadFromMemory(LuXMLDocHandle, const std::string &, LuString<LuWChar> *error)
+{
+    if (error)
+        *error = u"Reading XML from memory is not supported.";
+    return false;
+}
+
+bool ILuXMLManager::SaveToMemory(LuXMLDocHandle, std::string *)
+{
+    return false;
+}

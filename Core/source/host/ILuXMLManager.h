@@ -8,6 +8,7 @@
 #include "LuString.h"
 
 #include <cstdint>
+#include <string>
 
 // A document handle as CreateDocument returned it; 0 is no document.
 typedef intptr_t LuXMLDocHandle;
@@ -64,4 +65,14 @@ public:
     // Prepares a document for writing from the header file (null: the default header).
     virtual bool InitDocument(LuXMLDocHandle doc, const LuWChar *rootName,
                               const LuWChar *headerFile) = 0;
+
+    // --- documents that never touch a file (the node clipboard) ---
+    // Parses bytes that come from outside the program. Nothing beyond the bytes is read, and a
+    // document type declaration that declares any entity or names an external subset is
+    // refused, so no entity is ever expanded; validation follows SetValidateOnParse. Shows no
+    // message: on failure error (may be null) receives why. The base class refuses everything.
+    virtual bool LoadFromMemory(LuXMLDocHandle doc, const std::string &bytes,
+                                LuString<LuWChar> *error);
+    // The bytes SaveFile would write, into bytes. The base class refuses.
+    virtual bool SaveToMemory(LuXMLDocHandle doc, std::string *bytes);
 };

@@ -18,8 +18,8 @@
 // in globals. Every document operation runs on the user-interface thread, one at a time.
 //
 // The class is split by aspect: CLuXMLManager.cpp (the document list and the slots that read
-// and change a tree), CLuXMLManager_Load.cpp (LoadFile, InitDocument, parsing),
-// CLuXMLManager_Save.cpp (SaveFile and the CR LF writer), with the helpers of
+// and change a tree), CLuXMLManager_Load.cpp (LoadFile, LoadFromMemory, InitDocument, parsing),
+// CLuXMLManager_Save.cpp (SaveFile, SaveToMemory and the CR LF writer), with the helpers of
 // CLuXMLManager_Utf8 (UTF-16 to and from the tree's UTF-8), CLuXMLManager_Characters (names
 // and characters XML can carry) and CLuXMLManager_Errors (parse-error capture and the box).
 #pragma once
@@ -90,6 +90,10 @@ public:
     // parse-error box and a bare document with an empty root element, validation off.
     bool InitDocument(LuXMLDocHandle doc, const LuWChar *rootName,
                       const LuWChar *headerFile) override;
+    // The whole document stays in memory: the clipboard's payload never passes through a file.
+    bool LoadFromMemory(LuXMLDocHandle doc, const std::string &bytes,
+                        LuString<LuWChar> *error) override;
+    bool SaveToMemory(LuXMLDocHandle doc, std::string *bytes) override;
 
 private:
     CLuXMLDocData *Find(LuXMLDocHandle doc) const;

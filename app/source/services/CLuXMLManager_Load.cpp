@@ -57,12 +57,15 @@ void StripLoadedTree(xmlDocPtr doc)
     }
 }
 
-// Where the parser stands once it has read the document type declaration.
+// Where the parser stands once it has read the document type declaration, and, for bytes from
+// outside the program, what in the declaration made the parse stop.
 struct DoctypeCapture
 {
     internalSubsetSAXFunc next = nullptr;
     bool seen = false;
     size_t end = 0;
+    bool untrusted = false;
+    const char16_t *refusal = nullptr;
 };
 
 // The capture of the parse under way (the SAX callback carries no context of ours).
@@ -73,6 +76,11 @@ void CaptureDoctypeEnd(void *context, const xmlChar *name, const xmlChar *extern
                        const xmlChar *systemID)
 {
     xmlParserCtxtPtr parser = static_cast<xmlParserCtxtPtr>(context);
+    if (g_doctype && g_doctype->untrusted && (externalID || systemID)) {
+        g_doctype->refusal = u"The document type declaration names an external subset.";
+        xmlStopParser(parser);
+        return;
+    }
     if (g_doctype && parser && parser->input && parser->input->base && parser->input->cur) {
         g_doctype->seen = true;
         g_doctype->end = static_cast<size_t>(parser->input->consumed) +
@@ -80,6 +88,22 @@ void CaptureDoctypeEnd(void *context, const xmlChar *name, const xmlChar *extern
     }
     if (g_doctype && g_doctype->next)
         g_doctype->next(context, name, externalID, systemID);
+}
+
+// Untrusted bytes may declare no entity at all: nothing can then be expanded, however the
+// declarations nest.
+void RefuseEntityDecl(void *context, const xmlChar *, int, const xmlChar *, const xmlChar *,
+                      xmlChar *)
+{
+    if (g_doctype && !g_doctype->refusal)
+        g_doctype->refusal = u"The document declares an entity; entities are not accepted.";
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+void RefuseUnparsedEntityDecl(void *context, const xmlChar *, const xmlChar *, const xmlChar *,
+                              const xmlChar *)
+{
+    RefuseEntityDecl(context, nullptr, 0, nullptr, nullptr, nullptr);
 }
 
 // Offset of "<!DOCTYPE" after the declaration, comments, processing instructions and blanks
@@ -159,7 +183,7 @@ bool ReadWholeFile(const std::u16string &path, std::string &bytes, ParseFailure 
 }
 
 xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool validate,
-                     ParseFailure &failure, std::string *doctype)
+                     ParseFailure &failure, std::string *doctype, bool untrusted)
 {
     if (bytes.size() > static_cast<size_t>(kMaxFileBytes)) {
         failure.reason = u"The file is too large.";
@@ -175,7 +199,12 @@ xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool vali
     context->sax->serror = CaptureStructuredError;
     DoctypeCapture doctypeCapture;
     doctypeCapture.next = context->sax->externalSubset;
+    doctypeCapture.untrusted = untrusted;
     context->sax->externalSubset = CaptureDoctypeEnd;
+    if (untrusted) {
+        context->sax->entityDecl = RefuseEntityDecl;
+        context->sax->unparsedEntityDecl = RefuseUnparsedEntityDecl;
+    }
     DoctypeCapture *previousDoctype = g_doctype;
     g_doctype = &doctypeCapture;
     context->vctxt.error = IgnoreGenericError;
@@ -190,11 +219,14 @@ xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool vali
     if (ok && validate && !context->valid)
         ok = !doc->intSubset && !doc->extSubset;
     xmlFreeParserCtxt(context);
+    if (doctypeCapture.refusal)
+        ok = false;
     if (!ok) {
         if (doc)
             xmlFreeDoc(doc);
         failure.code = capture.code;
-        failure.reason = LuUtf8ToUtf16(capture.message);
+        failure.reason =
+            doctypeCapture.refusal ? doctypeCapture.refusal : LuUtf8ToUtf16(capture.message);
         failure.line = capture.line;
         failure.linePosition = capture.column;
         failure.sourceText = SourceLine(bytes, capture.line);
@@ -226,6 +258,36 @@ bool CLuXMLManager::LoadFile(LuXMLDocHandle doc, const LuWChar *filePath)
         data->SetDocument(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
         if (data->GetValidateOnParse())
             ShowParseError(path, failure);
+        return false;
+    }
+    data->SetDocument(parsed, doctype);
+    return true;
+}
+
+bool CLuXMLManager::LoadFromMemory(LuXMLDocHandle doc, const std::string &bytes,
+                                   LuString<LuWChar> *error)
+{
+    CLuXMLDocData *data = Find(doc);
+    if (!data) {
+        if (error)
+            *error = u"No such document.";
+        return false;
+    }
+    ParseFailure failure;
+    std::string doctype;
+    xmlDocPtr parsed =
+        ParseBytes(bytes, std::string(), data->GetValidateOnParse(), failure, &doctype, true);
+    if (!parsed) {
+        data->SetDocument(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
+        if (error) {
+            std::u16string text =
+                failure.reason.empty() ? u"The XML is not valid." : failure.reason;
+            while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r'))
+                text.pop_back();
+            if (failure.line > 0)
+                text += u" (line " + LuUtf8ToUtf16(std::to_string(failure.line)) + u")";
+            *error = text.c_str();
+        }
         return false;
     }
     data->SetDocument(parsed, doctype);

@@ -17,9 +17,10 @@ bool ReadWholeFile(const std::u16string &path, std::string &bytes, ParseFailure 
 // bytes is read, no entity is fetched. Whitespace-only text, comments and processing
 // instructions below the root element are dropped. doctype (may be null) receives the
 // document type declaration's text as the bytes hold it, when they hold one in UTF-8. Null on
-// failure, with the failure filled in for the parse-error box. Not re-entrant: see
-// CLuXMLManager_Errors.h.
+// failure, with the failure filled in for the parse-error box. With untrusted, a document type
+// declaration that declares any entity (general, parameter or unparsed) or names an external
+// subset stops the parse and fails it. Not re-entrant: see CLuXMLManager_Errors.h.
 xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool validate,
-                     ParseFailure &failure, std::string *doctype = nullptr);
+                     ParseFailure &failure, std::string *doctype = nullptr, bool untrusted = false);
 
 } // namespace LuXML

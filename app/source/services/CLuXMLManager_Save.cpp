@@ -19,11 +19,12 @@ using namespace LuXML;
 namespace {
 
 // Output sink of a save: every line feed not already preceded by a carriage return becomes
-// CR LF on its way into the file. The text between line feeds is copied in runs found with
-// memchr, through one buffer that is handed to the file only when it is full.
+// CR LF on its way into the file (or the memory text). The text between line feeds is copied in
+// runs found with memchr, through one buffer that is handed on only when it is full.
 struct CrLfFileWriter
 {
     FILE *file = nullptr;
+    std::string *memory = nullptr; // used when there is no file
     bool lastWasCr = false;
     bool failed = false;
     size_t used = 0;
@@ -31,8 +32,10 @@ struct CrLfFileWriter
 
     void Flush()
     {
-        if (used && std::fwrite(out, 1, used, file) != used)
+        if (used && file && std::fwrite(out, 1, used, file) != used)
             failed = true;
+        else if (used && !file)
+            memory->append(out, used);
         used = 0;
     }
 
@@ -151,13 +154,10 @@ bool FindForbidden(xmlDocPtr doc, ForbiddenCharacter &found)
 
 namespace LuXML {
 
-bool WriteDocument(xmlDocPtr doc, const std::string &doctype, const std::u16string &path)
+namespace {
+
+bool Serialise(xmlDocPtr doc, const std::string &doctype, CrLfFileWriter &writer)
 {
-    std::unique_ptr<CrLfFileWriter> owner(new CrLfFileWriter);
-    CrLfFileWriter &writer = *owner;
-    writer.file = LuPathOpenFile(path, "wb");
-    if (!writer.file)
-        return false;
     xmlOutputBufferPtr output =
         xmlOutputBufferCreateIO(CrLfFileWriter::Write, nullptr, &writer, nullptr);
     bool ok = output && !writer.failed;
@@ -166,13 +166,64 @@ bool WriteDocument(xmlDocPtr doc, const std::string &doctype, const std::u16stri
                                                  : SaveWithDoctype(output, doc, doctype)) >= 0 &&
              ok && !writer.failed;
     writer.Flush();
-    ok = !writer.failed && ok;
+    return !writer.failed && ok;
+}
+
+} // namespace
+
+bool WriteDocument(xmlDocPtr doc, const std::string &doctype, const std::u16string &path)
+{
+    std::unique_ptr<CrLfFileWriter> owner(new CrLfFileWriter);
+    CrLfFileWriter &writer = *owner;
+    writer.file = LuPathOpenFile(path, "wb");
+    if (!writer.file)
+        return false;
+    bool ok = Serialise(doc, doctype, writer);
     ok = std::fflush(writer.file) == 0 && ok;
     ok = std::fclose(writer.file) == 0 && ok;
     return ok;
 }
 
+bool WriteDocumentToMemory(xmlDocPtr doc, const std::string &doctype, std::string &bytes)
+{
+    std::unique_ptr<CrLfFileWriter> owner(new CrLfFileWriter);
+    bytes.clear();
+    owner->memory = &bytes;
+    return Serialise(doc, doctype, *owner);
+}
+
 } // namespace LuXML
+
+namespace {
+
+// A document that could not be read back is never written. The tree is looked through only
+// when a text that went in may hold what XML cannot carry; once it holds none (the text was
+// replaced or removed), it need not be looked through again. target names the destination in
+// the output window's message.
+bool IsWritable(CLuXMLDocData *data, const std::u16string &target)
+{
+    ForbiddenCharacter forbidden;
+    if (data->MayHoldForbiddenText() && !FindForbidden(data->GetDocument(), forbidden))
+        data->SetMayHoldForbiddenText(false);
+    if (!data->MayHoldForbiddenText())
+        return true;
+    if (ILuApplication *app = getLuApp())
+        app->OutputText(u"Saving %s failed: the element %s holds the character U+%04X in %s, "
+                        u"which XML cannot store.\n",
+                        target.c_str(), data->PathOf(forbidden.element).c_str(),
+                        static_cast<unsigned int>(forbidden.code), forbidden.place.c_str());
+    return false;
+}
+
+} // namespace
+
+bool CLuXMLManager::SaveToMemory(LuXMLDocHandle doc, std::string *bytes)
+{
+    CLuXMLDocData *data = Find(doc);
+    if (!data || !data->GetDocument() || !bytes || !IsWritable(data, u"a document in memory"))
+        return false;
+    return WriteDocumentToMemory(data->GetDocument(), data->GetDoctypeText(), *bytes);
+}
 
 bool CLuXMLManager::SaveFile(LuXMLDocHandle doc, const LuWChar *filePath)
 {
@@ -180,20 +231,8 @@ bool CLuXMLManager::SaveFile(LuXMLDocHandle doc, const LuWChar *filePath)
     if (!data || !data->GetDocument() || !filePath || !*filePath)
         return false;
     std::u16string target = filePath;
-    // A file that could not be read back is never written. The tree is looked through only
-    // when a text that went in may hold what XML cannot carry; once it holds none (the text
-    // was replaced or removed), it need not be looked through again.
-    ForbiddenCharacter forbidden;
-    if (data->MayHoldForbiddenText() && !FindForbidden(data->GetDocument(), forbidden))
-        data->SetMayHoldForbiddenText(false);
-    if (data->MayHoldForbiddenText()) {
-        if (ILuApplication *app = getLuApp())
-            app->OutputText(u"Saving %s failed: the element %s holds the character U+%04X in %s, "
-                            u"which XML cannot store.\n",
-                            target.c_str(), data->PathOf(forbidden.element).c_str(),
-                            static_cast<unsigned int>(forbidden.code), forbidden.place.c_str());
+    if (!IsWritable(data, target))
         return false;
-    }
     // The old file is replaced only by a complete new one.
     std::u16string temporary = target + u".saving";
     if (!WriteDocument(data->GetDocument(), data->GetDoctypeText(), temporary) ||

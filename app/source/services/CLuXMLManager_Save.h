@@ -11,5 +11,7 @@ namespace LuXML {
 // of libxml2's own rendering of the document type declaration. False when the file cannot be
 // created or any write fails; the caller deletes what was written.
 bool WriteDocument(xmlDocPtr doc, const std::string &doctype, const std::u16string &path);
+// The same bytes into memory (bytes is replaced).
+bool WriteDocumentToMemory(xmlDocPtr doc, const std::string &doctype, std::string &bytes);
 
 } // namespace LuXML

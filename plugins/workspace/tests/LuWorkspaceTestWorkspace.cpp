@@ -1,5 +1,6 @@
 #include "LuWorkspaceTestWorkspace.h"
 
+#include "LuClipboardNode.h"
 #include "LuTestHostEffectClasses.h"
 #include "LuTestHostMediaClasses.h"
 #include "LuTestHostShaderClasses.h"
@@ -15,6 +16,7 @@ void LuPrepareWorkspaceHost(LuTestHost *host)
     LuAddVariableNodeClasses(*host);
     host->AddNodeClass<LuRegistryBranch>(u"LuRegistryBranch");
     host->AddNodeClass<LuNode>(u"LuNode");
+    host->AddNodeClass<LuClipboardNode>(u"LuClipboardNode");
     host->DeclareChildRules(LuTestHost::StandardChildRules());
     host->FillNodeTypeOrderMap(LuTestHost::StandardNodeTypeOrder());
 }

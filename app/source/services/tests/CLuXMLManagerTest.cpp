@@ -740,3 +740,83 @@ TEST_F(CLuXMLManagerTest, DocumentsAreReleasedOnce)
     EXPECT_EQ(xml.GetNumDocuments(), 0);
     EXPECT_TRUE(xml.Initialize());
 }
+
+// Memory documents write exactly what a file would hold, and come back whole.
+TEST_F(CLuXMLManagerTest, MemoryDocumentsMatchTheirFiles)
+{
+    ASSERT_TRUE(xml.InitDocument(doc, u"LUMORA", U16(kHeader).c_str()));
+    std::u16string branch = Add(u"/LUMORA", u"LuRegistryBranch");
+    EXPECT_TRUE(xml.AddAttribute(doc, branch.c_str(), u"NAME", u"LU_REGISTRY"));
+    EXPECT_TRUE(xml.AddAttribute(doc, branch.c_str(), u"API", u""));
+    EXPECT_TRUE(xml.AddAttribute(doc, branch.c_str(), u"XML_VERSION", u"Lumora 1.6"));
+    EXPECT_TRUE(xml.AddTextBlock(doc, branch.c_str(), u"LuTextDataBlock", u"\nline 1\nline 2"));
+    EXPECT_TRUE(xml.AddTextNode(doc, u"/LUMORA", u"\n"));
+    std::string bytes;
+    ASSERT_TRUE(xml.SaveToMemory(doc, &bytes));
+    ASSERT_TRUE(xml.SaveFile(doc, U16(File("m.luw")).c_str()));
+    EXPECT_TRUE(bytes == ReadFile(File("m.luw")));
+    const std::string tail = "line 2]]></LuTextDataBlock></LuRegistryBranch>\r\n</LUMORA>\r\n";
+    ASSERT_GT(bytes.size(), tail.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+
+    LuXMLDocHandle again = xml.CreateDocument();
+    xml.SetValidateOnParse(again, true);
+    LuString<LuWChar> error;
+    ASSERT_TRUE(xml.LoadFromMemory(again, bytes, &error)) << U8(error);
+    LuString<LuWChar> text;
+    EXPECT_TRUE(xml.GetText(again, u"/LUMORA/LuRegistryBranch/LuTextDataBlock[1]", &text));
+    EXPECT_EQ(U8(text), "\nline 1\nline 2");
+    EXPECT_EQ(xml.GetNumChildren(again, u"/LUMORA"), 1);
+    EXPECT_TRUE(xml.ReleaseDocument(again));
+    EXPECT_TRUE(ui.GetMessageBoxes().empty());
+}
+
+// Bytes from outside the program: no entity is declared, nothing outside them is named, and a
+// failure is reported to the caller only, never in a box.
+TEST_F(CLuXMLManagerTest, MemoryDocumentsRefuseEntitiesAndOutsideReferences)
+{
+    WriteFile(File("secret.txt"), "SECRET");
+    WriteFile(File("outer.dtd"), "<!ELEMENT ROOT ANY>");
+    std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE ROOT [\n<!ENTITY a0 \"xxxxxxxxxx\">\n";
+    for (int i = 1; i < 10; ++i) {
+        bomb += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            bomb += "&a" + std::to_string(i - 1) + ";";
+        bomb += "\">\n";
+    }
+    bomb += "]>\n<ROOT X=\"&a9;\">&a9;</ROOT>\n";
+    struct Case
+    {
+        const char *what;
+        std::string bytes;
+        const char *reason; // a part of the reason given
+    } cases[] = {
+        {"entity bomb", bomb, "entit"},
+        {"one harmless entity", "<!DOCTYPE ROOT [<!ENTITY e \"x\">]><ROOT>&e;</ROOT>", "entit"},
+        {"parameter entity", "<!DOCTYPE ROOT [<!ENTITY % p \"\">]><ROOT/>", "entit"},
+        {"external entity",
+         "<!DOCTYPE ROOT [<!ENTITY s SYSTEM \"" + File("secret.txt") + "\">]><ROOT>&s;</ROOT>",
+         "entit"},
+        {"external subset", "<!DOCTYPE ROOT SYSTEM \"" + File("outer.dtd") + "\"><ROOT/>",
+         "external subset"},
+        {"not well formed", "<ROOT><A></ROOT>", "line 1"},
+        {"empty", "", ""},
+    };
+    for (bool validate : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (validate ? ", validating" : ""));
+            xml.SetValidateOnParse(doc, validate);
+            LuString<LuWChar> error;
+            EXPECT_FALSE(xml.LoadFromMemory(doc, c.bytes, &error));
+            EXPECT_NE(U8(error).find(c.reason), std::string::npos) << U8(error);
+            EXPECT_EQ(xml.GetNumChildren(doc, u"/ROOT"), 0);
+        }
+    }
+    EXPECT_TRUE(ui.GetMessageBoxes().empty());
+    // Declarations without entities are fine, and validate.
+    xml.SetValidateOnParse(doc, true);
+    LuString<LuWChar> error;
+    EXPECT_TRUE(xml.LoadFromMemory(doc, "<!DOCTYPE ROOT [<!ELEMENT ROOT EMPTY>]><ROOT/>", &error));
+    EXPECT_FALSE(xml.LoadFromMemory(doc, "<!DOCTYPE ROOT [<!ELEMENT ROOT EMPTY>]><ROOT><A/></ROOT>",
+                                    &error));
+}
