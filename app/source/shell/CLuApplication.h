@@ -10,6 +10,7 @@
 #include "CLuWorkspaceFiles.h"
 #include "ILuApplication.h"
 #include "LuCommandLine.h"
+#include "LuMainFrameCommands.h"
 
 #include <QPointer>
 #include <map>
@@ -20,6 +21,8 @@
 class CLuMainFrameWindow;
 class CLuNodeDatabaseManager;
 class CLuPlugInManager;
+class CLuPlugInWizardManager;
+struct LuGeneralPreferenceData;
 class CLuRegistryManager;
 class CLuStateManager;
 class CLuUndoManager;
@@ -88,6 +91,49 @@ public:
     const std::u16string &GetOutputText() const { return outputText; }
     // The command line as start-up read it.
     const LuCommandLineInfo &GetCommandLineInfo() const { return commandLine; }
+    CLuPlugInWizardManager *GetWizardManager() { return wizardManager; }
+    LuRegistryBranch *GetGlobalSettings() { return globalSettings; }
+
+    // --- main-frame commands: the one dispatch point of the menus, the tool bar and the keys ---
+    // Runs the command; false when it is disabled, unknown or nobody handled it.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id);
+    // The state the enable and check rules of the commands look at.
+    LuCommandState GetCommandState();
+    // The recent-workspace list (0 the most recent).
+    int GetRecentFileCount();
+    std::u16string GetRecentFile(int index);
+    // Files dropped on the main frame: only the first is opened.
+    void OpenDroppedFiles(const std::vector<std::u16string> &files);
+    // The main frame is asked to close: stores its placement, asks to save the workspace and
+    // saves the docking layout; false keeps the frame open.
+    bool QueryCloseMainFrame();
+    void SetCameraMode(int mode);
+    void ResetCamera();
+    // The preferences sheet (command 40020).
+    void ShowPreferences();
+    // The plug-in project wizard (command 50212).
+    void RunPlugInWizard();
+
+    // --- handlers of the workspace, file, compile and preview commands: they answer false
+    // until their implementations arrive ---
+    bool OnFileNew();
+    bool OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    bool OnCloseWorkspaceCommand();
+    bool OnOpenRecentFile(int index);
+    bool OnImport(int index);
+    bool OnExport(int index);
+    bool OnAbout();
+    bool OnCompileActiveShader();
+    bool OnCompileActiveEffect();
+    bool CompileAllShaders();
+    bool OnTogglePreview();
+    bool OnNextCompileMessage();
+    bool CreateOutputWindow();
+    bool SetGeneralPreferences(const LuGeneralPreferenceData *data);
+    bool RebuildMediaLists();
 
     // --- ILuApplication ---
     void *GetInstanceHandle() override;
@@ -255,6 +301,7 @@ private:
     CLuUndoManager *undoManager = nullptr;
     CLuNodeDatabaseManager *nodeDatabase = nullptr;
     CLuXMLManager *xmlManager = nullptr;
+    CLuPlugInWizardManager *wizardManager = nullptr;
     std::unique_ptr<CLuWorkspaceFiles> workspaceFiles;
     float timeCycle = 0.0f;
     int messageBlockCount = 0;
