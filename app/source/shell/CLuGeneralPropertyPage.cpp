@@ -81,6 +81,7 @@ CLuGeneralPropertyPage::CLuGeneralPropertyPage(ILuApplication *app, ApplyFunctio
     refreshLayout->addWidget(modelRefresh, 1, 0);
     refreshLayout->addWidget(modelPeriodLabel, 1, 1);
     refreshLayout->addWidget(modelPeriod, 1, 2);
+    refreshLayout->setColumnStretch(3, 1);
 
     QGroupBox *folders = new QGroupBox(QStringLiteral("Default Directories"), this);
     textureDirectory = new QLineEdit(folders);
@@ -115,6 +116,7 @@ CLuGeneralPropertyPage::CLuGeneralPropertyPage(ILuApplication *app, ApplyFunctio
         new QLabel(QStringLiteral("Cycle time for pre-defined 'time' variable (sec):"), this), 0,
         0);
     top->addWidget(timeCycle, 0, 1);
+    top->setColumnStretch(2, 1);
     QGridLayout *conventions = new QGridLayout;
     conventions->addWidget(new QLabel(QStringLiteral("Default Model Orientation:"), this), 0, 0);
     conventions->addWidget(orientation, 0, 1);

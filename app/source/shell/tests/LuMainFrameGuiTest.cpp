@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -78,12 +79,15 @@ public:
         if (LuMessageEvent *message = LuMessageEvent::FromEvent(e)) {
             if (message->Message() == LU_WM_COMMAND)
                 commands.push_back(static_cast<int>(message->WParam()));
+            if (message->Message() == LU_WM_ACTIVATE && message->WParam() == 1)
+                ++activations;
             return true;
         }
         return QWidget::event(e);
     }
     QLineEdit *edit;
     std::vector<int> commands;
+    int activations = 0;
 };
 
 // A plug-in living in the test: a preferences page of a chosen kind, and a pane it fills again
@@ -398,10 +402,11 @@ TEST_F(LuMainFrameGuiTest, EditorFrameKeepsItsWindowFillingAndActivatesIt)
     QApplication::processEvents();
     EXPECT_EQ(editor->size(), editorFrame->size());
     // Activation reaches the plug-in's window as one activate message.
-    editor->commands.clear();
+    editor->activations = 0;
     frame->GetMdiArea()->setActiveSubWindow(nullptr);
     frame->GetMdiArea()->setActiveSubWindow(sub);
     QApplication::processEvents();
+    EXPECT_EQ(editor->activations, 1);
     // Closing the frame ends its sub-window too.
     QPointer<QMdiSubWindow> watched = sub;
     sub->close();
@@ -625,4 +630,46 @@ TEST_F(LuMainFrameGuiTest, CancellingTheSaveQuestionKeepsTheFrameButStoresItsPla
     ASSERT_NE(global, nullptr);
     EXPECT_NE(global->GetChild(u"MainApp Window"), nullptr);
     app->SetModified(false);
+}
+
+TEST_F(LuMainFrameGuiTest, ACommandReachesTheFocusedPaneWindowFirst)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    // A pane window that takes Copy itself.
+    QWidget *host = app->CreatePane(1100, u"Taker", 1, nullptr);
+    ASSERT_NE(host, nullptr);
+    struct Taker : QWidget
+    {
+        using QWidget::QWidget;
+        bool event(QEvent *e) override
+        {
+            if (LuMessageEvent *message = LuMessageEvent::FromEvent(e)) {
+                if (message->Message() == LU_WM_COMMAND) {
+                    commands.push_back(static_cast<int>(message->WParam()));
+                    message->SetResult(1);
+                }
+                return true;
+            }
+            return QWidget::event(e);
+        }
+        std::vector<int> commands;
+    };
+    Taker *taker = new Taker(host);
+    taker->setFocusPolicy(Qt::StrongFocus);
+    app->ShowPane(1100, true);
+    taker->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), taker);
+    EXPECT_TRUE(frame->RouteCommand(LU_CMD_COPY));
+    EXPECT_EQ(taker->commands, std::vector<int>({LU_CMD_COPY}));
+
+    // A plain text field that does not answer gets the system's copy instead.
+    QWidget *other = app->CreatePane(1101, u"Field", 2, nullptr);
+    QLineEdit *field = new QLineEdit(QStringLiteral("copied text"), other);
+    app->ShowPane(1101, true);
+    field->setFocus();
+    field->selectAll();
+    QApplication::clipboard()->clear();
+    EXPECT_TRUE(frame->RouteCommand(LU_CMD_COPY));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copied text"));
 }
