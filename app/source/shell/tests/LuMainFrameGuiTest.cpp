@@ -16,6 +16,7 @@
 #include "ILuRegistryManager.h"
 #include "LuDockAttachedWindow.h"
 #include "LuMainFrameCommands.h"
+#include "LuRecentFileLabel.h"
 #include "LuRegistryBranch.h"
 #include "LuScriptedUiServices.h"
 #include "LuWindowData.h"
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -160,6 +162,9 @@ protected:
     {
         App();
         LuSetUiServices(&ui);
+        // Every test starts from fresh settings (the program saves them beside itself).
+        QFile::remove(QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/data/lu_registry.luw"));
         app.reset(new CLuApplication);
         ASSERT_TRUE(app->InitInstance({u"/NOLOGO"}));
         frame = app->GetMainFrame();
@@ -617,6 +622,12 @@ TEST_F(LuMainFrameGuiTest, DroppingTwoFilesOpensTheFirstAndSays)
     EXPECT_EQ(boxes[0].caption, u"Lumora");
     EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Korvan Lumora 1.6 : ")));
     EXPECT_FALSE(app->IsModified());
+    // The opened file heads the recent workspaces, under its shortened label.
+    ASSERT_TRUE(frame->GetRecentFilesMenu()->isEnabled());
+    ASSERT_FALSE(frame->GetRecentFilesMenu()->actions().isEmpty());
+    QAction *recent = frame->GetRecentFilesMenu()->actions().first();
+    EXPECT_EQ(recent->text().toStdU16String(), LuMakeRecentFileLabel(file.toStdU16String()));
+    EXPECT_EQ(recent->data().toInt(), LU_CMD_RECENT_FIRST);
 }
 
 TEST_F(LuMainFrameGuiTest, CancellingTheSaveQuestionKeepsTheFrameButStoresItsPlacement)
@@ -672,4 +683,31 @@ TEST_F(LuMainFrameGuiTest, ACommandReachesTheFocusedPaneWindowFirst)
     QApplication::clipboard()->clear();
     EXPECT_TRUE(frame->RouteCommand(LU_CMD_COPY));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copied text"));
+}
+
+TEST_F(LuMainFrameGuiTest, PreferencesCommandReopensOnTheLastActivePage)
+{
+    AddPlugIn(u"Viewer Settings", TestPlugIn::ChildPage, QSize(200, 100));
+    RegisterPlugIns();
+    std::vector<int> openedOn;
+    // The sheet is modal: it is answered from the event loop it runs.
+    auto answer = [&openedOn](int switchTo) {
+        QTimer::singleShot(0, [&openedOn, switchTo] {
+            auto *sheet =
+                qobject_cast<CLuPreferencesPropertySheet *>(QApplication::activeModalWidget());
+            if (!sheet)
+                return;
+            openedOn.push_back(sheet->GetTabs()->currentIndex());
+            sheet->GetTabs()->setCurrentIndex(switchTo);
+            sheet->GetOkButton()->setFocus();
+            sheet->accept();
+        });
+    };
+    answer(1);
+    ASSERT_TRUE(frame->RouteCommand(LU_CMD_PREFERENCES));
+    answer(0);
+    ASSERT_TRUE(frame->RouteCommand(LU_CMD_PREFERENCES));
+    EXPECT_EQ(openedOn, std::vector<int>({0, 1}));
+    LuRegistryBranch *global = app->GetRegistryManager()->GetGlobalBranch(app->GetGlobalSettings());
+    EXPECT_EQ(app->GetRegistryManager()->GetInt(global, u"LastActivePreferencesPageIndex", -1), 0);
 }
