@@ -17,6 +17,9 @@ class QWidget;
 // are raised by the library itself from the widget's close event and its destruction; the
 // others are sent as numbered messages by whoever owns the window concerned.
 const unsigned int LU_WM_DESTROY = 0x0002;
+// Sent by the host's frame and pane wrappers to the plug-in window inside them when they are
+// activated or focused (wParam 1).
+const unsigned int LU_WM_ACTIVATE = 0x0006;
 const unsigned int LU_WM_CLOSE = 0x0010;
 const unsigned int LU_WM_COMMAND = 0x0111;
 const unsigned int LU_WM_MDIDESTROY = 0x0221;

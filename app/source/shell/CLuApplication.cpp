@@ -6,8 +6,10 @@
 #include "CLuMainFrameWindow.h"
 #include "CLuNodeDatabaseManager.h"
 #include "CLuPlugInManager.h"
+#include "CLuPlugInWizardManager.h"
 #include "CLuQtWindowSystem.h"
 #include "CLuRegistryManager.h"
+#include "CLuSplashScreenWindow.h"
 #include "CLuStateManager.h"
 #include "CLuUndoManager.h"
 #include "CLuVariableManager.h"
@@ -25,7 +27,8 @@
 #include "LuUtilities.h"
 
 #include <QApplication>
-#include <QThread>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QTimer>
 #include <unistd.h>
 
@@ -88,6 +91,12 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
 
     if (commandLine.showHelp)
         ShowCommandLineHelp();
+    // The splash screen lives until start-up returns, on every path.
+    std::unique_ptr<CLuSplashScreenWindow> splash;
+    if (commandLine.showLogo && HaveWidgets()) {
+        splash.reset(new CLuSplashScreenWindow);
+        splash->Show();
+    }
 
     LuInitializeUtilities();
     utilitiesInitialized = true;
@@ -119,8 +128,13 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
             },
             mainFrame));
     RebuildMediaLists();
-    if (commandLine.showLogo && HaveWidgets())
-        QThread::msleep(1000);
+    if (splash) {
+        // One second more of the splash screen; its timer and painting keep running.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    }
     return true;
 }
 
@@ -209,6 +223,8 @@ bool CLuApplication::CreateManagers()
 
     undoManager = new CLuUndoManager;
     undoManager->Initialize();
+    wizardManager = new CLuPlugInWizardManager;
+    wizardManager->Initialize(programDirectory);
     workspaceFiles.reset(new CLuWorkspaceFiles(*this, *registryManager));
     return true;
 }
@@ -224,6 +240,26 @@ bool CLuApplication::CreateMainFrame()
     if (!HaveWidgets())
         return false;
     mainFrame = new CLuMainFrameWindow(this);
+    // Placements are read from the frame's widgets, and the recent-workspace menu follows the
+    // list whenever it changes.
+    registryManager->SetWindowGeometryReader([](QWidget *window, LuWindowGeometry &geometry) {
+        if (!window)
+            return false;
+        QRect normal =
+            window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+        geometry.normalX = normal.x();
+        geometry.normalY = normal.y();
+        geometry.normalWidth = normal.width();
+        geometry.normalHeight = normal.height();
+        geometry.minimized = window->isMinimized();
+        geometry.maximized = window->isMaximized();
+        geometry.visible = window->isVisible();
+        return true;
+    });
+    registryManager->SetRecentFilesChanged([this] {
+        if (mainFrame)
+            mainFrame->BuildRecentFilesMenu();
+    });
     LuWindowPlacementData placement;
     QRect frame = mainFrame->geometry();
     placement.x = frame.left();
@@ -409,6 +445,11 @@ void CLuApplication::UnregisterAllWindows()
 void CLuApplication::DestroyManagers()
 {
     workspaceFiles.reset();
+    if (wizardManager) {
+        wizardManager->Uninitialize();
+        delete wizardManager;
+        wizardManager = nullptr;
+    }
     if (stateManager) {
         stateManager->FreeStateTables();
         delete stateManager;

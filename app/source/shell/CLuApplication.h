@@ -11,6 +11,7 @@
 #include "ILuApplication.h"
 #include "LuCommandLine.h"
 #include "LuHostIcons.h"
+#include "LuMainFrameCommands.h"
 #include "LuMediaLists.h"
 #include "LuWorkspaceCommands.h"
 
@@ -23,6 +24,8 @@
 class CLuMainFrameWindow;
 class CLuNodeDatabaseManager;
 class CLuPlugInManager;
+class CLuPlugInWizardManager;
+struct LuGeneralPreferenceData;
 class CLuRegistryManager;
 class CLuStateManager;
 class CLuUndoManager;
@@ -92,6 +95,32 @@ public:
     std::u16string GetOutputText();
     // The command line as start-up read it.
     const LuCommandLineInfo &GetCommandLineInfo() const { return commandLine; }
+    CLuPlugInWizardManager *GetWizardManager() { return wizardManager; }
+    LuRegistryBranch *GetGlobalSettings() { return globalSettings; }
+
+    // --- main-frame commands: the one dispatch point of the menus, the tool bar and the keys ---
+    // Runs the command; false when it is disabled, unknown or nobody handled it.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id);
+    // The state the enable and check rules of the commands look at.
+    LuCommandState GetCommandState();
+    // The recent-workspace list (0 the most recent).
+    int GetRecentFileCount();
+    std::u16string GetRecentFile(int index);
+    // Files dropped on the main frame: only the first is opened.
+    void OpenDroppedFiles(const std::vector<std::u16string> &files);
+    // The main frame is asked to close: stores its placement, asks to save the workspace and
+    // saves the docking layout; false keeps the frame open.
+    bool QueryCloseMainFrame();
+    // The preferences sheet (command 40020).
+    void ShowPreferences();
+    // The plug-in project wizard (command 50212).
+    void RunPlugInWizard();
+
+    // --- commands that have no handler of their own yet: they answer false ---
+    bool OnImport(int index);
+    bool OnExport(int index);
+    bool OnAbout();
 
     // --- ILuApplication ---
     void *GetInstanceHandle() override;
@@ -338,6 +367,7 @@ private:
     CLuUndoManager *undoManager = nullptr;
     CLuNodeDatabaseManager *nodeDatabase = nullptr;
     CLuXMLManager *xmlManager = nullptr;
+    CLuPlugInWizardManager *wizardManager = nullptr;
     std::unique_ptr<CLuWorkspaceFiles> workspaceFiles;
     float timeCycle = 0.0f;
     int messageBlockCount = 0;

@@ -1,7 +1,7 @@
 // The host interface operations that forward to the managers, the workspace-file host, and
-// the operations whose windows come with later parts of the shell (they answer as "nothing
-// there" until then).
+// the main frame's windows and panes.
 #include "CLuApplication.h"
+#include "CLuMDIChildFrame.h"
 #include "CLuMainFrameWindow.h"
 #include "CLuNodeDatabaseManager.h"
 #include "CLuPlugInManager.h"
@@ -12,6 +12,7 @@
 #include "LuEffectWorkspace.h"
 #include "LuFormat.h"
 #include "LuGeneralPreferenceData.h"
+#include "LuPaneIDs.h"
 #include "LuPath.h"
 #include "LuRegistryBranch.h"
 #include "LuUndoOp.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <algorithm>
 #include <cstdarg>
@@ -68,8 +70,10 @@ void CLuApplication::UpdateTitle()
 
 void CLuApplication::RecalcFrameLayout()
 {
-    if (mainFrame)
-        mainFrame->update();
+    if (!mainFrame)
+        return;
+    mainFrame->update();
+    mainFrame->RedrawPanes();
 }
 
 QMenu *CLuApplication::GetMainMenu()
@@ -79,31 +83,49 @@ QMenu *CLuApplication::GetMainMenu()
 
 QWidget *CLuApplication::CreateMDIChildFrame()
 {
-    return nullptr;
+    if (!mainFrame)
+        return nullptr;
+    CLuMDIChildFrame *frame = new CLuMDIChildFrame;
+    if (const QIcon *icon = GetIcon(0, 0))
+        frame->setWindowIcon(*icon);
+    QMdiSubWindow *sub = mainFrame->GetMdiArea()->addSubWindow(frame);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(mainFrame->GetMdiArea()->viewport()->size() * 2 / 3);
+    sub->show();
+    return frame;
 }
 
 // --- docking panes ---
 
 int CLuApplication::GetNewPaneID()
 {
-    return mainFrame ? mainFrame->GetNewPaneID() : 1100;
+    return mainFrame ? mainFrame->GetNewPaneID() : LU_PANE_FIRST_PLUGIN;
 }
 
-QWidget *CLuApplication::FindPane(int)
+QWidget *CLuApplication::FindPane(int paneID)
 {
-    return nullptr;
+    return mainFrame ? mainFrame->GetPaneWindow(paneID) : nullptr;
 }
 
-QWidget *CLuApplication::CreatePane(int, const LuWChar *, int, const QRect *)
+QWidget *CLuApplication::CreatePane(int paneID, const LuWChar *title, int position,
+                                    const QRect *rect)
 {
-    return nullptr;
+    if (!mainFrame)
+        return nullptr;
+    return mainFrame->CreatePane(paneID, QString::fromUtf16(title ? title : u""), position, rect);
 }
 
-void CLuApplication::SetPaneIcon(int, const QIcon &)
-{}
+void CLuApplication::SetPaneIcon(int paneID, const QIcon &icon)
+{
+    if (mainFrame)
+        mainFrame->SetPaneIcon(paneID, icon);
+}
 
-void CLuApplication::ShowPane(int, bool)
-{}
+void CLuApplication::ShowPane(int paneID, bool show)
+{
+    if (mainFrame)
+        mainFrame->ShowPane(paneID, show);
+}
 
 // --- workspace ---
 
@@ -347,7 +369,6 @@ void CLuApplication::SetWorkspaceOpen(bool open)
 {
     workspaceOpen = open;
 }
-
 
 void CLuApplication::BeginWaitCursor()
 {

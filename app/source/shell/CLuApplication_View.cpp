@@ -64,11 +64,8 @@ public:
     QMainWindow *GetLayoutWindow() override { return app.GetMainFrame(); }
     void DestroyPanes(bool pluginPanesOnly) override
     {
-        int first =
-            pluginPanesOnly ? LuDockingLayout::kFirstPlugInPaneID : LuDockingLayout::kFirstPaneID;
-        for (const LuDockingLayoutPane &pane : LuDockingLayout::ListPanes(app.GetMainFrame()))
-            if (pane.paneID >= first)
-                DestroyPane(pane.paneID);
+        if (CLuMainFrameWindow *frame = app.GetMainFrame())
+            frame->DestroyPanes(pluginPanesOnly);
     }
     bool CreateEmptyPane(int paneID, const std::u16string &title) override
     {
@@ -86,7 +83,9 @@ public:
     }
     void DestroyPane(int paneID) override
     {
-        delete LuDockingLayout::FindPaneDock(app.GetMainFrame(), paneID);
+        // Through the frame, which keeps its map of panes in step.
+        if (CLuMainFrameWindow *frame = app.GetMainFrame())
+            frame->DestroyPane(paneID);
     }
 
 private:

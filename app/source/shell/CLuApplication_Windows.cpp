@@ -40,8 +40,12 @@ void CLuApplication::UpdateWindowEntry(QWidget *window)
 
 void CLuApplication::SetPaneTitle(int paneID, const LuWChar *title)
 {
-    if (windowList && title)
-        windowList->SetPaneTitle(paneID, title);
+    if (!title)
+        return;
+    if (mainFrame)
+        mainFrame->SetPaneTitle(paneID, QString::fromUtf16(title));
+    if (windowList)
+        windowList->SetPaneTitle(paneID, std::u16string(title).substr(0, 127));
 }
 
 bool CLuApplication::ActivateRegisteredWindow(int commandID)

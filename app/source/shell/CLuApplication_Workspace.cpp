@@ -22,18 +22,6 @@ namespace {
 
 const int kWorkspacePane = 1000;
 const int kArtistPane = 1001;
-const int kFirstPlugInPane = 1100;
-
-// The pane id of a dock named "pane_<id>"; -1 for any other widget.
-int PaneIdOf(const QDockWidget *dock)
-{
-    QString name = dock->objectName();
-    if (!name.startsWith(QStringLiteral("pane_")))
-        return -1;
-    bool ok = false;
-    int id = name.mid(5).toInt(&ok);
-    return ok ? id : -1;
-}
 
 } // namespace
 
@@ -189,8 +177,12 @@ void CLuApplication::NewWorkspace(bool notify, bool keepBuiltInPanes)
         }
     }
     ClearOutput();
-    if (mainFrame)
+    if (mainFrame) {
+        // The import and export menus list the plug-ins that handle the new workspace.
+        mainFrame->BuildImportMenu();
+        mainFrame->BuildExportMenu();
         mainFrame->update();
+    }
     if (notify)
         Broadcast(LU_MSG_WORKSPACE_RESET, 0, 0, nullptr);
 }
@@ -215,16 +207,9 @@ void CLuApplication::DestroyActiveWorkspace(bool notify)
 
 void CLuApplication::DestroyWorkspacePanes(bool keepBuiltInPanes)
 {
-    if (!mainFrame)
-        return;
-    int first = keepBuiltInPanes ? kFirstPlugInPane : kWorkspacePane;
-    for (QDockWidget *dock : mainFrame->findChildren<QDockWidget *>()) {
-        int id = PaneIdOf(dock);
-        if (id >= first) {
-            mainFrame->removeDockWidget(dock);
-            delete dock;
-        }
-    }
+    // The frame keeps its map of pane hosts in step with the docks it removes.
+    if (mainFrame)
+        mainFrame->DestroyPanes(keepBuiltInPanes);
 }
 
 LuEffectWorkspace *CLuApplication::GetDefaultWorkspaceCopy()

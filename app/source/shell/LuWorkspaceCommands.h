@@ -1,13 +1,13 @@
-// The command ids of the workspace and file commands of the main menu.
+// The names the workspace and file commands' code gives the main menu's ids (the ids themselves
+// are the main frame's command table).
 #pragma once
 
-enum LuWorkspaceCommandType {
-    LU_CMD_NEW = 57600,
-    LU_CMD_OPEN = 57601,
-    LU_CMD_SAVE = 57603,
-    LU_CMD_SAVE_AS = 57604,
-    LU_CMD_CLOSE_WORKSPACE = 40034,
-    // The recent workspaces, 0 the most recent.
-    LU_CMD_RECENT_FILE_FIRST = 50000,
-    LU_CMD_RECENT_FILE_LAST = 50004,
-};
+#include "LuMainFrameCommands.h"
+
+const int LU_CMD_NEW = LU_CMD_FILE_NEW;
+const int LU_CMD_OPEN = LU_CMD_FILE_OPEN;
+const int LU_CMD_SAVE = LU_CMD_FILE_SAVE;
+const int LU_CMD_SAVE_AS = LU_CMD_FILE_SAVE_AS;
+// The recent workspaces, 0 the most recent.
+const int LU_CMD_RECENT_FILE_FIRST = LU_CMD_RECENT_FIRST;
+const int LU_CMD_RECENT_FILE_LAST = LU_CMD_RECENT_LAST;

@@ -244,3 +244,63 @@ TEST(LuShellProgramTest, StartsWithNoLogoLoadsThePlugInsAndClosesCleanly)
     EXPECT_FALSE(fs::exists(elsewhere / "Error.txt"));
     fs::remove_all(dir);
 }
+
+TEST(LuShellProgramTest, WithoutNoLogoTheSplashScreenShowsWhileItStarts)
+{
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no X display: run under xvfb-run";
+    fs::path dir = MakeProgramFolder();
+    fs::path suppressions = dir / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    std::string lsan = "suppressions=" + suppressions.string();
+    if (const char *options = std::getenv("LSAN_OPTIONS"))
+        lsan = std::string(options) + ":" + lsan;
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("LU_SHELL_PROBE_LOG", (dir / "probe.log").c_str(), 1);
+        setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+        std::string program = (dir / "Lumora").string();
+        execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        _exit(121);
+    }
+
+    // The splash window comes first, then the main window; start-up takes it away.
+    Window splash = 0, window = 0;
+    int status = 0;
+    bool exited = false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!window && std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        if (!splash)
+            splash = FindMappedWindow(display, "SplashScreen");
+        window = FindMappedWindow(display, kTitle);
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!window && !exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_FALSE(exited) << "the program ended before its window came up, status " << status;
+    ASSERT_NE(window, 0u);
+    EXPECT_NE(splash, 0u) << "no splash window was seen";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(FindMappedWindow(display, "SplashScreen"), 0u);
+
+    Close(display, window);
+    bool ended = WaitForExit(pid, 120, status);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    XCloseDisplay(display);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::remove_all(dir);
+}

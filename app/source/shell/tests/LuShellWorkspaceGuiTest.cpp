@@ -34,7 +34,9 @@ fs::path MakeProgramFolder()
     for (const auto &entry : fs::directory_iterator(bin))
         if (entry.path().extension() == ".so")
             fs::create_symlink(entry.path(), dir / entry.path().filename());
-    for (const char *data : {"data", "UserData", "plugins"})
+    // Only the probe plug-in: the broadcast order checked below is the host's own, without
+    // what the program's plug-ins (the workspace tree, say) send of their own accord.
+    for (const char *data : {"data", "UserData"})
         if (fs::exists(bin / data))
             fs::copy(bin / data, dir / data, fs::copy_options::recursive);
     fs::create_directories(dir / "plugins");

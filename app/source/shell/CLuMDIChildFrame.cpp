@@ -1,0 +1,82 @@
+#include "CLuMDIChildFrame.h"
+
+#include "LuWindowMessage.h"
+
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+CLuMDIChildFrame::CLuMDIChildFrame()
+{
+    setObjectName(QStringLiteral("CLuMDIChildFrame"));
+    setWindowTitle(QStringLiteral("CLuMDIChildFrame"));
+    setFocusPolicy(Qt::StrongFocus);
+    // The plug-in window covers the client area: nothing to erase.
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+CLuMDIChildFrame::~CLuMDIChildFrame()
+{
+    // A frame destroyed by its plug-in takes its sub-window along.
+    if (QMdiSubWindow *sub = GetSubWindow()) {
+        sub->setWidget(nullptr);
+        sub->deleteLater();
+    }
+}
+
+QMdiSubWindow *CLuMDIChildFrame::GetSubWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+QWidget *CLuMDIChildFrame::GetChildWindow() const
+{
+    const QList<QWidget *> children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return children.isEmpty() ? nullptr : children.first();
+}
+
+void CLuMDIChildFrame::FitChild()
+{
+    if (QWidget *child = GetChildWindow())
+        child->setGeometry(rect());
+}
+
+void CLuMDIChildFrame::ActivateChild()
+{
+    if (QWidget *child = GetChildWindow())
+        LuSendMessage(child, LU_WM_ACTIVATE, 1, 0);
+}
+
+void CLuMDIChildFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitChild();
+}
+
+void CLuMDIChildFrame::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if (event->type() == QEvent::ChildPolished)
+        FitChild();
+}
+
+void CLuMDIChildFrame::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    ActivateChild();
+}
+
+void CLuMDIChildFrame::closeEvent(QCloseEvent *event)
+{
+    // Closing the frame closes its sub-window, which deletes both.
+    QWidget::closeEvent(event);
+    if (QMdiSubWindow *sub = GetSubWindow())
+        QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection);
+}
+
+bool CLuMDIChildFrame::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        ActivateChild();
+    return QWidget::event(event);
+}

@@ -1,0 +1,34 @@
+// The frame of an editor document window. A plug-in asks the host for one and creates its own
+// window as the frame's first child, which the frame keeps filling its client area and to which
+// it passes activation. The frame lives in a sub-window of the main frame's MDI area; closing or
+// destroying either ends both.
+#pragma once
+
+#include <QWidget>
+
+class QMdiSubWindow;
+
+class CLuMDIChildFrame final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CLuMDIChildFrame();
+    ~CLuMDIChildFrame() override;
+
+    // The plug-in window: the first child widget, or null.
+    QWidget *GetChildWindow() const;
+    QMdiSubWindow *GetSubWindow() const;
+    // Sends the plug-in window the activation message (wParam 1), when there is one.
+    void ActivateChild();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void FitChild();
+};
