@@ -6,6 +6,10 @@
 //                                      starts with /NOLOGO /OPEN <file>, saves it as <saveAs>
 //                                      (Save As command, answered by the scripted dialog),
 //                                      closes it, opens <saveAs>, and writes what it saw
+//   example <file> <report> <screenshot>
+//                                      starts with /NOLOGO /OPEN <file> and the program's own
+//                                      plug-ins, then expands, selects and renames through the
+//                                      workspace tree in pane 1000, and writes what it saw
 // The exit code is 0 when every step succeeded.
 #include "CLuApplication.h"
 #include "CLuMainFrameWindow.h"
@@ -15,15 +19,38 @@
 #include "LuShader.h"
 #include "LuStringVariable.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QSurfaceFormat>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdlib>
 #include <fstream>
 
 namespace {
+
+// Every row of the view's model below parent, depth first, with its depth.
+void CollectRows(const QAbstractItemModel *model, const QModelIndex &parent, int depth,
+                 std::vector<std::pair<int, QModelIndex>> &rows)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        QModelIndex index = model->index(row, 0, parent);
+        rows.push_back({depth, index});
+        CollectRows(model, index, depth + 1, rows);
+    }
+}
+
+void Settle()
+{
+    // The tree builds itself on the next turns of the event loop.
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+}
 
 std::string Utf8(const std::u16string &text)
 {
@@ -191,6 +218,61 @@ int main(int argc, char **argv)
             frame->grab().toImage().save(QString::fromLocal8Bit(argv[5]));
         }
         if (ok && saved && closed && reopenedOk && opened == reopened)
+            result = 0;
+    }
+    if (mode == "example" && argc >= 5) {
+        std::ofstream report(argv[3]);
+        bool ok = app.InitInstance({u"/NOLOGO", u"/OPEN", file});
+        Settle();
+        QWidget *frame = app.GetMainWindow();
+        QDockWidget *dock =
+            frame ? frame->findChild<QDockWidget *>(QStringLiteral("pane_1000")) : nullptr;
+        QTreeView *tree = dock ? dock->findChild<QTreeView *>() : nullptr;
+        report << "opened: " << ok << " pane: " << (dock != nullptr)
+               << " visible: " << (dock && dock->isVisible()) << " tree: " << (tree != nullptr)
+               << "\n";
+        bool renamed = false;
+        if (tree && tree->model()) {
+            tree->expandAll();
+            Settle();
+            std::vector<std::pair<int, QModelIndex>> rows;
+            CollectRows(tree->model(), QModelIndex(), 0, rows);
+            QModelIndex effect;
+            for (const auto &row : rows) {
+                std::string text = row.second.data().toString().toStdString();
+                report << "row: " << std::string(static_cast<size_t>(row.first) * 2, ' ') << text
+                       << "\n";
+                if (text == "Textured_HLSL" && !effect.isValid())
+                    effect = row.second;
+            }
+            if (effect.isValid()) {
+                tree->setCurrentIndex(effect);
+                tree->scrollTo(effect);
+                Settle();
+                report << "selected: " << tree->currentIndex().data().toString().toStdString()
+                       << "\n";
+                // Rename through the view's label editor, as a user types it.
+                tree->edit(effect);
+                Settle();
+                if (QLineEdit *editor = tree->findChild<QLineEdit *>()) {
+                    editor->setText(QStringLiteral("Shiny"));
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(editor, &press);
+                    Settle();
+                }
+                LuNode *node = app.GetWorkspace()
+                                   ? app.GetWorkspace()->GetDescendant(u"Shiny", false)
+                                   : nullptr;
+                renamed = node != nullptr;
+                report << "renamed: " << renamed << "\n";
+            }
+        }
+        if (frame) {
+            frame->resize(1024, 720);
+            Settle();
+            frame->grab().toImage().save(QString::fromLocal8Bit(argv[4]));
+        }
+        if (ok && tree && renamed)
             result = 0;
     }
     app.ExitInstance();

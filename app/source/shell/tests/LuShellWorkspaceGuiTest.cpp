@@ -24,8 +24,9 @@ std::string ReadFile(const fs::path &path)
     return text.str();
 }
 
-// The program's folder with the driver in the program's place.
-fs::path MakeProgramFolder()
+// The program's folder with the driver in the program's place; withPlugIns adds the
+// program's own plug-ins beside the probe.
+fs::path MakeProgramFolder(bool withPlugIns = false)
 {
     fs::path bin = LU_BIN_DIR;
     char pattern[] = "/tmp/lumora-workspace-XXXXXX";
@@ -39,6 +40,10 @@ fs::path MakeProgramFolder()
     for (const char *data : {"data", "UserData"})
         if (fs::exists(bin / data))
             fs::copy(bin / data, dir / data, fs::copy_options::recursive);
+    if (withPlugIns)
+        for (const char *data : {"plugins", "Examples"})
+            if (fs::exists(bin / data))
+                fs::copy(bin / data, dir / data, fs::copy_options::recursive);
     fs::create_directories(dir / "plugins");
     fs::copy_file(LU_PROBE_PLUGIN, dir / "plugins" / "LuShellProbe.so");
     // In the sanitizer build: the one D-Bus buffer Qt keeps to the end is not ours.
@@ -157,6 +162,29 @@ TEST(LuShellWorkspaceGuiTest, OpenedWorkspaceSavedUnderANewNameReopensWithTheSam
         << log;
     unsetenv("LU_SHELL_PROBE_LOG");
     EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(screenshot));
+    fs::remove_all(dir);
+}
+
+// The program with its own plug-ins opens an example: the workspace tree fills pane 1000 and
+// answers expanding, selecting and renaming through the view.
+TEST(LuShellWorkspaceGuiTest, AnOpenedExampleShowsItsTreeInTheWorkspacePane)
+{
+    fs::path dir = MakeProgramFolder(true);
+    fs::path report = dir / "report.txt";
+    fs::create_directories(LU_SCREENSHOT_DIR);
+    fs::path screenshot = fs::path(LU_SCREENSHOT_DIR) / "Lumora_example_workspace.png";
+    setenv("LU_SHELL_PROBE_LOG", (dir / "probe.log").c_str(), 1);
+    int code = RunDriver(dir, {"example", (dir / "Examples" / "Textured.luw").string(),
+                               report.string(), screenshot.string()});
+    std::string text = ReadFile(report);
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_EQ(Line(text, "opened"), "1 pane: 1 visible: 1 tree: 1") << text;
+    EXPECT_NE(text.find("row: Textured\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("row:     Textured_HLSL\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Pass 0"), std::string::npos) << text;
+    EXPECT_EQ(Line(text, "selected"), "Textured_HLSL") << text;
+    EXPECT_EQ(Line(text, "renamed"), "1") << text;
     EXPECT_TRUE(fs::exists(screenshot));
     fs::remove_all(dir);
 }
