@@ -20,6 +20,7 @@
 #include "LuTestHostShaderClasses.h"
 #include "LuTestHostVariables.h"
 #include "LuTestLoaders.h"
+#include "LuTestWorkspaceFileHost.h"
 #include "LuUnicode.h"
 
 #include <algorithm>
@@ -63,39 +64,13 @@ public:
 };
 
 // The application's side of the workspace files: owns the active workspace in the host.
-class LuPackageFileHost : public ILuWorkspaceFileHost
+class LuPackageFileHost : public LuTestWorkspaceFileHost
 {
 public:
     explicit LuPackageFileHost(LuTestHost &testHost)
-        : host(testHost)
+        : LuTestWorkspaceFileHost(testHost)
     {}
-    ~LuPackageFileHost() override
-    {
-        delete host.workspace;
-        host.workspace = nullptr;
-    }
-    bool IsWorkspaceOpen() override { return open; }
-    void SetWorkspaceOpen(bool flag) override { open = flag; }
     bool CloseWorkspace() override { return host.CloseWorkspace(); }
-    void NewWorkspace() override
-    {
-        delete host.workspace;
-        host.workspace = new LuEffectWorkspace(u"Effect Workspace");
-    }
-    void DestroyActiveWorkspace() override { NewWorkspace(); }
-    void SetWorkspaceDirectory(const LuWChar *) override {}
-    void SaveDockingLayout() override {}
-    void RestoreDockingLayout() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void ProgressBegin(const LuWChar *) override {}
-    void ProgressCaption(const LuWChar *) override {}
-    void ProgressPosition(int) override {}
-    void ProgressEnd() override {}
-    void PostQuit(int) override {}
-
-    LuTestHost &host;
-    bool open = false;
 };
 
 class LuPackageTest : public ::testing::Test

@@ -19,6 +19,7 @@
 #include "LuTestHostMediaClasses.h"
 #include "LuTestHostShaderClasses.h"
 #include "LuTestHostVariables.h"
+#include "LuTestWorkspaceFileHost.h"
 #include "LuTextureObject.h"
 #include "LuWorkspaceXMLFixture.h"
 
@@ -40,27 +41,19 @@ std::string Utf8(const LuString<LuWChar> &text)
 
 // The application's side: owns the active workspace in the test host and records what it was
 // asked to do.
-class LuRecordingFileHost : public ILuWorkspaceFileHost
+class LuRecordingFileHost : public LuTestWorkspaceFileHost
 {
 public:
     explicit LuRecordingFileHost(LuTestHost &testHost)
-        : host(testHost)
+        : LuTestWorkspaceFileHost(testHost)
     {}
-    ~LuRecordingFileHost() override { delete host.workspace; }
 
-    bool IsWorkspaceOpen() override { return open; }
-    void SetWorkspaceOpen(bool flag) override { open = flag; }
     bool CloseWorkspace() override
     {
         if (!files->QuerySaveWorkspace(host.IsModified()))
             return false;
         NewWorkspace();
         return true;
-    }
-    void NewWorkspace() override
-    {
-        delete host.workspace;
-        host.workspace = new LuEffectWorkspace(u"Workspace");
     }
     void DestroyActiveWorkspace() override
     {
@@ -81,9 +74,7 @@ public:
     void ProgressEnd() override { progress.push_back("end"); }
     void PostQuit(int) override { quit = true; }
 
-    LuTestHost &host;
     CLuWorkspaceFiles *files = nullptr;
-    bool open = false;
     std::u16string workspaceDirectory;
     int layoutsSaved = 0, layoutsRestored = 0, waitDepth = 0;
     std::vector<std::string> progress;
