@@ -239,6 +239,62 @@ TEST_F(LuWorkspaceDragDropGuiTest, DragHeldOverCollapsedItemExpandsIt)
     EXPECT_EQ(ws.plainFloat, model->CaretItem()->node);
 }
 
+TEST_F(LuWorkspaceDragDropGuiTest, RefusedDropShowsTheReasonAndChangesNothing)
+{
+    std::string before = Outline(ws.workspace);
+    int entries = host->GetNumUndoOps();
+    host->statusLog.clear();
+    QPoint from = Centre(ws.emptyPass);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, from + QPoint(0, 5), Qt::NoButton, Qt::LeftButton);
+    QPoint to = Centre(ws.pixelShader);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    ASSERT_FALSE(host->statusLog.empty());
+    EXPECT_EQ(0u, host->statusLog.back().rfind(u"Workspace Editor: ", 0))
+        << LuTestUtf8(host->statusLog.back());
+    EXPECT_GT(host->statusLog.back().size(), 19u) << "the reason follows";
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(before, Outline(ws.workspace));
+    EXPECT_EQ(entries, host->GetNumUndoOps());
+    EXPECT_TRUE(host->statusLog.back().empty());
+    ASSERT_NE(nullptr, model->CaretItem());
+    EXPECT_EQ(ws.emptyPass, model->CaretItem()->node) << "the dragged node is selected again";
+}
+
+TEST_F(LuWorkspaceDragDropGuiTest, ShiftAndCtrlClicksExtendTheSelection)
+{
+    auto click = [this](LuNode *node, Qt::KeyboardModifiers modifiers) {
+        QPoint at = Centre(node);
+        QMouseEvent press(QEvent::MouseButtonPress, at, tree->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(tree->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, tree->viewport()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(tree->viewport(), &release);
+    };
+    auto selected = [this] {
+        std::vector<LuNode *> nodes;
+        model->CollectItemsByState(&nodes, false, nullptr, LU_TREE_SELECTED, LU_TREE_SELECTED);
+        std::string names;
+        for (LuNode *node : nodes)
+            names += LuTestUtf8(node->GetName().GetBuffer()) + ";";
+        return names;
+    };
+    click(ws.plainFloat, Qt::NoModifier);
+    EXPECT_EQ("time;", selected());
+    click(ws.integer, Qt::ShiftModifier);
+    EXPECT_EQ("time;useFog;tint;count;", selected());
+    click(ws.colour, Qt::ControlModifier);
+    EXPECT_EQ("time;useFog;count;", selected());
+    // A plain click on a selected item keeps the selection until the button is released.
+    QPoint at = Centre(ws.flag);
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ("time;useFog;count;", selected());
+    Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ("useFog;", selected());
+}
+
 TEST_F(LuWorkspaceDragDropGuiTest, DroppedFilesBecomeNodesAndOneUndoTakesThemBack)
 {
     LuFakeTextureLoader textures(u"tga");
