@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 
@@ -422,6 +423,16 @@ void CLuWorkspaceEditorTreeCtrl::hideEvent(QHideEvent *event)
     QTreeView::hideEvent(event);
 }
 
+bool CLuWorkspaceEditorTreeCtrl::viewportEvent(QEvent *event)
+{
+    // No tips while a button is down: they would cover the items being dragged over.
+    if (event->type() == QEvent::ToolTip && captured) {
+        event->ignore();
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
+}
+
 void CLuWorkspaceEditorTreeCtrl::OnTreeMouseButton(Qt::MouseButton button,
                                                    Qt::KeyboardModifiers modifiers,
                                                    const QPoint &point, bool down)
@@ -442,6 +453,7 @@ void CLuWorkspaceEditorTreeCtrl::OnTreeMouseButton(Qt::MouseButton button,
         pressPoint = point;
         currentPoint = point;
         captured = true;
+        QToolTip::hideText();
         if (left)
             scrollTimer.start();
     }
