@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -237,6 +238,32 @@ TEST_F(LuWorkspaceDragDropGuiTest, DragHeldOverCollapsedItemExpandsIt)
           Qt::NoButton);
     EXPECT_EQ(before, Outline(ws.workspace));
     EXPECT_EQ(ws.plainFloat, model->CaretItem()->node);
+}
+
+TEST_F(LuWorkspaceDragDropGuiTest, DragScrollsPastTheEdgeAndNeverStartsOnTheWorkspace)
+{
+    frame.resize(320, 160);
+    QApplication::processEvents();
+    tree->scrollToTop();
+    QPoint from = Centre(ws.group);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, from + QPoint(3, 3), Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(CLuWorkspaceEditorTreeCtrl::kMouseDragNodes, tree->MouseMode());
+    int top = tree->verticalScrollBar()->value();
+    Mouse(QEvent::MouseMove, QPoint(20, tree->viewport()->height() + 20), Qt::NoButton,
+          Qt::LeftButton);
+    QTest::qWait(350);
+    EXPECT_GT(tree->verticalScrollBar()->value(), top) << "scrolled while below the tree";
+    Mouse(QEvent::MouseButtonRelease, QPoint(20, tree->viewport()->height() + 20), Qt::LeftButton,
+          Qt::NoButton);
+    EXPECT_FALSE(tree->IsTimerRunning(CLuWorkspaceEditorTreeCtrl::kScrollTimerID));
+
+    tree->scrollToTop();
+    from = Centre(ws.workspace);
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, from + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(CLuWorkspaceEditorTreeCtrl::kMouseNone, tree->MouseMode());
+    Mouse(QEvent::MouseButtonRelease, from + QPoint(0, 30), Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(LuWorkspaceDragDropGuiTest, RefusedDropShowsTheReasonAndChangesNothing)
