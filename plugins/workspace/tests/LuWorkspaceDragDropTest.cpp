@@ -143,7 +143,8 @@ TEST_F(LuWorkspaceDragDropTest, EveryBindingCaseUndoesExactly)
         {"renderable texture on a render target renames the target", [&] { return renderable; },
          [&] { return ws.textureTarget; }, true,
          [&] { EXPECT_EQ(Text(ws.textureTarget->GetName()), "mirrorTex"); }},
-        {"renderable texture on a texture object binds it once (cases 3 and 9)",
+        {"renderable texture on a texture object binds it once, as texture and as renderable "
+         "texture",
          [&] { return renderable; }, [&] { return ws.textureObject; }, true,
          [&] { EXPECT_EQ(Text(ws.textureObject->GetTextureReference()->GetName()), "mirrorTex"); }},
         {"a pass on a shader binds nothing", [&] { return ws.emptyPass; }, [&] { return ps; },
