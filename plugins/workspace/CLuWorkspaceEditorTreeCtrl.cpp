@@ -2,8 +2,12 @@
 
 #include "ILuApplication.h"
 #include "LuBuiltInPlugInIDs.h"
+#include "LuDropFiles.h"
+#include "LuEffectWorkspace.h"
 #include "LuSuspendRedrawWindow.h"
 #include "LuWindowMessage.h"
+#include "LuWorkspaceDragDrop.h"
+#include "LuWorkspaceFileDrop.h"
 #include "LuWorkspaceProperties.h"
 #include "LuWorkspaceTreeItemModel.h"
 
@@ -12,9 +16,14 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +62,18 @@ void LuWorkspaceTreeDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     int swatches = SwatchWidth(index, h);
     QStyleOptionViewItem label = opt;
     label.rect.setWidth(qMax(0, opt.rect.width() - swatches));
+    // During a node drag the target under the cursor is highlighted and the dragged items fade.
+    unsigned state = 0;
+    if (auto *items = qobject_cast<const LuWorkspaceTreeItemModel *>(index.model()))
+        if (LuWorkspaceTreeItem *item = items->ItemOf(index))
+            state = item->state;
+    if (state & LU_TREE_DROP_HILITED)
+        label.state |= QStyle::State_Selected;
+    painter->save();
+    if (state & LU_TREE_CUT)
+        painter->setOpacity(0.5);
     QStyledItemDelegate::paint(painter, label, index);
+    painter->restore();
 
     // Overlay: drawn over the icon's lower left quarter-to-full area, as an overlay image is.
     int overlay = index.data(LuWorkspaceTreeItemModel::OverlayRole).toInt();
@@ -145,6 +165,14 @@ CLuWorkspaceEditorTreeCtrl::CLuWorkspaceEditorTreeCtrl(LuWorkspaceTreeModel *mod
         if (!syncing)
             tree->SetTopItemFromView(items->ItemOf(indexAt(QPoint(1, 1))));
     });
+    // Nodes are dragged by the tree's own mouse handling; files come from outside.
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    expandTimer.setSingleShot(true);
+    expandTimer.setInterval(500);
+    connect(&expandTimer, &QTimer::timeout, this, [this] { OnTreeTimer(kExpandTimerID); });
+    scrollTimer.setInterval(100);
+    connect(&scrollTimer, &QTimer::timeout, this, [this] { OnTreeTimer(kScrollTimerID); });
     connect(items, &LuWorkspaceTreeItemModel::InvalidName, this,
             &CLuWorkspaceEditorTreeCtrl::OnInvalidName, Qt::QueuedConnection);
     tree->SetObserver(this);
@@ -152,6 +180,8 @@ CLuWorkspaceEditorTreeCtrl::CLuWorkspaceEditorTreeCtrl(LuWorkspaceTreeModel *mod
 
 CLuWorkspaceEditorTreeCtrl::~CLuWorkspaceEditorTreeCtrl()
 {
+    if (forbiddenCursor)
+        QApplication::restoreOverrideCursor();
     tree->SetObserver(nullptr);
     while (waitCursors > 0) {
         --waitCursors;
@@ -317,4 +347,383 @@ void CLuWorkspaceEditorTreeCtrl::OnInvalidName(const QString &key, const QString
         tree->SelectTreeItem(item, true);
         edit(items->IndexOf(item));
     }
+}
+
+// --- mouse: selection, node drags, timers ---
+
+bool CLuWorkspaceEditorTreeCtrl::IsTimerRunning(int id) const
+{
+    if (id == kExpandTimerID)
+        return expandTimer.isActive();
+    if (id == kScrollTimerID)
+        return scrollTimer.isActive();
+    return false;
+}
+
+LuWorkspaceTreeItem *CLuWorkspaceEditorTreeCtrl::HitTestItem(const QPoint &point,
+                                                             bool *onButton) const
+{
+    if (onButton)
+        *onButton = false;
+    QModelIndex index = indexAt(point);
+    LuWorkspaceTreeItem *item = items->ItemOf(index);
+    if (!item)
+        return nullptr;
+    QRect rect = visualRect(index);
+    if (point.x() < rect.left()) {
+        // Left of the icon lies the branch area; its last indentation step is the button.
+        if (onButton)
+            *onButton = !item->children.empty() && point.x() >= rect.left() - indentation();
+        return nullptr;
+    }
+    // The item's cell (icon, label and swatches, up to the column's edge) counts as the item.
+    return item;
+}
+
+void CLuWorkspaceEditorTreeCtrl::MarkItem(LuWorkspaceTreeItem *item, bool selected)
+{
+    if (LuNode *node = tree->GetNodeFromItem(item))
+        tree->SetNodeListItemState({node}, selected ? LU_TREE_SELECTED : 0, LU_TREE_SELECTED,
+                                   false);
+}
+
+void CLuWorkspaceEditorTreeCtrl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    OnTreeMouseButton(event->button(), event->modifiers(), event->position().toPoint(), true);
+    event->accept();
+}
+
+void CLuWorkspaceEditorTreeCtrl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
+        QTreeView::mouseReleaseEvent(event);
+        return;
+    }
+    OnTreeMouseButton(event->button(), event->modifiers(), event->position().toPoint(), false);
+    event->accept();
+}
+
+void CLuWorkspaceEditorTreeCtrl::mouseMoveEvent(QMouseEvent *event)
+{
+    OnTreeMouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
+    event->accept();
+}
+
+void CLuWorkspaceEditorTreeCtrl::hideEvent(QHideEvent *event)
+{
+    // Losing the mouse ends a drag without a drop.
+    if (mouseMode != kMouseNone)
+        EndNodeDrag(QPoint(), false);
+    captured = false;
+    scrollTimer.stop();
+    QTreeView::hideEvent(event);
+}
+
+bool CLuWorkspaceEditorTreeCtrl::viewportEvent(QEvent *event)
+{
+    // No tips while a button is down: they would cover the items being dragged over.
+    if (event->type() == QEvent::ToolTip && captured) {
+        event->ignore();
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
+}
+
+void CLuWorkspaceEditorTreeCtrl::OnTreeMouseButton(Qt::MouseButton button,
+                                                   Qt::KeyboardModifiers modifiers,
+                                                   const QPoint &point, bool down)
+{
+    int modeAtEntry = mouseMode;
+    bool left = button == Qt::LeftButton;
+    bool right = button == Qt::RightButton;
+    bool ctrl = modifiers & Qt::ControlModifier;
+    bool shift = modifiers & Qt::ShiftModifier;
+    setFocus();
+    if (!down) {
+        EndNodeDrag(point, true);
+        captured = false;
+        scrollTimer.stop();
+        if (modeAtEntry == kMouseDragNodes || modeAtEntry == kMouseBand)
+            return;
+    } else {
+        pressPoint = point;
+        currentPoint = point;
+        captured = true;
+        QToolTip::hideText();
+        if (left)
+            scrollTimer.start();
+    }
+    bool onButton = false;
+    LuWorkspaceTreeItem *item = HitTestItem(point, &onButton);
+    if (item) {
+        if (!ctrl && !shift) {
+            if (!item->IsSelected())
+                tree->SelectTreeItem(item, true);
+            else if (left && !down)
+                tree->SelectTreeItem(item, true);
+        } else if (shift && !ctrl) {
+            if (left && down) {
+                LuWorkspaceTreeItem *anchor = tree->GetCaretItem();
+                if (anchor && anchor != item) {
+                    // From the anchor to the clicked item, through the visible items.
+                    std::u16string anchorKey = anchor->key;
+                    tree->SelectTreeItem(item, true);
+                    LuWorkspaceTreeItem *from = tree->FindTreeItem(anchorKey);
+                    QModelIndex at = items->IndexOf(from);
+                    QModelIndex target = items->IndexOf(item);
+                    int targetY = visualRect(target).top();
+                    bool downwards = visualRect(at).top() < targetY;
+                    std::vector<LuNode *> marked;
+                    while (at.isValid()) {
+                        if (LuNode *node = tree->GetNodeFromItem(items->ItemOf(at)))
+                            marked.push_back(node);
+                        if (at == target)
+                            break;
+                        at = downwards ? indexBelow(at) : indexAbove(at);
+                        if (at.isValid() && (downwards ? visualRect(at).top() > targetY
+                                                       : visualRect(at).top() < targetY))
+                            break;
+                    }
+                    tree->SetNodeListItemState(marked, LU_TREE_SELECTED, LU_TREE_SELECTED, false);
+                } else {
+                    MarkItem(item, true);
+                }
+            }
+        } else if (ctrl && left && down) {
+            MarkItem(item, !item->IsSelected());
+        }
+        // The context menu of the selection belongs to the menu handlers.
+        (void)right;
+        return;
+    }
+    if (onButton) {
+        if (left && down) {
+            QModelIndex index = indexAt(point);
+            setExpanded(index, !isExpanded(index));
+        }
+        return;
+    }
+    if (modeAtEntry != kMouseBand && !ctrl && !shift)
+        tree->SetItemStateRecursive(nullptr, nullptr, 0, LU_TREE_SELECTED);
+}
+
+void CLuWorkspaceEditorTreeCtrl::OnTreeMouseMove(Qt::MouseButtons buttons,
+                                                 Qt::KeyboardModifiers modifiers,
+                                                 const QPoint &point)
+{
+    currentPoint = point;
+    if (mouseMode == kMouseDragNodes) {
+        UpdateDragHover();
+        return;
+    }
+    if (mouseMode == kMouseBand)
+        return;
+    QPoint moved = point - pressPoint;
+    if (std::abs(moved.x()) + std::abs(moved.y()) > 4 && captured &&
+        state() != QAbstractItemView::EditingState &&
+        (buttons & (Qt::LeftButton | Qt::RightButton)))
+        BeginNodeDrag(buttons, modifiers);
+}
+
+void CLuWorkspaceEditorTreeCtrl::BeginNodeDrag(Qt::MouseButtons buttons,
+                                               Qt::KeyboardModifiers modifiers)
+{
+    std::vector<LuNode *> dragged;
+    tree->CollectItemsByState(&dragged, true, nullptr, LU_TREE_SELECTED, LU_TREE_SELECTED);
+    if (!dragged.empty() && (buttons & Qt::LeftButton) &&
+        !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (dragged.front()->IsKindOf(u"LuEffectWorkspace") || tree->GetViewMode() == LU_VIEW_ART)
+            return;
+        draggedNodes = dragged;
+        tree->SetItemStateRecursive(nullptr, nullptr, 0, LU_TREE_SELECTED);
+        tree->SetNodeListItemState(draggedNodes, LU_TREE_CUT, LU_TREE_CUT, true);
+        mouseMode = kMouseDragNodes;
+        LuWorkspaceTreeItem *caret = tree->GetCaretItem();
+        hoverKey = caret ? caret->key : std::u16string();
+        viewport()->update();
+        expandTimer.start();
+        return;
+    }
+    // Any other drag selects by band.
+    scrollTimer.stop();
+    bandMap.clear();
+    for (LuWorkspaceTreeItem *item : tree->Items())
+        bandMap.emplace_back(item->key, item->IsSelected());
+    mouseMode = kMouseBand;
+    viewport()->update();
+}
+
+void CLuWorkspaceEditorTreeCtrl::UpdateDragHover()
+{
+    LuWorkspaceTreeItem *hit = HitTestItem(currentPoint);
+    std::u16string key = hit ? hit->key : std::u16string();
+    if (key == hoverKey)
+        return;
+    if (hit)
+        expandTimer.start(); // restarts
+    hoverKey = key;
+    tree->SetItemStateRecursive(nullptr, nullptr, 0, LU_TREE_DROP_HILITED);
+    if (hit && !(hit->state & LU_TREE_CUT))
+        if (LuNode *node = tree->GetNodeFromItem(hit))
+            tree->SetNodeListItemState({node}, LU_TREE_DROP_HILITED, LU_TREE_DROP_HILITED, false);
+    ShowDropFeedback(draggedNodes, hit ? tree->GetNodeFromItem(hit) : nullptr);
+    viewport()->update();
+}
+
+bool CLuWorkspaceEditorTreeCtrl::ShowDropFeedback(const std::vector<LuNode *> &dragged,
+                                                  LuNode *hover)
+{
+    LuString<LuWChar> reason;
+    bool acceptable = CanAcceptNodeDrop(tree, dragged, hover, &reason);
+    ILuApplication *app = getLuApp();
+    if (acceptable) {
+        if (forbiddenCursor) {
+            QApplication::restoreOverrideCursor();
+            forbiddenCursor = false;
+        }
+        if (app)
+            app->SetStatusText(u"");
+    } else {
+        if (!forbiddenCursor) {
+            QApplication::setOverrideCursor(Qt::ForbiddenCursor);
+            forbiddenCursor = true;
+        }
+        if (app) {
+            std::u16string text = u"Workspace Editor: ";
+            text += reason.GetBuffer() ? reason.GetBuffer() : u"";
+            app->SetStatusText(text.c_str());
+        }
+    }
+    return acceptable;
+}
+
+void CLuWorkspaceEditorTreeCtrl::OnTreeTimer(int id)
+{
+    if (id == kExpandTimerID) {
+        if (mouseMode == kMouseDragNodes && !hoverKey.empty()) {
+            LuWorkspaceTreeItem *hover = tree->FindTreeItem(hoverKey);
+            if (hover && hover == HitTestItem(currentPoint) &&
+                !(hover->state & (LU_TREE_EXPANDED | LU_TREE_CUT)) && !hover->children.empty())
+                setExpanded(items->IndexOf(hover), true);
+        }
+        expandTimer.stop();
+        return;
+    }
+    if (id == kScrollTimerID && mouseMode != kMouseBand) {
+        QModelIndex first = indexAt(QPoint(1, 1));
+        if (!first.isValid())
+            return;
+        QModelIndex next;
+        if (currentPoint.y() < 0)
+            next = indexAbove(first);
+        else if (currentPoint.y() > viewport()->height())
+            next = indexBelow(first);
+        if (next.isValid())
+            scrollTo(next, QAbstractItemView::PositionAtTop);
+    }
+}
+
+void CLuWorkspaceEditorTreeCtrl::RestoreDraggedSelection()
+{
+    if (draggedNodes.empty())
+        return;
+    tree->SetItemStateRecursive(nullptr, nullptr, 0, LU_TREE_SELECTED);
+    if (LuWorkspaceTreeItem *first = tree->FindTreeItem(draggedNodes.front()))
+        tree->SelectTreeItem(first, true);
+    tree->SetNodeListItemState(draggedNodes, LU_TREE_SELECTED, LU_TREE_SELECTED, false);
+}
+
+void CLuWorkspaceEditorTreeCtrl::EndNodeDrag(const QPoint &point, bool drop)
+{
+    bandMap.clear();
+    if (mouseMode == kMouseDragNodes) {
+        // Both states go first: the drop rebuilds the tree.
+        tree->SetItemStateRecursive(nullptr, nullptr, 0, LU_TREE_CUT | LU_TREE_DROP_HILITED);
+        std::vector<LuNode *> dragged = draggedNodes;
+        bool dropped = false;
+        if (drop) {
+            LuWorkspaceTreeItem *item = HitTestItem(point);
+            LuNode *node = item ? tree->GetNodeFromItem(item) : nullptr;
+            if (node) {
+                tree->SelectTreeItem(item, true);
+                LuString<LuWChar> reason;
+                if (!dragged.empty() && !dragged.front()->IsKindOf(u"LuEffectWorkspace") &&
+                    CanAcceptNodeDrop(tree, dragged, node, &reason)) {
+                    DropNodesOnTarget(tree, dragged, node);
+                    dropped = true;
+                }
+            }
+        }
+        if (!dropped)
+            RestoreDraggedSelection();
+        if (ILuApplication *app = getLuApp())
+            app->SetStatusText(u"");
+        if (forbiddenCursor) {
+            QApplication::restoreOverrideCursor();
+            forbiddenCursor = false;
+        }
+    } else if (mouseMode == kMouseBand) {
+        viewport()->update();
+    }
+    draggedNodes.clear();
+    mouseMode = kMouseNone;
+    hoverKey.clear();
+    expandTimer.stop();
+}
+
+// --- files dropped from outside the program ---
+
+void CLuWorkspaceEditorTreeCtrl::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CLuWorkspaceEditorTreeCtrl::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CLuWorkspaceEditorTreeCtrl::dropEvent(QDropEvent *event)
+{
+    ILuApplication *app = getLuApp();
+    if (!app || !app->GetWorkspace() || !event->mimeData()) {
+        event->ignore();
+        return;
+    }
+    std::vector<std::u16string> paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdU16String());
+    QPoint point = event->position().toPoint();
+    for (const std::u16string &path : paths) {
+        if (path.size() > LU_DROPPED_PATH_MAX || !IsWorkspaceFilePath(path))
+            continue;
+        // The main window opens workspaces; it receives the whole drop and owns it.
+        auto *drop = new LuDropFiles;
+        drop->paths = paths;
+        drop->x = point.x();
+        drop->y = point.y();
+        if (!LuPostMessage(app->GetMainWindow(), LU_WM_DROPFILES, reinterpret_cast<intptr_t>(drop),
+                           0))
+            delete drop;
+        event->acceptProposedAction();
+        return;
+    }
+    LuNode *target = nullptr;
+    if (LuWorkspaceTreeItem *item = HitTestItem(point))
+        target = tree->GetNodeFromItem(item);
+    SetWaitCursor(true);
+    AddDroppedFiles(tree, paths, target);
+    SetWaitCursor(false);
+    event->acceptProposedAction();
 }

@@ -6,8 +6,10 @@
 #include "LuWorkspaceTreeModel.h"
 
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 #include <memory>
+#include <vector>
 
 class LuSuspendRedrawWindow;
 class LuWorkspaceTreeItemModel;
@@ -30,6 +32,11 @@ class CLuWorkspaceEditorTreeCtrl final : public QTreeView, public LuWorkspaceTre
 public:
     static const int kControlID = 77826;
     static const int kDeleteCommand = 4390;
+    // The drag timers: expanding the item held under the cursor, scrolling past the edges.
+    static const int kExpandTimerID = 1234;
+    static const int kScrollTimerID = 1235;
+    // Mouse modes: none, dragging nodes, band selection.
+    enum { kMouseNone = 0, kMouseDragNodes = 1, kMouseBand = 2 };
 
     CLuWorkspaceEditorTreeCtrl(LuWorkspaceTreeModel *model, QWidget *parent);
     ~CLuWorkspaceEditorTreeCtrl() override;
@@ -53,8 +60,21 @@ public:
     bool HasTreeFocus() override { return hasFocus(); }
     void FocusTree() override { setFocus(); }
 
+    int MouseMode() const { return mouseMode; }
+    bool IsTimerRunning(int id) const;
+    // What the timers do; called by them and by tests.
+    void OnTreeTimer(int id);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void customEvent(QEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
@@ -62,6 +82,32 @@ protected:
 private:
     void ApplyStates();
     void OnInvalidName(const QString &key, const QString &text);
+
+    // The mouse: selection by button, dragging of nodes, band selection.
+    void OnTreeMouseButton(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                           const QPoint &point, bool down);
+    void OnTreeMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                         const QPoint &point);
+    void BeginNodeDrag(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    void UpdateDragHover();
+    bool ShowDropFeedback(const std::vector<LuNode *> &dragged, LuNode *hover);
+    void EndNodeDrag(const QPoint &point, bool drop);
+    // The item whose icon or label is at the point (null elsewhere); onButton tells whether the
+    // point is on an item's expand button instead.
+    LuWorkspaceTreeItem *HitTestItem(const QPoint &point, bool *onButton = nullptr) const;
+    void MarkItem(LuWorkspaceTreeItem *item, bool selected);
+    void RestoreDraggedSelection();
+
+    int mouseMode = kMouseNone;
+    bool captured = false;
+    QPoint pressPoint;
+    QPoint currentPoint;
+    std::vector<LuNode *> draggedNodes;
+    std::u16string hoverKey; // the item under the cursor during a node drag
+    std::vector<std::pair<std::u16string, bool>> bandMap; // selection at the band's start
+    QTimer expandTimer;
+    QTimer scrollTimer;
+    bool forbiddenCursor = false;
 
     LuWorkspaceTreeModel *tree;
     LuWorkspaceTreeItemModel *items;

@@ -24,6 +24,9 @@ const unsigned int LU_WM_CLOSE = 0x0010;
 const unsigned int LU_WM_COMMAND = 0x0111;
 const unsigned int LU_WM_MDIDESTROY = 0x0221;
 const unsigned int LU_WM_EXITSIZEMOVE = 0x0232;
+// Files dropped from outside the program: wParam is a LuDropFiles (LuDropFiles.h) that the
+// receiver of the posted message owns and deletes.
+const unsigned int LU_WM_DROPFILES = 0x0233;
 
 // Asks the active MDI child for the node it edits; the answer is the node's address (0: none).
 const unsigned int LU_WIN_MSG_GET_ACTIVE_NODE = 1524;
