@@ -185,30 +185,28 @@ void ReferenceArrow(QPainter &p)
     p.drawLine(QPointF(5.5, 10.5), QPointF(5.5, 12.5));
 }
 
-void Badge(QPainter &p, const QColor &colour, const QString &letter)
+// A round letter mark: badges of kinds sit at the lower right; the marks the workspace tree
+// lays over a node's own icon (icons 58 to 63) sit at the lower left, the rest transparent.
+void LetterMark(QPainter &p, const QColor &colour, const QString &letter, const QPointF &centre)
 {
     p.setPen(QPen(Qt::white, 1.0));
     p.setBrush(colour);
-    p.drawEllipse(QPointF(12, 12), 3.6, 3.6);
+    p.drawEllipse(centre, 3.6, 3.6);
     QFont font(QStringLiteral("Sans"));
     font.setBold(true);
     font.setPixelSize(6);
     p.setFont(font);
-    p.drawText(QRectF(8.4, 8.4, 7.2, 7.2), Qt::AlignCenter, letter);
+    p.drawText(QRectF(centre.x() - 3.6, centre.y() - 3.6, 7.2, 7.2), Qt::AlignCenter, letter);
 }
 
-// The tree draws icons 58 to 63 over a node's own icon to show its condition: a small mark in
-// the lower-left corner, the rest left transparent.
+void Badge(QPainter &p, const QColor &colour, const QString &letter)
+{
+    LetterMark(p, colour, letter, QPointF(12, 12));
+}
+
 void OverlayMark(QPainter &p, const QColor &colour, const QString &letter)
 {
-    p.setPen(QPen(Qt::white, 1.0));
-    p.setBrush(colour);
-    p.drawEllipse(QPointF(4, 12), 3.6, 3.6);
-    QFont font(QStringLiteral("Sans"));
-    font.setBold(true);
-    font.setPixelSize(6);
-    p.setFont(font);
-    p.drawText(QRectF(0.4, 8.4, 7.2, 7.2), Qt::AlignCenter, letter);
+    LetterMark(p, colour, letter, QPointF(4, 12));
 }
 
 void Window(QPainter &p, const QRectF &r)
