@@ -3,6 +3,7 @@
 #include "CLuApplication.h"
 #include "CLuDockPane.h"
 #include "CLuMDIChildFrame.h"
+#include "LuDropFiles.h"
 #include "LuMainFrameCommands.h"
 #include "LuPaneIDs.h"
 #include "LuRecentFileLabel.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <memory>
 
 namespace {
 
@@ -611,6 +613,19 @@ void CLuMainFrameWindow::DestroyPanes(bool pluginPanesOnly)
 }
 
 // --- dropped files, closing ---
+
+bool CLuMainFrameWindow::event(QEvent *event)
+{
+    if (LuMessageEvent *message = LuMessageEvent::FromEvent(event)) {
+        if (message->Message() == LU_WM_DROPFILES) {
+            std::unique_ptr<LuDropFiles> drop(reinterpret_cast<LuDropFiles *>(message->WParam()));
+            if (drop && !drop->paths.empty())
+                application->OpenDroppedFiles(drop->paths);
+            return true;
+        }
+    }
+    return QMainWindow::event(event);
+}
 
 void CLuMainFrameWindow::dragEnterEvent(QDragEnterEvent *event)
 {

@@ -82,6 +82,9 @@ public:
     CLuDockPane *FindPaneWidget(int paneID) const;
 
 protected:
+    // A drop another window of the program hands on (LU_WM_DROPFILES with an LuDropFiles the
+    // frame takes over): opened as a drop on the frame itself.
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
