@@ -10,11 +10,14 @@ function(lu_add_gtest target)
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Tests live in build/tests, not beside the program: they name the HLSL compile worker of
+  # build/bin explicitly.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT 300
+               ENVIRONMENT LU_DX9_COMPILE_WORKER=${LU_BIN_DIR}/LuDx9CompileWorker)
 endfunction()
 
 # lu_add_benchmark(<target> SOURCES ... LIBS ...)

@@ -11,6 +11,7 @@
 // stops the benchmark with an error instead of timing as fast.
 #include "LuDx9.h"
 #include "LuDx9Buffer.h"
+#include "LuDx9CompileWorker.h"
 #include "LuDx9Device.h"
 #include "LuDx9EglTarget.h"
 #include "LuDx9GLName.h"
@@ -331,6 +332,8 @@ private:
 
     bool CreateShaders(std::string *error)
     {
+        // The frames are measured, not the compiler: the shaders compile in this process.
+        LuDx9SetCompileMode(LU_DX9_COMPILE_IN_PROCESS);
         std::vector<uint8_t> vertexCode, pixelCode;
         std::string messages;
         std::unique_ptr<LuDx9ConstantTable> pixelTable;

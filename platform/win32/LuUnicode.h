@@ -12,6 +12,10 @@
 LU_WIN32_API std::string LuUtf16ToUtf8(const char16_t *text, long count = -1);
 LU_WIN32_API std::string LuUtf16ToUtf8(const std::u16string &text);
 
+// Appends one code point as UTF-8 (1 to 4 bytes). The caller decides what a surrogate code point
+// becomes; this writes whatever it is given.
+LU_WIN32_API void LuAppendUtf8(std::string &out, char32_t codePoint);
+
 // UTF-8 to UTF-16. Malformed or overlong sequences and encoded surrogates become U+FFFD.
 LU_WIN32_API std::u16string LuUtf8ToUtf16(const char *text, long count = -1);
 LU_WIN32_API std::u16string LuUtf8ToUtf16(const std::string &text);

@@ -117,8 +117,9 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
                 return app ? app->GetWindowRegistry() : nullptr;
             },
             mainFrame));
-    // The application-wide docking layout and camera mode, and the media lists, belong to the
-    // panes and viewers that come with their plug-ins.
+    // The application-wide docking layout and camera mode belong to the panes and viewers that
+    // come with their plug-ins.
+    RebuildMediaLists();
     if (commandLine.showLogo && HaveWidgets())
         QThread::msleep(1000);
     return true;
@@ -270,14 +271,19 @@ void CLuApplication::OpenCommandLineWorkspace()
 
 void CLuApplication::LoadDefaultWorkspace()
 {
-    DeleteDefaultWorkspaces();
-    std::u16string file = LuPathCombine(programDirectory, u"UserData/DefaultWorkspace.luw");
+    // Loaded once: copies handed out from it may still be in use.
+    if (defaultWorkspace)
+        return;
+    std::u16string folder = LuPathCombine(programDirectory, u"UserData/");
+    std::u16string file = folder + u"DefaultWorkspace.luw";
     if (!workspaceFiles || !LuPathFileExists(file))
         return;
     // The template's nodes stay out of the node database: only its copies are live.
     LockNodeDatabase();
     SetBusy(true);
-    LuEffectWorkspace *loaded = new LuEffectWorkspace(u"Default Workspace");
+    // Unnamed, placed in its own folder so that its relative media names resolve there.
+    LuEffectWorkspace *loaded = new LuEffectWorkspace;
+    loaded->SetPath(folder.c_str());
     bool read = workspaceFiles->ReadWorkspaceFile(loaded, file.c_str(), nullptr, true);
     SetBusy(false);
     if (read) {
@@ -290,26 +296,7 @@ void CLuApplication::LoadDefaultWorkspace()
 
 void CLuApplication::ApplyGeneralPreferences()
 {
-    LuGeneralPreferenceData data;
-    if (!GetGeneralPreferences(&data))
-        return;
-    timeCycle = data.timeCycle;
-    if (!HaveWidgets() || !mainFrame)
-        return;
-    auto arm = [this](QTimer *&timer, bool on, float period, int message) {
-        if (!timer) {
-            timer = new QTimer(mainFrame);
-            QObject::connect(timer, &QTimer::timeout,
-                             [this, message] { Broadcast(message, 0, 0, nullptr); });
-        }
-        if (on && period > 0.0f)
-            timer->start(static_cast<int>(period * 1000.0f));
-        else
-            timer->stop();
-    };
-    arm(textureRefreshTimer, data.textureRefresh != 0, data.textureRefreshPeriod,
-        LU_MSG_REFRESH_TEXTURES);
-    arm(modelRefreshTimer, data.modelRefresh != 0, data.modelRefreshPeriod, LU_MSG_REFRESH_MODELS);
+    SetGeneralPreferences(nullptr);
 }
 
 void CLuApplication::StartIdleProcessing()
@@ -361,6 +348,7 @@ void CLuApplication::DeleteDefaultWorkspaces()
     delete defaultWorkspaceCopy;
     defaultWorkspaceCopy = nullptr;
     UnlockNodeDatabase();
+    FreeRetiredDefaultWorkspaceCopies();
 }
 
 void CLuApplication::ShutDown()

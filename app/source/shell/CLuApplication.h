@@ -10,6 +10,9 @@
 #include "CLuWorkspaceFiles.h"
 #include "ILuApplication.h"
 #include "LuCommandLine.h"
+#include "LuHostIcons.h"
+#include "LuMediaLists.h"
+#include "LuWorkspaceCommands.h"
 
 #include <QPointer>
 #include <map>
@@ -28,6 +31,7 @@ class CLuWindowRegistry;
 class CLuXMLManager;
 class ILuWindowSystem;
 class QTimer;
+struct LuGeneralPreferenceData;
 
 class CLuApplication : public ILuApplication, public ILuWorkspaceFileHost
 {
@@ -209,6 +213,47 @@ public:
     void ProgressEnd() override;
     void PostQuit(int exitCode) override;
 
+    // --- workspace and file commands (ids in LuWorkspaceCommands.h) ---
+    // Each returns whether the command did its work; on success the caption and the modified
+    // flag follow (new and open also announce the new workspace as updated).
+    bool OnFileNew();
+    // path null: the open dialog. A dropped file comes here with its path.
+    bool OnFileOpen(const LuWChar *path);
+    // Entry index of the recent workspaces (0 the most recent); an index beyond the list does
+    // nothing.
+    bool OnRecentFile(int index);
+    bool OnFileSave();
+    // path null: the save dialog.
+    bool OnFileSaveAs(const LuWChar *path);
+    // Closes the workspace (asking to save when modified) and leaves none until the next new
+    // or open.
+    bool OnFileClose();
+    // Any of the commands above by id; false for other ids.
+    bool OnWorkspaceCommand(int commandID);
+    // Save As and close need a workspace; the others are always enabled.
+    bool IsWorkspaceCommandEnabled(int commandID);
+    // A fresh "Effect Workspace" with the workspace-tree pane (1000), the preview and the
+    // artist-editor pane (1001, hidden); notify broadcasts the workspace reset. keepBuiltInPanes
+    // destroys only the plug-ins' panes (1100 and up), otherwise every pane from 1000 up.
+    void NewWorkspace(bool notify, bool keepBuiltInPanes);
+    // Closes the editor windows and deletes the active workspace (none afterwards); notify
+    // broadcasts the workspace reset first.
+    void DestroyActiveWorkspace(bool notify);
+    // Stores the general preferences (null: reads the stored ones) and applies them: the time
+    // cycle and the refresh timers 1000 (textures) and 1001 (models).
+    void SetGeneralPreferences(const LuGeneralPreferenceData *record);
+    // The preferences command (40020) around its sheet: the page to open on (stored at the last
+    // close, 0 at first), and after the sheet closed: the page to remember, then the settings
+    // file is saved and the media lists rebuilt.
+    int GetLastPreferencesPageIndex();
+    void PreferencesClosed(int lastPageIndex);
+    // Interval in milliseconds of the texture and model refresh timers (0: stopped).
+    int GetTextureRefreshInterval() const { return textureRefreshInterval; }
+    int GetModelRefreshInterval() const { return modelRefreshInterval; }
+    // Scans the media folders again where they changed and merges the lists.
+    void RebuildMediaLists();
+    const LuMediaLists &GetMediaLists() const { return mediaLists; }
+
     // The default-workspace template (UserData/DefaultWorkspace.luw); a missing or unreadable
     // file leaves none.
     void LoadDefaultWorkspace();
@@ -230,6 +275,9 @@ private:
     // more idle time is wanted.
     bool InvalidatePreview();
     LuLinkedList<ILuPlugIn *> PlugInsForNode(int plugInType, LuNode *node);
+    void FinishWorkspaceCommand(bool announce);
+    void DestroyWorkspacePanes(bool keepBuiltInPanes);
+    void FreeRetiredDefaultWorkspaceCopies();
 
     std::u16string programDirectory;
     CLuMainFrameWindow *mainFrame = nullptr;
@@ -246,6 +294,11 @@ private:
     LuEffectWorkspace *workspace = nullptr;
     LuEffectWorkspace *defaultWorkspace = nullptr;
     LuEffectWorkspace *defaultWorkspaceCopy = nullptr;
+    std::vector<LuEffectWorkspace *> retiredDefaultWorkspaceCopies;
+    LuMediaLists mediaLists;
+    LuHostIcons hostIcons;
+    int textureRefreshInterval = 0;
+    int modelRefreshInterval = 0;
     LuRegistryBranch *globalSettings = nullptr;
     CLuVariableManager *predefinedVariables = nullptr;
     CLuVariableManager *prelinkedVariables = nullptr;
@@ -261,7 +314,6 @@ private:
     std::map<std::u16string, int> nodeTypeOrder;
 
     LuCommandLineInfo commandLine;
-    std::u16string workspaceDirectory;
     bool workspaceOpen = false;
     bool effectInitialized = false;
     bool utilitiesInitialized = false;

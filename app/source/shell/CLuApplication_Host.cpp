@@ -27,19 +27,6 @@
 #include <cstdio>
 #include <iterator>
 
-namespace {
-
-void CopyText(const std::u16string &text, LuWChar *buffer, int maxChars)
-{
-    if (!buffer || maxChars <= 0)
-        return;
-    size_t count = std::min(text.size(), static_cast<size_t>(maxChars - 1));
-    text.copy(buffer, count);
-    buffer[count] = 0;
-}
-
-} // namespace
-
 // --- output, status, main frame ---
 
 void *CLuApplication::GetInstanceHandle()
@@ -111,21 +98,6 @@ QMenu *CLuApplication::GetMainMenu()
     return mainFrame ? mainFrame->GetMainMenu() : nullptr;
 }
 
-const QIcon *CLuApplication::GetIcon(int, int)
-{
-    return nullptr;
-}
-
-QIcon *CLuApplication::GetIconImage(int, int, bool, const QColor &)
-{
-    return nullptr;
-}
-
-int CLuApplication::GetNodeIconIndex(LuNode *)
-{
-    return 0;
-}
-
 QWidget *CLuApplication::CreateMDIChildFrame()
 {
     return nullptr;
@@ -171,15 +143,6 @@ void CLuApplication::GetEffectDirectory(LuWChar *buffer, int maxChars)
     GetDefaultEffectDirectory(buffer, maxChars);
 }
 
-void CLuApplication::GetWorkspaceDirectory(LuWChar *buffer, int maxChars)
-{
-    if (workspaceDirectory.empty()) {
-        GetEffectDirectory(buffer, maxChars);
-        return;
-    }
-    CopyText(workspaceDirectory, buffer, maxChars);
-}
-
 QWidget *CLuApplication::OpenEditor(LuNode *node, ILuEditorPlugIn *editor)
 {
     if (!node)
@@ -197,9 +160,6 @@ QWidget *CLuApplication::OpenEditor(LuNode *node, ILuEditorPlugIn *editor)
 void CLuApplication::RefreshPreview()
 {}
 
-void CLuApplication::ResolveMediaPath(const LuWChar *, LuNode *, bool)
-{}
-
 bool CLuApplication::LoadWorkspaceFile(LuEffectWorkspace *target, const LuWChar *path,
                                        const LuWChar *version, bool skipPostLoad)
 {
@@ -214,27 +174,6 @@ void CLuApplication::SetDebugMode(bool debug)
 bool CLuApplication::IsDebugMode()
 {
     return debugMode;
-}
-
-LuEffectWorkspace *CLuApplication::GetDefaultWorkspaceCopy()
-{
-    if (!defaultWorkspace)
-        return nullptr;
-    SetBusy(true);
-    LockNodeDatabase();
-    delete defaultWorkspaceCopy;
-    defaultWorkspaceCopy = static_cast<LuEffectWorkspace *>(defaultWorkspace->Clone(true));
-    UnlockNodeDatabase();
-    SetBusy(false);
-    return defaultWorkspaceCopy;
-}
-
-bool CLuApplication::CloseWorkspace()
-{
-    if (!workspaceFiles || !workspaceFiles->QuerySaveWorkspace(IsModified()))
-        return false;
-    NewWorkspace();
-    return true;
 }
 
 bool CLuApplication::IsModified()
@@ -343,51 +282,6 @@ void CLuApplication::SetBusy(bool busy)
 
 // --- preferences ---
 
-LuRegistryBranch *CLuApplication::GetGeneralPreferences(LuGeneralPreferenceData *data)
-{
-    LuRegistryBranch *section =
-        registryManager ? registryManager->GetGlobalSection(u"LU_GENERAL_PREFERENCES") : nullptr;
-    if (!data)
-        return section;
-    CLuRegistryManager *r = registryManager;
-    data->timeCycle = r ? r->GetFloat(section, u"TIME_CYCLE", 120.0f) : 120.0f;
-    data->textureRefresh = r ? r->GetInt(section, u"TEXTURE_REFRESH", 0) : 0;
-    data->textureRefreshPeriod = r ? r->GetFloat(section, u"TEXTURE_REFRESH_PERIOD", 5.0f) : 5.0f;
-    data->modelRefresh = r ? r->GetInt(section, u"MODEL_REFRESH", 0) : 0;
-    data->modelRefreshPeriod = r ? r->GetFloat(section, u"MODEL_REFRESH_PERIOD", 5.0f) : 5.0f;
-    data->resetCameraOnEffectChange =
-        r ? r->GetInt(section, u"RESET_CAMERA_ON_EFFECT_CHANGE", 0) : 0;
-    data->modelOrientation = r ? r->GetInt(section, u"MODEL_ORIENTATION", 0) : 0;
-    data->textureOrigin = r ? r->GetInt(section, u"TEXTURE_ORIGIN", 0) : 0;
-    data->restoreDockingWindowSettings =
-        r ? r->GetInt(section, u"RESTORE_DOCKING_WINDOW_SETTINGS", 1) : 1;
-
-    LuWChar directory[2048];
-    GetWorkspaceDirectory(directory, 2048);
-    std::u16string base = LuPathAddSeparator(directory);
-    auto folderDefault = [&base](const char16_t *sub) {
-        std::u16string path = LuPathCanonicalize(LuPathCombine(base, sub));
-        if (LuPathIsRelative(base))
-            path = u".\\" + path;
-        return LuPathAddSeparator(path);
-    };
-    std::u16string textures = folderDefault(u".\\Media\\Textures\\");
-    std::u16string models = folderDefault(u".\\Media\\Models\\");
-    std::fill(std::begin(data->defaultTextureDirectory), std::end(data->defaultTextureDirectory),
-              0);
-    std::fill(std::begin(data->defaultModelDirectory), std::end(data->defaultModelDirectory), 0);
-    if (r) {
-        r->GetString(section, u"DEFAULT_TEXTURE_DIRECTORY", textures.c_str(),
-                     data->defaultTextureDirectory, 260);
-        r->GetString(section, u"DEFAULT_MODEL_DIRECTORY", models.c_str(),
-                     data->defaultModelDirectory, 260);
-    } else {
-        CopyText(textures, data->defaultTextureDirectory, 260);
-        CopyText(models, data->defaultModelDirectory, 260);
-    }
-    return section;
-}
-
 float CLuApplication::GetTimeCyclePeriod()
 {
     return timeCycle;
@@ -396,48 +290,6 @@ float CLuApplication::GetTimeCyclePeriod()
 int CLuApplication::GetCameraMode()
 {
     return cameraMode;
-}
-
-// --- media: the loaders' lists come with the media-file part of the shell ---
-
-bool CLuApplication::CanLoadGeometry(const LuWChar *)
-{
-    return false;
-}
-
-bool CLuApplication::LoadGeometry(const LuWChar *, LuMeshModelContainer *)
-{
-    return false;
-}
-
-LuLinkedList<LuString<LuWChar>> CLuApplication::GetModelFileList()
-{
-    return LuLinkedList<LuString<LuWChar>>();
-}
-
-LuString<LuWChar> CLuApplication::GetGeometryFileFilter(LuString<LuWChar> *)
-{
-    return LuString<LuWChar>();
-}
-
-bool CLuApplication::CanLoadTexture(LuTextureType, const LuWChar *)
-{
-    return false;
-}
-
-bool CLuApplication::LoadTexture(const LuWChar *, LuTexture *, int)
-{
-    return false;
-}
-
-LuLinkedList<LuString<LuWChar>> CLuApplication::GetMediaFileList(LuTextureType)
-{
-    return LuLinkedList<LuString<LuWChar>>();
-}
-
-LuString<LuWChar> CLuApplication::GetTextureFileFilter(LuTextureType, LuString<LuWChar> *)
-{
-    return LuString<LuWChar>();
 }
 
 // --- undo ---
@@ -526,26 +378,6 @@ bool CLuApplication::IsWorkspaceOpen()
 void CLuApplication::SetWorkspaceOpen(bool open)
 {
     workspaceOpen = open;
-}
-
-void CLuApplication::NewWorkspace()
-{
-    CloseRegisteredWindows(false, LU_WM_CLOSE, 0, 0);
-    delete workspace;
-    workspace = new LuEffectWorkspace(u"Effect Workspace");
-    modified = false;
-    UpdateTitle();
-}
-
-void CLuApplication::DestroyActiveWorkspace()
-{
-    Broadcast(LU_MSG_WORKSPACE_RESET, 0, 0, nullptr);
-    NewWorkspace();
-}
-
-void CLuApplication::SetWorkspaceDirectory(const LuWChar *directory)
-{
-    workspaceDirectory = directory ? directory : u"";
 }
 
 void CLuApplication::SaveDockingLayout()

@@ -134,6 +134,66 @@ int DirectiveLine(const char *source, size_t len, const std::string &name, int l
     return found;
 }
 
+// The line of the main source a message without a position belongs to: one that reaches the end
+// of the text (MojoShader's "after" position, or 0) stands at the last line with text; one that names
+// a register stands at the first line using it. 0 when neither tells.
+int LineForUnplacedMessage(const char *source, size_t len, int position, const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= len; ++i) {
+        if (i == len || source[i] == '\n') {
+            lines.emplace_back(source + start, i - start);
+            start = i + 1;
+        }
+    }
+    // Past the last token the assembler no longer knows the file: it says position 0.
+    if (position == MOJOSHADER_POSITION_AFTER || position == 0) {
+        for (size_t l = lines.size(); l-- > 0;)
+            if (lines[l].find_first_not_of(" \t\r") != std::string::npos)
+                return static_cast<int>(l + 1);
+        return 0;
+    }
+    // A register such as r99, c4, t0, s1, v0, oC0: a letter or two and digits.
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (!isalpha(static_cast<unsigned char>(text[at])) ||
+            (at > 0 && isalnum(static_cast<unsigned char>(text[at - 1]))))
+            continue;
+        size_t digits = at + 1;
+        if (digits < text.size() && isalpha(static_cast<unsigned char>(text[digits])))
+            ++digits;
+        size_t end = digits;
+        while (end < text.size() && isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end == digits || (end < text.size() && isalnum(static_cast<unsigned char>(text[end]))))
+            continue;
+        const std::string reg = text.substr(at, end - at);
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const std::string &line = lines[l];
+            const size_t comment = line.find_first_of(";/");
+            for (size_t f = line.find(reg); f != std::string::npos && f < comment;
+                 f = line.find(reg, f + 1)) {
+                const bool before = f == 0 || !isalnum(static_cast<unsigned char>(line[f - 1]));
+                const size_t after = f + reg.size();
+                if (before &&
+                    (after >= line.size() || !isalnum(static_cast<unsigned char>(line[after]))))
+                    return static_cast<int>(l + 1);
+            }
+        }
+    }
+    return 0;
+}
+
+// MojoShader's own words for faults of the code it made, said as what the source does.
+std::string PlainAssemblerText(const std::string &text)
+{
+    if (text.find("we don't know how to define") != std::string::npos)
+        return "a register is used without the declaration (dcl) this shader version needs";
+    if (text.compare(0, 5, "BUG: ") == 0)
+        return "the code cannot be assembled: " + text.substr(5);
+    return text;
+}
+
 // MojoShader's assembler writes usage 0 (POSITION) into every ps_3_0 input declaration
 // ("dcl_normal v0" comes out as "dcl_position v0"). The usages are read back from the source's
 // dcl lines and written into the DCL tokens of the input registers.
@@ -268,7 +328,9 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
                 if (file.empty())
                     line = DirectiveLine(source, len, f.first, line);
             }
-            msgs += LuDx9FormatShaderMessage(file, line, true, codeNum, text);
+            if (line <= 0 && file.empty())
+                line = LineForUnplacedMessage(source, len, e.error_position, text);
+            msgs += LuDx9FormatShaderMessage(file, line, true, codeNum, PlainAssemblerText(text));
         }
     }
     if (ok && code) {
@@ -283,8 +345,9 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
         MOJOSHADER_freeParseData(pd);
     if (!ok && msgs.empty())
         msgs = LuDx9FormatShaderMessage("", 0, true, 2000, "assembly failed");
+    // MojoShader reports each token after a bad one on the same line again.
     if (messages)
-        *messages = msgs;
+        *messages = LuDx9ReduceShaderMessages(msgs);
     return ok;
 }
 

@@ -100,6 +100,45 @@ bool WriteFloatLeaf(ILuDx9ConstantSink *sink, const LuDx9ConstantNode &n, const 
     return true;
 }
 
+// Registers and table nodes of a type, in 64 bits and held at kHuge: a declaration of absurd
+// size is measured, and refused, before anything is allocated for it.
+constexpr uint64_t kHuge = 1ull << 40;
+
+uint64_t Saturate(uint64_t v)
+{
+    return v > kHuge ? kHuge : v;
+}
+
+uint64_t RegistersOf(const LuDx9HlslType &type)
+{
+    uint64_t per = 1;
+    if (type.cls == LU_DX9_PC_STRUCT) {
+        per = 0;
+        for (const auto &m : type.members)
+            per = Saturate(per + RegistersOf(m.type));
+    } else if (type.cls == LU_DX9_PC_MATRIX_COLUMNS) {
+        per = static_cast<uint64_t>(type.columns > 0 ? type.columns : 0);
+    } else if (type.cls == LU_DX9_PC_MATRIX_ROWS) {
+        per = static_cast<uint64_t>(type.rows > 0 ? type.rows : 0);
+    }
+    return Saturate(per * static_cast<uint64_t>(type.elements > 0 ? type.elements : 1));
+}
+
+// Nodes AddNode makes for a declaration of type: itself, its elements and their members.
+uint64_t NodesOf(const LuDx9HlslType &type)
+{
+    uint64_t perElement = 1;
+    if (type.cls == LU_DX9_PC_STRUCT)
+        for (const auto &m : type.members)
+            perElement = Saturate(perElement + NodesOf(m.type));
+    if (type.elements <= 0)
+        return perElement;
+    return Saturate(1 + perElement * static_cast<uint64_t>(type.elements));
+}
+
+// More nodes than a table of the largest register file can use.
+constexpr uint64_t kMaxNodes = 65536;
+
 } // namespace
 
 LuDx9RegisterComponent LuDx9ScalarRegister(const LuDx9ConstantNode &node, unsigned row,
@@ -126,11 +165,10 @@ unsigned LuDx9RegistersPerElement(const LuDx9HlslType &type)
 {
     switch (type.cls) {
     case LU_DX9_PC_STRUCT: {
-        unsigned n = 0;
+        uint64_t n = 0;
         for (const auto &m : type.members)
-            n += LuDx9RegistersPerElement(m.type) *
-                 static_cast<unsigned>(m.type.elements > 0 ? m.type.elements : 1);
-        return n;
+            n = Saturate(n + RegistersOf(m.type));
+        return n > UINT32_MAX ? UINT32_MAX : static_cast<unsigned>(n);
     }
     case LU_DX9_PC_MATRIX_COLUMNS:
         return static_cast<unsigned>(type.columns);
@@ -242,8 +280,22 @@ LuDx9ConstantTable::Build(const std::vector<LuDx9HlslGlobal> &globals,
             c.set = LU_DX9_RS_INT4;
         else
             c.set = LU_DX9_RS_FLOAT4;
-        c.count = LuDx9RegistersPerElement(g.type) *
-                  static_cast<unsigned>(g.type.elements > 0 ? g.type.elements : 1);
+        // Checked against the register file before anything is allocated for it.
+        const uint64_t registers = RegistersOf(g.type);
+        const unsigned setLimit = c.set == LU_DX9_RS_BOOL     ? limits.boolRegisters
+                                  : c.set == LU_DX9_RS_INT4   ? limits.intRegisters
+                                  : c.set == LU_DX9_RS_FLOAT4 ? limits.floatRegisters
+                                                              : limits.samplers;
+        if (registers > setLimit || NodesOf(g.type) > kMaxNodes) {
+            if (error)
+                *error = g.file + "(" + std::to_string(g.line) +
+                         "): error X4500: too many constants: '" + g.name + "' needs " +
+                         (registers >= kHuge ? std::string("more") : std::to_string(registers)) +
+                         " registers and no room is left in the " + std::to_string(setLimit) +
+                         " registers of its set";
+            return nullptr;
+        }
+        c.count = static_cast<unsigned>(registers);
         const bool kindMatches = (g.registerKind == 's') == (c.set == LU_DX9_RS_SAMPLER);
         c.reg = (g.registerKind != 0 && kindMatches) ? g.registerIndex : -1;
         cands.push_back(c);
@@ -265,7 +317,7 @@ LuDx9ConstantTable::Build(const std::vector<LuDx9HlslGlobal> &globals,
         if (c.reg < 0)
             continue;
         const unsigned lim = limitOf[c.set];
-        if (static_cast<unsigned>(c.reg) + c.count > lim)
+        if (static_cast<uint64_t>(c.reg) + c.count > lim)
             return fail(*c.g, "constant '" + c.g->name + "' at register " + prefix[c.set] +
                                   std::to_string(c.reg) + " does not fit in the " +
                                   std::to_string(lim) + " registers of its set");

@@ -80,6 +80,17 @@ std::string UpperCase(const std::string &text)
     return upper;
 }
 
+// SPIRV-Cross's complaint about a module said as the construct that causes it.
+std::string DescribeTranslationFault(const std::string &what)
+{
+    if (what.find("combined image sampler") != std::string::npos ||
+        what.find("build_combined_image_samplers") != std::string::npos)
+        return "a texture is sampled through a texture object or sampler passed to a function, "
+               "which this target cannot express: sample it with tex2D (tex1D, tex3D, texCUBE) "
+               "on a sampler declared globally";
+    return "this code cannot be translated for the target: " + what;
+}
+
 // Drops the declaration lines of the named interface variables ("... in vec2 lu_i0;") in one
 // pass over the text.
 std::string DropDeclarations(const std::string &glsl, const std::set<std::string> &names)
@@ -130,9 +141,10 @@ class LuDx9GlslTranslator
 {
 public:
     LuDx9GlslTranslator(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
-                        LuDx9ShaderCode &code, std::string &messages)
+                        int entryLine, LuDx9ShaderCode &code, std::string &messages)
         : m_compiler(spirv)
         , m_target(target)
+        , m_entryLine(entryLine)
         , m_vertex(target.stage == LU_DX9_STAGE_VERTEX)
         , m_stagePrefix(m_vertex ? "lu_vs_" : "lu_ps_")
         , m_code(code)
@@ -400,11 +412,27 @@ private:
         return true;
     }
 
-    bool ReportBadSemantic(const char *direction, const std::string &semantic)
+    // An input or output of the entry point without a usable semantic. SPIR-V names a value
+    // of the entry point's return "@entryPointOutput" (a member after a '.') and a parameter by
+    // its own name.
+    bool ReportBadSemantic(const char *direction, const std::string &variable,
+                           const std::string &semantic)
     {
-        m_messages += LuDx9FormatShaderMessage("", 0, true, 4502,
-                                               std::string("invalid ") + direction + " semantic '" +
-                                                   semantic + "'");
+        std::string what;
+        const std::string output = "@entryPointOutput";
+        if (variable.compare(0, output.size(), output) == 0) {
+            what = variable.size() > output.size() + 1
+                       ? "member '" + variable.substr(output.size() + 1) +
+                             "' of the value the entry point returns"
+                       : std::string("the value the entry point returns");
+        } else {
+            what = std::string(direction) + " '" + variable + "' of the entry point";
+        }
+        m_messages += LuDx9FormatShaderMessage(
+            "", m_entryLine, true, 4502,
+            semantic.empty() ? what + " has no semantic"
+                             : what + " has the semantic '" + semantic +
+                                   "', which is not valid for this shader stage");
         return false;
     }
 
@@ -419,7 +447,7 @@ private:
             int usage = -1, index = 0;
             if (m_vertex) {
                 if (!LuDx9ParseSemantic(semantic, &usage, &index))
-                    return ReportBadSemantic("input", semantic);
+                    return ReportBadSemantic("input", m_compiler.get_name(resource.id), semantic);
                 LuDx9ShaderInput input;
                 input.usage = usage;
                 input.usageIndex = index;
@@ -439,7 +467,7 @@ private:
             } else if (upper == "VFACE" || upper == "SV_ISFRONTFACE") {
                 value.carrier = "vec4(gl_FrontFacing ? 1.0 : -1.0)";
             } else if (!LuDx9ParseSemantic(semantic, &usage, &index)) {
-                return ReportBadSemantic("input", semantic);
+                return ReportBadSemantic("input", m_compiler.get_name(resource.id), semantic);
             } else if (usage == LU_DX9_USAGE_TEXCOORD && index < 8) {
                 value.carrier = "gl_TexCoord[" + std::to_string(index) + "]";
             } else if (usage == LU_DX9_USAGE_COLOR && index == 0) {
@@ -467,7 +495,7 @@ private:
                 m_compiler.get_decoration_string(resource.id, spv::DecorationUserSemantic);
             int usage = -1, index = 0;
             if (!LuDx9ParseSemantic(semantic, &usage, &index))
-                return ReportBadSemantic("output", semantic);
+                return ReportBadSemantic("output", m_compiler.get_name(resource.id), semantic);
             InterfaceValue value;
             value.name = "lu_o" + std::to_string(m_outputs.size());
             value.type = m_compiler.get_type(resource.type_id);
@@ -479,7 +507,7 @@ private:
                     continue;
                 }
                 if (usage != LU_DX9_USAGE_DEPTH)
-                    return ReportBadSemantic("output", semantic);
+                    return ReportBadSemantic("output", m_compiler.get_name(resource.id), semantic);
                 value.carrier = "gl_FragDepth";
                 value.scalarCarrier = true;
             } else if (usage == LU_DX9_USAGE_POSITION || usage == LU_DX9_USAGE_POSITIONT) {
@@ -512,8 +540,8 @@ private:
         try {
             glsl = m_compiler.compile();
         } catch (const std::exception &e) {
-            m_messages += LuDx9FormatShaderMessage(
-                "", 0, true, 0, std::string("internal translation error: ") + e.what());
+            m_messages += LuDx9FormatShaderMessage("", m_entryLine, true, 3000,
+                                                   DescribeTranslationFault(e.what()));
             return false;
         }
         return true;
@@ -568,6 +596,7 @@ private:
     spirv_cross::CompilerGLSL m_compiler;
     spirv_cross::ShaderResources m_resources;
     const LuDx9ShaderTarget &m_target;
+    const int m_entryLine; // line of the entry point's definition, 0 when unknown
     const bool m_vertex;
     const std::string m_stagePrefix; // "lu_vs_" or "lu_ps_"
     LuDx9ShaderCode &m_code;
@@ -585,10 +614,10 @@ private:
 } // namespace
 
 bool LuDx9TranslateSpirvToGlsl(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
-                               const char *profile, const std::vector<LuDx9HlslGlobal> &globals,
+                               const char *profile, const LuDx9HlslScan &scan,
                                LuDx9ShaderCode &code, std::unique_ptr<LuDx9ConstantTable> &table,
                                std::string &messages)
 {
-    LuDx9GlslTranslator translator(spirv, target, code, messages);
-    return translator.Translate(globals, profile, table);
+    LuDx9GlslTranslator translator(spirv, target, scan.entryLine, code, messages);
+    return translator.Translate(scan.globals, profile, table);
 }

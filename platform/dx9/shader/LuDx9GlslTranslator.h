@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-// Translates spirv for target. globals are the source's global declarations (register bindings
-// intact) the constant table is built from. On success fills code (GLSL, inputs, samplers,
+// Translates spirv for target. The scan's globals are the source's global declarations (register
+// bindings intact) the constant table is built from; faults without a place of their own are
+// reported at its entry point's line. On success fills code (GLSL, inputs, samplers,
 // uniform block and copies, serialized table) and table; on failure appends the reason to
 // messages in the host's line format and returns false.
 bool LuDx9TranslateSpirvToGlsl(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
-                               const char *profile, const std::vector<LuDx9HlslGlobal> &globals,
+                               const char *profile, const LuDx9HlslScan &scan,
                                LuDx9ShaderCode &code, std::unique_ptr<LuDx9ConstantTable> &table,
                                std::string &messages);

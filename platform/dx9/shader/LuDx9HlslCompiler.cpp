@@ -1,10 +1,13 @@
 #include "LuDx9HlslCompiler.h"
 
+#include "LuDx9CompileWorker.h"
+#include "LuDx9CompileWorkerClient.h"
 #include "LuDx9GlslTranslator.h"
 #include "LuDx9HlslDeclarations.h"
 #include "LuDx9HlslRewriter.h"
 #include "LuDx9ShaderCode.h"
 #include "LuDx9ShaderMessages.h"
+#include "LuDx9SpirvValidation.h"
 
 #include <cctype>
 #include <cstring>
@@ -244,22 +247,43 @@ public:
     // Links the parsed stage and writes its SPIR-V (unoptimised: SPIRV-Cross reads it at once).
     bool EmitSpirv(std::vector<uint32_t> &spirv)
     {
-        glslang::TProgram program;
-        program.addShader(&m_shader);
-        if (!program.link(kMessages)) {
+        m_program.addShader(&m_shader);
+        if (!m_program.link(kMessages)) {
             int linkErrors = 0;
             std::string log =
-                LuDx9RewriteGlslangLog(program.getInfoLog(), "", &linkErrors, nullptr);
+                LuDx9RewriteGlslangLog(m_program.getInfoLog(), "", &linkErrors, nullptr);
             // glslang names a missing entry point as a link error.
             if (log.find("Missing entry point") != std::string::npos || log.empty())
                 log = EntryPointNotFound();
-            m_messages += log;
+            m_messages += LuDx9PlaceShaderMessages(log, m_scan.entryLine);
             return false;
         }
         glslang::SpvOptions options;
         options.disableOptimizer = true;
-        glslang::GlslangToSpv(*program.getIntermediate(m_language), spirv, &options);
+        glslang::GlslangToSpv(*m_program.getIntermediate(m_language), spirv, &options);
         return true;
+    }
+
+    // glslang writes invalid SPIR-V for some code (asfloat of a bool, a matrix built from a
+    // matrix), which SPIRV-Cross would abort on: such a module is a compile error at the line of
+    // the instruction the validator rejects.
+    bool Validate(const std::vector<uint32_t> &spirv)
+    {
+        std::string reason;
+        if (LuDx9ValidateSpirv(spirv, &reason, nullptr))
+            return true;
+        // Written again with line instructions, the module tells where the fault is.
+        std::vector<uint32_t> located;
+        glslang::SpvOptions options;
+        options.disableOptimizer = true;
+        options.generateDebugInfo = true;
+        glslang::GlslangToSpv(*m_program.getIntermediate(m_language), located, &options);
+        int line = 0;
+        std::string locatedReason;
+        if (LuDx9ValidateSpirv(located, &locatedReason, &line) || line <= 0)
+            line = m_scan.entryLine;
+        m_messages += LuDx9DescribeInvalidSpirv(reason, line);
+        return false;
     }
 
 private:
@@ -319,6 +343,7 @@ private:
     std::string m_blanked; // the source rewritten for glslang
     ShaderText m_blankedText;
     glslang::TShader m_shader;
+    glslang::TProgram m_program; // after the shader: it refers to it
     std::string &m_messages;
 };
 
@@ -400,30 +425,23 @@ bool LuDx9ParseShaderTarget(const char *profile, LuDx9ShaderTarget *target)
     return false;
 }
 
-bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *include,
-                        const char *entryPoint, const char *profile, unsigned flags,
-                        std::vector<uint8_t> *code, std::string *messages,
-                        std::unique_ptr<LuDx9ConstantTable> *table)
+namespace {
+
+// The compile itself; exceptions pass through to the caller.
+bool CompileInProcess(const char *source, size_t length, ILuDx9Include *include,
+                      const char *entryPoint, const char *profile, unsigned flags,
+                      std::vector<uint8_t> *code, std::string &compileMessages,
+                      std::unique_ptr<LuDx9ConstantTable> *table)
 {
-    std::string compileMessages;
-    auto finish = [&](bool ok) {
-        if (messages)
-            *messages = compileMessages;
-        return ok;
-    };
-    if (code)
-        code->clear();
-    if (table)
-        table->reset();
     LuDx9ShaderTarget target;
     if (!LuDx9ParseShaderTarget(profile, &target)) {
         compileMessages = LuDx9FormatShaderMessage(
             "", 0, true, 3000, std::string("invalid target '") + (profile ? profile : "") + "'");
-        return finish(false);
+        return false;
     }
     if (!source || !entryPoint || !*entryPoint) {
         compileMessages = LuDx9FormatShaderMessage("", 0, true, 3501, "no source or entry point");
-        return finish(false);
+        return false;
     }
     EnsureGlslang();
     // A length that counts the terminating NUL (or anything after one) ends at the NUL.
@@ -431,19 +449,122 @@ bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *includ
     const bool rowMajor = (flags & LU_DX9_SHADER_PACKMATRIX_ROWMAJOR) != 0;
     HlslFrontEnd frontEnd(text, target, entryPoint, rowMajor, include, compileMessages);
     std::vector<uint32_t> spirv;
-    if (!frontEnd.Scan() || !frontEnd.Parse() || !frontEnd.EmitSpirv(spirv))
-        return finish(false);
+    if (!frontEnd.Scan() || !frontEnd.Parse() || !frontEnd.EmitSpirv(spirv) ||
+        !frontEnd.Validate(spirv))
+        return false;
     LuDx9ShaderCode compiled;
     std::unique_ptr<LuDx9ConstantTable> compiledTable;
-    if (!LuDx9TranslateSpirvToGlsl(spirv, target, profile, frontEnd.ScanResult().globals, compiled,
+    if (!LuDx9TranslateSpirvToGlsl(spirv, target, profile, frontEnd.ScanResult(), compiled,
                                    compiledTable, compileMessages) ||
         !LuDx9CheckStageGlsl(compiled, frontEnd.ScanResult().entryLine, compileMessages))
-        return finish(false);
+        return false;
     if (code)
         *code = compiled.Serialize();
     if (table)
         *table = std::move(compiledTable);
-    return finish(true);
+    return true;
+}
+
+} // namespace
+
+bool LuDx9CompileShaderInProcessChecked(const char *source, size_t length, ILuDx9Include *include,
+                                        const char *entryPoint, const char *profile, unsigned flags,
+                                        std::vector<uint8_t> *code, std::string *messages,
+                                        std::unique_ptr<LuDx9ConstantTable> *table, bool *faulted)
+{
+    std::string compileMessages;
+    if (code)
+        code->clear();
+    if (table)
+        table->reset();
+    if (faulted)
+        *faulted = false;
+    bool ok = false;
+    bool thrown = false;
+    // glslang and SPIRV-Cross report some faults by throwing; none may leave this call.
+    try {
+        ok = CompileInProcess(source, length, include, entryPoint, profile, flags, code,
+                              compileMessages, table);
+    } catch (const std::bad_alloc &) {
+        ok = false;
+        thrown = true;
+        compileMessages += LuDx9FormatShaderMessage(
+            "", 0, true, 0, "internal compiler error: the compiler ran out of memory");
+    } catch (const std::exception &e) {
+        ok = false;
+        thrown = true;
+        compileMessages += LuDx9FormatShaderMessage(
+            "", 0, true, 0, std::string("internal compiler error: ") + e.what());
+    } catch (...) {
+        ok = false;
+        thrown = true;
+        compileMessages +=
+            LuDx9FormatShaderMessage("", 0, true, 0, "internal compiler error: unknown fault");
+    }
+    if (!ok) {
+        if (code)
+            code->clear();
+        if (table)
+            table->reset();
+        if (faulted)
+            *faulted = thrown;
+    }
+    if (messages)
+        *messages = LuDx9ReduceShaderMessages(compileMessages);
+    return ok;
+}
+
+bool LuDx9CompileShaderInProcess(const char *source, size_t length, ILuDx9Include *include,
+                                 const char *entryPoint, const char *profile, unsigned flags,
+                                 std::vector<uint8_t> *code, std::string *messages,
+                                 std::unique_ptr<LuDx9ConstantTable> *table)
+{
+    return LuDx9CompileShaderInProcessChecked(source, length, include, entryPoint, profile, flags,
+                                              code, messages, table, nullptr);
+}
+
+bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *include,
+                        const char *entryPoint, const char *profile, unsigned flags,
+                        std::vector<uint8_t> *code, std::string *messages,
+                        std::unique_ptr<LuDx9ConstantTable> *table, const char *shaderName)
+{
+    if (LuDx9GetCompileMode() == LU_DX9_COMPILE_IN_PROCESS)
+        return LuDx9CompileShaderInProcess(source, length, include, entryPoint, profile, flags,
+                                           code, messages, table);
+    if (code)
+        code->clear();
+    if (table)
+        table->reset();
+    LuDx9CompileRequest request;
+    if (source)
+        request.source.assign(source, length ? strnlen(source, length) : strlen(source));
+    request.entryPoint = entryPoint ? entryPoint : "";
+    request.profile = profile ? profile : "";
+    request.flags = flags;
+    request.hasInclude = include != nullptr;
+    LuDx9CompileResult result;
+    if (!source || !entryPoint || !profile) {
+        // Nothing for the worker to do: the in-process checks give the message.
+        return LuDx9CompileShaderInProcess(source, length, include, entryPoint, profile, flags,
+                                           code, messages, table);
+    }
+    const bool ok = LuDx9CompileInWorker(request, include, shaderName ? shaderName : "", &result);
+    if (messages)
+        *messages = result.messages;
+    if (!ok)
+        return false;
+    if (table) {
+        *table = LuDx9GetShaderConstantTable(result.code.data(), result.code.size());
+        if (!*table) {
+            if (messages)
+                *messages += LuDx9FormatShaderMessage(
+                    "", 0, true, 0, "internal compiler error: the compiled code is damaged");
+            return false;
+        }
+    }
+    if (code)
+        *code = std::move(result.code);
+    return true;
 }
 
 std::unique_ptr<LuDx9ConstantTable> LuDx9GetShaderConstantTable(const void *code, size_t size)

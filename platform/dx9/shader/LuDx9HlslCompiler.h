@@ -47,12 +47,33 @@ constexpr unsigned LU_DX9_SHADER_PACKMATRIX_ROWMAJOR = 1u << 3;
 // length is 0) for the profile with the given entry point. include may be null (then every
 // #include fails). On success code receives the compiled shader and table its constant table
 // (either may be null). messages receives the compiler's messages in the host's line format
-// (empty when there are none), on success as on failure.
+// (empty when there are none), on success as on failure. shaderName (may be null) names the
+// shader in the message of an internal compiler error.
+//
+// This is the program's compile: it runs in the compile worker unless the process chose to
+// compile in process (LuDx9SetCompileMode, LuDx9CompileWorker.h).
 LU_DX9_SHADER_API bool LuDx9CompileShader(const char *source, size_t length, ILuDx9Include *include,
                                           const char *entryPoint, const char *profile,
                                           unsigned flags, std::vector<uint8_t> *code,
                                           std::string *messages,
-                                          std::unique_ptr<LuDx9ConstantTable> *table);
+                                          std::unique_ptr<LuDx9ConstantTable> *table,
+                                          const char *shaderName = nullptr);
+
+// The same compile in the calling process, whatever the mode: the worker runs it, and tests and
+// tools may call it. Exceptions of the compilers end as a failed compile.
+LU_DX9_SHADER_API bool LuDx9CompileShaderInProcess(const char *source, size_t length,
+                                                   ILuDx9Include *include, const char *entryPoint,
+                                                   const char *profile, unsigned flags,
+                                                   std::vector<uint8_t> *code,
+                                                   std::string *messages,
+                                                   std::unique_ptr<LuDx9ConstantTable> *table);
+
+// LuDx9CompileShaderInProcess for the worker: faulted tells whether an exception ran through
+// the compilers (their state may be damaged, so the worker is replaced).
+bool LuDx9CompileShaderInProcessChecked(const char *source, size_t length, ILuDx9Include *include,
+                                        const char *entryPoint, const char *profile, unsigned flags,
+                                        std::vector<uint8_t> *code, std::string *messages,
+                                        std::unique_ptr<LuDx9ConstantTable> *table, bool *faulted);
 
 // The GLSL made for a stage must compile and link on its own, or the draw would fail later with
 // nothing to show for it: glslang's GLSL front end checks code's GLSL (4.50 compatibility). On a

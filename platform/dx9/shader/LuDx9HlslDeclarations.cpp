@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -285,7 +287,10 @@ bool IsDuplicateSwizzle(const std::string &s)
 }
 
 // The largest array dimension the Direct3D 9 compiler accepts.
-constexpr long kMaxArrayElements = 65536;
+constexpr long long kMaxArrayElements = 65536;
+// The most elements an array of several dimensions may have in all: far above what any
+// register file holds, and low enough that sizes multiplied from it never overflow.
+constexpr long long kMaxTotalElements = 1ll << 24;
 
 class Parser
 {
@@ -313,11 +318,35 @@ public:
                     g.type.type = use->second;
             }
             g.loopCount = g.type.type == LU_DX9_PT_INT && m_loopNames.count(name) > 0;
+            // A string has no register: a structure constant cannot carry one.
+            std::string member;
+            if (!g.isStatic && g.type.cls == LU_DX9_PC_STRUCT && FindString(g.type, member))
+                m_scan.errors += LuDx9FormatShaderMessage(
+                    g.file, g.line, true, 3000,
+                    "'" + g.name + "' cannot be a shader constant: its structure member '" +
+                        member + "' is a string");
         }
         return std::move(m_scan);
     }
 
 private:
+    // The path of a string member of a structure type (recursively), for the message.
+    static bool FindString(const LuDx9HlslType &type, std::string &path)
+    {
+        for (const auto &m : type.members) {
+            if (m.type.cls == LU_DX9_PC_OBJECT && m.type.type == LU_DX9_PT_STRING) {
+                path = m.name;
+                return true;
+            }
+            std::string inner;
+            if (m.type.cls == LU_DX9_PC_STRUCT && FindString(m.type, inner)) {
+                path = m.name + "." + inner;
+                return true;
+            }
+        }
+        return false;
+    }
+
     const Token &Peek(size_t ahead = 0) const
     {
         size_t i = m_pos + ahead;
@@ -445,6 +474,9 @@ private:
                 while (Accept(","))
                     dims.push_back(atoi(Next().text.c_str()));
                 Accept(">");
+                // Sizes outside 1 to 4 are glslang's to reject; the scan keeps a valid shape.
+                for (int &d : dims)
+                    d = d < 1 ? 1 : (d > 4 ? 4 : d);
                 if (isMatrix && dims.size() == 2) {
                     t.rows = dims[0];
                     t.columns = dims[1];
@@ -492,25 +524,44 @@ private:
         ApplyPacking(t, m.rowMajor);
     }
 
-    // [N][M] after a name; the element count is their product.
+    // [N][M] after a name; the element count is their product. A size out of range is an
+    // error at its line (and leaves the declaration without that dimension).
     void ParseArray(LuDx9HlslType &t)
     {
         while (Is("[")) {
             const Token &open = Next();
-            long n = 0;
-            if (Peek().kind == Token::Number)
-                n = strtol(Peek().text.c_str(), nullptr, 0);
+            long long n = 0;
+            bool sized = false;
+            if (Peek().kind == Token::Number) {
+                errno = 0;
+                char *end = nullptr;
+                const std::string &digits = Peek().text;
+                const unsigned long long v = strtoull(digits.c_str(), &end, 0);
+                sized = true;
+                n = errno == ERANGE || v > static_cast<unsigned long long>(kMaxArrayElements)
+                        ? kMaxArrayElements + 1
+                        : static_cast<long long>(v);
+            } else if (Is("-") && Peek(1).kind == Token::Number) {
+                sized = true;
+                n = -1;
+            }
             while (Peek().kind != Token::End && !Is("]"))
                 Next();
             Accept("]");
-            if (n > kMaxArrayElements) {
+            if (sized && (n < 1 || n > kMaxArrayElements)) {
                 Error(open, 3059, "array dimension must be between 1 and 65536");
                 n = 0;
             }
-            if (n > 0)
-                t.elements = t.elements == 0 ? static_cast<int>(n)
-                                             : static_cast<int>(std::min<long>(
-                                                   static_cast<long>(t.elements) * n, 1L << 30));
+            if (n <= 0)
+                continue;
+            const long long total = t.elements == 0 ? n : static_cast<long long>(t.elements) * n;
+            if (total > kMaxTotalElements) {
+                Error(open, 3059,
+                      "array has " + std::to_string(total) + " elements, more than the " +
+                          std::to_string(kMaxTotalElements) + " a declaration may have");
+                continue;
+            }
+            t.elements = static_cast<int>(total);
         }
     }
 
@@ -829,19 +880,8 @@ private:
     {
         while (Accept(":")) {
             if (Accept("register")) {
-                if (Accept("(")) {
-                    // register(c4) or register(ps, c4): the last identifier decides.
-                    while (Peek().kind != Token::End && !Is(")")) {
-                        const std::string &r = Peek().text;
-                        if (Peek().kind == Token::Ident && r.size() >= 2 &&
-                            strchr("cCiIbBsS", r[0]) && isdigit(static_cast<unsigned char>(r[1]))) {
-                            g.registerKind = static_cast<char>(tolower(r[0]));
-                            g.registerIndex = atoi(r.c_str() + 1);
-                        }
-                        Next();
-                    }
-                    Accept(")");
-                }
+                if (Accept("("))
+                    ParseRegister(g);
             } else if (Is("packoffset")) {
                 Next();
                 if (Is("("))
@@ -850,6 +890,69 @@ private:
                 Next(); // semantic
             }
         }
+    }
+
+    // register(c4) or register(ps, c4) from after its '(' up to and including its ')': the
+    // register is the last item; its number is decimal and must lie in its register file.
+    void ParseRegister(LuDx9HlslGlobal &g)
+    {
+        std::vector<const Token *> item;
+        while (Peek().kind != Token::End && !Is(")")) {
+            if (Is(","))
+                item.clear();
+            else
+                item.push_back(&Peek());
+            Next();
+        }
+        Accept(")");
+        if (item.empty())
+            return;
+        const Token &at = *item.front();
+        std::string spelled;
+        for (const Token *t : item)
+            spelled += t->text;
+        const char kind = static_cast<char>(tolower(static_cast<unsigned char>(spelled[0])));
+        const std::string digits = spelled.substr(1);
+        unsigned files = 0;
+        const char *file = "";
+        switch (kind) {
+        case 'c':
+            files = LU_DX9_FLOAT_REGISTERS;
+            file = "float constant registers";
+            break;
+        case 'i':
+            files = LU_DX9_INT_REGISTERS;
+            file = "integer constant registers";
+            break;
+        case 'b':
+            files = LU_DX9_BOOL_REGISTERS;
+            file = "boolean constant registers";
+            break;
+        case 's':
+            files = LU_DX9_SAMPLER_REGISTERS;
+            file = "sampler registers";
+            break;
+        default:
+            return; // registers of later shader models (t, u ...) have no meaning here
+        }
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+            Error(at, 3000,
+                  "invalid register '" + spelled + "': a register is c, i, b or s and a number");
+            return;
+        }
+        // Compared digit by digit: no number is too long to say it is out of range.
+        const std::string number =
+            digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        const std::string limit = std::to_string(files);
+        if (number.size() > limit.size() || (number.size() == limit.size() && number >= limit)) {
+            Error(at, 3000,
+                  "register '" + spelled + "' is out of range: the " + file + " are " +
+                      std::string(1, kind) + "0 to " + std::string(1, kind) +
+                      std::to_string(files - 1));
+            return;
+        }
+        g.registerKind = kind;
+        g.registerIndex = atoi(number.c_str());
     }
 
     void ParseDeclarators(const LuDx9HlslType &baseType, bool isStatic, int line)
@@ -990,11 +1093,16 @@ std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text, bool 
 
 int LuDx9HlslScalarCount(const LuDx9HlslType &type)
 {
+    // Counted in 64 bits and held at INT_MAX: a structure of large arrays cannot wrap around.
+    long long n = 0;
     if (type.cls == LU_DX9_PC_STRUCT) {
-        int n = 0;
-        for (const auto &m : type.members)
-            n += LuDx9HlslScalarCount(m.type) * (m.type.elements > 0 ? m.type.elements : 1);
-        return n;
+        for (const auto &m : type.members) {
+            n += static_cast<long long>(LuDx9HlslScalarCount(m.type)) *
+                 (m.type.elements > 0 ? m.type.elements : 1);
+            if (n > INT_MAX)
+                return INT_MAX;
+        }
+        return static_cast<int>(n);
     }
     if (type.cls == LU_DX9_PC_OBJECT)
         return 1;

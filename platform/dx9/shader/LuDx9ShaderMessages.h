@@ -20,3 +20,15 @@ LU_DX9_SHADER_API std::string LuDx9FormatShaderMessage(const std::string &file, 
 LU_DX9_SHADER_API std::string LuDx9RewriteGlslangLog(const std::string &log,
                                                      const std::string &mainName, int *errors,
                                                      int *warnings);
+
+// Reduces a cascade: of several errors on one line of one file only the first stays (glslang
+// reports what follows from its first complaint on the same line again). Warnings and messages
+// without a line stay as they are.
+LU_DX9_SHADER_API std::string LuDx9ReduceShaderMessages(const std::string &messages);
+
+// Gives messages of the main source that carry no line the line given (when it is above 0).
+LU_DX9_SHADER_API std::string LuDx9PlaceShaderMessages(const std::string &messages, int line);
+
+// glslang's names of types (" temp 4-element array of float", " uniform 3-component vector of
+// float", " temp 4X3 matrix of float") said in HLSL's words (float[4], float3, float3x4).
+LU_DX9_SHADER_API std::string LuDx9HlslTypeWords(const std::string &text);

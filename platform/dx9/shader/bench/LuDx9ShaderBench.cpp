@@ -1,7 +1,9 @@
-// Compile time of HLSL through the layer beside glslang plus SPIRV-Cross alone on the same
-// source, and assembly of a 20-instruction shader. Every call's result is checked (and the
+// Compile time of HLSL through the layer (the program's path, in the compile worker, and in
+// process) beside glslang plus SPIRV-Cross alone on the same source, the compile worker's
+// start-up time, and assembly of a 20-instruction shader. Every call's result is checked (and the
 // output must not be empty), so a compile that fails early cannot time as fast.
 #include "LuDx9Assembler.h"
+#include "LuDx9CompileWorker.h"
 #include "LuDx9HlslCompiler.h"
 #include "LuDx9HlslDeclarations.h"
 
@@ -134,13 +136,29 @@ bool Direct(const char *entry, EShLanguage lang, std::string *error)
     return true;
 }
 
-// The layer's compile; false with the messages in error when it fails or gives no code.
-bool ThroughLayer(const char *entry, const char *profile, std::string *error)
+// The benchmark program lives in build/bench, not beside the worker.
+bool UseBuiltWorker()
 {
+    static const bool set = [] {
+        LuDx9SetCompileWorkerPath(LU_DX9_COMPILE_WORKER_PATH);
+        return true;
+    }();
+    return set;
+}
+
+// The layer's compile (the program's path: in the worker); false with the messages in error when
+// it fails or gives no code.
+bool ThroughLayer(const char *entry, const char *profile, std::string *error,
+                  bool inProcess = false)
+{
+    UseBuiltWorker();
     std::vector<uint8_t> code;
     std::string msgs;
     std::unique_ptr<LuDx9ConstantTable> table;
-    const bool ok = LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, &table);
+    const bool ok =
+        inProcess ? LuDx9CompileShaderInProcess(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs,
+                                                &table)
+                  : LuDx9CompileShader(kHlsl, 0, nullptr, entry, profile, 0, &code, &msgs, &table);
     benchmark::DoNotOptimize(code);
     if (!ok || code.empty() || !table) {
         *error = "layer: " + (msgs.empty() ? std::string("no code") : msgs);
@@ -161,6 +179,17 @@ void BM_HlslThroughLayer(benchmark::State &state, const char *entry, const char 
     std::string error;
     for (auto _ : state) {
         if (!ThroughLayer(entry, profile, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+
+void BM_HlslInProcess(benchmark::State &state, const char *entry, const char *profile)
+{
+    std::string error;
+    for (auto _ : state) {
+        if (!ThroughLayer(entry, profile, &error, true)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -219,12 +248,33 @@ void BM_Assemble20AndTranslate(benchmark::State &state)
 
 BENCHMARK_CAPTURE(BM_HlslThroughLayer, vertex_vs_2_0, "VS", "vs_2_0")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HlslInProcess, vertex_vs_2_0, "VS", "vs_2_0")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GlslangPlusSpirvCross, vertex, "VS", EShLangVertex)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_HlslThroughLayer, pixel_ps_2_0, "PS", "ps_2_0")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GlslangPlusSpirvCross, pixel, "PS", EShLangFragment)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HlslInProcess, pixel_ps_2_0, "PS", "ps_2_0")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assemble20)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// A new worker until it is ready to compile (process start, libraries, compiler set-up).
+void BM_WorkerStartUp(benchmark::State &state)
+{
+    UseBuiltWorker();
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LuDx9StopCompileWorker();
+        state.ResumeTiming();
+        if (!LuDx9StartCompileWorker(&error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+} // namespace
+BENCHMARK(BM_WorkerStartUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Assemble20AndTranslate)->Unit(benchmark::kMicrosecond);
 
 namespace {
@@ -246,7 +296,8 @@ BENCHMARK(BM_ScanDeclarations)->Unit(benchmark::kMicrosecond);
 
 namespace {
 // Both paths in turn within each iteration, so changes in machine load hit both alike; the
-// counters give the mean time of each and their ratio.
+// counters give the mean time of each and their ratio. The layer's compile is the program's
+// path, through the running compile worker.
 void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *profile,
                         EShLanguage lang)
 {
@@ -282,3 +333,35 @@ BENCHMARK_CAPTURE(BM_LayerOverDirect, vertex, "VS", "vs_2_0", EShLangVertex)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LayerOverDirect, pixel, "PS", "ps_2_0", EShLangFragment)
     ->Unit(benchmark::kMicrosecond);
+
+namespace {
+// What isolation costs: the same compile through the compile worker and in process, in turn
+// within each iteration; the counters give the mean of each and their ratio.
+void BM_WorkerOverInProcess(benchmark::State &state, const char *entry, const char *profile)
+{
+    double worker = 0, inProcess = 0;
+    std::string error;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!ThroughLayer(entry, profile, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!ThroughLayer(entry, profile, &error, true)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        worker += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        inProcess += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    if (state.iterations() == 0 || inProcess <= 0)
+        return;
+    state.counters["worker_us"] = worker / static_cast<double>(state.iterations());
+    state.counters["in_process_us"] = inProcess / static_cast<double>(state.iterations());
+    state.counters["ratio"] = worker / inProcess;
+}
+} // namespace
+BENCHMARK_CAPTURE(BM_WorkerOverInProcess, vertex, "VS", "vs_2_0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorkerOverInProcess, pixel, "PS", "ps_2_0")->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,103 @@
+// The messages between the program and its compile worker on a Unix stream socket. Each frame
+// is a kind, a byte count and that many bytes (LuDx9ByteWriter encoding). Internal to the shader
+// library.
+//
+// program -> worker: LU_FRAME_COMPILE, then LU_FRAME_INCLUDE_REPLY for each include request.
+// worker -> program: LU_FRAME_READY once; per compile LU_FRAME_INCLUDE_OPEN while compiling, then LU_FRAME_RESULT.
+#pragma once
+
+#include "LuDx9ByteStream.h"
+#include "LuDx9CompileWorker.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+enum LuDx9WorkerFrameType : uint32_t {
+    LU_FRAME_COMPILE = 1,       // source, entry point, profile, flags, has-include
+    LU_FRAME_INCLUDE_OPEN = 2,  // type, name, id of the including file (0: the source)
+    LU_FRAME_INCLUDE_REPLY = 3, // ok, bytes or reason, id (ok only)
+    LU_FRAME_RESULT = 4,        // ok, code, messages, restart
+    LU_FRAME_READY = 5,         // the worker is set up (empty), sent once at its start
+};
+
+// No frame of a compile comes near this; a larger count is a broken peer.
+constexpr uint32_t LU_DX9_WORKER_MAX_FRAME = 256u << 20;
+
+struct LuDx9WorkerFrame
+{
+    uint32_t kind = 0;
+    std::vector<uint8_t> data;
+};
+
+// Writes all bytes; false when the peer is gone (never raises SIGPIPE).
+inline bool LuDx9WorkerSendAll(int fd, const uint8_t *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+inline bool LuDx9WorkerSendFrame(int fd, uint32_t kind, const std::vector<uint8_t> &payload)
+{
+    LuDx9ByteWriter head;
+    head.U32(kind);
+    head.U32(static_cast<uint32_t>(payload.size()));
+    const std::vector<uint8_t> bytes = head.Take();
+    return LuDx9WorkerSendAll(fd, bytes.data(), bytes.size()) &&
+           LuDx9WorkerSendAll(fd, payload.data(), payload.size());
+}
+
+inline std::vector<uint8_t> LuDx9EncodeRequest(const LuDx9CompileRequest &request)
+{
+    LuDx9ByteWriter w;
+    w.Str(request.source);
+    w.Str(request.entryPoint);
+    w.Str(request.profile);
+    w.U32(request.flags);
+    w.U32(request.hasInclude ? 1 : 0);
+    return w.Take();
+}
+
+inline bool LuDx9DecodeRequest(const std::vector<uint8_t> &data, LuDx9CompileRequest &request)
+{
+    LuDx9ByteReader r(data.data(), data.size());
+    uint32_t hasInclude = 0;
+    if (!r.Str(request.source) || !r.Str(request.entryPoint) || !r.Str(request.profile) ||
+        !r.U32(request.flags) || !r.U32(hasInclude))
+        return false;
+    request.hasInclude = hasInclude != 0;
+    return true;
+}
+
+inline std::vector<uint8_t> LuDx9EncodeResult(const LuDx9CompileResult &result, bool restart)
+{
+    LuDx9ByteWriter w;
+    w.U32(result.ok ? 1 : 0);
+    w.Bytes(result.code);
+    w.Str(result.messages);
+    w.U32(restart ? 1 : 0);
+    return w.Take();
+}
+
+inline bool LuDx9DecodeResult(const std::vector<uint8_t> &data, LuDx9CompileResult &result,
+                              bool &restart)
+{
+    LuDx9ByteReader r(data.data(), data.size());
+    uint32_t ok = 0, again = 0;
+    if (!r.U32(ok) || !r.Bytes(result.code) || !r.Str(result.messages) || !r.U32(again))
+        return false;
+    result.ok = ok != 0;
+    restart = again != 0;
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "CLuSliderEdit.h"
+
+#include "LuMFCMessages.h"
+#include "LuWindowMessage.h"
+
+#include <QFocusEvent>
+#include <QRect>
+#include <QSlider>
+#include <algorithm>
+
+namespace {
+const int kSliderHeight = 22;
+const int kMinSliderLength = 20;
+} // namespace
+
+CLuSliderEdit::CLuSliderEdit(QWidget *parent)
+    : CLuNumericEdit(parent)
+{
+    // A tool window of the edit: it floats over whatever lies below the edit and never takes
+    // the focus, so the edit keeps it while the slider is dragged.
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    m_slider->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_slider->setFocusPolicy(Qt::NoFocus);
+    m_slider->setAutoFillBackground(true);
+    // A thin frame sets the floating strip apart from what lies below it.
+    m_slider->setStyleSheet(QStringLiteral("QSlider { border: 1px solid palette(mid); }"));
+    m_slider->hide();
+    QObject::connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
+        if (!m_settingSlider)
+            SliderMoved(position);
+    });
+    m_mapping.SetSteps(300);
+    UpdateSlider();
+}
+
+CLuSliderEdit::~CLuSliderEdit() = default;
+
+bool CLuSliderEdit::Create(QWidget *parent, const QRect &rect, int id)
+{
+    if (!parent)
+        return false;
+    setParent(parent);
+    setGeometry(rect);
+    SetDlgCtrlID(id);
+    show();
+    return true;
+}
+
+void CLuSliderEdit::Init(QWidget *notify, float value, float min, float max, bool clamp,
+                         int sliderLength, int digits, bool scientific)
+{
+    m_model.SetIntegerDisplay(false);
+    Apply(notify, value, min, max, clamp, sliderLength, digits, scientific);
+}
+
+void CLuSliderEdit::SetData(QWidget *notify, float value, float min, float max, bool clamp,
+                            int sliderLength, int digits, bool scientific)
+{
+    Apply(notify, value, min, max, clamp, sliderLength, digits, scientific);
+}
+
+void CLuSliderEdit::Apply(QWidget *notify, float value, float min, float max, bool clamp,
+                          int sliderLength, int digits, bool scientific)
+{
+    m_notify = notify;
+    m_model.SetDigits(digits);
+    m_model.SetScientific(scientific);
+    m_model.SetRange(min, max, clamp);
+    m_mapping.SetRange(min, max);
+    m_mapping.SetSteps(std::max(sliderLength, kMinSliderLength));
+    SetNumericValue(value);
+    UpdateSlider();
+}
+
+void CLuSliderEdit::SetSliderRange(float min, float max, bool clamp)
+{
+    m_model.SetRange(min, max, clamp);
+    m_mapping.SetRange(min, max);
+    ShowValue(false);
+    UpdateSlider();
+}
+
+bool CLuSliderEdit::IsSliderVisible() const
+{
+    return m_slider->isVisible();
+}
+
+void CLuSliderEdit::UpdateSlider()
+{
+    m_settingSlider = true;
+    m_slider->setRange(0, m_mapping.GetSteps());
+    m_slider->setPageStep(std::max(m_mapping.GetSteps() / 10, 1));
+    m_slider->setValue(m_mapping.PositionFromValue(m_model.GetValue()));
+    m_slider->setFixedSize(m_mapping.GetSteps(), kSliderHeight);
+    m_settingSlider = false;
+}
+
+void CLuSliderEdit::ShowSlider()
+{
+    UpdateSlider();
+    m_slider->move(mapToGlobal(QPoint(0, height())));
+    m_slider->show();
+    m_slider->raise();
+}
+
+void CLuSliderEdit::SliderMoved(int position)
+{
+    const float before = m_model.GetValue();
+    m_model.SetValue(m_mapping.ValueFromPosition(position));
+    ShowValue(true);
+    if (m_model.GetValue() == before)
+        return;
+    const intptr_t self = reinterpret_cast<intptr_t>(static_cast<QWidget *>(this));
+    NotifyChange();
+    LuSendMessage(NotifyTarget(), LU_WIN_MSG_SLIDER_EDIT_MOVED, self, 0);
+    LuSendMessage(NotifyTarget(), LU_WIN_MSG_SLIDER_EDIT_CHANGED, self, 0);
+}
+
+void CLuSliderEdit::OnUserText(bool numberChanged)
+{
+    NotifyChange();
+    if (!numberChanged)
+        return;
+    UpdateSlider();
+    LuSendMessage(NotifyTarget(), LU_WIN_MSG_SLIDER_EDIT_CHANGED,
+                  reinterpret_cast<intptr_t>(static_cast<QWidget *>(this)), 0);
+}
+
+QWidget *CLuSliderEdit::NotifyTarget() const
+{
+    return m_notify ? m_notify.data() : parentWidget();
+}
+
+void CLuSliderEdit::focusInEvent(QFocusEvent *event)
+{
+    CLuNumericEdit::focusInEvent(event);
+    ShowSlider();
+}
+
+void CLuSliderEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_slider->hide();
+    CLuNumericEdit::focusOutEvent(event);
+}
+
+void CLuSliderEdit::hideEvent(QHideEvent *event)
+{
+    m_slider->hide();
+    CLuNumericEdit::hideEvent(event);
+}
+
+bool DDX_CLuSliderEdit(QWidget *dialog, int id, CLuSliderEdit &edit, int)
+{
+    if (!dialog)
+        return false;
+    if (edit.parentWidget() != dialog)
+        edit.setParent(dialog);
+    edit.SetDlgCtrlID(id);
+    return true;
+}

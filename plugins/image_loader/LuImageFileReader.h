@@ -1,0 +1,84 @@
+// Front end of the texture loader: recognises an image file by its content (never by its
+// extension), describes it, and decodes it into the core's image containers at the file's own
+// size, pixel format and mip levels. bmp, dib, jpg, png and tga are decoded by DevIL with rows
+// handed over top row first; dds goes through the utility library's DDS reader.
+//
+// Image files come from outside. Describing a file reads only its header; loading first checks
+// every size the header states against the bytes the file holds (uncompressed rows must be
+// there, compressed streams must be complete and large enough for the image they claim) and
+// only then lets a decoder allocate. Every refusal leaves a message in GetError().
+#pragma once
+
+#include "LuPixelFormat.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class LuTexture;
+
+enum LuImageFileFormatType {
+    LU_IMAGE_FILE_UNKNOWN = 0,
+    LU_IMAGE_FILE_BMP = 1, // also .dib
+    LU_IMAGE_FILE_JPG = 2,
+    LU_IMAGE_FILE_TGA = 3,
+    LU_IMAGE_FILE_PNG = 4,
+    LU_IMAGE_FILE_DDS = 5,
+};
+
+// What a file's header says about its image.
+struct LuImageFileInfo
+{
+    LuImageFileFormatType fileFormat = LU_IMAGE_FILE_UNKNOWN;
+    LuTextureType textureType = LU_TEXTURE_2D; // cube maps and volumes only come from dds
+    int width = 0;
+    int height = 0;
+    int depth = 1;                                           // slices of a volume; 1 otherwise
+    int mipLevels = 1;                                       // levels stored in the file
+    LuPixelFormatType pixelFormat = LU_PIXEL_FORMAT_DEFAULT; // what Load produces
+};
+
+class LuImageFileReader
+{
+public:
+    // Bounds on what is accepted at all, whatever the file claims.
+    static constexpr long long kMaxFileBytes = 256LL << 20;
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 64LL << 20; // texels of the top level, all slices
+
+    // Describes a file from its header. False, with a message, when the file cannot be read
+    // or is none of the six kinds.
+    bool ReadInfo(const char16_t *path, LuImageFileInfo &info);
+    bool ReadInfo(const unsigned char *data, size_t size, LuImageFileInfo &info);
+
+    // Decodes the file into the texture, which must be of the class of the file's kind
+    // (Lu2DTexture, LuCubemap, Lu3DTexture). The texture is re-created with the file's size,
+    // format and levels; on failure it may be left empty. False with a message.
+    bool Load(const char16_t *path, LuTexture *texture);
+    bool Load(const unsigned char *data, size_t size, LuTexture *texture);
+
+    // Why the last call failed (empty after a success).
+    const std::u16string &GetError() const { return m_error; }
+
+private:
+    bool ReadFile(const char16_t *path, std::vector<unsigned char> &bytes);
+    bool Describe(const unsigned char *data, size_t size, LuImageFileInfo &info);
+    bool DescribeBMP(const unsigned char *data, size_t size, LuImageFileInfo &info);
+    bool DescribeJPG(const unsigned char *data, size_t size, LuImageFileInfo &info);
+    bool DescribePNG(const unsigned char *data, size_t size, LuImageFileInfo &info);
+    bool DescribeTGA(const unsigned char *data, size_t size, LuImageFileInfo &info);
+    bool DescribeDDS(const unsigned char *data, size_t size, LuImageFileInfo &info);
+    // The checks of the image data against the file that come before decoding.
+    bool CheckData(const unsigned char *data, size_t size, const LuImageFileInfo &info);
+    bool CheckBMPData(const unsigned char *data, size_t size, const LuImageFileInfo &info);
+    bool CheckJPGData(const unsigned char *data, size_t size, const LuImageFileInfo &info);
+    bool CheckPNGData(const unsigned char *data, size_t size, const LuImageFileInfo &info);
+    bool CheckTGAData(const unsigned char *data, size_t size, const LuImageFileInfo &info);
+    bool CheckSides(long long width, long long height, long long depth);
+    bool DecodeWithDevIL(const unsigned char *data, size_t size, const LuImageFileInfo &info,
+                         LuTexture *texture);
+    bool DecodeDDS(const char16_t *path, const LuImageFileInfo &info, LuTexture *texture);
+    void Fail(const char16_t *format, ...);
+
+    std::u16string m_error;
+};
