@@ -1,0 +1,712 @@
+#include "LuWorkspaceCommands.h"
+
+#include "ILuApplication.h"
+#include "ILuVariableManager.h"
+#include "LuBooleanVariable.h"
+#include "LuBranchUndoOp.h"
+#include "LuCamera.h"
+#include "LuCameraReference.h"
+#include "LuChangeActiveEffectUndoOp.h"
+#include "LuDynamicVariable.h"
+#include "LuEffect.h"
+#include "LuEffectGroup.h"
+#include "LuEffectWorkspace.h"
+#include "LuFormat.h"
+#include "LuGLPass.h"
+#include "LuGeneralPreferenceData.h"
+#include "LuMessageType.h"
+#include "LuModelData.h"
+#include "LuOrientationUndoOp.h"
+#include "LuPass.h"
+#include "LuRenderStateBlock.h"
+#include "LuRenderTarget.h"
+#include "LuRenderableTexture.h"
+#include "LuSemanticChangeUndoOp.h"
+#include "LuSnapshotUndoOp.h"
+#include "LuStreamMap.h"
+#include "LuStringVariable.h"
+#include "LuTextureObject.h"
+#include "LuTextureVariable.h"
+#include "LuUtilWaitCursor.h"
+#include "LuWorkspaceClipboard.h"
+#include "LuWorkspaceMenus.h"
+#include "LuWorkspaceNodeEdits.h"
+#include "LuWorkspaceTreeModel.h"
+
+#include <Qt>
+#include <string>
+
+namespace {
+
+ILuApplication *App()
+{
+    return getLuApp();
+}
+
+void Modified()
+{
+    if (ILuApplication *app = App())
+        app->SetModified(true);
+}
+
+void Send(int message, LuNode *node)
+{
+    if (ILuApplication *app = App())
+        app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
+}
+
+void AddAndClose(LuUndoOp *op)
+{
+    ILuApplication *app = App();
+    if (!app) {
+        delete op;
+        return;
+    }
+    if (app->AddUndoOp(op))
+        app->EndUndoOp();
+}
+
+bool Is(LuNode *node, const char16_t *type)
+{
+    return node && node->IsKindOf(type);
+}
+
+// A number as text, through the core's formatter.
+std::u16string LuFormatInt(int n)
+{
+    char16_t buffer[16];
+    LuFormat(buffer, 16, u"%d", n);
+    return buffer;
+}
+
+// A default media file: the directory of the preferences, then the file; the name alone
+// without a directory.
+std::u16string DefaultMediaFile(bool model, const char16_t *file)
+{
+    ILuApplication *app = App();
+    LuGeneralPreferenceData data;
+    std::u16string directory;
+    if (app && app->GetGeneralPreferences(&data))
+        directory = model ? data.defaultModelDirectory : data.defaultTextureDirectory;
+    if (directory.empty())
+        return file;
+    if (directory.back() != u'\\' && directory.back() != u'/')
+        directory += u'\\';
+    return directory + file;
+}
+
+} // namespace
+
+LuTreeKeyAction LuTreeKeyActionFor(int key, bool ctrl, int selected, int viewMode)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return selected <= 1 ? LU_KEY_EDIT : LU_KEY_DEFAULT;
+    case Qt::Key_Up:
+        return ctrl && viewMode != 1 && selected == 1 ? LU_KEY_MOVE_UP : LU_KEY_SELECT_PREVIOUS;
+    case Qt::Key_Down:
+        return ctrl && viewMode != 1 && selected == 1 ? LU_KEY_MOVE_DOWN : LU_KEY_SELECT_NEXT;
+    case Qt::Key_C:
+        return ctrl ? LU_KEY_COPY : LU_KEY_DEFAULT;
+    case Qt::Key_E:
+        return ctrl ? LU_KEY_EXPAND_SELECTED : LU_KEY_DEFAULT;
+    case Qt::Key_M:
+        return ctrl ? LU_KEY_CONTEXT_MENU : LU_KEY_DEFAULT;
+    case Qt::Key_U:
+        return LU_KEY_UPDATE_ALL;
+    case Qt::Key_V:
+        return ctrl ? LU_KEY_PASTE : LU_KEY_DEFAULT;
+    case Qt::Key_X:
+        return ctrl ? LU_KEY_CUT : LU_KEY_DEFAULT;
+    case Qt::Key_F2:
+        return selected <= 1 ? LU_KEY_RENAME : LU_KEY_DEFAULT;
+    case Qt::Key_F3:
+        return selected <= 1 ? LU_KEY_ACTIVATE_EFFECT : LU_KEY_DEFAULT;
+    case Qt::Key_Delete:
+        return LU_KEY_DELETE;
+    default:
+        return LU_KEY_DEFAULT;
+    }
+}
+
+LuWorkspaceCommands::LuWorkspaceCommands(LuWorkspaceTreeModel *model,
+                                         CLuWorkspaceEditorMenu *contextMenu)
+    : tree(model)
+    , menu(contextMenu)
+{}
+
+LuNode *LuWorkspaceCommands::Single() const
+{
+    return LuWorkspaceNodeEdits(tree).GetSingleSelectedNode();
+}
+
+bool LuWorkspaceCommands::AddNode(LuNode *owner, LuNode *node, bool updateOwner)
+{
+    if (!owner || !node || !owner->AddChild(node)) {
+        delete node;
+        return false;
+    }
+    node->AutoInitializeNode();
+    Modified();
+    Send(LU_MSG_NODE_ADDED, node);
+    Modified();
+    if (updateOwner) {
+        Send(LU_MSG_NODE_UPDATED, owner);
+        Modified();
+    }
+    AddAndClose(new LuAddNodeUndoOp(node, nullptr));
+    return true;
+}
+
+void LuWorkspaceCommands::Activate(LuNode *effect)
+{
+    ILuApplication *app = App();
+    LuEffectWorkspace *ws = app ? app->GetWorkspace() : nullptr;
+    if (!ws || !Is(effect, u"LuEffect"))
+        return;
+    bool opened = app->AddUndoOp(
+        new LuChangeActiveEffectUndoOp(ws->GetActiveEffect(), static_cast<LuEffect *>(effect)));
+    ws->SetActiveEffect(static_cast<LuEffect *>(effect));
+    Send(LU_MSG_NODE_UPDATED, ws);
+    Modified();
+    if (opened)
+        app->EndUndoOp();
+}
+
+void LuWorkspaceCommands::AddEffectGroup(unsigned id)
+{
+    ILuApplication *app = App();
+    LuNode *node = Single();
+    if (!app || !Is(node, u"LuEffectWorkspace"))
+        return;
+    auto *ws = static_cast<LuEffectWorkspace *>(node);
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    bool group = app->BeginUndoGroup(u"Effect Group Add Undo");
+    std::u16string name = u"Effect Group " + (LuFormatInt(ws->GetNumEffectGroups() + 1));
+    LuEffectGroup *added = ws->AddEffectGroup(name.c_str());
+    if (added) {
+        LuEffect *effect = nullptr;
+        if (id == LuMenuID::kEmptyGroup) {
+            added->AutoInitializeNode();
+        } else {
+            effect = id == LuMenuID::kGroupDirectX ? static_cast<LuEffect *>(new LuDirectXEffect)
+                                                   : new LuOpenGLEffect;
+            effect->SetName(u"Effect1");
+            if (added->AddEffect(effect))
+                effect->AutoInitializeNode();
+            else {
+                delete effect;
+                effect = nullptr;
+            }
+        }
+        Modified();
+        Send(LU_MSG_NODE_ADDED, added);
+        Modified();
+        bool opened = app->AddUndoOp(new LuAddNodeUndoOp(added, nullptr));
+        if (effect)
+            Activate(effect);
+        if (opened)
+            app->EndUndoOp();
+    }
+    if (group)
+        app->EndUndoOp();
+}
+
+void LuWorkspaceCommands::AddEffect(unsigned id)
+{
+    ILuApplication *app = App();
+    LuNode *node = Single();
+    if (!app || !(Is(node, u"LuEffectGroup") || Is(node, u"LuEffectWorkspace")))
+        return;
+    bool directX = id == LuMenuID::kDefaultDirectX ||
+                   (id >= LuMenuID::kDirectXTemplateFirst && id <= LuMenuID::kDirectXTemplateLast);
+    bool inGroup = Is(node, u"LuEffectGroup");
+    auto *ws = static_cast<LuEffectWorkspace *>(inGroup ? nullptr : node);
+    if (ws && ws->GetDefaultEffect(directX ? u"D3D" : u"OpenGL") && id < 4005)
+        return;
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    bool group =
+        app->BeginUndoGroup(inGroup || id > 4005 ? u"Effect Add Undo" : u"Default Effect Add Undo");
+    LuEffect *effect = directX ? static_cast<LuEffect *>(new LuDirectXEffect) : new LuOpenGLEffect;
+    effect->SetName(directX ? u"Default_DirectX_Effect" : u"Default_OpenGL_Effect");
+    if (inGroup)
+        effect->SetName(
+            (u"Effect" + (LuFormatInt(static_cast<LuEffectGroup *>(node)->GetNumEffects() + 1)))
+                .c_str());
+    bool accepted = inGroup ? static_cast<LuEffectGroup *>(node)->AddEffect(effect)
+                            : ws->AddDefaultEffect(effect);
+    if (!accepted) {
+        delete effect;
+    } else {
+        effect->AutoInitializeNode();
+        Modified();
+        Send(LU_MSG_NODE_ADDED, effect);
+        Modified();
+        bool opened = app->AddUndoOp(new LuAddNodeUndoOp(effect, nullptr));
+        Activate(effect);
+        if (opened)
+            app->EndUndoOp();
+    }
+    if (group)
+        app->EndUndoOp();
+}
+
+void LuWorkspaceCommands::AddVariable(unsigned id)
+{
+    struct Spec
+    {
+        const char16_t *name, *cls;
+        int type, rows, columns;
+        bool fixed;
+    };
+    static const Spec specs[] = {
+        {u"b1MyBool", u"LuBooleanVariable", -1, 0, 0, false},
+        {u"b2MyBool", u"LuDynamicVariable", 2, 2, 1, true},
+        {u"b3MyBool", u"LuDynamicVariable", 2, 3, 1, true},
+        {u"b4MyBool", u"LuDynamicVariable", 2, 4, 1, true},
+        {u"bNxMMyBool", u"LuDynamicVariable", 2, 2, 3, false},
+        {u"n1MyInteger", u"LuDynamicVariable", 1, 1, 1, true},
+        {u"n2MyInteger", u"LuDynamicVariable", 1, 2, 1, true},
+        {u"n3MyInteger", u"LuDynamicVariable", 1, 3, 1, true},
+        {u"n4MyInteger", u"LuDynamicVariable", 1, 4, 1, true},
+        {u"nNxMMyInteger", u"LuDynamicVariable", 1, 2, 3, false},
+        {u"f1MyFloat", u"LuFloatVariable", -1, 0, 0, false},
+        {u"f2MyFloat", u"LuDynamicVariable", 0, 2, 1, true},
+        {u"f3MyFloat", u"LuDynamicVariable", 0, 3, 1, true},
+        {u"f4MyFloat", u"LuVectorVariable", -1, 0, 0, false},
+        {u"fNxMMyFloat", u"LuDynamicVariable", 0, 2, 3, false},
+        {u"f2x2MyMatrix", u"LuDynamicVariable", 0, 2, 2, true},
+        {u"f3x3MyMatrix", u"LuDynamicVariable", 0, 3, 3, true},
+        {u"f4x4MyMatrix", u"LuMatrixVariable", -1, 0, 0, false},
+        {u"myColor", u"LuColorVariable", -1, 0, 0, false},
+        {u"my2DTexture", u"Lu2DTextureVariable", -1, 0, 0, false},
+        {u"myCubemap", u"LuCubemapVariable", -1, 0, 0, false},
+        {u"my3DTexture", u"Lu3DTextureVariable", -1, 0, 0, false},
+        {u"myLight", u"LuLightVariable", -1, 0, 0, false},
+        {u"myMaterial", u"LuMaterialVariable", -1, 0, 0, false},
+    };
+    ILuApplication *app = App();
+    LuNode *owner = Single();
+    if (!app || !owner)
+        return;
+    const Spec &spec = specs[id - LuMenuID::kVariableFirst];
+    LuNode *node = app->CreateNode(spec.cls);
+    if (!node || !node->IsKindOf(u"LuVariable")) {
+        delete node;
+        return;
+    }
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    if (spec.type >= 0) {
+        auto *dynamic = static_cast<LuDynamicVariable *>(node);
+        dynamic->SetNumRows(spec.rows);
+        dynamic->SetNumColumns(spec.columns);
+        dynamic->SetIsFixedSize(spec.fixed);
+        dynamic->SetDynamicVariableType(
+            static_cast<LuDynamicVariable::DynamicVariableType>(spec.type));
+        if (spec.type == 1)
+            dynamic->SetIntegerMinMax(-100, 100);
+    }
+    node->SetName(spec.name);
+    auto *variable = static_cast<LuVariable *>(node);
+    if (id == LuMenuID::kColor)
+        variable->SetIsArtistEditable(true);
+    if (node->IsKindOf(u"LuTextureVariable")) {
+        const char16_t *file = id == LuMenuID::kAdd2DTexture   ? u"base.tga"
+                               : id == LuMenuID::kAdd3DTexture ? u"Volume.dds"
+                               : id == LuMenuID::kAddCubemap   ? u"Cube.dds"
+                                                               : u"texture.bmp";
+        static_cast<LuTextureVariable *>(node)->SetFileName(DefaultMediaFile(false, file).c_str(),
+                                                            true);
+    }
+    if (ILuVariableManager *manager = app->GetPredefinedVariableManager())
+        if (manager->IsListed(node))
+            variable->SetIsArtistEditable(false);
+    if (!owner->IsValidOwner(node->GetTypeChain().GetBuffer(), node->GetAPI().GetBuffer(),
+                             nullptr) ||
+        !owner->AddChild(node)) {
+        delete node;
+        return;
+    }
+    node->AutoInitializeNode();
+    Modified();
+    bool opened = app->AddUndoOp(new LuAddNodeUndoOp(node, nullptr));
+    Send(LU_MSG_NODE_ADDED, node);
+    Modified();
+    Send(LU_MSG_NODE_UPDATED, owner);
+    Modified();
+    if (opened)
+        app->EndUndoOp();
+}
+
+void LuWorkspaceCommands::Toggle(LuNode *node)
+{
+    ILuApplication *app = App();
+    if (!app || !node)
+        return;
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    if (Is(node, u"LuPass")) {
+        AddAndClose(new LuNodeValueChangeUndoOp(node, nullptr));
+        Modified();
+        auto *pass = static_cast<LuPass *>(node);
+        pass->Enable(!pass->IsEnabled());
+        Send(LU_MSG_NODE_VALUE_CHANGED, node);
+        Modified();
+    } else if (Is(node, u"LuBooleanVariable")) {
+        AddAndClose(new LuNodeValueChangeUndoOp(node, nullptr));
+        Modified();
+        auto *flag = static_cast<LuBooleanVariable *>(node);
+        flag->SetValue(!flag->GetValue());
+        Send(LU_MSG_NODE_VALUE_CHANGED, node);
+        Modified();
+    } else if (Is(node, u"LuRenderTarget")) {
+        auto *target = static_cast<LuRenderTarget *>(node);
+        LuNode *pass = Is(node->GetParent(), u"LuPass") ? node->GetParent() : nullptr;
+        if (!pass || static_cast<LuPass *>(pass)->GetNumRenderTargets() < 2 ||
+            target->IsRenderToScreen()) {
+            AddAndClose(new LuNodeValueChangeUndoOp(node, nullptr));
+            Modified();
+            target->SetRenderToScreen(!target->IsRenderToScreen());
+            Send(LU_MSG_NODE_UPDATED, node);
+            Modified();
+        } else {
+            bool opened = app->AddUndoOp(new LuUpdateNodeUndoOp(pass, nullptr));
+            for (LuNode::iterator it = pass->BeginChildren(); it != pass->EndChildren(); ++it)
+                if ((*it)->IsKindOf(u"LuRenderTarget"))
+                    static_cast<LuRenderTarget *>(*it)->SetRenderToScreen(*it == node);
+            if (opened)
+                app->EndUndoOp();
+            Send(LU_MSG_NODE_UPDATED, pass);
+            Modified();
+        }
+    }
+}
+
+void LuWorkspaceCommands::UpdateAll()
+{
+    ILuApplication *app = App();
+    LuEffectWorkspace *ws = app ? app->GetWorkspace() : nullptr;
+    if (!ws)
+        return;
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    ws->UpdateAll(LU_NODE_UPDATE_GENERAL, ws);
+    Send(LU_MSG_NODE_UPDATED, ws);
+}
+
+void LuWorkspaceCommands::PlugIn(unsigned id)
+{
+    ILuApplication *app = App();
+    LuNode *node = Single();
+    if (!app || !node)
+        return;
+    LuLinkedList<ILuPlugIn *> list;
+    unsigned first;
+    const char16_t *failure;
+    if (id <= LuMenuID::kGeneratorLast) {
+        list = app->GetGeneratorsForNode(node);
+        first = LuMenuID::kGeneratorFirst;
+        failure = u"Generate Failed...";
+    } else if (id <= LuMenuID::kImporterLast) {
+        list = app->GetImportersForNode(node);
+        first = LuMenuID::kImporterFirst;
+        failure = u"Import Failed...";
+    } else {
+        list = app->GetExportersForNode(node);
+        first = LuMenuID::kExporterFirst;
+        failure = u"Export Failed...";
+    }
+    unsigned index = id - first;
+    if (index >= static_cast<unsigned>(list.GetCount()))
+        return;
+    LuLinkedList<ILuPlugIn *>::iterator it = list.Begin();
+    for (unsigned i = 0; i < index; ++i)
+        ++it;
+    bool ok;
+    if (first == LuMenuID::kGeneratorFirst) {
+        // A generator changes the node in place: the update record around it lets undo take
+        // the generated content back.
+        bool opened = app->AddUndoOp(new LuUpdateNodeUndoOp(node, nullptr));
+        ok = static_cast<ILuGeneratorPlugIn *>(*it)->Generate(node, false);
+        if (opened)
+            app->EndUndoOp();
+    } else if (first == LuMenuID::kImporterFirst) {
+        ok = static_cast<ILuImporterPlugIn *>(*it)->Import(node);
+    } else {
+        ok = static_cast<ILuExporterPlugIn *>(*it)->Export(node);
+    }
+    if (!ok && messageBox)
+        messageBox(failure);
+    UpdateAll();
+    Modified();
+}
+
+bool LuWorkspaceCommands::OnKey(LuTreeKeyAction action)
+{
+    LuWorkspaceNodeEdits edits(tree);
+    switch (action) {
+    case LU_KEY_EDIT: {
+        if (LuWorkspaceTreeItem *caret = tree->CaretItem()) {
+            tree->SetItemExpandedFromView(caret, !caret->IsExpanded());
+            tree->UpdateTreeItem(caret, LU_TREE_UPDATE_IMAGE);
+        }
+        OnCommand(LuMenuID::kEdit);
+        return true;
+    }
+    case LU_KEY_MOVE_UP:
+        edits.MoveCaretNode(true);
+        return true;
+    case LU_KEY_MOVE_DOWN:
+        edits.MoveCaretNode(false);
+        return true;
+    case LU_KEY_COPY:
+        return OnCommand(LuMenuID::kCopy);
+    case LU_KEY_PASTE:
+        return OnCommand(LuMenuID::kPaste);
+    case LU_KEY_CUT:
+        return OnCommand(LuMenuID::kCut);
+    case LU_KEY_DELETE:
+        return OnCommand(LuMenuID::kDelete);
+    case LU_KEY_EXPAND_SELECTED: {
+        std::vector<LuNode *> nodes = edits.SelectedNodes(false);
+        tree->SetNodeListItemState(nodes, LU_TREE_EXPANDED, LU_TREE_EXPANDED, false);
+        return true;
+    }
+    case LU_KEY_UPDATE_ALL: {
+        // Refreshes everything but changes nothing the user saved: no modified flag.
+        LuUtilWaitCursor wait;
+        UpdateAll();
+        return true;
+    }
+    case LU_KEY_RENAME:
+        return OnCommand(LuMenuID::kRename);
+    case LU_KEY_ACTIVATE_EFFECT:
+        return OnCommand(LuMenuID::kSetActiveEffect);
+    default:
+        return false;
+    }
+}
+
+bool LuWorkspaceCommands::OnCommand(unsigned id)
+{
+    ILuApplication *app = App();
+    if (!app)
+        return false;
+    LuNode *node = Single();
+    using namespace LuMenuID;
+    if (id >= kEmptyGroup && id <= kGroupOpenGL) {
+        AddEffectGroup(id);
+    } else if (id >= kDefaultDirectX && id <= 4107) {
+        if (id == 4005 || id == 4056 || id == 4107) {
+            // Outside the template lists: an empty entry, as a refused effect leaves.
+            if (app->BeginUndoGroup(u"Effect Add Undo"))
+                app->EndUndoOp();
+        } else {
+            AddEffect(id);
+        }
+    } else if (id == kSetActiveEffect) {
+        if (Is(node, u"LuEffect")) {
+            LuWorkspaceTreeModel::UpdateGuard guard(tree);
+            Activate(node);
+        }
+    } else if (id == kAddCamera) {
+        if (!Is(node, u"LuEffect"))
+            return true;
+        auto *effect = static_cast<LuEffect *>(node);
+        bool first = !effect->GetActiveCamera();
+        auto *camera = new LuCamera;
+        camera->SetName(u"Camera");
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        if (AddNode(node, camera, true) && first)
+            effect->SetActiveCamera(camera);
+    } else if (id == kAddPass) {
+        if (!Is(node, u"LuEffect"))
+            return true;
+        auto *effect = static_cast<LuEffect *>(node);
+        int index = effect->GetNumPasses();
+        std::u16string name = u"Pass " + (LuFormatInt(index));
+        LuPass *pass = node->GetAPI() == u"OpenGL" ? new LuGLPass(name.c_str(), index)
+                                                   : new LuPass(name.c_str(), index);
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        bool group = app->BeginUndoGroup(u"Pass Add Undo");
+        if (!effect->AddPass(pass)) {
+            delete pass;
+        } else {
+            pass->AutoInitializeNode();
+            Modified();
+            Send(LU_MSG_NODE_ADDED, pass);
+            Modified();
+            Send(LU_MSG_NODE_UPDATED, node);
+            Modified();
+            AddAndClose(new LuAddNodeUndoOp(pass, nullptr));
+        }
+        if (group)
+            app->EndUndoOp();
+    } else if (id == kAddRenderState) {
+        if (!Is(node, u"LuPass") || static_cast<LuPass *>(node)->GetRenderStateBlock())
+            return true;
+        auto *block = new LuRenderStateBlock;
+        block->SetName(u"Render State");
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddNode(node, block, false);
+    } else if (id == kAddVertexTextureObject || id == kAddTextureObject) {
+        if (!Is(node, u"LuPass"))
+            return true;
+        auto *pass = static_cast<LuPass *>(node);
+        bool vertex = id == kAddVertexTextureObject;
+        int stage = vertex ? pass->GetNumVertexTextureObjects() : pass->GetNumTextureObjects();
+        auto *object = new LuTextureObject(vertex, stage, node->GetAPI().GetBuffer());
+        object->SetName(((vertex ? u"VertexTexture" : u"Texture") + (LuFormatInt(stage))).c_str());
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddNode(node, object, false);
+    } else if (id == kArtistVariable) {
+        if (!Is(node, u"LuVariable"))
+            return true;
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        auto *variable = static_cast<LuVariable *>(node);
+        Modified();
+        variable->SetIsArtistEditable(!variable->IsArtistEditable());
+        Send(LU_MSG_NODE_UPDATED, node);
+        Modified();
+    } else if (id == kSetActiveCamera) {
+        if (!Is(node, u"LuCamera"))
+            return true;
+        auto *effect = static_cast<LuEffect *>(node->GetNodeParent(u"LuEffect"));
+        if (!effect)
+            return true;
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        effect->SetActiveCamera(effect->GetActiveCamera() == node ? nullptr
+                                                                  : static_cast<LuCamera *>(node));
+        Send(LU_MSG_NODE_UPDATED, effect);
+        Modified();
+    } else if (id == kUseActiveCamera) {
+        if (!Is(node, u"LuCameraReference"))
+            return true;
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        auto *reference = static_cast<LuCameraReference *>(node);
+        Modified();
+        reference->SetUseActiveCamera(!reference->IsUseActiveCamera());
+        Send(LU_MSG_NODE_UPDATED, node);
+        Modified();
+    } else if (id == kToggle) {
+        Toggle(node);
+    } else if (id == kRename) {
+        if (rename)
+            rename();
+    } else if (id == kCut) {
+        LuWorkspaceNodeEdits(tree).CutSelectedNodes();
+    } else if (id == kCopy) {
+        LuWorkspaceClipboard(tree).CopySelectedNodes();
+    } else if (id == kPaste) {
+        LuWorkspaceClipboard(tree).PasteSelectedNodes();
+    } else if (id == kDelete) {
+        LuWorkspaceNodeEdits(tree).DeleteSelectedNodes();
+    } else if (id == kEdit || id == kOpenPreferred ||
+               (id >= kEditWithFirst && id <= kEditWithLast)) {
+        if (node && openEditor)
+            openEditor(node, id == kEdit ? kOpenPreferred : id);
+    } else if (id == kAddRenderableTexture) {
+        if (!node)
+            return true;
+        int count = node->GetChildListByType(u"LuRenderableTexture").GetCount();
+        std::u16string name =
+            count ? u"renderTexture" + (LuFormatInt(count)) : std::u16string(u"renderTexture");
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddNode(node, new LuRenderableTexture(name.c_str(), 512, 512, 21, false, true), true);
+    } else if (id == kAddStreamMapping) {
+        if (node)
+            AddNode(node, new LuStreamMap(u"Stream Mapping", true), true);
+    } else if (id == kAddModel) {
+        if (!node)
+            return true;
+        LuEffectWorkspace *ws = app->GetWorkspace();
+        int count = ws ? ws->GetDescendantListByType(u"LuModelData").GetCount() : 0;
+        std::u16string name =
+            count ? u"myModel" + (LuFormatInt(count)) : std::u16string(u"myModel");
+        // The default model is one the program's own loaders read.
+        std::u16string file = DefaultMediaFile(true, u"Torus.x");
+        if (file == u"Torus.x")
+            file = u"Examples\\Media\\Models\\Torus.x";
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddNode(node, new LuModelData(name.c_str(), file.c_str()), true);
+    } else if (id == kAddNote) {
+        if (!node)
+            return true;
+        auto *note = new LuStringVariable;
+        note->SetName((std::u16string(node->GetName().GetBuffer()) + u" Notes").c_str());
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddNode(node, note, true);
+    } else if (id >= kVariableFirst && id <= kVariableLast) {
+        AddVariable(id);
+    } else if (id == kPrintShaders) {
+        LuWorkspaceTreeItem *caret = tree->CaretItem();
+        LuNode *target = caret ? tree->GetNodeFromItem(caret) : nullptr;
+        if (target && printShaders)
+            printShaders(target);
+    } else if (id == kLeftHanded || id == kRightHanded) {
+        if (!Is(node, u"LuModelData"))
+            return true;
+        auto *model = static_cast<LuModelData *>(node);
+        auto value = id == kLeftHanded ? LU_MODEL_ORIENTATION_LHS : LU_MODEL_ORIENTATION_RHS;
+        if (model->GetOrientation() == value)
+            return true;
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddAndClose(new LuModelOrientationChangeUndoOp(model, value));
+        Modified();
+        Send(LU_MSG_MODEL_ORIENTATION_CHANGED, node);
+    } else if (id == kTopLeft || id == kBottomLeft) {
+        if (!Is(node, u"LuTextureVariable"))
+            return true;
+        auto *texture = static_cast<LuTextureVariable *>(node);
+        auto value = id == kTopLeft ? LU_TEXTURE_ORIGIN_TOP_LEFT : LU_TEXTURE_ORIGIN_BOTTOM_LEFT;
+        if (texture->GetOrigin() == value)
+            return true;
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddAndClose(new LuTextureOriginChangeUndoOp(texture, value));
+        Modified();
+        Send(LU_MSG_TEXTURE_ORIGIN_CHANGED, node);
+    } else if (id == kClearSemantic) {
+        if (!Is(node, u"LuVariable") || !app->GetPredefinedVariableManager())
+            return true;
+        auto *variable = static_cast<LuVariable *>(node);
+        const LuWChar *semantic = variable->GetVariableSemantic();
+        if (!semantic || !*semantic)
+            return true;
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddAndClose(new LuSemanticChangeUndoOp(variable, u""));
+        Modified();
+        Send(LU_MSG_SEMANTIC_CHANGED, node);
+    } else if (id >= kReferenceTargetFirst && id <= kReferenceTargetLast) {
+        std::u16string name;
+        if (!node || !menu || !menu->GetItemData(id, &name))
+            return true;
+        if (!node->IsNodeNameValid(node->GetParent(), name.c_str(), nullptr)) {
+            if (messageBox) {
+                std::u16string text = u"Node name (\"" + name +
+                                      u"\") is invalid, or already defined.\nPlease enter a new "
+                                      u"name.";
+                messageBox(text.c_str());
+            }
+            return true;
+        }
+        if (name != node->GetName().GetBuffer()) {
+            LuWorkspaceTreeModel::UpdateGuard guard(tree);
+            LuWorkspaceNodeEdits(tree).RenameNode(node, name.c_str());
+            Modified();
+            Send(LU_MSG_NODE_UPDATED, node);
+            Modified();
+        }
+    } else if (id >= kGeneratorFirst && id <= kExporterLast) {
+        PlugIn(id);
+    } else if (id == 57632) {
+        return OnCommand(kDelete);
+    } else if (id == 57634) {
+        return OnCommand(kCopy);
+    } else if (id == 57635) {
+        return OnCommand(kCut);
+    } else if (id == 57637) {
+        return OnCommand(kPaste);
+    } else {
+        return false;
+    }
+    return true;
+}
