@@ -85,9 +85,15 @@ std::u16string DefaultMediaFile(bool model, const char16_t *file)
 {
     ILuApplication *app = App();
     LuGeneralPreferenceData data;
+    data.defaultModelDirectory[0] = 0;
+    data.defaultTextureDirectory[0] = 0;
     std::u16string directory;
-    if (app && app->GetGeneralPreferences(&data))
+    if (app) {
+        app->GetGeneralPreferences(&data);
+        data.defaultModelDirectory[259] = 0;
+        data.defaultTextureDirectory[259] = 0;
         directory = model ? data.defaultModelDirectory : data.defaultTextureDirectory;
+    }
     if (directory.empty())
         return file;
     if (directory.back() != u'\\' && directory.back() != u'/')
