@@ -657,6 +657,7 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
             return true;
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddAndClose(new LuModelOrientationChangeUndoOp(model, value));
+        model->SetOrientation(value);
         Modified();
         Send(LU_MSG_MODEL_ORIENTATION_CHANGED, node);
     } else if (id == kTopLeft || id == kBottomLeft) {
@@ -668,6 +669,7 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
             return true;
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddAndClose(new LuTextureOriginChangeUndoOp(texture, value));
+        texture->SetOrigin(value);
         Modified();
         Send(LU_MSG_TEXTURE_ORIGIN_CHANGED, node);
     } else if (id == kClearSemantic) {
@@ -679,6 +681,7 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
             return true;
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddAndClose(new LuSemanticChangeUndoOp(variable, u""));
+        variable->SetVariableSemantic(u"");
         Modified();
         Send(LU_MSG_SEMANTIC_CHANGED, node);
     } else if (id >= kReferenceTargetFirst && id <= kReferenceTargetLast) {
