@@ -3,6 +3,8 @@
 // back to the model; everything else is the model's.
 #pragma once
 
+#include "LuWorkspaceCommands.h"
+#include "LuWorkspaceMenus.h"
 #include "LuWorkspaceTreeModel.h"
 
 #include <QStyledItemDelegate>
@@ -39,6 +41,11 @@ public:
     QModelIndex IndexOf(LuWorkspaceTreeItem *item) const;
     // The rename command: edits the caret item's label when exactly one item is selected.
     void Rename();
+    // Builds the context menu for the selection and shows it at a point of the viewport; the
+    // chosen command comes back as a command message.
+    void ShowContextMenu(const QPoint &at);
+    CLuWorkspaceEditorMenu &ContextMenu() { return menu; }
+    LuWorkspaceCommands &Commands() { return commands; }
 
     // LuWorkspaceTreeObserver
     void BeginTreeChange() override;
@@ -55,6 +62,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void customEvent(QEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
@@ -68,4 +76,6 @@ private:
     std::unique_ptr<LuSuspendRedrawWindow> suspend;
     bool syncing = false; // the view is being set from the model: no reports back
     int waitCursors = 0;
+    CLuWorkspaceEditorMenu menu; // kept after it closes: commands read their targets from it
+    LuWorkspaceCommands commands;
 };
