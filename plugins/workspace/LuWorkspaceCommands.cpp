@@ -4,6 +4,7 @@
 #include "ILuVariableManager.h"
 #include "LuBooleanVariable.h"
 #include "LuBranchUndoOp.h"
+#include "LuCalculateRelativePath.h"
 #include "LuCamera.h"
 #include "LuCameraReference.h"
 #include "LuChangeActiveEffectUndoOp.h"
@@ -13,9 +14,16 @@
 #include "LuEffectWorkspace.h"
 #include "LuFormat.h"
 #include "LuGLPass.h"
+#include "LuGLShader.h"
 #include "LuGeneralPreferenceData.h"
+#include "LuHLSLShader.h"
+#include "LuLightObject.h"
+#include "LuLightReference.h"
+#include "LuMaterialObject.h"
+#include "LuMaterialReference.h"
 #include "LuMessageType.h"
 #include "LuModelData.h"
+#include "LuModelReference.h"
 #include "LuOrientationUndoOp.h"
 #include "LuPass.h"
 #include "LuRenderStateBlock.h"
@@ -24,8 +32,10 @@
 #include "LuSemanticChangeUndoOp.h"
 #include "LuSnapshotUndoOp.h"
 #include "LuStreamMap.h"
+#include "LuStreamMapReference.h"
 #include "LuStringVariable.h"
 #include "LuTextureObject.h"
+#include "LuTextureReference.h"
 #include "LuTextureVariable.h"
 #include "LuUtilWaitCursor.h"
 #include "LuWorkspaceClipboard.h"
@@ -147,9 +157,10 @@ LuNode *LuWorkspaceCommands::Single() const
     return LuWorkspaceNodeEdits(tree).GetSingleSelectedNode();
 }
 
-bool LuWorkspaceCommands::AddNode(LuNode *owner, LuNode *node, bool updateOwner)
+bool LuWorkspaceCommands::AddNode(LuNode *owner, LuNode *node, bool updateOwner,
+                                  const std::function<bool()> &insert)
 {
-    if (!owner || !node || !owner->AddChild(node)) {
+    if (!owner || !node || !(insert ? insert() : owner->AddChild(node))) {
         delete node;
         return false;
     }
@@ -388,6 +399,164 @@ void LuWorkspaceCommands::Toggle(LuNode *node)
     }
 }
 
+std::u16string LuWorkspaceCommands::TargetName(unsigned id, const char16_t *fallback) const
+{
+    std::u16string name;
+    if (!menu || !menu->GetItemData(id, &name))
+        name = fallback;
+    return name;
+}
+
+void LuWorkspaceCommands::AddPassReference(unsigned id)
+{
+    LuNode *node = Single();
+    if (!Is(node, u"LuPass"))
+        return;
+    auto *pass = static_cast<LuPass *>(node);
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    if (id <= 4167) {
+        if (pass->GetStreamMapReference())
+            return;
+        auto *reference = new LuStreamMapReference;
+        reference->SetName((id == LuMenuID::kAddStreamMapRef ? u"Stream Map Ref"
+                                                             : TargetName(id, u"Stream Map Ref"))
+                               .c_str());
+        AddNode(node, reference, true,
+                [pass, reference] { return pass->AddStreamMappingReference(reference); });
+    } else if (id <= 4219) {
+        if (pass->GetModelReference())
+            return;
+        auto *reference = new LuModelReference;
+        reference->SetName(
+            (id == LuMenuID::kAddModelRef ? u"model" : TargetName(id, u"model")).c_str());
+        AddNode(node, reference, true);
+    } else if (id <= 4271) {
+        if (pass->GetCameraReference())
+            return;
+        auto *reference = new LuCameraReference;
+        reference->SetName(
+            (id == LuMenuID::kAddCameraRef ? u"Camera" : TargetName(id, u"Camera")).c_str());
+        AddNode(node, reference, true);
+    } else {
+        int index = pass->GetNumRenderTargets();
+        std::u16string fallback = u"RenderTarget" + LuFormatInt(index);
+        auto *target = new LuRenderTarget;
+        target->SetSlotIndex(index);
+        target->SetName(
+            (id == LuMenuID::kAddRenderTarget ? fallback : TargetName(id, fallback.c_str()))
+                .c_str());
+        AddNode(node, target, false);
+    }
+}
+
+void LuWorkspaceCommands::AddShader(unsigned id)
+{
+    LuNode *node = Single();
+    if (!Is(node, u"LuPass"))
+        return;
+    auto *pass = static_cast<LuPass *>(node);
+    bool pixel = id >= LuMenuID::kPixelAsm;
+    unsigned kind = (id - LuMenuID::kVertexAsm) % 3;
+    const char16_t *name = pixel ? u"Pixel Shader" : u"Vertex Shader";
+    LuShader *shader = nullptr;
+    if (kind == 0) {
+        shader = new LuShader;
+        shader->SetName(name);
+        shader->SetIsPixelShader(pixel);
+    } else if (kind == 1) {
+        auto *hlsl = new LuHLSLShader(name, pixel);
+        hlsl->SetTarget(pixel ? u"ps_2_0" : u"vs_1_1");
+        hlsl->SetEntryPoint(pixel ? u"ps_main" : u"vs_main");
+        shader = hlsl;
+    } else {
+        shader = new LuGLShader(name, pixel);
+    }
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    AddNode(node, shader, true, [pass, shader, pixel] {
+        return pixel ? pass->AddPixelShader(shader) : pass->AddVertexShader(shader);
+    });
+}
+
+void LuWorkspaceCommands::AddObjectReference(unsigned id)
+{
+    LuNode *node = Single();
+    LuNode *reference = nullptr;
+    const char16_t *fallback = u"reference";
+    if (Is(node, u"LuTextureObject")) {
+        reference = new LuTextureReference;
+        if (id == LuMenuID::kAddObjectReference)
+            fallback = u"baseMap";
+    } else if (Is(node, u"LuLightObject")) {
+        reference = new LuLightReference;
+        if (id == LuMenuID::kAddObjectReference)
+            fallback = u"light";
+    } else if (Is(node, u"LuMaterialObject")) {
+        reference = new LuMaterialReference;
+        if (id == LuMenuID::kAddObjectReference)
+            fallback = u"material";
+    } else {
+        return;
+    }
+    reference->SetName(
+        (id == LuMenuID::kAddObjectReference ? std::u16string(fallback) : TargetName(id, fallback))
+            .c_str());
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    AddNode(node, reference, true);
+}
+
+void LuWorkspaceCommands::AddMediaFile(unsigned id)
+{
+    ILuApplication *app = App();
+    LuNode *node = Single();
+    if (!app || !node)
+        return;
+    int list = static_cast<int>((id - LuMenuID::kModelFileFirst) / LuMenuID::kFileListSize);
+    unsigned index = (id - LuMenuID::kModelFileFirst) % LuMenuID::kFileListSize;
+    static const char16_t *const classes[] = {u"LuModelData", u"Lu2DTextureVariable",
+                                              u"Lu3DTextureVariable", u"LuCubemapVariable"};
+    LuLinkedList<LuString<LuWChar>> files =
+        list == 0 ? app->GetModelFileList()
+                  : app->GetMediaFileList(static_cast<LuTextureType>(list - 1));
+    if (index >= static_cast<unsigned>(files.GetCount()))
+        return;
+    LuLinkedList<LuString<LuWChar>>::iterator it = files.Begin();
+    for (unsigned i = 0; i < index; ++i)
+        ++it;
+    std::u16string path = it->GetBuffer() ? it->GetBuffer() : u"";
+    size_t slash = path.find_last_of(u"\\/:");
+    std::u16string base = slash == std::u16string::npos ? path : path.substr(slash + 1);
+    size_t dot = base.rfind(u'.');
+    if (dot != std::u16string::npos && dot > 0)
+        base = base.substr(0, dot);
+    LuWChar relative[1025] = {0};
+    LuCalculateRelativePath(relative, path.c_str(), 1024);
+    std::u16string name = relative[0] ? relative : path;
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    if (node->IsKindOf(classes[list]) && !(list == 1 && Is(node, u"LuRenderableTexture"))) {
+        LuString<LuWChar> current, full;
+        node->GetMediaFileName(&current, &full);
+        if (name == (current.GetBuffer() ? current.GetBuffer() : u""))
+            return;
+        AddAndClose(new LuUpdateNodeUndoOp(node, nullptr));
+        Modified();
+        node->SetMediaFileName(name.c_str());
+        Send(LU_MSG_NODE_UPDATED, node);
+        Modified();
+        return;
+    }
+    LuNode *added = nullptr;
+    if (list == 0) {
+        added = new LuModelData(base.c_str(), name.c_str());
+    } else {
+        added = app->CreateNode(classes[list]);
+        if (!added)
+            return;
+        added->SetName(base.c_str());
+        added->SetMediaFileName(name.c_str());
+    }
+    AddNode(node, added, true);
+}
+
 void LuWorkspaceCommands::UpdateAll()
 {
     ILuApplication *app = App();
@@ -564,6 +733,26 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         object->SetName(((vertex ? u"VertexTexture" : u"Texture") + (LuFormatInt(stage))).c_str());
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddNode(node, object, false);
+    } else if (id == 4114 || id == 4115) {
+        if (!Is(node, u"LuPass"))
+            return true;
+        auto *pass = static_cast<LuPass *>(node);
+        bool light = id == 4114;
+        int index = light ? pass->GetNumLightObjects() : pass->GetNumMaterialObjects();
+        LuNode *object =
+            light ? static_cast<LuNode *>(new LuLightObject(index, node->GetAPI().GetBuffer()))
+                  : new LuMaterialObject(index, node->GetAPI().GetBuffer());
+        object->SetName(((light ? u"Light" : u"Material") + LuFormatInt(index)).c_str());
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        AddNode(node, object, false);
+    } else if (id >= kAddStreamMapRef && id <= 4323) {
+        AddPassReference(id);
+    } else if (id >= kVertexAsm && id <= kPixelGLSL) {
+        AddShader(id);
+    } else if (id >= kAddObjectReference && id <= 4382) {
+        AddObjectReference(id);
+    } else if (id >= kModelFileFirst && id <= 4624) {
+        AddMediaFile(id);
     } else if (id == kArtistVariable) {
         if (!Is(node, u"LuVariable"))
             return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class CLuWorkspaceEditorMenu;
 class LuNode;
@@ -53,7 +54,14 @@ public:
 private:
     LuNode *Single() const;
     // The add step: names, inserts and records a new node; false when refused (node deleted).
-    bool AddNode(LuNode *owner, LuNode *node, bool updateOwner);
+    bool AddNode(LuNode *owner, LuNode *node, bool updateOwner,
+                 const std::function<bool()> &insert = nullptr);
+    // The target name the chosen menu item carries, else the fallback.
+    std::u16string TargetName(unsigned id, const char16_t *fallback) const;
+    void AddPassReference(unsigned id);
+    void AddShader(unsigned id);
+    void AddObjectReference(unsigned id);
+    void AddMediaFile(unsigned id);
     void AddEffectGroup(unsigned id);
     void AddEffect(unsigned id);
     void Activate(LuNode *effect);

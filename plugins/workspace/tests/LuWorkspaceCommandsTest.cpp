@@ -96,6 +96,39 @@ TEST_F(LuWorkspaceCommandEffectTest, AddCommandsWithUndo)
          }},
         {4113, u"Group.Shiny.Pass 3",
          [this]() { EXPECT_EQ(Type(N(u"Group.Shiny.Pass 3.Texture0")), "LuTextureObject"); }},
+        {4114, u"Group.Shiny.Pass 3",
+         [this]() { EXPECT_EQ(Type(N(u"Group.Shiny.Pass 3.Light0")), "LuLightObject"); }},
+        {4116, u"Group.Shiny.Pass 3",
+         [this]() {
+             EXPECT_EQ(Type(N(u"Group.Shiny.Pass 3.Stream Map Ref")), "LuStreamMapReference");
+         }},
+        {4220, u"Group.Shiny.Pass 3",
+         [this]() { EXPECT_EQ(Type(N(u"Group.Shiny.Pass 3.Camera")), "LuCameraReference"); }},
+        {4272, u"Group.Shiny.Pass 3",
+         [this]() { EXPECT_EQ(Type(N(u"Group.Shiny.Pass 3.RenderTarget0")), "LuRenderTarget"); }},
+        {4325, u"Group.Shiny.Pass 3",
+         [this]() {
+             auto *shader = static_cast<LuPass *>(N(u"Group.Shiny.Pass 3"))->GetVertexShader();
+             ASSERT_EQ(Type(shader), "LuHLSLShader");
+             EXPECT_EQ(LuTestUtf8(shader->GetName().GetBuffer()), "Vertex Shader");
+         }},
+        {4329, u"Group.Matte.GL Pass",
+         [this]() {
+             auto *shader = static_cast<LuPass *>(N(u"Group.Matte.GL Pass"))->GetPixelShader();
+             EXPECT_EQ(Type(shader), "LuGLShader");
+         }},
+        {4331, u"Group.Shiny.Pass 1.Texture1",
+         [this]() {
+             EXPECT_EQ(Type(N(u"Group.Shiny.Pass 1.Texture1.baseMap")), "LuTextureReference");
+         }},
+        {4421, u"Group.Shiny",
+         [this]() { EXPECT_EQ(Type(N(u"Group.Shiny.Torus")), "LuModelData"); }},
+        {4472, u"Group.Shiny.baseTex",
+         [this]() {
+             LuString<LuWChar> file, full;
+             N(u"Group.Shiny.baseTex")->GetMediaFileName(&file, &full);
+             EXPECT_EQ(LuTestUtf8(file.GetBuffer()), "/media/Wood.dds");
+         }},
         {4393, u"Group.Shiny",
          [this]() { EXPECT_EQ(Type(N(u"Group.Shiny.renderTexture")), "LuRenderableTexture"); }},
         {4395, u"Group.Shiny",
@@ -123,6 +156,8 @@ TEST_F(LuWorkspaceCommandEffectTest, AddCommandsWithUndo)
              EXPECT_EQ(LuTestUtf8(file.GetBuffer()), "base.tga");
          }},
     };
+    files->models = {u"/media/Torus.x"};
+    files->textures[0] = {u"/media/Wood.dds"};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.id);
         RunWithUndo(c.id, c.owner, [&] { c.check(); });
@@ -196,6 +231,24 @@ TEST_F(LuWorkspaceCommandEffectTest, WrongTargetsDoNothing)
     commands.OnCommand(4108);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(commands.OnCommand(9999));
+}
+
+// A by-target add takes the name of the chosen item: a camera reference bound to the side camera.
+TEST_F(LuWorkspaceCommandEffectTest, AddByTarget)
+{
+    std::vector<LuNode *> nodes{ws.emptyPass};
+    ASSERT_TRUE(menu.BuildContextMenu(&nodes, true));
+    unsigned chosen = 0;
+    std::u16string name;
+    for (unsigned id = 4221; id <= 4271; ++id)
+        if (menu.GetItemData(id, &name) && name == u"Side Camera")
+            chosen = id;
+    ASSERT_NE(chosen, 0u);
+    RunWithUndo(chosen, u"Group.Shiny.Pass 3", [this]() {
+        auto *reference = static_cast<LuPass *>(N(u"Group.Shiny.Pass 3"))->GetCameraReference();
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(LuTestUtf8(reference->GetName().GetBuffer()), "Side Camera");
+    });
 }
 
 // The reference target command renames the reference to the chosen target.
