@@ -38,6 +38,7 @@
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
 #include "LuUtilWaitCursor.h"
+#include "LuVariableEntry.h"
 #include "LuWorkspaceClipboard.h"
 #include "LuWorkspaceMenus.h"
 #include "LuWorkspaceNodeEdits.h"
@@ -557,6 +558,84 @@ void LuWorkspaceCommands::AddMediaFile(unsigned id)
     AddNode(node, added, true);
 }
 
+namespace {
+
+// A copy of the manager's entry at index; false when there is none.
+bool EntryAt(ILuVariableManager *manager, unsigned index, LuVariableEntry *entry)
+{
+    if (!manager)
+        return false;
+    LuLinkedList<LuVariableEntry *> *list = manager->GetEntriesOfType(nullptr);
+    if (!list)
+        return false;
+    bool found = false;
+    unsigned i = 0;
+    for (LuLinkedList<LuVariableEntry *>::iterator it = list->Begin(); it != list->End(); ++it, ++i)
+        if (i == index) {
+            *entry = **it;
+            found = true;
+            break;
+        }
+    manager->FreeEntryList(list);
+    return found;
+}
+
+} // namespace
+
+void LuWorkspaceCommands::AddListedVariable(unsigned id)
+{
+    ILuApplication *app = App();
+    LuNode *owner = Single();
+    if (!app || !owner)
+        return;
+    bool prelinked = id >= LuMenuID::kPrelinkedFirst;
+    LuVariableEntry entry;
+    if (!EntryAt(prelinked ? app->GetPrelinkedVariableManager()
+                           : app->GetPredefinedVariableManager(),
+                 id - (prelinked ? LuMenuID::kPrelinkedFirst : LuMenuID::kPredefinedFirst), &entry))
+        return;
+    LuNode *node = nullptr;
+    std::u16string type = entry.typeName.GetBuffer() ? entry.typeName.GetBuffer() : u"";
+    if (!prelinked && (type == u"LuFloat2Variable" || type == u"LuFloat3Variable")) {
+        auto *table = new LuDynamicVariable;
+        table->SetNumRows(type == u"LuFloat2Variable" ? 2 : 3);
+        table->SetNumColumns(1);
+        table->SetIsFixedSize(true);
+        node = table;
+    } else {
+        node = app->CreateNode(type.c_str());
+    }
+    if (!node || !node->IsKindOf(u"LuVariable")) {
+        delete node;
+        return;
+    }
+    node->SetName(entry.name.GetBuffer());
+    static_cast<LuVariable *>(node)->SetVariableSemantic(entry.semantic.GetBuffer());
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    AddNode(owner, node, true);
+}
+
+void LuWorkspaceCommands::SetSemantic(unsigned id)
+{
+    ILuApplication *app = App();
+    LuNode *node = Single();
+    if (!app || !Is(node, u"LuVariable"))
+        return;
+    LuVariableEntry entry;
+    if (!EntryAt(app->GetPredefinedVariableManager(), id - LuMenuID::kSemanticFirst, &entry))
+        return;
+    auto *variable = static_cast<LuVariable *>(node);
+    const LuWChar *current = variable->GetVariableSemantic();
+    std::u16string semantic = entry.semantic.GetBuffer() ? entry.semantic.GetBuffer() : u"";
+    if (current && semantic == current)
+        return;
+    LuWorkspaceTreeModel::UpdateGuard guard(tree);
+    AddAndClose(new LuSemanticChangeUndoOp(variable, semantic.c_str()));
+    variable->SetVariableSemantic(semantic.c_str());
+    Modified();
+    Send(LU_MSG_SEMANTIC_CHANGED, node);
+}
+
 void LuWorkspaceCommands::UpdateAll()
 {
     ILuApplication *app = App();
@@ -861,6 +940,11 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         texture->SetOrigin(value);
         Modified();
         Send(LU_MSG_TEXTURE_ORIGIN_CHANGED, node);
+    } else if ((id >= kPredefinedFirst && id <= kPredefinedLast) ||
+               (id >= kPrelinkedFirst && id <= kPrelinkedLast)) {
+        AddListedVariable(id);
+    } else if (id >= kSemanticFirst && id <= kSemanticLast) {
+        SetSemantic(id);
     } else if (id == kClearSemantic) {
         if (!Is(node, u"LuVariable") || !app->GetPredefinedVariableManager())
             return true;

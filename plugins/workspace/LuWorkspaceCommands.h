@@ -62,6 +62,8 @@ private:
     void AddShader(unsigned id);
     void AddObjectReference(unsigned id);
     void AddMediaFile(unsigned id);
+    void AddListedVariable(unsigned id);
+    void SetSemantic(unsigned id);
     void AddEffectGroup(unsigned id);
     void AddEffect(unsigned id);
     void Activate(LuNode *effect);

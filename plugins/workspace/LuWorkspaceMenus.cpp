@@ -1,9 +1,11 @@
 #include "LuWorkspaceMenus.h"
 
 #include "ILuApplication.h"
+#include "ILuVariableManager.h"
 #include "LuBooleanVariable.h"
 #include "LuCamera.h"
 #include "LuCameraReference.h"
+#include "LuDynamicVariable.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
@@ -14,6 +16,7 @@
 #include "LuStringVariable.h"
 #include "LuTextureVariable.h"
 #include "LuVariable.h"
+#include "LuVariableEntry.h"
 
 #include <algorithm>
 
@@ -115,6 +118,20 @@ void CLuWorkspaceEditorMenu::LoadMenuSettings()
         return;
     loaded = true;
     ILuApplication *app = getLuApp();
+    auto take = [](ILuVariableManager *manager, std::vector<Entry> *out) {
+        if (!manager)
+            return;
+        LuLinkedList<LuVariableEntry *> *list = manager->GetEntriesOfType(nullptr);
+        if (!list)
+            return;
+        for (LuLinkedList<LuVariableEntry *>::iterator it = list->Begin(); it != list->End(); ++it)
+            out->push_back({Str((*it)->typeName), Str((*it)->name), Str((*it)->semantic)});
+        manager->FreeEntryList(list);
+    };
+    if (app) {
+        take(app->GetPredefinedVariableManager(), &predefined);
+        take(app->GetPrelinkedVariableManager(), &prelinked);
+    }
     LuEffectWorkspace *defaults = app ? app->GetDefaultWorkspaceCopy() : nullptr;
     if (!defaults)
         return;
@@ -246,8 +263,8 @@ void CLuWorkspaceEditorMenu::AddEditItems(CLuIconMenu *menu, LuNode *node, bool 
     if (separatorFirst)
         menu->AppendSeparator();
     menu->AppendMenuItem(u"Edit...\tEnter", LuMenuID::kEdit);
-    bool predefined = IsPredefined(node);
-    if (predefined)
+    bool locked = IsPredefined(node);
+    if (locked)
         menu->EnableMenuItem(LuMenuID::kEdit, false);
     if (editors.GetCount() < 2)
         return;
@@ -264,7 +281,7 @@ void CLuWorkspaceEditorMenu::AddEditItems(CLuIconMenu *menu, LuNode *node, bool 
             with->AppendMenuItem(name, id);
     }
     menu->AppendPopupMenu(u"Edit With", with);
-    if (predefined)
+    if (locked)
         menu->EnableMenuItem(with, false);
 }
 
@@ -330,7 +347,102 @@ CLuIconMenu *CLuWorkspaceEditorMenu::BuildFileMenu(int type, unsigned firstId, b
     return menu;
 }
 
-CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddVariableMenu()
+namespace {
+
+// The type names of each kind of the Add Variable popup and their icons.
+struct KindType
+{
+    const char16_t *type;
+    int icon;
+};
+const std::vector<KindType> &KindTypes(int kind)
+{
+    static const std::vector<KindType> kinds[4] = {
+        {{u"LuBooleanVariable", 54}},
+        {{u"LuIntegerVariable", 18}},
+        {{u"LuFloatVariable", 11},
+         {u"LuFloat2Variable", 12},
+         {u"LuFloat3Variable", 13},
+         {u"LuVectorVariable", 14}},
+        {{u"LuMatrixVariable", 17}},
+    };
+    return kinds[kind];
+}
+
+const KindType *FindKindType(int kind, const std::u16string &type)
+{
+    for (const KindType &k : KindTypes(kind))
+        if (type == k.type)
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+int CLuWorkspaceEditorMenu::BuildVariableKindMenu(CLuIconMenu *menu, int kind, LuNode *node)
+{
+    int shown = 0;
+    unsigned id = LuMenuID::kPredefinedFirst;
+    // One id per entry, shown or not, so an entry's command does not depend on the popup.
+    for (const Entry &e : predefined) {
+        if (id > LuMenuID::kPredefinedLast)
+            break;
+        if (const KindType *k = FindKindType(kind, e.typeName)) {
+            std::u16string text = e.name + u"     (Semantic: " + e.semantic + u")";
+            menu->AppendMenuWithIconHandle(text.c_str(), id, Icon(k->icon), false);
+            std::u16string checked =
+                e.typeName == u"LuFloat2Variable" || e.typeName == u"LuFloat3Variable"
+                    ? u"LuDynamicVariable"
+                    : e.typeName;
+            if (node && !node->IsNodeNameValid(node, e.name.c_str(), checked.c_str()))
+                menu->EnableMenuItem(id, false);
+            ++shown;
+        }
+        ++id;
+    }
+    return shown;
+}
+
+CLuIconMenu *CLuWorkspaceEditorMenu::BuildSemanticMenu(LuNode *node)
+{
+    CLuIconMenu *menu = NewSubmenu();
+    menu->AppendMenuWithIconHandle(u"Clear Semantic", LuMenuID::kClearSemantic, Icon(67), false);
+    menu->AppendSeparator();
+    if (!Is(node, u"LuVariable"))
+        return menu;
+    auto *variable = static_cast<LuVariable *>(node);
+    const LuWChar *current = variable->GetVariableSemantic();
+    bool float2 = false;
+    if (Is(node, u"LuDynamicVariable")) {
+        auto *table = static_cast<LuDynamicVariable *>(node);
+        int small = std::min(table->GetNumRows(), table->GetNumColumns());
+        int large = std::max(table->GetNumRows(), table->GetNumColumns());
+        float2 = table->IsFixedSize() && small == 1 && large == 2;
+    }
+    unsigned id = LuMenuID::kSemanticFirst;
+    for (const Entry &e : predefined) {
+        if (id > LuMenuID::kSemanticLast)
+            break;
+        bool match =
+            node->IsKindOf(e.typeName.c_str()) || (float2 && e.typeName == u"LuFloat2Variable");
+        if (match) {
+            int icon = float2 && e.typeName == u"LuFloat2Variable" ? 12
+                       : Is(node, u"LuFloatVariable")              ? 11
+                       : Is(node, u"LuVectorVariable")             ? 14
+                       : Is(node, u"LuMatrixVariable")             ? 17
+                                                                   : -1;
+            if (current && e.semantic == current)
+                menu->AppendMenuWithValue(e.semantic.c_str(), id, 0, true);
+            else
+                menu->AppendMenuWithIconHandle(e.semantic.c_str(), id,
+                                               icon < 0 ? nullptr : Icon(icon), false);
+        }
+        ++id;
+    }
+    return menu;
+}
+
+CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddVariableMenu(LuNode *node)
 {
     CLuIconMenu *variables = NewSubmenu();
     struct Kind
@@ -351,6 +463,7 @@ CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddVariableMenu()
         for (int i = 0; i < 4; ++i)
             kind->AppendMenuWithIconHandle(kinds[k].items[i], kinds[k].first + i,
                                            Icon(itemIcons[k][i]), false);
+        AddPredefinedPopup(kind, k, node);
         variables->AppendPopupWithIconHandle(kinds[k].name, kind, Icon(kinds[k].icon), false);
     }
     CLuIconMenu *matrix = NewSubmenu();
@@ -362,15 +475,35 @@ CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddVariableMenu()
     matrix->AppendMenuWithIconHandle(u"Float(3x3)", 4413, Icon(16), false);
     matrix->AppendMenuWithIconHandle(u"Float(4x4)", 4414, Icon(17), false);
     matrix->AppendMenuWithIconHandle(u"Float(NxM)", 4411, Icon(9), false);
+    AddPredefinedPopup(matrix, 3, node);
     variables->AppendPopupWithIconHandle(u"Matrix", matrix, Icon(17), false);
     variables->AppendMenuWithIconHandle(u"Color", LuMenuID::kColor, Icon(10), false);
     return variables;
 }
 
+void CLuWorkspaceEditorMenu::AddPredefinedPopup(CLuIconMenu *kindMenu, int kind, LuNode *node)
+{
+    auto holds = [kind](const std::vector<Entry> &entries) {
+        for (const Entry &e : entries)
+            if (FindKindType(kind, e.typeName))
+                return true;
+        return false;
+    };
+    bool inPredefined = holds(predefined);
+    if (!inPredefined && !holds(prelinked))
+        return;
+    kindMenu->AppendSeparator();
+    if (!inPredefined)
+        return;
+    CLuIconMenu *list = NewSubmenu();
+    BuildVariableKindMenu(list, kind, node);
+    kindMenu->AppendPopupWithIconHandle(u"Predefined", list, Icon(62), false);
+}
+
 CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddTextureMenu(LuNode *node)
 {
     CLuIconMenu *textures = NewSubmenu();
-    struct Entry
+    struct TextureKind
     {
         int type;
         unsigned leadingId;
@@ -379,12 +512,12 @@ CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddTextureMenu(LuNode *node)
         int icon;
     };
     // 2D, cube map, 3D in the menu's order.
-    static const Entry entries[] = {
+    static const TextureKind entries[] = {
         {0, LuMenuID::kAdd2DTexture, u"2DTexture", u"Add 2DTexture", 19},
         {2, LuMenuID::kAddCubemap, u"Cubemap", u"Add Cubemap", 21},
         {1, LuMenuID::kAdd3DTexture, u"3DTexture", u"Add 3DTexture", 20},
     };
-    for (const Entry &e : entries) {
+    for (const TextureKind &e : entries) {
         int count = 0;
         CLuIconMenu *files = BuildFileMenu(e.type, LuMenuID::kTexture2DFileFirst + 51u * e.type,
                                            true, e.leading, e.leadingId, e.icon, &count);
@@ -401,7 +534,7 @@ CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddTextureMenu(LuNode *node)
 
 void CLuWorkspaceEditorMenu::AddAddItems(CLuIconMenu *menu, LuNode *node)
 {
-    menu->AppendPopupWithIconHandle(u"Add Variable", BuildAddVariableMenu(), Icon(8), false);
+    menu->AppendPopupWithIconHandle(u"Add Variable", BuildAddVariableMenu(node), Icon(8), false);
     menu->AppendPopupWithIconHandle(u"Add Texture", BuildAddTextureMenu(node), Icon(19), false);
     menu->AppendMenuWithIconHandle(u"Add Stream Mapping", LuMenuID::kAddStreamMapping, Icon(28),
                                    false);
@@ -579,7 +712,7 @@ void CLuWorkspaceEditorMenu::BuildPassMenu(LuNode *node)
 {
     auto *pass = static_cast<LuPass *>(node);
     AppendMenuWithValue(u"Enable / Disable Pass", LuMenuID::kToggle, 0, pass->IsEnabled());
-    AppendPopupWithIconHandle(u"Add Variable", BuildAddVariableMenu(), Icon(8), false);
+    AppendPopupWithIconHandle(u"Add Variable", BuildAddVariableMenu(node), Icon(8), false);
     AppendPopupWithIconHandle(u"Add Texture", BuildAddTextureMenu(node), Icon(19), false);
     AppendMenuWithIconHandle(u"Add Render State Block", LuMenuID::kAddRenderState, Icon(32), false);
     EnableMenuItem(LuMenuID::kAddRenderState, !pass->GetRenderStateBlock());
@@ -645,11 +778,11 @@ void CLuWorkspaceEditorMenu::BuildPassMenu(LuNode *node)
 void CLuWorkspaceEditorMenu::BuildVariableMenu(LuNode *node)
 {
     auto *variable = static_cast<LuVariable *>(node);
-    bool predefined = IsPredefined(node);
+    bool isPredefined = IsPredefined(node);
     auto artist = [&]() {
         AppendMenuWithValue(u"Artist Variable", LuMenuID::kArtistVariable, 0,
                             variable->IsArtistEditable());
-        if (predefined)
+        if (isPredefined)
             EnableMenuItem(LuMenuID::kArtistVariable, false);
     };
     if (Is(node, u"LuBooleanVariable")) {
@@ -685,9 +818,12 @@ void CLuWorkspaceEditorMenu::BuildVariableMenu(LuNode *node)
         AddCommonItems(this, node, GetMenuItemCount() > 0, true);
     } else {
         artist();
+        CLuIconMenu *semantics = BuildSemanticMenu(node);
+        if (semantics->GetMenuItemCount() > 2)
+            AppendPopupWithIconHandle(u"Variable Semantic", semantics, Icon(62), false);
         AddCommonItems(this, node, true, true);
     }
-    if (predefined)
+    if (isPredefined)
         EnableMenuItem(LuMenuID::kEdit, false);
 }
 

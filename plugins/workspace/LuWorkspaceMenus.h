@@ -37,7 +37,9 @@ const unsigned kModelFileFirst = 4421, kTexture2DFileFirst = 4472, kTexture3DFil
 const unsigned kCubeFileFirst = 4574, kFileListSize = 51;
 const unsigned kPrintShaders = 4625;
 const unsigned kLeftHanded = 4626, kRightHanded = 4627, kTopLeft = 4628, kBottomLeft = 4629;
-const unsigned kClearSemantic = 4887;
+const unsigned kPredefinedFirst = 4630, kPredefinedLast = 4886;
+const unsigned kClearSemantic = 4887, kSemanticFirst = 4888, kSemanticLast = 5144;
+const unsigned kPrelinkedFirst = 5145, kPrelinkedLast = 5401;
 const unsigned kReferenceTargetFirst = 5402, kReferenceTargetLast = 5452;
 const unsigned kOpenPreferred = 5453;
 const unsigned kEditWithFirst = 5454, kEditWithLast = 5503;
@@ -80,7 +82,12 @@ private:
     void AddEditItems(CLuIconMenu *menu, LuNode *node, bool separatorFirst);
     void AddPlugInItems(CLuIconMenu *menu, LuNode *node);
     void AddAddItems(CLuIconMenu *menu, LuNode *node);
-    CLuIconMenu *BuildAddVariableMenu();
+    CLuIconMenu *BuildAddVariableMenu(LuNode *node);
+    // The predefined entries of one kind (0 Boolean, 1 Integer, 2 Float, 3 Matrix) for node;
+    // the number shown.
+    int BuildVariableKindMenu(CLuIconMenu *menu, int kind, LuNode *node);
+    CLuIconMenu *BuildSemanticMenu(LuNode *node);
+    void AddPredefinedPopup(CLuIconMenu *kindMenu, int kind, LuNode *node);
     CLuIconMenu *BuildAddTextureMenu(LuNode *node);
     CLuIconMenu *BuildFileMenu(int type, unsigned firstId, bool withLeading,
                                const char16_t *leadingText, unsigned leadingId, int icon,
@@ -103,6 +110,12 @@ private:
     void BuildObjectMenu(LuNode *node);
     void BuildReferenceNodeMenu(LuNode *node);
 
+    struct Entry
+    {
+        std::u16string typeName, name, semantic;
+    };
+    std::vector<Entry> predefined;
+    std::vector<Entry> prelinked;
     std::vector<std::unique_ptr<CLuIconMenu>> submenus;
     std::map<unsigned, std::u16string> itemData;
     WorkspaceViewFlags flags;
