@@ -3,6 +3,7 @@
 #include "LuCameraReference.h"
 #include "LuEffectGroup.h"
 #include "LuModelData.h"
+#include "LuTestVariableManager.h"
 #include "LuWorkspaceCommandFixture.h"
 
 #include <QKeyEvent>
@@ -337,4 +338,34 @@ TEST_F(LuWorkspaceCommandEffectTest, KeysAct)
     host->Undo();
     EXPECT_EQ(Names(N(u"Group.Shiny")), before);
     EXPECT_FALSE(commands.OnKey(LU_KEY_DEFAULT));
+}
+
+TEST_F(LuWorkspaceCommandEffectTest, PredefinedVariableAndSemanticCommands)
+{
+    LuTestVariableManager predefined;
+    predefined.Add(u"LuFloatVariable", u"fTime", u"Time");
+    predefined.Add(u"LuFloat2Variable", u"vViewport", u"ViewportDimensions");
+    host->predefinedVariables = &predefined;
+    RunWithUndo(4630, u"Group.Shiny", [this]() {
+        auto *variable = static_cast<LuVariable *>(N(u"Group.Shiny.fTime"));
+        ASSERT_EQ(Type(variable), "LuFloatVariable");
+        EXPECT_EQ(LuTestUtf8(variable->GetVariableSemantic()), "Time");
+    });
+    RunWithUndo(4631, u"Group.Shiny", [this]() {
+        auto *table = static_cast<LuDynamicVariable *>(N(u"Group.Shiny.vViewport"));
+        ASSERT_EQ(Type(table), "LuDynamicVariable");
+        EXPECT_EQ(table->GetNumRows(), 2);
+        EXPECT_TRUE(table->IsFixedSize());
+    });
+    RunWithUndo(4888, u"Group.Shiny.time", [this]() {
+        EXPECT_EQ(
+            LuTestUtf8(static_cast<LuVariable *>(N(u"Group.Shiny.time"))->GetVariableSemantic()),
+            "Time");
+    });
+    RunWithUndo(4887, u"Group.Shiny.time", [this]() {
+        EXPECT_EQ(
+            LuTestUtf8(static_cast<LuVariable *>(N(u"Group.Shiny.time"))->GetVariableSemantic()),
+            "");
+    });
+    host->predefinedVariables = nullptr;
 }

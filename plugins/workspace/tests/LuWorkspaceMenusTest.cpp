@@ -1,3 +1,4 @@
+#include "LuTestVariableManager.h"
 #include "LuWorkspaceCommandFixture.h"
 
 #include <algorithm>
@@ -235,4 +236,48 @@ TEST_F(LuWorkspaceCommandTest, EditAndPlugInItems)
         std::vector<std::string>(three.end() - 9, three.end()),
         Lines({"--", "4391 Edit...\tEnter", "Edit With >", "  5454 Float Editor",
                "  5455 Value Editor", "  5456 Text Editor", "--", "Generator >", "  5505 Noise"}));
+}
+
+// Predefined entries: one id per entry whatever popup shows it, disabled when the name is
+// taken, and the semantics a variable may take.
+TEST_F(LuWorkspaceCommandTest, PredefinedVariablesAndSemantics)
+{
+    LuTestVariableManager predefined;
+    predefined.Add(u"LuFloatVariable", u"fTime", u"Time");
+    predefined.Add(u"LuBooleanVariable", u"bFlag", u"Flag");
+    predefined.Add(u"LuMatrixVariable", u"matWorld", u"World");
+    predefined.Add(u"LuFloat2Variable", u"vViewport", u"ViewportDimensions");
+    predefined.Add(u"LuStringVariable", u"sOdd", u"Odd");
+    predefined.Add(u"LuFloatVariable", u"time", u"Clock");
+    host->predefinedVariables = &predefined;
+
+    std::vector<std::string> lines = Menu({ws.effect});
+    auto popup = [&lines](const std::string &kind) {
+        std::vector<std::string> items;
+        auto it = std::find(lines.begin(), lines.end(), "  " + kind + " >");
+        EXPECT_NE(it, lines.end()) << kind;
+        auto at = std::find(it, lines.end(), "    Predefined >");
+        for (++at; at != lines.end() && at->rfind("      ", 0) == 0; ++at)
+            items.push_back(at->substr(6));
+        return items;
+    };
+    EXPECT_EQ(popup("Float"), Lines({"4630 fTime     (Semantic: Time)",
+                                     "4633 vViewport     (Semantic: ViewportDimensions)",
+                                     "4635 time     (Semantic: Clock) (off)"}));
+    EXPECT_EQ(popup("Boolean"), Lines({"4631 bFlag     (Semantic: Flag)"}));
+    auto integer = std::find(lines.begin(), lines.end(), "  Integer >");
+    auto floats = std::find(lines.begin(), lines.end(), "  Float >");
+    EXPECT_EQ(std::find(integer, floats, "    Predefined >"), floats) << "no integer entries";
+    std::vector<unsigned> ids = Ids(lines);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 4634u), 0) << "the string entry shows nowhere";
+
+    std::vector<std::string> semantic = Menu({ws.plainFloat});
+    auto at = std::find(semantic.begin(), semantic.end(), "Variable Semantic >");
+    ASSERT_NE(at, semantic.end());
+    EXPECT_EQ(std::vector<std::string>(at + 1, at + 5),
+              Lines({"  4887 Clear Semantic", "  --", "  4888 Time", "  4893 Clock"}));
+    // A variable of a kind no entry has gets no semantic popup.
+    std::vector<std::string> count = Menu({ws.integer});
+    EXPECT_EQ(std::find(count.begin(), count.end(), "Variable Semantic >"), count.end());
+    host->predefinedVariables = nullptr;
 }
