@@ -252,12 +252,36 @@ void LuWorkspaceCommands::AddEffect(unsigned id)
         effect->SetName(
             (u"Effect" + (LuFormatInt(static_cast<LuEffectGroup *>(node)->GetNumEffects() + 1)))
                 .c_str());
+    // A template effect of the default workspace: the n-th effect of its API's group.
+    LuNode *source = nullptr;
+    if (id >= LuMenuID::kDirectXTemplateFirst) {
+        unsigned index =
+            id - (directX ? LuMenuID::kDirectXTemplateFirst : LuMenuID::kOpenGLTemplateFirst);
+        LuEffectWorkspace *defaults = app->GetDefaultWorkspaceCopy();
+        std::u16string groupName = directX ? u"LuEffectGroup_D3D" : u"LuEffectGroup_OpenGL";
+        LuNode *templates =
+            defaults ? defaults->GetFirstChildOfTypeNamed(u"LuEffectGroup", groupName.c_str())
+                     : nullptr;
+        if (templates) {
+            LuLinkedList<LuNode *> list =
+                templates->GetChildListByType(directX ? u"LuDirectXEffect" : u"LuOpenGLEffect");
+            unsigned i = 0;
+            for (LuLinkedList<LuNode *>::iterator it = list.Begin(); it != list.End(); ++it, ++i)
+                if (i == index)
+                    source = *it;
+        }
+        if (source)
+            effect->SetName(source->GetName().GetBuffer());
+    }
     bool accepted = inGroup ? static_cast<LuEffectGroup *>(node)->AddEffect(effect)
                             : ws->AddDefaultEffect(effect);
     if (!accepted) {
         delete effect;
     } else {
-        effect->AutoInitializeNode();
+        if (source)
+            source->TransferNode(effect);
+        else
+            effect->AutoInitializeNode();
         Modified();
         Send(LU_MSG_NODE_ADDED, effect);
         Modified();

@@ -369,3 +369,27 @@ TEST_F(LuWorkspaceCommandEffectTest, PredefinedVariableAndSemanticCommands)
     });
     host->predefinedVariables = nullptr;
 }
+
+// A template effect comes from the default workspace's group of its API, by position, with its
+// name and content; the new effect becomes the active one in the same entry.
+TEST_F(LuWorkspaceCommandEffectTest, EffectFromTemplate)
+{
+    auto *defaults = new LuEffectWorkspace(u"Defaults");
+    roots.push_back(defaults);
+    LuEffectGroup *group = defaults->AddEffectGroup(u"LuEffectGroup_D3D");
+    ASSERT_NE(group, nullptr);
+    for (const char16_t *name : {u"Plain", u"Bumpy"}) {
+        auto *effect = new LuDirectXEffect;
+        effect->SetName(name);
+        ASSERT_TRUE(group->AddEffect(effect));
+        ASSERT_TRUE(effect->AddPass(new LuPass(u"Pass 0", 0)));
+    }
+    host->defaultWorkspaceCopy = defaults;
+    RunWithUndo(4007, u"Group", [this]() {
+        LuNode *effect = N(u"Group.Bumpy");
+        ASSERT_EQ(Type(effect), "LuDirectXEffect");
+        EXPECT_EQ(Names(effect), "Pass 0");
+        EXPECT_EQ(host->workspace->GetActiveEffect(), effect);
+    });
+    host->defaultWorkspaceCopy = nullptr;
+}
