@@ -42,6 +42,8 @@
 #include "LuWorkspaceClipboard.h"
 #include "LuWorkspaceMenus.h"
 #include "LuWorkspaceNodeEdits.h"
+#include "LuWorkspaceOpenEditor.h"
+#include "LuWorkspaceProperties.h"
 #include "LuWorkspaceTreeModel.h"
 
 #include <Qt>
@@ -660,6 +662,20 @@ void LuWorkspaceCommands::SetSemantic(unsigned id)
     Send(LU_MSG_SEMANTIC_CHANGED, node);
 }
 
+void LuWorkspaceCommands::SelectAll()
+{
+    std::vector<LuNode *> nodes;
+    tree->CollectItemsByState(&nodes, false, nullptr, LU_TREE_SELECTED, LU_TREE_SELECTED);
+    for (LuNode *node : nodes) {
+        LuWorkspaceTreeItem *item = tree->FindTreeItem(node);
+        if (!item)
+            continue;
+        LuWorkspaceTreeItem *top = item->parent ? item->parent : item;
+        // Everything below the parent; the parent keeps its own mark.
+        tree->SetItemStateRecursive(top, top, LU_TREE_SELECTED, LU_TREE_SELECTED);
+    }
+}
+
 void LuWorkspaceCommands::UpdateAll()
 {
     ILuApplication *app = App();
@@ -783,6 +799,10 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         }
     } else if (id == kSetActiveEffect) {
         if (Is(node, u"LuEffect")) {
+            WorkspaceViewFlags flags;
+            GetWorkspaceProperties(&flags);
+            if (flags.expandActiveEffect)
+                tree->SetNodeListItemState({node}, LU_TREE_EXPANDED, LU_TREE_EXPANDED, false);
             LuWorkspaceTreeModel::UpdateGuard guard(tree);
             Activate(node);
         }
@@ -1003,6 +1023,11 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         }
     } else if (id >= kGeneratorFirst && id <= kExporterLast) {
         PlugIn(id);
+    } else if (id == 57642) {
+        SelectAll();
+    } else if (id == 5658) {
+        if (node)
+            LuOpenTexturePreview(node);
     } else if (id == 57632) {
         return OnCommand(kDelete);
     } else if (id == 57634) {

@@ -64,6 +64,7 @@ private:
     void AddMediaFile(unsigned id);
     void AddListedVariable(unsigned id);
     void SetSemantic(unsigned id);
+    void SelectAll();
     void AddEffectGroup(unsigned id);
     void AddEffect(unsigned id);
     void Activate(LuNode *effect);

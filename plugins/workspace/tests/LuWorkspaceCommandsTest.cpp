@@ -393,3 +393,19 @@ TEST_F(LuWorkspaceCommandEffectTest, EffectFromTemplate)
     });
     host->defaultWorkspaceCopy = nullptr;
 }
+
+// Select all marks everything below the selected item's parent, not the parent itself.
+TEST_F(LuWorkspaceCommandEffectTest, SelectAllBelowTheParent)
+{
+    Select({ws.camera});
+    LuWorkspaceCommands(model, &menu).OnCommand(57642);
+    std::vector<std::string> names = SelectedNames();
+    auto has = [&names](const char *name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(has("Side Camera"));
+    EXPECT_TRUE(has("Pass 3"));
+    EXPECT_TRUE(has("vs")) << "deeper items too";
+    EXPECT_FALSE(has("Shiny"));
+    EXPECT_FALSE(has("Matte")) << "nothing beside the parent";
+}
