@@ -3,6 +3,7 @@
 #include "ILuApplication.h"
 #include "LuBuiltInPlugInIDs.h"
 #include "LuSuspendRedrawWindow.h"
+#include "LuVariable.h"
 #include "LuWindowMessage.h"
 #include "LuWorkspaceNodeEdits.h"
 #include "LuWorkspaceOpenEditor.h"
@@ -16,6 +17,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -196,7 +198,34 @@ void CLuWorkspaceEditorTreeCtrl::ShowContextMenu(const QPoint &at)
     std::vector<LuNode *> nodes = LuWorkspaceNodeEdits(tree).SelectedNodes(false);
     if (!menu.BuildContextMenu(&nodes, tree->GetViewMode() != LU_VIEW_ART))
         return;
-    menu.TrackPopupMenu(0, at.x(), at.y(), viewport(), nullptr);
+    // The tree owns the menu so that the chosen command comes back to it.
+    QPoint point = viewport()->mapTo(this, at);
+    menu.TrackPopupMenu(0, point.x(), point.y(), this, nullptr);
+}
+
+void CLuWorkspaceEditorTreeCtrl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The view's own double-click handling (expansion, label editing) never runs.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier) || !getLuApp())
+        return;
+    QModelIndex index = indexAt(event->position().toPoint());
+    LuWorkspaceTreeItem *item = items->ItemOf(index);
+    if (!item)
+        return;
+    setFocus();
+    tree->SelectTreeItem(item, true);
+    LuNode *node = tree->GetNodeFromItem(item);
+    if (!node)
+        return;
+    if (node->IsKindOf(u"LuVariable") && static_cast<LuVariable *>(node)->IsPredefinedVariable())
+        return;
+    bool expand = !item->IsExpanded();
+    tree->SetItemExpandedFromView(item, expand);
+    setExpanded(index, expand);
+    tree->UpdateTreeItem(item, LU_TREE_UPDATE_IMAGE);
+    if (tree->GetViewMode() == LU_VIEW_ART && !node->IsArtistEditable())
+        return;
+    LuOpenNodeEditor(node, LuMenuID::kOpenPreferred);
 }
 
 void CLuWorkspaceEditorTreeCtrl::contextMenuEvent(QContextMenuEvent *event)
