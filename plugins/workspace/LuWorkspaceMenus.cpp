@@ -18,6 +18,8 @@
 #include "LuVariable.h"
 #include "LuVariableEntry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -92,6 +94,9 @@ CLuWorkspaceEditorMenu::~CLuWorkspaceEditorMenu() = default;
 CLuIconMenu *CLuWorkspaceEditorMenu::NewSubmenu()
 {
     submenus.push_back(std::make_unique<CLuIconMenu>());
+    // Long lists scroll rather than run off the screen.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        submenus.back()->SetMaxHeight(screen->geometry().height() * 3 / 4);
     return submenus.back().get();
 }
 
@@ -243,9 +248,11 @@ void CLuWorkspaceEditorMenu::AddCommonItems(CLuIconMenu *menu, LuNode *node, boo
         menu->AppendSeparator();
     if (withNote) {
         menu->AppendMenuWithIconHandle(u"Add Note", LuMenuID::kAddNote, Icon(43), false);
+        // Asked with a note's own type chain, as the command will add one.
+        LuStringVariable note;
         menu->EnableMenuItem(LuMenuID::kAddNote,
-                             node->IsValidOwner(u"LuNode.LuVariable.LuStringVariable",
-                                                Str(node->GetAPI()).c_str(), nullptr));
+                             node->IsValidOwner(note.GetTypeChain().GetBuffer(),
+                                                note.GetAPI().GetBuffer(), nullptr));
         menu->AppendSeparator();
     }
     menu->AppendMenuItem(u"Rename\tF2", LuMenuID::kRename);
