@@ -2,23 +2,31 @@
 
 #include "ILuApplication.h"
 #include "ILuVariableManager.h"
+#include "Lu2DTexture.h"
+#include "Lu3DTexture.h"
 #include "LuBooleanVariable.h"
 #include "LuCamera.h"
 #include "LuCameraReference.h"
+#include "LuCubemap.h"
 #include "LuDynamicVariable.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
 #include "LuFormat.h"
+#include "LuGfxFormat.h"
+#include "LuGfxThumbnail.h"
 #include "LuModelData.h"
 #include "LuPass.h"
+#include "LuPixelFormat.h"
 #include "LuRenderTarget.h"
+#include "LuRenderableTexture.h"
 #include "LuStringVariable.h"
 #include "LuTextureVariable.h"
 #include "LuVariable.h"
 #include "LuVariableEntry.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
@@ -86,6 +94,170 @@ std::u16string FormatMediaFileText(const std::u16string &path, bool showPaths)
     if (parts[0].size() == 1)
         return parts[0] + u":/../" + text;
     return u"../" + text;
+}
+
+namespace {
+
+std::u16string Number(int n)
+{
+    char16_t buffer[16];
+    LuFormat(buffer, 16, u"%d", n);
+    return buffer;
+}
+
+// The picture's full size: 2D and renderable textures their size, 3D textures a slice, cube
+// maps four edges both ways. False before the texture is known.
+bool PictureSize(LuNode *node, int *width, int *height)
+{
+    auto *variable = static_cast<LuTextureVariable *>(node);
+    const LuTexture *texture = variable->GetTexture();
+    if (!texture)
+        return false;
+    switch (texture->GetTextureType()) {
+    case LU_TEXTURE_2D:
+        *width = static_cast<const Lu2DTexture *>(texture)->GetWidth();
+        *height = static_cast<const Lu2DTexture *>(texture)->GetHeight();
+        break;
+    case LU_TEXTURE_VOLUME:
+        *width = static_cast<const Lu3DTexture *>(texture)->GetWidth();
+        *height = static_cast<const Lu3DTexture *>(texture)->GetHeight();
+        break;
+    default:
+        *width = *height = 4 * static_cast<const LuCubemap *>(texture)->GetEdgeSize();
+        break;
+    }
+    return *width > 0 && *height > 0;
+}
+
+// Scaled down, keeping the proportions, only when larger than the box.
+void FitInto(int box, int *width, int *height)
+{
+    if (*width <= box && *height <= box)
+        return;
+    if (*width >= *height) {
+        *height = std::max(1, *height * box / *width);
+        *width = box;
+    } else {
+        *width = std::max(1, *width * box / *height);
+        *height = box;
+    }
+}
+
+int PreviewIcon(LuNode *node)
+{
+    return Is(node, u"LuRenderableTexture")   ? 30
+           : Is(node, u"Lu3DTextureVariable") ? 20
+           : Is(node, u"LuCubemapVariable")   ? 21
+                                              : 19;
+}
+
+} // namespace
+
+std::u16string LargePreviewText(LuNode *node)
+{
+    auto *variable = static_cast<LuTextureVariable *>(node);
+    const LuTexture *texture = variable->GetTexture();
+    bool renderable = Is(node, u"LuRenderableTexture");
+    std::u16string kind = u"Texture", dimensions = u"Unknown Dimensions",
+                   format = u"Unknown Format";
+    int width = 0, height = 0;
+    // An empty texture object is not known yet either.
+    if (texture && PictureSize(node, &width, &height)) {
+        switch (texture->GetTextureType()) {
+        case LU_TEXTURE_2D: {
+            auto *t = static_cast<const Lu2DTexture *>(texture);
+            kind = renderable ? u"Renderable Texture" : u"2D Texture";
+            dimensions = Number(t->GetWidth()) + u" x " + Number(t->GetHeight());
+            break;
+        }
+        case LU_TEXTURE_VOLUME: {
+            auto *t = static_cast<const Lu3DTexture *>(texture);
+            kind = u"3D Texture";
+            dimensions = Number(t->GetWidth()) + u" x " + Number(t->GetHeight()) + u" x " +
+                         Number(t->GetDepth());
+            break;
+        }
+        default: {
+            int edge = static_cast<const LuCubemap *>(texture)->GetEdgeSize();
+            kind = u"Cubemap";
+            dimensions = Number(edge) + u" x " + Number(edge) + u" x " + Number(edge);
+            break;
+        }
+        }
+        LuString<LuWChar> name;
+        LuPixelFormatTypeToString(&name, texture->GetPixelFormat());
+        format = Str(name);
+    }
+    std::u16string text = u"Large Preview: " + Str(node->GetName()) + u"\n" + kind + u": (" +
+                          dimensions + u")\nFormat: " + format;
+    if (!renderable)
+        text += u"\nFile Name: \"" + Str(variable->GetFileName()) + u"\"";
+    return text;
+}
+
+bool CLuWorkspaceEditorMenu::AddTexturePreviewItems(LuNode *node, CLuIconMenu *menu, unsigned id,
+                                                    bool separatorFirst, bool withLarge,
+                                                    bool withAlpha, bool withPlaceholder,
+                                                    int smallSize, int largeSize)
+{
+    if (!flags.showTextureThumbnails || !Is(node, u"LuTextureVariable"))
+        return false;
+    auto *variable = static_cast<LuTextureVariable *>(node);
+    std::u16string text = u"Preview: " + Str(node->GetName());
+    const QIcon *icon = Icon(PreviewIcon(node));
+    const QColor face = QColor(240, 240, 240);
+    int width = 0, height = 0;
+    bool known = PictureSize(node, &width, &height);
+    bool alpha = known && LuGfxFormatContainsAlpha(variable->GetTexture()->GetPixelFormat());
+    QImage small;
+    if (known) {
+        int w = width, h = height;
+        FitInto(smallSize, &w, &h);
+        QImage colour = LuGfxCreateTextureBitmap(variable, w, h, face, false, 0, -1);
+        if (!colour.isNull() && alpha) {
+            // Colour and alpha side by side, 4 pixels apart.
+            QImage both(2 * w + 4, h, QImage::Format_RGB32);
+            both.fill(face);
+            QImage mask = LuGfxCreateTextureBitmap(variable, w, h, face, true, 0, -1);
+            QPainter painter(&both);
+            painter.drawImage(0, 0, colour);
+            painter.drawImage(w + 4, 0, mask);
+            painter.end();
+            small = both;
+        } else {
+            small = colour;
+        }
+    }
+    if (separatorFirst)
+        menu->AppendSeparator();
+    if (!small.isNull()) {
+        menu->AppendMenuWithBitmapAndIconHandle(text.c_str(), id, icon, small, small.width(),
+                                                small.height(), true, true);
+    } else if (withPlaceholder) {
+        menu->AppendMenuWithIconHandle(text.c_str(), id, Icon(68), false);
+        menu->EnableMenuItem(id, false);
+    }
+    if (withLarge || withAlpha) {
+        int w = width, h = height;
+        FitInto(largeSize, &w, &h);
+        std::u16string large = LargePreviewText(node);
+        if (withLarge) {
+            CLuIconMenu *popup = NewSubmenu();
+            QImage picture =
+                known ? LuGfxCreateTextureBitmap(variable, w, h, face, false, 0, -1) : QImage();
+            popup->AppendMenuWithBitmapAndIconHandle(large.c_str(), id, icon, picture, w, h, true,
+                                                     true);
+            menu->AppendPopupMenu(u"Large Preview", popup);
+        }
+        if (withAlpha && alpha) {
+            CLuIconMenu *popup = NewSubmenu();
+            QImage picture = LuGfxCreateTextureBitmap(variable, w, h, face, true, 0, -1);
+            popup->AppendMenuWithBitmapAndIconHandle(large.c_str(), id, icon, picture, w, h, true,
+                                                     true);
+            menu->AppendPopupMenu(u"Alpha Preview", popup);
+        }
+    }
+    return !small.isNull();
 }
 
 CLuWorkspaceEditorMenu::CLuWorkspaceEditorMenu() = default;
@@ -184,6 +356,7 @@ bool CLuWorkspaceEditorMenu::BuildContextMenu(const std::vector<LuNode *> *nodes
             if (files && count > 0)
                 AppendPopupWithIconHandle(u"Change Texture", files, Icon(19 + type), false);
             AddEditItems(this, node, files && count > 0);
+            AddTexturePreviewItems(node, this, 5658, true, true, true, true, 64, 512);
             return true;
         }
         if (Is(node, u"LuVariable") && node->IsArtistEditable() && !IsPredefined(node)) {
@@ -823,6 +996,7 @@ void CLuWorkspaceEditorMenu::BuildVariableMenu(LuNode *node)
             AppendPopupMenu(u"Origin", origin);
         }
         AddCommonItems(this, node, GetMenuItemCount() > 0, true);
+        AddTexturePreviewItems(node, this, 5658, true, true, true, true, 64, 512);
     } else {
         artist();
         CLuIconMenu *semantics = BuildSemanticMenu(node);
@@ -845,6 +1019,8 @@ void CLuWorkspaceEditorMenu::BuildRenderTargetMenu(LuNode *node)
     AppendSeparator();
     AppendMenuWithValue(u"Render To Screen", LuMenuID::kToggle, 0, target->IsRenderToScreen());
     AddCommonItems(this, node, false, false);
+    if (LuRenderableTexture *texture = target->GetRenderableTexture())
+        AddTexturePreviewItems(texture, this, 5659, true, false, false, true, 64, 512);
 }
 
 void CLuWorkspaceEditorMenu::BuildCameraMenu(LuNode *node)

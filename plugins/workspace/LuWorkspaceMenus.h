@@ -49,6 +49,10 @@ const unsigned kExporterFirst = 5607, kExporterLast = 5656;
 const unsigned kPluginListSize = 50, kTemplateListSize = 50;
 } // namespace LuMenuID
 
+// The text of a texture's "Large Preview" item: name, kind, dimensions, format and, for a texture
+// read from a file, the file name.
+std::u16string LargePreviewText(LuNode *texture);
+
 // The text a media file gets in a file list. Without paths the file name with its extension;
 // with paths the last parts of the path that fit in 48 characters, joined with "/", after
 // "../" (or "X:/../" for a path on drive X) when parts were left out. A last part that alone is
@@ -88,6 +92,12 @@ private:
     int BuildVariableKindMenu(CLuIconMenu *menu, int kind, LuNode *node);
     CLuIconMenu *BuildSemanticMenu(LuNode *node);
     void AddPredefinedPopup(CLuIconMenu *kindMenu, int kind, LuNode *node);
+    // The preview items of a texture variable: a small picture (or a disabled placeholder),
+    // then, when asked, "Large Preview" and "Alpha Preview" popups. True when the small item
+    // has a picture.
+    bool AddTexturePreviewItems(LuNode *node, CLuIconMenu *menu, unsigned id, bool separatorFirst,
+                                bool withLarge, bool withAlpha, bool withPlaceholder, int smallSize,
+                                int largeSize);
     CLuIconMenu *BuildAddTextureMenu(LuNode *node);
     CLuIconMenu *BuildFileMenu(int type, unsigned firstId, bool withLeading,
                                const char16_t *leadingText, unsigned leadingId, int icon,

@@ -2,10 +2,12 @@
 // files and knows the general preferences, with editor and plug-in doubles the tests add.
 #pragma once
 
+#include "CLuRegistryManager.h"
 #include "LuWorkspaceEditFixture.h"
 #include "LuWorkspaceMenus.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,4 +170,33 @@ protected:
     std::vector<LuCommandTestGenerator *> generators;
     CLuWorkspaceEditorMenu menu;
     bool built = false;
+};
+
+// The same on an application settings tree, for the view flags and the preferred editors.
+class LuWorkspaceSettingsTest : public LuWorkspaceCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        LuWorkspaceCommandTest::SetUp();
+        root = std::make_unique<LuRegistryBranch>();
+        root->SetName(u"Lumora_Global_Registry");
+        registry.InitGlobalRegistry(root.get());
+        LuNode *global = registry.GetGlobalBranch(root.get());
+        ASSERT_NE(nullptr, global);
+        if (!registry.GetGlobalPlugInBranch()) {
+            auto *plugIns = new LuRegistryBranch;
+            plugIns->SetName(registry.GetPlugInBranchName());
+            ASSERT_TRUE(global->AddChild(plugIns));
+        }
+        host->registryManager = &registry;
+    }
+    void TearDown() override
+    {
+        host->registryManager = nullptr;
+        root.reset();
+        LuWorkspaceCommandTest::TearDown();
+    }
+    CLuRegistryManager registry;
+    std::unique_ptr<LuRegistryBranch> root;
 };

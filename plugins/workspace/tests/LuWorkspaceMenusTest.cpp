@@ -59,6 +59,9 @@ TEST_F(LuWorkspaceCommandTest, MenusPerNodeKind)
     workspace.insert(workspace.end(), add.begin(), add.end());
     workspace.insert(workspace.end(),
                      {"--", "4396 Add Note", "--", "4386 Rename...\tF2", "4389 Paste\tCtrl-V"});
+    std::vector<std::string> texture =
+        With({"4330 Artist Variable", "Change Texture >", "Origin >", "--"});
+    texture.insert(texture.end(), {"--", "5658 Preview: baseTex (off)", "Large Preview >"});
     const Case cases[] = {
         {"workspace", ws.workspace, workspace},
         {"group", ws.group, With(group)},
@@ -78,8 +81,7 @@ TEST_F(LuWorkspaceCommandTest, MenusPerNodeKind)
         {"active camera", ws.camera, With({"4383 Set Active Camera [x]", "--"})},
         {"other camera", ws.otherCamera, With({"4383 Set Active Camera", "--"})},
         {"shader", ws.vertexShader, With({"4625 Print Shader...", "--"})},
-        {"2D texture", ws.texture,
-         With({"4330 Artist Variable", "Change Texture >", "Origin >", "--"})},
+        {"2D texture, not loaded: placeholder preview", ws.texture, texture},
         {"screen target", ws.screenTarget,
          With({"Reference Node (off) >", "--", "4385 Render To Screen [x]"}, false)},
         {"texture object", ws.textureObject, With({"Add Texture Reference >", "--"})},
@@ -280,4 +282,25 @@ TEST_F(LuWorkspaceCommandTest, PredefinedVariablesAndSemantics)
     std::vector<std::string> count = Menu({ws.integer});
     EXPECT_EQ(std::find(count.begin(), count.end(), "Variable Semantic >"), count.end());
     host->predefinedVariables = nullptr;
+}
+
+// Previews follow the thumbnail setting; before a texture is known its large text says so.
+TEST_F(LuWorkspaceSettingsTest, TexturePreviewsFollowTheSetting)
+{
+    EXPECT_EQ(LuTestUtf8(LargePreviewText(ws.texture)),
+              "Large Preview: baseTex\nTexture: (Unknown Dimensions)\nFormat: Unknown "
+              "Format\nFile Name: \"\"");
+    std::vector<unsigned> ids = Ids(Menu({ws.texture}));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 5658u), 2) << "small and large item";
+    WorkspaceViewFlags flags;
+    flags.showTextureThumbnails = false;
+    ASSERT_TRUE(SaveWorkspaceProperties(flags));
+    CLuWorkspaceEditorMenu fresh;
+    std::vector<LuNode *> nodes{ws.texture};
+    ASSERT_TRUE(fresh.BuildContextMenu(&nodes, true));
+    std::vector<std::string> lines;
+    LuDumpMenu(fresh.Model(), 0, &lines);
+    std::vector<unsigned> without = Ids(lines);
+    EXPECT_EQ(std::count(without.begin(), without.end(), 5658u), 0);
+    SaveWorkspaceProperties(WorkspaceViewFlags());
 }

@@ -1,43 +1,14 @@
 #include "LuWorkspaceOpenEditor.h"
 
-#include "CLuRegistryManager.h"
 #include "LuBuiltInPlugInIDs.h"
 #include "LuWorkspaceCommandFixture.h"
 #include "LuWorkspaceCommands.h"
 
 #include <memory>
 
-class LuWorkspaceOpenEditorTest : public LuWorkspaceCommandTest
-{
-protected:
-    void SetUp() override
-    {
-        LuWorkspaceCommandTest::SetUp();
-        root = std::make_unique<LuRegistryBranch>();
-        root->SetName(u"Lumora_Global_Registry");
-        registry.InitGlobalRegistry(root.get());
-        LuNode *global = registry.GetGlobalBranch(root.get());
-        ASSERT_NE(nullptr, global);
-        if (!registry.GetGlobalPlugInBranch()) {
-            auto *plugIns = new LuRegistryBranch;
-            plugIns->SetName(registry.GetPlugInBranchName());
-            ASSERT_TRUE(global->AddChild(plugIns));
-        }
-        host->registryManager = &registry;
-    }
-    void TearDown() override
-    {
-        host->registryManager = nullptr;
-        root.reset();
-        LuWorkspaceCommandTest::TearDown();
-    }
-    CLuRegistryManager registry;
-    std::unique_ptr<LuRegistryBranch> root;
-};
-
 // "Edit With" opens the chosen editor and makes it the one Enter opens for the node type;
 // the texture viewer is opened but never remembered; opening does not mark the workspace.
-TEST_F(LuWorkspaceOpenEditorTest, EditWithIsRememberedPerType)
+TEST_F(LuWorkspaceSettingsTest, EditWithIsRememberedPerType)
 {
     LuCommandTestPlugIn *first = AddDouble(LU_PLUGIN_TYPE_EDITOR, u"First", u"LuFloatVariable");
     LuCommandTestPlugIn *second = AddDouble(LU_PLUGIN_TYPE_EDITOR, u"Second", u"LuVariable");
@@ -74,7 +45,7 @@ TEST_F(LuWorkspaceOpenEditorTest, EditWithIsRememberedPerType)
 }
 
 // With exactly one editor "Edit With" opens it through the host's default, not remembered.
-TEST_F(LuWorkspaceOpenEditorTest, SingleEditorIsNotRemembered)
+TEST_F(LuWorkspaceSettingsTest, SingleEditorIsNotRemembered)
 {
     LuCommandTestPlugIn *only = AddDouble(LU_PLUGIN_TYPE_EDITOR, u"Only", u"LuFloatVariable");
     LuOpenNodeEditor(ws.plainFloat, LuMenuID::kEditWithFirst);
