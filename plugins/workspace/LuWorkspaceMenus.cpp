@@ -21,6 +21,7 @@
 #include "LuRenderTarget.h"
 #include "LuRenderableTexture.h"
 #include "LuStringVariable.h"
+#include "LuTextureReference.h"
 #include "LuTextureVariable.h"
 #include "LuVariable.h"
 #include "LuVariableEntry.h"
@@ -1083,7 +1084,8 @@ void CLuWorkspaceEditorMenu::BuildObjectMenu(LuNode *node)
     CLuIconMenu *targets = NewSubmenu();
     int count = BuildReferenceMenu(node, node, type, targets, LuMenuID::kAddObjectReference + 1,
                                    true, leading, LuMenuID::kAddObjectReference);
-    bool enabled = node->GetNumChildren() == 0 || !node->GetFirstChildOfType(u"LuSlotReference");
+    // One reference per object.
+    bool enabled = !node->GetFirstChildOfType(type);
     if (count == 0) {
         AppendMenuWithIconHandle(add, LuMenuID::kAddObjectReference, Icon(icon), false);
         EnableMenuItem(LuMenuID::kAddObjectReference, enabled);
@@ -1092,6 +1094,13 @@ void CLuWorkspaceEditorMenu::BuildObjectMenu(LuNode *node)
         EnableMenuItem(targets, enabled);
     }
     AddCommonItems(this, node, true, true);
+    // A texture object shows the texture its reference points to.
+    if (Is(node, u"LuTextureObject"))
+        if (auto *reference =
+                static_cast<LuTextureReference *>(node->GetFirstChildOfType(u"LuTextureReference")))
+            if (Is(reference->GetReference(), u"LuTextureVariable"))
+                AddTexturePreviewItems(reference->GetReference(), this, 5658, true, false, false,
+                                       true, 64, 512);
 }
 
 void CLuWorkspaceEditorMenu::BuildReferenceNodeMenu(LuNode *node)
@@ -1107,4 +1116,9 @@ void CLuWorkspaceEditorMenu::BuildReferenceNodeMenu(LuNode *node)
     AppendPopupWithIconHandle(u"Reference Node", targets, Icon(icon), false);
     EnableMenuItem(targets, count > 0);
     AddCommonItems(this, node, true, true);
+    if (Is(node, u"LuTextureReference")) {
+        LuNode *texture = static_cast<LuTextureReference *>(node)->GetReference();
+        if (Is(texture, u"LuTextureVariable"))
+            AddTexturePreviewItems(texture, this, 5658, true, false, false, false, 64, 512);
+    }
 }

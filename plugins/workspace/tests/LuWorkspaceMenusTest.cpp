@@ -62,6 +62,8 @@ TEST_F(LuWorkspaceCommandTest, MenusPerNodeKind)
     std::vector<std::string> texture =
         With({"4330 Artist Variable", "Change Texture >", "Origin >", "--"});
     texture.insert(texture.end(), {"--", "5658 Preview: baseTex (off)", "Large Preview >"});
+    std::vector<std::string> textureObject = With({"Add Texture Reference (off) >", "--"});
+    textureObject.insert(textureObject.end(), {"--", "5658 Preview: baseTex (off)"});
     const Case cases[] = {
         {"workspace", ws.workspace, workspace},
         {"group", ws.group, With(group)},
@@ -84,7 +86,8 @@ TEST_F(LuWorkspaceCommandTest, MenusPerNodeKind)
         {"2D texture, not loaded: placeholder preview", ws.texture, texture},
         {"screen target", ws.screenTarget,
          With({"Reference Node (off) >", "--", "4385 Render To Screen [x]"}, false)},
-        {"texture object", ws.textureObject, With({"Add Texture Reference >", "--"})},
+        {"texture object with its reference", ws.textureObject, textureObject},
+        {"vertex texture object", ws.vertexTextureObject, With({"Add Texture Reference >", "--"})},
         {"other node", ws.states, With({})},
     };
     for (const Case &c : cases) {
