@@ -201,36 +201,43 @@ void LuWorkspaceCommands::AddEffectGroup(unsigned id)
     if (!app || !Is(node, u"LuEffectWorkspace"))
         return;
     auto *ws = static_cast<LuEffectWorkspace *>(node);
-    LuWorkspaceTreeModel::UpdateGuard guard(tree);
-    bool group = app->BeginUndoGroup(u"Effect Group Add Undo");
-    std::u16string name = u"Effect Group " + (LuFormatInt(ws->GetNumEffectGroups() + 1));
-    LuEffectGroup *added = ws->AddEffectGroup(name.c_str());
-    if (added) {
-        LuEffect *effect = nullptr;
-        if (id == LuMenuID::kEmptyGroup) {
-            added->AutoInitializeNode();
-        } else {
-            effect = id == LuMenuID::kGroupDirectX ? static_cast<LuEffect *>(new LuDirectXEffect)
-                                                   : new LuOpenGLEffect;
-            effect->SetName(u"Effect1");
-            if (added->AddEffect(effect))
-                effect->AutoInitializeNode();
-            else {
-                delete effect;
-                effect = nullptr;
+    LuEffectGroup *added = nullptr;
+    {
+        LuWorkspaceTreeModel::UpdateGuard guard(tree);
+        bool group = app->BeginUndoGroup(u"Effect Group Add Undo");
+        std::u16string name = u"Effect Group " + (LuFormatInt(ws->GetNumEffectGroups() + 1));
+        added = ws->AddEffectGroup(name.c_str());
+        if (added) {
+            LuEffect *effect = nullptr;
+            if (id == LuMenuID::kEmptyGroup) {
+                added->AutoInitializeNode();
+            } else {
+                effect = id == LuMenuID::kGroupDirectX
+                             ? static_cast<LuEffect *>(new LuDirectXEffect)
+                             : new LuOpenGLEffect;
+                effect->SetName(u"Effect1");
+                if (added->AddEffect(effect))
+                    effect->AutoInitializeNode();
+                else {
+                    delete effect;
+                    effect = nullptr;
+                }
             }
+            Modified();
+            Send(LU_MSG_NODE_ADDED, added);
+            Modified();
+            bool opened = app->AddUndoOp(new LuAddNodeUndoOp(added, nullptr));
+            if (effect)
+                Activate(effect);
+            if (opened)
+                app->EndUndoOp();
         }
-        Modified();
-        Send(LU_MSG_NODE_ADDED, added);
-        Modified();
-        bool opened = app->AddUndoOp(new LuAddNodeUndoOp(added, nullptr));
-        if (effect)
-            Activate(effect);
-        if (opened)
+        if (group)
             app->EndUndoOp();
     }
-    if (group)
-        app->EndUndoOp();
+    // The new group opens once its item exists.
+    if (added)
+        tree->SetNodeListItemState({added}, LU_TREE_EXPANDED, LU_TREE_EXPANDED, false);
 }
 
 void LuWorkspaceCommands::AddEffect(unsigned id)

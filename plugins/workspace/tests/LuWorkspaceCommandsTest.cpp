@@ -72,6 +72,9 @@ TEST_F(LuWorkspaceCommandEffectTest, AddCommandsWithUndo)
          [this]() {
              LuNode *effect = N(u"Effect Group 2.Effect1");
              EXPECT_EQ(Type(effect), "LuDirectXEffect");
+             LuWorkspaceTreeItem *item = model->FindTreeItem(N(u"Effect Group 2"));
+             ASSERT_NE(item, nullptr);
+             EXPECT_TRUE(item->IsExpanded()) << "the new group opens";
          }},
         {4002, u"", [this]() { EXPECT_EQ(Type(N(u"Effect Group 2.Effect1")), "LuOpenGLEffect"); }},
         {4003, u"Group",
