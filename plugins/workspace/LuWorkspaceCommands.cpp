@@ -797,8 +797,10 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
     if (id >= kEmptyGroup && id <= kGroupOpenGL) {
         AddEffectGroup(id);
     } else if (id >= kDefaultDirectX && id <= 4107) {
-        if (id == 4005 || id == 4056 || id == 4107) {
-            // Outside the template lists: an empty entry, as a refused effect leaves.
+        if (id == 4056 || id == 4107)
+            return false; // outside the template lists the menu makes
+        if (id == 4005) {
+            // Between the default effects and the templates: an empty entry, as the command does.
             if (app->BeginUndoGroup(u"Effect Add Undo"))
                 app->EndUndoOp();
         } else {
@@ -1028,7 +1030,9 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
             Send(LU_MSG_NODE_UPDATED, node);
             Modified();
         }
-    } else if (id >= kGeneratorFirst && id <= kExporterLast) {
+    } else if ((id >= kGeneratorFirst && id <= kGeneratorLast) ||
+               (id >= kImporterFirst && id <= kImporterLast) ||
+               (id >= kExporterFirst && id <= kExporterLast)) {
         PlugIn(id);
     } else if (id == 57642) {
         SelectAll();

@@ -235,6 +235,9 @@ TEST_F(LuWorkspaceCommandEffectTest, WrongTargetsDoNothing)
     commands.OnCommand(4108);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(commands.OnCommand(9999));
+    // The ranges are the menu's: ids beside them are no commands.
+    for (unsigned id : {4056u, 4107u, 5504u, 5555u, 5606u, 5657u, 5659u})
+        EXPECT_FALSE(commands.OnCommand(id)) << id;
 }
 
 // A by-target add takes the name of the chosen item: a camera reference bound to the side camera.
