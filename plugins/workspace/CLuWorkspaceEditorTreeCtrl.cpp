@@ -5,13 +5,18 @@
 #include "LuDropFiles.h"
 #include "LuEffectWorkspace.h"
 #include "LuSuspendRedrawWindow.h"
+#include "LuVariable.h"
 #include "LuWindowMessage.h"
 #include "LuWorkspaceDragDrop.h"
 #include "LuWorkspaceFileDrop.h"
+#include "LuWorkspaceNodeEdits.h"
+#include "LuWorkspaceOpenEditor.h"
+#include "LuWorkspacePrint.h"
 #include "LuWorkspaceProperties.h"
 #include "LuWorkspaceTreeItemModel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -140,7 +145,17 @@ CLuWorkspaceEditorTreeCtrl::CLuWorkspaceEditorTreeCtrl(LuWorkspaceTreeModel *mod
     : QTreeView(parentWidget)
     , tree(model)
     , items(new LuWorkspaceTreeItemModel(model, this))
+    , commands(model, &menu)
 {
+    commands.rename = [this] { Rename(); };
+    commands.openEditor = [](LuNode *node, unsigned id) { LuOpenNodeEditor(node, id); };
+    commands.printShaders = [](LuNode *node) { LuPrintShaders(node); };
+    commands.messageBox = [this](const char16_t *text) {
+        ILuApplication *app = getLuApp();
+        QMessageBox::warning(app && app->GetMainWindow() ? app->GetMainWindow() : this,
+                             QStringLiteral("Lumora"), QString::fromStdU16String(text));
+        setFocus();
+    };
     setObjectName(QStringLiteral("WorkspaceTree"));
     setHeaderHidden(true);
     setModel(items);
@@ -203,9 +218,48 @@ void CLuWorkspaceEditorTreeCtrl::Rename()
     QModelIndex caret = items->IndexOf(tree->GetCaretItem());
     if (!caret.isValid())
         return;
+    // Starting to edit a label changes nothing yet; the rename itself marks the workspace.
     edit(caret);
-    if (ILuApplication *app = getLuApp())
-        app->SetModified(true);
+}
+
+void CLuWorkspaceEditorTreeCtrl::ShowContextMenu(const QPoint &at)
+{
+    std::vector<LuNode *> nodes = LuWorkspaceNodeEdits(tree).SelectedNodes(false);
+    if (!menu.BuildContextMenu(&nodes, tree->GetViewMode() != LU_VIEW_ART))
+        return;
+    // The tree owns the menu so that the chosen command comes back to it.
+    QPoint point = viewport()->mapTo(this, at);
+    menu.TrackPopupMenu(0, point.x(), point.y(), this, nullptr);
+}
+
+void CLuWorkspaceEditorTreeCtrl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The view's own double-click handling (expansion, label editing) never runs.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier) || !getLuApp())
+        return;
+    QModelIndex index = indexAt(event->position().toPoint());
+    LuWorkspaceTreeItem *item = items->ItemOf(index);
+    if (!item)
+        return;
+    setFocus();
+    tree->SelectTreeItem(item, true);
+    LuNode *node = tree->GetNodeFromItem(item);
+    if (!node)
+        return;
+    if (node->IsKindOf(u"LuVariable") && static_cast<LuVariable *>(node)->IsPredefinedVariable())
+        return;
+    bool expand = !item->IsExpanded();
+    tree->SetItemExpandedFromView(item, expand);
+    setExpanded(index, expand);
+    tree->UpdateTreeItem(item, LU_TREE_UPDATE_IMAGE);
+    if (tree->GetViewMode() == LU_VIEW_ART && !node->IsArtistEditable())
+        return;
+    LuOpenNodeEditor(node, LuMenuID::kOpenPreferred);
+}
+
+void CLuWorkspaceEditorTreeCtrl::contextMenuEvent(QContextMenuEvent *event)
+{
+    ShowContextMenu(event->pos());
 }
 
 void CLuWorkspaceEditorTreeCtrl::BeginTreeChange()
@@ -313,9 +367,45 @@ void CLuWorkspaceEditorTreeCtrl::selectionChanged(const QItemSelection &selected
 
 void CLuWorkspaceEditorTreeCtrl::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+    if (state() == QAbstractItemView::EditingState) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    bool ctrl = event->modifiers() & Qt::ControlModifier;
+    int selected = tree->CountItemsWithState(nullptr, LU_TREE_SELECTED, LU_TREE_SELECTED);
+    LuTreeKeyAction action = LuTreeKeyActionFor(event->key(), ctrl, selected, tree->GetViewMode());
+    switch (action) {
+    case LU_KEY_DELETE:
         LuSendMessage(this, LU_WM_COMMAND, kDeleteCommand, 0);
         return;
+    case LU_KEY_SELECT_PREVIOUS:
+    case LU_KEY_SELECT_NEXT: {
+        // Up and Down stay among the caret's siblings.
+        QModelIndex caret = currentIndex();
+        QModelIndex sibling =
+            caret.sibling(caret.row() + (action == LU_KEY_SELECT_NEXT ? 1 : -1), 0);
+        if (sibling.isValid())
+            if (LuWorkspaceTreeItem *item = items->ItemOf(sibling))
+                tree->SelectTreeItem(item, true);
+        return;
+    }
+    case LU_KEY_CONTEXT_MENU: {
+        QRect rect = visualRect(currentIndex());
+        if (rect.isValid()) {
+            tree->SelectTreeItem(items->ItemOf(currentIndex()), true);
+            ShowContextMenu(rect.center());
+        }
+        return;
+    }
+    case LU_KEY_EDIT:
+        commands.OnKey(action);
+        break; // the view's own handling follows
+    case LU_KEY_DEFAULT:
+        break;
+    default:
+        if (commands.OnKey(action))
+            return;
+        break;
     }
     QTreeView::keyPressEvent(event);
 }
@@ -323,6 +413,10 @@ void CLuWorkspaceEditorTreeCtrl::keyPressEvent(QKeyEvent *event)
 void CLuWorkspaceEditorTreeCtrl::customEvent(QEvent *event)
 {
     if (LuMessageEvent *message = LuMessageEvent::FromEvent(event)) {
+        if (message->Message() == LU_WM_COMMAND) {
+            commands.OnCommand(static_cast<unsigned>(message->WParam()));
+            return;
+        }
         LuNode *node = reinterpret_cast<LuNode *>(message->WParam());
         if (message->Message() == kScrollToTopMessage)
             tree->RequestTopItem(node);

@@ -3,6 +3,8 @@
 // back to the model; everything else is the model's.
 #pragma once
 
+#include "LuWorkspaceCommands.h"
+#include "LuWorkspaceMenus.h"
 #include "LuWorkspaceTreeModel.h"
 
 #include <QStyledItemDelegate>
@@ -46,6 +48,11 @@ public:
     QModelIndex IndexOf(LuWorkspaceTreeItem *item) const;
     // The rename command: edits the caret item's label when exactly one item is selected.
     void Rename();
+    // Builds the context menu for the selection and shows it at a point of the viewport; the
+    // chosen command comes back as a command message.
+    void ShowContextMenu(const QPoint &at);
+    CLuWorkspaceEditorMenu &ContextMenu() { return menu; }
+    LuWorkspaceCommands &Commands() { return commands; }
 
     // LuWorkspaceTreeObserver
     void BeginTreeChange() override;
@@ -75,6 +82,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void customEvent(QEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
@@ -114,4 +123,6 @@ private:
     std::unique_ptr<LuSuspendRedrawWindow> suspend;
     bool syncing = false; // the view is being set from the model: no reports back
     int waitCursors = 0;
+    CLuWorkspaceEditorMenu menu; // kept after it closes: commands read their targets from it
+    LuWorkspaceCommands commands;
 };
