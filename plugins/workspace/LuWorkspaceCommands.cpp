@@ -40,6 +40,7 @@
 #include "LuUtilWaitCursor.h"
 #include "LuVariableEntry.h"
 #include "LuWorkspaceClipboard.h"
+#include "LuWorkspaceDragDrop.h"
 #include "LuWorkspaceMenus.h"
 #include "LuWorkspaceNodeEdits.h"
 #include "LuWorkspaceOpenEditor.h"
@@ -924,7 +925,10 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
     } else if (id == kCopy) {
         LuWorkspaceClipboard(tree).CopySelectedNodes();
     } else if (id == kPaste) {
-        LuWorkspaceClipboard(tree).PasteSelectedNodes();
+        // A single pasted node onto a node it can bind to binds as a dropped node would.
+        LuWorkspaceClipboard(tree, [this](LuNode *pasted, LuNode *onto) {
+            return LinkDroppedNode(tree, pasted, onto);
+        }).PasteSelectedNodes();
     } else if (id == kDelete) {
         LuWorkspaceNodeEdits(tree).DeleteSelectedNodes();
     } else if (id == kEdit || id == kOpenPreferred ||
