@@ -222,12 +222,18 @@ bool LuGfxSetLuVolume(LuVolume *destination, LuDx9Volume *source, bool flip)
     return LuSucceeded(source->UnlockBox());
 }
 
-bool LuGfxSetD3DTexture2D(LuDx9Texture *destination, const Lu2DTexture *source, bool flip)
+namespace {
+
+// Copies the mip levels both textures hold, level by level with copyLevel (which copies every
+// surface of that level); false at the first failure. A destination whose first level cannot
+// be described is no texture to copy into.
+template <class Texture, class Description, class Source, class CopyLevel>
+bool CopyLevels(Texture *destination, const Source *source, CopyLevel copyLevel)
 {
     if (!destination || !source) {
         return false;
     }
-    LuD3DSurfaceDesc desc;
+    Description desc;
     if (LuFailed(destination->GetLevelDesc(0, &desc))) {
         return false;
     }
@@ -236,75 +242,61 @@ bool LuGfxSetD3DTexture2D(LuDx9Texture *destination, const Lu2DTexture *source, 
         levels = int(destination->GetLevelCount());
     }
     for (int level = 0; level < levels; ++level) {
-        LuDx9Surface *surface = nullptr;
-        if (LuFailed(destination->GetSurfaceLevel(uint32_t(level), &surface))) {
-            return false;
-        }
-        const bool copied = LuGfxSetD3DSurface(surface, source->GetMipmap(level), flip);
-        surface->Release();
-        if (!copied) {
+        if (!copyLevel(level)) {
             return false;
         }
     }
     return true;
+}
+
+// Copies into a surface or volume the caller got a reference to, and gives the reference back.
+template <class Resource, class Copy> bool CopyAndRelease(Resource *resource, Copy copy)
+{
+    const bool copied = copy(resource);
+    resource->Release();
+    return copied;
+}
+
+} // namespace
+
+bool LuGfxSetD3DTexture2D(LuDx9Texture *destination, const Lu2DTexture *source, bool flip)
+{
+    return CopyLevels<LuDx9Texture, LuD3DSurfaceDesc>(destination, source, [&](int level) {
+        LuDx9Surface *surface = nullptr;
+        return LuSucceeded(destination->GetSurfaceLevel(uint32_t(level), &surface)) &&
+               CopyAndRelease(surface, [&](LuDx9Surface *target) {
+                   return LuGfxSetD3DSurface(target, source->GetMipmap(level), flip);
+               });
+    });
 }
 
 bool LuGfxSetD3DTextureCubemap(LuDx9CubeTexture *destination, const LuCubemap *source, bool flip)
 {
-    if (!destination || !source) {
-        return false;
-    }
-    LuD3DSurfaceDesc desc;
-    if (LuFailed(destination->GetLevelDesc(0, &desc))) {
-        return false;
-    }
-    int levels = source->GetNumMipmaps();
-    if (int64_t(destination->GetLevelCount()) < levels) {
-        levels = int(destination->GetLevelCount());
-    }
-    for (int level = 0; level < levels; ++level) {
+    return CopyLevels<LuDx9CubeTexture, LuD3DSurfaceDesc>(destination, source, [&](int level) {
         for (int face = 0; face < LU_NUM_CUBEMAP_FACES; ++face) {
             LuDx9Surface *surface = nullptr;
             if (LuFailed(destination->GetCubeMapSurface(LuD3DCubemapFace(face), uint32_t(level),
-                                                        &surface))) {
-                return false;
-            }
-            const bool copied = LuGfxSetD3DSurface(
-                surface, source->GetFaceSurface(LuCubemapFaceType(face), level), flip);
-            surface->Release();
-            if (!copied) {
+                                                        &surface)) ||
+                !CopyAndRelease(surface, [&](LuDx9Surface *target) {
+                    return LuGfxSetD3DSurface(
+                        target, source->GetFaceSurface(LuCubemapFaceType(face), level), flip);
+                })) {
                 return false;
             }
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 bool LuGfxSetD3DTexture3D(LuDx9VolumeTexture *destination, const Lu3DTexture *source, bool flip)
 {
-    if (!destination || !source) {
-        return false;
-    }
-    LuD3DVolumeDesc desc;
-    if (LuFailed(destination->GetLevelDesc(0, &desc))) {
-        return false;
-    }
-    int levels = source->GetNumMipmaps();
-    if (int64_t(destination->GetLevelCount()) < levels) {
-        levels = int(destination->GetLevelCount());
-    }
-    for (int level = 0; level < levels; ++level) {
+    return CopyLevels<LuDx9VolumeTexture, LuD3DVolumeDesc>(destination, source, [&](int level) {
         LuDx9Volume *volume = nullptr;
-        if (LuFailed(destination->GetVolumeLevel(uint32_t(level), &volume))) {
-            return false;
-        }
-        const bool copied = LuGfxSetD3DVolume(volume, source->GetMipmap(level), flip);
-        volume->Release();
-        if (!copied) {
-            return false;
-        }
-    }
-    return true;
+        return LuSucceeded(destination->GetVolumeLevel(uint32_t(level), &volume)) &&
+               CopyAndRelease(volume, [&](LuDx9Volume *target) {
+                   return LuGfxSetD3DVolume(target, source->GetMipmap(level), flip);
+               });
+    });
 }
 
 bool LuGfxSetD3DTexture(LuDx9BaseTexture *destination, const LuTexture *source, bool flip)
