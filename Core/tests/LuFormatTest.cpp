@@ -258,9 +258,8 @@ TEST(LuFormat, BuffersAndNullFormats)
 TEST(LuFormat, NumbersIgnoreTheProcessLocale)
 {
     locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
-    if (!comma)
-        GTEST_SKIP() << "the comma-decimal locale de_DE.UTF-8 is not installed (package "
-                        "locales-all); the point is then never at risk here";
+    ASSERT_TRUE(comma) << "the comma-decimal locale de_DE.UTF-8 is not installed (package "
+                          "locales-all), so the check cannot run";
     // Make sure the locale really uses a comma, then format under it both globally and for
     // this thread.
     locale_t previous = uselocale(comma);

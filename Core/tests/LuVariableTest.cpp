@@ -280,8 +280,10 @@ TEST_F(LuVariableTest, NumbersIgnoreTheProcessLocale)
 {
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale on this machine";
+    // scripts/install-deps installs the locales; without one the check cannot run, which
+    // must show as a failure rather than a quiet pass.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the comma-decimal locale de_DE.UTF-8 is not installed (package locales-all)";
     LuFloatVariable f(0.5f);
     LuString<LuWChar> path = Save(&f);
     EXPECT_EQ(Attribute(path, u"VALUE"), "0.500000");

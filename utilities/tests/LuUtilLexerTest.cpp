@@ -203,8 +203,9 @@ TEST_F(LexerTest, FloatsIgnoreTheProcessLocale)
 {
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8") ||
+                std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        << "no locale with a decimal comma is installed (package locales-all)";
     const std::string scanned = Scan(u"1.5 0.25");
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(scanned, "F:1.5 F:0.25");

@@ -236,8 +236,8 @@ TEST_F(LuOutputWindowGuiTest, WritingOutputLeavesAnotherWindowActive)
     other.resize(200, 100);
     other.show();
     other.activateWindow();
-    if (!QTest::qWaitForWindowActive(&other))
-        GTEST_SKIP() << "the display gives no window the activation";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other))
+        << "the display gives no window the activation, so the check cannot run";
     app->OutputText(u"first text creates the output window\n");
     app->OutputText(u"more text\n");
     QApplication::processEvents();
