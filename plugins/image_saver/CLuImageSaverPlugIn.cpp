@@ -34,6 +34,18 @@ template <class T> struct Released
     }
 };
 
+// Hands out one surface or volume of a device texture through get, copies it with copy and
+// gives the reference back whatever the copy did.
+template <class Resource, class Get, class Copy> bool CopyFromDevice(Get get, Copy copy)
+{
+    Resource *resource = nullptr;
+    if (!LuSucceeded(get(&resource)))
+        return false;
+    const bool copied = copy(resource);
+    resource->Release();
+    return copied;
+}
+
 void TellUser(const char16_t *text)
 {
     LuGetUiServices()->MessageBox(text, kCaption, LU_MB_OK);
@@ -136,17 +148,9 @@ bool CLuImageSaverPlugIn::Save2DTexture(Lu2DTextureVariable *variable)
     if (!device || !scope.IsCurrent() ||
         !LuSucceeded(device->CreateTexture(texture->GetWidth(), texture->GetHeight(), levels, 0,
                                            LuGfxToD3DFormat(texture->GetPixelFormat()),
-                                           LU_D3DPOOL_MANAGED, &d3d.object)))
+                                           LU_D3DPOOL_MANAGED, &d3d.object)) ||
+        !LuGfxSetD3DTexture2D(d3d.object, texture, flip))
         return false;
-    for (int level = 0; level < levels; ++level) {
-        LuDx9Surface *surface = nullptr;
-        if (!LuSucceeded(d3d.object->GetSurfaceLevel(level, &surface)))
-            return false;
-        const bool ok = LuGfxSetD3DSurface(surface, texture->GetMipmap(level), flip);
-        surface->Release();
-        if (!ok)
-            return false;
-    }
     getLuApp()->OutputText(u"Saving 2D texture %s as %s\n", variable->GetName().GetBuffer(),
                            path.c_str());
     // What the device holds is what goes into the file.
@@ -154,12 +158,11 @@ bool CLuImageSaverPlugIn::Save2DTexture(Lu2DTextureVariable *variable)
     if (!image.Create(texture->GetPixelFormat(), texture->GetWidth(), texture->GetHeight(), levels))
         return false;
     for (int level = 0; level < levels; ++level) {
-        LuDx9Surface *surface = nullptr;
-        if (!LuSucceeded(d3d.object->GetSurfaceLevel(level, &surface)))
-            return false;
-        const bool ok = LuGfxSetLuSurface(image.GetMipmap(level), surface, false);
-        surface->Release();
-        if (!ok)
+        if (!CopyFromDevice<LuDx9Surface>(
+                [&](LuDx9Surface **surface) { return d3d.object->GetSurfaceLevel(level, surface); },
+                [&](LuDx9Surface *surface) {
+                    return LuGfxSetLuSurface(image.GetMipmap(level), surface, false);
+                }))
             return false;
     }
     return WriteFile(path, format, image, levels);
@@ -194,14 +197,16 @@ bool CLuImageSaverPlugIn::SaveCubemap(LuCubemapVariable *variable)
         return false;
     for (int face = 0; face < LU_NUM_CUBEMAP_FACES; ++face) {
         for (int level = 0; level < levels; ++level) {
-            LuDx9Surface *surface = nullptr;
-            if (!LuSucceeded(d3d.object->GetCubeMapSurface(static_cast<LuD3DCubemapFace>(face),
-                                                           level, &surface)))
-                return false;
-            const bool ok = LuGfxSetLuSurface(
-                image.GetFaceSurface(static_cast<LuCubemapFaceType>(face), level), surface, false);
-            surface->Release();
-            if (!ok)
+            if (!CopyFromDevice<LuDx9Surface>(
+                    [&](LuDx9Surface **surface) {
+                        return d3d.object->GetCubeMapSurface(static_cast<LuD3DCubemapFace>(face),
+                                                             level, surface);
+                    },
+                    [&](LuDx9Surface *surface) {
+                        return LuGfxSetLuSurface(
+                            image.GetFaceSurface(static_cast<LuCubemapFaceType>(face), level),
+                            surface, false);
+                    }))
                 return false;
         }
     }
@@ -238,12 +243,11 @@ bool CLuImageSaverPlugIn::SaveVolumeTexture(Lu3DTextureVariable *variable)
                       volume->GetDepth(), levels))
         return false;
     for (int level = 0; level < levels; ++level) {
-        LuDx9Volume *level3D = nullptr;
-        if (!LuSucceeded(d3d.object->GetVolumeLevel(level, &level3D)))
-            return false;
-        const bool ok = LuGfxSetLuVolume(image.GetMipmap(level), level3D, false);
-        level3D->Release();
-        if (!ok)
+        if (!CopyFromDevice<LuDx9Volume>(
+                [&](LuDx9Volume **slice) { return d3d.object->GetVolumeLevel(level, slice); },
+                [&](LuDx9Volume *slice) {
+                    return LuGfxSetLuVolume(image.GetMipmap(level), slice, false);
+                }))
             return false;
     }
     return WriteFile(path, format, image, levels);
