@@ -190,6 +190,25 @@ protected:
         defaultD3D = new LuDirectXEffect(u"D");
         ASSERT_TRUE(workspace->AddDefaultEffect(defaultD3D));
     }
+    // The node a case table names by letter: 1, 2, 3 the effects, D the default effect, G the
+    // group G1; anything else is none.
+    LuNode *Pick(char letter) const
+    {
+        switch (letter) {
+        case '1':
+            return e1;
+        case '2':
+            return e2;
+        case '3':
+            return e3;
+        case 'D':
+            return defaultD3D;
+        case 'G':
+            return g1;
+        default:
+            return nullptr;
+        }
+    }
     void TearDown() override
     {
         delete workspace;
@@ -317,25 +336,11 @@ TEST_F(LuWorkspaceTest, NextActiveEffectAfterARemoval)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Build();
-        auto pick = [this](char letter) -> LuNode * {
-            switch (letter) {
-            case '1':
-                return e1;
-            case '2':
-                return e2;
-            case '3':
-                return e3;
-            case 'D':
-                return defaultD3D;
-            default:
-                return g1;
-            }
-        };
-        LuNode *removed = pick(c.removed);
-        workspace->SetActiveEffect(static_cast<LuEffect *>(pick(c.active)));
+        LuNode *removed = Pick(c.removed);
+        workspace->SetActiveEffect(static_cast<LuEffect *>(Pick(c.active)));
         removed->GetParent()->RemoveChild(removed);
         workspace->DeleteActiveEffectAndUpdate(removed);
-        EXPECT_EQ(workspace->GetActiveEffect(), pick(c.expected));
+        EXPECT_EQ(workspace->GetActiveEffect(), Pick(c.expected));
         EXPECT_EQ(workspace->ActiveEffectName(), workspace->GetActiveEffect()->GetNameChain());
         delete removed;
         delete workspace;
@@ -378,26 +383,10 @@ TEST_F(LuWorkspaceTest, DeletingTheActiveEffectOrItsGroupMovesTheActiveEffect)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Build();
-        auto pick = [this](char letter) -> LuNode * {
-            switch (letter) {
-            case '1':
-                return e1;
-            case '2':
-                return e2;
-            case '3':
-                return e3;
-            case 'D':
-                return defaultD3D;
-            case 'G':
-                return g1;
-            default:
-                return nullptr;
-            }
-        };
-        LuNode *deleted = pick(c.deleted);
-        workspace->SetActiveEffect(static_cast<LuEffect *>(pick(c.active)));
+        LuNode *deleted = Pick(c.deleted);
+        workspace->SetActiveEffect(static_cast<LuEffect *>(Pick(c.active)));
         deleted->GetParent()->DeleteChild(deleted);
-        EXPECT_EQ(workspace->GetActiveEffect(), pick(c.expected));
+        EXPECT_EQ(workspace->GetActiveEffect(), Pick(c.expected));
         if (workspace->GetActiveEffect()) {
             EXPECT_EQ(workspace->ActiveEffectName(), workspace->GetActiveEffect()->GetNameChain());
         }
