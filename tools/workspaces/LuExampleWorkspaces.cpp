@@ -229,6 +229,14 @@ LuCamera *Camera(float distance)
     return camera;
 }
 
+// Gives effect a camera distance units in front of the origin and makes it the one the effect
+// looks through.
+template <class Effect> Effect *WithCamera(Effect *effect, float distance)
+{
+    effect->SetActiveCamera(Add(effect, Camera(distance)));
+    return effect;
+}
+
 // A Direct3D pass drawing model through the stream map with the two HLSL shaders.
 LuPass *D3DPass(LuEffect *effect, const char16_t *name, int index, LuModelData *model,
                 LuStreamMap *map, const char16_t *vs, const char16_t *ps)
@@ -257,30 +265,44 @@ LuGLPass *GLPass(LuEffect *effect, const char16_t *name, int index, LuModelData 
     return pass;
 }
 
-// --- the default effects offered when an effect is added ---
+// --- the lit, textured model: a default effect and the first example ---
 
-LuDirectXEffect *D3DTexturedEffect()
+LuDirectXEffect *D3DTexturedEffect(const char16_t *name, float distance, const char16_t *texture,
+                                   const char16_t *modelName, const char16_t *modelFile)
 {
-    LuDirectXEffect *effect = new LuDirectXEffect(u"Textured");
-    LuCamera *camera = Add(effect, Camera(50));
-    effect->SetActiveCamera(camera);
+    LuDirectXEffect *effect = WithCamera(new LuDirectXEffect(name), distance);
     Add(effect, WorldViewProjection());
     Add(effect, Vector(u"lightDirection", -0.5f, -0.7f, 0.5f, 0));
     Add(effect, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
-    LuNode *texture = Add(effect, new Lu2DTextureVariable(u"baseMap", DEFAULT_BASE_TEXTURE));
-    LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
+    LuNode *baseMap = Add(effect, new Lu2DTextureVariable(u"baseMap", texture));
+    LuModelData *model = Add(effect, new LuModelData(modelName, modelFile));
     LuStreamMap *map = Add(effect, StreamMap(true));
     LuPass *pass =
         D3DPass(effect, u"Pass 0", 0, model, map, LU_HLSL_TEXTURED_VS, LU_HLSL_TEXTURED_PS);
-    Add(pass, D3DTextureObject(0, texture, false));
+    Add(pass, D3DTextureObject(0, baseMap, false));
     return effect;
 }
 
+LuOpenGLEffect *GLTexturedEffect(const char16_t *name, float distance, const char16_t *texture,
+                                 const char16_t *modelName, const char16_t *modelFile)
+{
+    LuOpenGLEffect *effect = WithCamera(new LuOpenGLEffect(name), distance);
+    Add(effect, Vector(u"lightDirection", -0.5f, -0.7f, 0.5f, 0));
+    Add(effect, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
+    LuNode *baseMap = Add(effect, new Lu2DTextureVariable(u"baseMap", texture));
+    LuModelData *model = Add(effect, new LuModelData(modelName, modelFile));
+    LuStreamMap *map = Add(effect, StreamMap(true));
+    LuGLPass *pass =
+        GLPass(effect, u"Pass 0", 0, model, map, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
+    Add(pass, GLTextureObject(0, baseMap));
+    return effect;
+}
+
+// --- the default effects offered when an effect is added ---
+
 LuDirectXEffect *D3DColorEffect()
 {
-    LuDirectXEffect *effect = new LuDirectXEffect(u"Color");
-    LuCamera *camera = Add(effect, Camera(50));
-    effect->SetActiveCamera(camera);
+    LuDirectXEffect *effect = WithCamera(new LuDirectXEffect(u"Color"), 50);
     Add(effect, WorldViewProjection());
     Add(effect, Color(u"color", 1, 0.6f, 0.2f, 1));
     LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_SPHERE_MODEL));
@@ -289,27 +311,9 @@ LuDirectXEffect *D3DColorEffect()
     return effect;
 }
 
-LuOpenGLEffect *GLTexturedEffect()
-{
-    LuOpenGLEffect *effect = new LuOpenGLEffect(u"Textured");
-    LuCamera *camera = Add(effect, Camera(50));
-    effect->SetActiveCamera(camera);
-    Add(effect, Vector(u"lightDirection", -0.5f, -0.7f, 0.5f, 0));
-    Add(effect, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
-    LuNode *texture = Add(effect, new Lu2DTextureVariable(u"baseMap", DEFAULT_BASE_TEXTURE));
-    LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_TORUS_MODEL));
-    LuStreamMap *map = Add(effect, StreamMap(true));
-    LuGLPass *pass =
-        GLPass(effect, u"Pass 0", 0, model, map, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
-    Add(pass, GLTextureObject(0, texture));
-    return effect;
-}
-
 LuOpenGLEffect *GLColorEffect()
 {
-    LuOpenGLEffect *effect = new LuOpenGLEffect(u"Color");
-    LuCamera *camera = Add(effect, Camera(50));
-    effect->SetActiveCamera(camera);
+    LuOpenGLEffect *effect = WithCamera(new LuOpenGLEffect(u"Color"), 50);
     Add(effect, Color(u"color", 1, 0.6f, 0.2f, 1));
     LuModelData *model = Add(effect, new LuModelData(u"Model", DEFAULT_SPHERE_MODEL));
     LuStreamMap *map = Add(effect, StreamMap(false));
@@ -464,10 +468,12 @@ LuEffectWorkspace *LuBuildDefaultWorkspace()
 {
     LuEffectWorkspace *workspace = new LuEffectWorkspace(u"DefaultWorkspace");
     LuEffectGroup *d3d = workspace->AddEffectGroup(u"LuEffectGroup_D3D");
-    d3d->AddEffect(D3DTexturedEffect());
+    d3d->AddEffect(
+        D3DTexturedEffect(u"Textured", 50, DEFAULT_BASE_TEXTURE, u"Model", DEFAULT_TORUS_MODEL));
     d3d->AddEffect(D3DColorEffect());
     LuEffectGroup *gl = workspace->AddEffectGroup(u"LuEffectGroup_OpenGL");
-    gl->AddEffect(GLTexturedEffect());
+    gl->AddEffect(
+        GLTexturedEffect(u"Textured", 50, DEFAULT_BASE_TEXTURE, u"Model", DEFAULT_TORUS_MODEL));
     gl->AddEffect(GLColorEffect());
     D3DTemplates(workspace);
     GLTemplates(workspace);
@@ -479,31 +485,10 @@ LuEffectWorkspace *LuBuildTexturedExample()
     LuEffectWorkspace *workspace = new LuEffectWorkspace(u"Textured");
     LuEffectGroup *group = workspace->AddEffectGroup(u"Textured");
 
-    LuDirectXEffect *hlsl = new LuDirectXEffect(u"Textured_HLSL");
+    LuDirectXEffect *hlsl =
+        D3DTexturedEffect(u"Textured_HLSL", 60, BASE_TEXTURE, u"Cube", CUBE_MODEL);
     group->AddEffect(hlsl);
-    LuCamera *camera = Add(hlsl, Camera(60));
-    hlsl->SetActiveCamera(camera);
-    Add(hlsl, WorldViewProjection());
-    Add(hlsl, Vector(u"lightDirection", -0.5f, -0.7f, 0.5f, 0));
-    Add(hlsl, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
-    LuNode *bricks = Add(hlsl, new Lu2DTextureVariable(u"baseMap", BASE_TEXTURE));
-    LuModelData *cube = Add(hlsl, new LuModelData(u"Cube", CUBE_MODEL));
-    LuStreamMap *map = Add(hlsl, StreamMap(true));
-    LuPass *pass = D3DPass(hlsl, u"Pass 0", 0, cube, map, LU_HLSL_TEXTURED_VS, LU_HLSL_TEXTURED_PS);
-    Add(pass, D3DTextureObject(0, bricks, false));
-
-    LuOpenGLEffect *glsl = new LuOpenGLEffect(u"Textured_GLSL");
-    group->AddEffect(glsl);
-    LuCamera *glCamera = Add(glsl, Camera(60));
-    glsl->SetActiveCamera(glCamera);
-    Add(glsl, Vector(u"lightDirection", -0.5f, -0.7f, 0.5f, 0));
-    Add(glsl, Color(u"ambientColor", 0.25f, 0.25f, 0.3f, 1));
-    LuNode *tiles = Add(glsl, new Lu2DTextureVariable(u"baseMap", TILES_TEXTURE));
-    LuModelData *torus = Add(glsl, new LuModelData(u"Torus", TORUS_MODEL));
-    LuStreamMap *glMap = Add(glsl, StreamMap(true));
-    LuGLPass *glPass =
-        GLPass(glsl, u"Pass 0", 0, torus, glMap, LU_GLSL_TEXTURED_VS, LU_GLSL_TEXTURED_FS);
-    Add(glPass, GLTextureObject(0, tiles));
+    group->AddEffect(GLTexturedEffect(u"Textured_GLSL", 60, TILES_TEXTURE, u"Torus", TORUS_MODEL));
 
     workspace->SetActiveEffect(hlsl);
     return workspace;
@@ -515,9 +500,7 @@ LuEffectWorkspace *LuBuildEnvironmentExample()
     LuEffectGroup *group = workspace->AddEffectGroup(u"Environment");
 
     LuDirectXEffect *reflect = new LuDirectXEffect(u"Reflection_HLSL");
-    group->AddEffect(reflect);
-    LuCamera *camera = Add(reflect, Camera(45));
-    reflect->SetActiveCamera(camera);
+    group->AddEffect(WithCamera(reflect, 45));
     Add(reflect, WorldViewProjection());
     Add(reflect, Vector(u"viewPosition", 0, 0, 0, 1, u"ViewPosition"));
     Add(reflect, Color(u"tint", 0.9f, 0.8f, 0.6f, 1));
@@ -530,9 +513,7 @@ LuEffectWorkspace *LuBuildEnvironmentExample()
     Add(pass, D3DTextureObject(0, sky, false));
 
     LuDirectXEffect *wood = new LuDirectXEffect(u"Wood_HLSL");
-    group->AddEffect(wood);
-    LuCamera *woodCamera = Add(wood, Camera(50));
-    wood->SetActiveCamera(woodCamera);
+    group->AddEffect(WithCamera(wood, 50));
     Add(wood, WorldViewProjection());
     Add(wood, Vector(u"lightDirection", -0.5f, -0.7f, 0.5f, 0));
     Add(wood, Float(u"woodScale", 0.04f, 0.005f, 0.2f));
@@ -544,9 +525,7 @@ LuEffectWorkspace *LuBuildEnvironmentExample()
     Add(woodPass, D3DTextureObject(0, volume, false));
 
     LuOpenGLEffect *glsl = new LuOpenGLEffect(u"Reflection_GLSL");
-    group->AddEffect(glsl);
-    LuCamera *glCamera = Add(glsl, Camera(45));
-    glsl->SetActiveCamera(glCamera);
+    group->AddEffect(WithCamera(glsl, 45));
     Add(glsl, Color(u"tint", 0.9f, 0.8f, 0.6f, 1));
     Add(glsl, Float(u"fresnelPower", 3, 0.5f, 8));
     LuNode *glSky = Add(glsl, new LuCubemapVariable(u"environmentMap", CUBE_TEXTURE));
