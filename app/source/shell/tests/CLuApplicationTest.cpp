@@ -4,6 +4,7 @@
 #include "LuDynamicVariable.h"
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
+#include "LuInProcessPlugIns.h"
 #include "LuModelData.h"
 #include "LuModelReference.h"
 #include "LuNodeTypeTables.h"
@@ -66,22 +67,6 @@ public:
     std::vector<Message> received;
 };
 
-// The plug-ins the in-process library hands out (the test owns them).
-std::vector<RecordingPlugIn *> libraryObjects;
-
-int LibraryCount()
-{
-    return static_cast<int>(libraryObjects.size());
-}
-
-void LibraryGet(int index, ILuPlugIn **out)
-{
-    *out = libraryObjects[static_cast<size_t>(index)];
-}
-
-void LibraryFree(ILuPlugIn *)
-{}
-
 class CLuApplicationTest : public ::testing::Test
 {
 protected:
@@ -95,8 +80,6 @@ protected:
     {
         app->ExitInstance();
         app.reset();
-        library.reset();
-        libraryObjects.clear();
         owned.clear();
         LuEffectUninitialize();
     }
@@ -111,18 +94,10 @@ protected:
     // A plug-in manager whose only library is the test program itself, with the added plug-ins.
     void LoadPlugIns()
     {
-        std::vector<RecordingPlugIn *> plugIns;
+        std::vector<ILuPlugIn *> plugIns;
         for (const auto &plugIn : owned)
             plugIns.push_back(plugIn.get());
-        std::u16string none = u"/nonexistent-plugin-folder";
-        ASSERT_TRUE(app->CreatePlugInManager(&none));
-        libraryObjects = plugIns;
-        library.reset(new CLuPlugInDLLData);
-        library->getNumPlugIns = LibraryCount;
-        library->getPlugIn = LibraryGet;
-        library->freePlugIn = LibraryFree;
-        library->fileName = u"InProcess.so";
-        app->GetPlugInManager()->RegisterPlugIns(library.get());
+        ASSERT_TRUE(inProcess.CreateManagerWith(*app, plugIns));
     }
 
     template <class T> T *Make(const char16_t *type, LuNode *parent, const char16_t *name)
@@ -139,7 +114,7 @@ protected:
     }
 
     std::unique_ptr<CLuApplication> app;
-    std::unique_ptr<CLuPlugInDLLData> library;
+    LuInProcessPlugIns inProcess;
     std::vector<std::unique_ptr<RecordingPlugIn>> owned;
 };
 

@@ -6,6 +6,7 @@
 #include "Lu2DTexture.h"
 #include "LuEffectWorkspace.h"
 #include "LuGeneralPreferenceData.h"
+#include "LuInProcessPlugIns.h"
 #include "LuMessageType.h"
 #include "LuStr.h"
 
@@ -118,21 +119,6 @@ public:
     LuPlugInInfo info;
 };
 
-std::vector<ILuPlugIn *> inProcess;
-
-int Count()
-{
-    return static_cast<int>(inProcess.size());
-}
-
-void Get(int index, ILuPlugIn **out)
-{
-    *out = inProcess[static_cast<size_t>(index)];
-}
-
-void Free(ILuPlugIn *)
-{}
-
 class CLuApplicationWorkspaceTest : public ::testing::Test
 {
 protected:
@@ -146,25 +132,15 @@ protected:
     {
         app->ExitInstance();
         app.reset();
-        library.reset();
-        inProcess.clear();
         LuEffectUninitialize();
     }
     void LoadPlugIns(const std::vector<ILuPlugIn *> &plugIns)
     {
-        std::u16string none = u"/nonexistent-plugin-folder";
-        ASSERT_TRUE(app->CreatePlugInManager(&none));
-        inProcess = plugIns;
-        library.reset(new CLuPlugInDLLData);
-        library->getNumPlugIns = Count;
-        library->getPlugIn = Get;
-        library->freePlugIn = Free;
-        library->fileName = u"InProcess.so";
-        app->GetPlugInManager()->RegisterPlugIns(library.get());
+        ASSERT_TRUE(inProcess.CreateManagerWith(*app, plugIns));
     }
 
     std::unique_ptr<CLuApplication> app;
-    std::unique_ptr<CLuPlugInDLLData> library;
+    LuInProcessPlugIns inProcess;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
+#include "LuInProcessPlugIns.h"
 #include "LuPass.h"
 #include "LuShader.h"
 
@@ -100,21 +101,6 @@ public:
     std::vector<LuNode *> created;
 };
 
-std::vector<ILuPlugIn *> libraryObjects;
-
-int LibraryCount()
-{
-    return static_cast<int>(libraryObjects.size());
-}
-
-void LibraryGet(int index, ILuPlugIn **out)
-{
-    *out = libraryObjects[static_cast<size_t>(index)];
-}
-
-void LibraryFree(ILuPlugIn *)
-{}
-
 class LuCompileCommandsTest : public ::testing::Test
 {
 protected:
@@ -140,23 +126,13 @@ protected:
         ASSERT_TRUE(pass->AddChild(shader));
         workspace->Update(LU_NODE_UPDATE_GENERAL, nullptr);
 
-        std::u16string none = u"/nonexistent-plugin-folder";
-        ASSERT_TRUE(app->CreatePlugInManager(&none));
-        libraryObjects = {&editor, &generic, &d3dViewer, &glViewer};
-        library.reset(new CLuPlugInDLLData);
-        library->getNumPlugIns = LibraryCount;
-        library->getPlugIn = LibraryGet;
-        library->freePlugIn = LibraryFree;
-        library->fileName = u"InProcess.so";
-        app->GetPlugInManager()->RegisterPlugIns(library.get());
+        ASSERT_TRUE(inProcess.CreateManagerWith(*app, {&editor, &generic, &d3dViewer, &glViewer}));
         app->ClearOutput();
     }
     void TearDown() override
     {
         app->ExitInstance();
         app.reset();
-        library.reset();
-        libraryObjects.clear();
         LuEffectUninitialize();
     }
     void Forget()
@@ -173,7 +149,7 @@ protected:
     RecordingViewer d3dViewer{u"D3D", 3};
     RecordingViewer glViewer{u"OpenGL", 4};
     std::unique_ptr<CLuApplication> app;
-    std::unique_ptr<CLuPlugInDLLData> library;
+    LuInProcessPlugIns inProcess;
     LuEffect *effect = nullptr;
     LuShader *shader = nullptr;
 };

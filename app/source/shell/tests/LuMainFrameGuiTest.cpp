@@ -15,6 +15,7 @@
 #include "CLuSplashScreenWindow.h"
 #include "ILuRegistryManager.h"
 #include "LuDockAttachedWindow.h"
+#include "LuInProcessPlugIns.h"
 #include "LuMainFrameCommands.h"
 #include "LuRecentFileLabel.h"
 #include "LuRegistryBranch.h"
@@ -143,18 +144,6 @@ public:
     int restoreRequests = 0;
 };
 
-std::vector<TestPlugIn *> libraryObjects;
-int LibraryCount()
-{
-    return static_cast<int>(libraryObjects.size());
-}
-void LibraryGet(int index, ILuPlugIn **out)
-{
-    *out = libraryObjects[static_cast<size_t>(index)];
-}
-void LibraryFree(ILuPlugIn *)
-{}
-
 class LuMainFrameGuiTest : public ::testing::Test
 {
 protected:
@@ -175,8 +164,6 @@ protected:
     {
         app->ExitInstance();
         app.reset();
-        library.reset();
-        libraryObjects.clear();
         plugIns.clear();
         LuSetUiServices(nullptr);
     }
@@ -188,21 +175,17 @@ protected:
     }
     void RegisterPlugIns()
     {
+        std::vector<ILuPlugIn *> objects;
         for (auto &plugIn : plugIns)
-            libraryObjects.push_back(plugIn.get());
-        library.reset(new CLuPlugInDLLData);
-        library->getNumPlugIns = LibraryCount;
-        library->getPlugIn = LibraryGet;
-        library->freePlugIn = LibraryFree;
-        library->fileName = u"InProcess.so";
-        app->GetPlugInManager()->RegisterPlugIns(library.get());
+            objects.push_back(plugIn.get());
+        inProcess.Register(*app, objects);
     }
     bool Enabled(int id) { return frame->GetCommandAction(id)->isEnabled(); }
 
     LuScriptedUiServices ui;
     std::unique_ptr<CLuApplication> app;
     CLuMainFrameWindow *frame = nullptr;
-    std::unique_ptr<CLuPlugInDLLData> library;
+    LuInProcessPlugIns inProcess;
     std::vector<std::unique_ptr<TestPlugIn>> plugIns;
 };
 

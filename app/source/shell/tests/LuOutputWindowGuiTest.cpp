@@ -8,6 +8,7 @@
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
 #include "LuGotoShaderLineData.h"
+#include "LuInProcessPlugIns.h"
 #include "LuPass.h"
 #include "LuShader.h"
 #include "LuStr.h"
@@ -70,21 +71,6 @@ public:
     std::vector<GotoLine> received;
 };
 
-GotoRecorder *theRecorder = nullptr;
-
-int LibraryCount()
-{
-    return 1;
-}
-
-void LibraryGet(int, ILuPlugIn **out)
-{
-    *out = theRecorder;
-}
-
-void LibraryFree(ILuPlugIn *)
-{}
-
 class LuOutputWindowGuiTest : public ::testing::Test
 {
 protected:
@@ -110,22 +96,12 @@ protected:
         fullName = name;
         LuStrFreeW(name);
 
-        std::u16string none = u"/nonexistent-plugin-folder";
-        ASSERT_TRUE(app->CreatePlugInManager(&none));
-        theRecorder = &recorder;
-        library.reset(new CLuPlugInDLLData);
-        library->getNumPlugIns = LibraryCount;
-        library->getPlugIn = LibraryGet;
-        library->freePlugIn = LibraryFree;
-        library->fileName = u"InProcess.so";
-        app->GetPlugInManager()->RegisterPlugIns(library.get());
+        ASSERT_TRUE(inProcess.CreateManagerWith(*app, {&recorder}));
     }
     void TearDown() override
     {
         app->ExitInstance();
         app.reset();
-        library.reset();
-        theRecorder = nullptr;
         LuEffectUninitialize();
     }
 
@@ -143,7 +119,7 @@ protected:
 
     GotoRecorder recorder;
     std::unique_ptr<CLuApplication> app;
-    std::unique_ptr<CLuPlugInDLLData> library;
+    LuInProcessPlugIns inProcess;
     LuShader *shader = nullptr;
     std::u16string fullName;
 };

@@ -5,6 +5,7 @@
 #include "CLuPlugInManager.h"
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
+#include "LuInProcessPlugIns.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,21 +69,6 @@ public:
     std::vector<LuNode *> shown;
 };
 
-std::vector<ILuPlugIn *> viewers;
-
-int Count()
-{
-    return static_cast<int>(viewers.size());
-}
-
-void Get(int index, ILuPlugIn **out)
-{
-    *out = viewers[static_cast<size_t>(index)];
-}
-
-void Free(ILuPlugIn *)
-{}
-
 } // namespace
 
 TEST(LuPreviewRefreshGuiTest, TheViewerOfTheActiveEffectsApiShowsItAndTheOtherCloses)
@@ -90,6 +76,7 @@ TEST(LuPreviewRefreshGuiTest, TheViewerOfTheActiveEffectsApiShowsItAndTheOtherCl
     LuOutputGuiTestApp();
     ASSERT_TRUE(LuEffectInit());
     {
+        LuInProcessPlugIns inProcess; // outlives the application
         std::unique_ptr<CLuApplication> app(new CLuApplication);
         ASSERT_TRUE(app->CreateNodeDatabase());
         app->NewWorkspace();
@@ -100,15 +87,7 @@ TEST(LuPreviewRefreshGuiTest, TheViewerOfTheActiveEffectsApiShowsItAndTheOtherCl
         ASSERT_TRUE(workspace->AddDefaultEffect(gl));
 
         FrameViewer d3dViewer(u"D3D", 1), glViewer(u"OpenGL", 2), anyViewer(u"", 3);
-        viewers = {&d3dViewer, &glViewer, &anyViewer};
-        std::u16string none = u"/nonexistent-plugin-folder";
-        ASSERT_TRUE(app->CreatePlugInManager(&none));
-        CLuPlugInDLLData library;
-        library.getNumPlugIns = Count;
-        library.getPlugIn = Get;
-        library.freePlugIn = Free;
-        library.fileName = u"InProcess.so";
-        app->GetPlugInManager()->RegisterPlugIns(&library);
+        ASSERT_TRUE(inProcess.CreateManagerWith(*app, {&d3dViewer, &glViewer, &anyViewer}));
 
         app->SetBusy(true);
         workspace->SetActiveEffect(d3d);
@@ -147,7 +126,6 @@ TEST(LuPreviewRefreshGuiTest, TheViewerOfTheActiveEffectsApiShowsItAndTheOtherCl
 
         app->ExitInstance();
         app.reset();
-        viewers.clear();
     }
     LuEffectUninitialize();
 }
