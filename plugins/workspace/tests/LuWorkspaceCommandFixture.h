@@ -121,7 +121,7 @@ protected:
         host->xmlManager = &xml;
         model = new LuWorkspaceTreeModel;
         model->SetObserver(&view);
-        forwarder = new LuEditModelForwarder(model);
+        forwarder = new LuWorkspaceModelForwarder(model);
         host->AddPlugIn(forwarder);
         Rebuild();
     }

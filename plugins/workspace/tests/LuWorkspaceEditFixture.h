@@ -10,6 +10,7 @@
 #include "LuNodeTypeTables.h"
 #include "LuScriptedUiServices.h"
 #include "LuUnicode.h"
+#include "LuWorkspaceModelForwarder.h"
 #include "LuWorkspaceTestWorkspace.h"
 #include "LuWorkspaceTreeModel.h"
 
@@ -46,28 +47,6 @@ public:
     }
 };
 
-// Passes the host's broadcasts to the model, as the plug-in passes them to its window.
-class LuEditModelForwarder : public ILuPlugIn
-{
-public:
-    explicit LuEditModelForwarder(LuWorkspaceTreeModel *m)
-        : model(m)
-    {
-        info.plugInType = LU_PLUGIN_TYPE_WORKSPACE_EDITOR;
-    }
-    bool Initialize() override { return true; }
-    void Uninitialize() override {}
-    LuPlugInInfo *GetPlugInInfo() override { return &info; }
-    int MessageHandler(int message, intptr_t p1, intptr_t p2, const LuPlugInID *sender) override
-    {
-        return model->OnNodeEvent(message, p1, p2, sender);
-    }
-
-private:
-    LuPlugInInfo info;
-    LuWorkspaceTreeModel *model;
-};
-
 // A view that only counts rebuilds and holds the focus flag.
 class LuEditTestView : public LuWorkspaceTreeObserver
 {
@@ -101,7 +80,7 @@ protected:
         host->xmlManager = &xml;
         model = new LuWorkspaceTreeModel;
         model->SetObserver(&view);
-        forwarder = new LuEditModelForwarder(model);
+        forwarder = new LuWorkspaceModelForwarder(model);
         host->AddPlugIn(forwarder);
         Rebuild();
     }
@@ -211,7 +190,7 @@ protected:
     LuEditTestXMLManager xml;
     LuTestWorkspace ws;
     LuWorkspaceTreeModel *model = nullptr;
-    LuEditModelForwarder *forwarder = nullptr;
+    LuWorkspaceModelForwarder *forwarder = nullptr;
     LuEditTestView view;
     std::vector<LuNode *> roots; // further trees a test made, deleted at the end
 };

@@ -14,6 +14,7 @@
 #include "LuShader.h"
 #include "LuStreamMap.h"
 #include "LuStreamMapReference.h"
+#include "LuWorkspaceModelForwarder.h"
 #include "LuWorkspaceNodeKey.h"
 #include "LuWorkspaceProperties.h"
 #include "LuWorkspaceTestWorkspace.h"
@@ -21,28 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Passes the host's broadcasts to the model, as the plug-in passes them to its window.
-class LuModelForwarder : public ILuPlugIn
-{
-public:
-    explicit LuModelForwarder(LuWorkspaceTreeModel *m)
-        : model(m)
-    {
-        info.plugInType = LU_PLUGIN_TYPE_WORKSPACE_EDITOR;
-    }
-    bool Initialize() override { return true; }
-    void Uninitialize() override {}
-    LuPlugInInfo *GetPlugInInfo() override { return &info; }
-    int MessageHandler(int message, intptr_t p1, intptr_t p2, const LuPlugInID *sender) override
-    {
-        return model->OnNodeEvent(message, p1, p2, sender);
-    }
-
-private:
-    LuPlugInInfo info;
-    LuWorkspaceTreeModel *model;
-};
 
 // Counts what the view would be asked to do.
 class LuRecordingObserver : public LuWorkspaceTreeObserver
@@ -73,7 +52,7 @@ protected:
         ASSERT_TRUE(ws.Build(host));
         model = new LuWorkspaceTreeModel;
         model->SetObserver(&observer);
-        forwarder = new LuModelForwarder(model);
+        forwarder = new LuWorkspaceModelForwarder(model);
         host->AddPlugIn(forwarder);
         Build();
     }
@@ -110,7 +89,7 @@ protected:
     LuTestHost *host = nullptr;
     LuTestWorkspace ws;
     LuWorkspaceTreeModel *model = nullptr;
-    LuModelForwarder *forwarder = nullptr;
+    LuWorkspaceModelForwarder *forwarder = nullptr;
     LuRecordingObserver observer;
 };
 
