@@ -224,22 +224,22 @@ bool LuGfxSetLuVolume(LuVolume *destination, LuDx9Volume *source, bool flip)
 
 namespace {
 
-// Copies the mip levels both textures hold, level by level with copyLevel (which copies every
-// surface of that level); false at the first failure. A destination whose first level cannot
-// be described is no texture to copy into.
-template <class Texture, class Description, class Source, class CopyLevel>
-bool CopyLevels(Texture *destination, const Source *source, CopyLevel copyLevel)
+// Copies the mip levels a device texture and a core texture both hold, whichever way the copy
+// goes, level by level with copyLevel (which copies every surface of that level); false at the
+// first failure. A device texture whose first level cannot be described is no texture to copy.
+template <class Description, class Device, class Core, class CopyLevel>
+bool CopyLevels(Device *device, const Core *core, CopyLevel copyLevel)
 {
-    if (!destination || !source) {
+    if (!device || !core) {
         return false;
     }
     Description desc;
-    if (LuFailed(destination->GetLevelDesc(0, &desc))) {
+    if (LuFailed(device->GetLevelDesc(0, &desc))) {
         return false;
     }
-    int levels = source->GetNumMipmaps();
-    if (int64_t(destination->GetLevelCount()) < levels) {
-        levels = int(destination->GetLevelCount());
+    int levels = core->GetNumMipmaps();
+    if (int64_t(device->GetLevelCount()) < levels) {
+        levels = int(device->GetLevelCount());
     }
     for (int level = 0; level < levels; ++level) {
         if (!copyLevel(level)) {
@@ -261,7 +261,7 @@ template <class Resource, class Copy> bool CopyAndRelease(Resource *resource, Co
 
 bool LuGfxSetD3DTexture2D(LuDx9Texture *destination, const Lu2DTexture *source, bool flip)
 {
-    return CopyLevels<LuDx9Texture, LuD3DSurfaceDesc>(destination, source, [&](int level) {
+    return CopyLevels<LuD3DSurfaceDesc>(destination, source, [&](int level) {
         LuDx9Surface *surface = nullptr;
         return LuSucceeded(destination->GetSurfaceLevel(uint32_t(level), &surface)) &&
                CopyAndRelease(surface, [&](LuDx9Surface *target) {
@@ -272,7 +272,7 @@ bool LuGfxSetD3DTexture2D(LuDx9Texture *destination, const Lu2DTexture *source, 
 
 bool LuGfxSetD3DTextureCubemap(LuDx9CubeTexture *destination, const LuCubemap *source, bool flip)
 {
-    return CopyLevels<LuDx9CubeTexture, LuD3DSurfaceDesc>(destination, source, [&](int level) {
+    return CopyLevels<LuD3DSurfaceDesc>(destination, source, [&](int level) {
         for (int face = 0; face < LU_NUM_CUBEMAP_FACES; ++face) {
             LuDx9Surface *surface = nullptr;
             if (LuFailed(destination->GetCubeMapSurface(LuD3DCubemapFace(face), uint32_t(level),
@@ -290,11 +290,51 @@ bool LuGfxSetD3DTextureCubemap(LuDx9CubeTexture *destination, const LuCubemap *s
 
 bool LuGfxSetD3DTexture3D(LuDx9VolumeTexture *destination, const Lu3DTexture *source, bool flip)
 {
-    return CopyLevels<LuDx9VolumeTexture, LuD3DVolumeDesc>(destination, source, [&](int level) {
+    return CopyLevels<LuD3DVolumeDesc>(destination, source, [&](int level) {
         LuDx9Volume *volume = nullptr;
         return LuSucceeded(destination->GetVolumeLevel(uint32_t(level), &volume)) &&
                CopyAndRelease(volume, [&](LuDx9Volume *target) {
                    return LuGfxSetD3DVolume(target, source->GetMipmap(level), flip);
+               });
+    });
+}
+
+bool LuGfxSetLuTexture2D(Lu2DTexture *destination, LuDx9Texture *source, bool flip)
+{
+    return CopyLevels<LuD3DSurfaceDesc>(source, destination, [&](int level) {
+        LuDx9Surface *surface = nullptr;
+        return LuSucceeded(source->GetSurfaceLevel(uint32_t(level), &surface)) &&
+               CopyAndRelease(surface, [&](LuDx9Surface *from) {
+                   return LuGfxSetLuSurface(destination->GetMipmap(level), from, flip);
+               });
+    });
+}
+
+bool LuGfxSetLuTextureCubemap(LuCubemap *destination, LuDx9CubeTexture *source, bool flip)
+{
+    return CopyLevels<LuD3DSurfaceDesc>(source, destination, [&](int level) {
+        for (int face = 0; face < LU_NUM_CUBEMAP_FACES; ++face) {
+            LuDx9Surface *surface = nullptr;
+            if (LuFailed(
+                    source->GetCubeMapSurface(LuD3DCubemapFace(face), uint32_t(level), &surface)) ||
+                !CopyAndRelease(surface, [&](LuDx9Surface *from) {
+                    return LuGfxSetLuSurface(
+                        destination->GetFaceSurface(LuCubemapFaceType(face), level), from, flip);
+                })) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool LuGfxSetLuTexture3D(Lu3DTexture *destination, LuDx9VolumeTexture *source, bool flip)
+{
+    return CopyLevels<LuD3DVolumeDesc>(source, destination, [&](int level) {
+        LuDx9Volume *volume = nullptr;
+        return LuSucceeded(source->GetVolumeLevel(uint32_t(level), &volume)) &&
+               CopyAndRelease(volume, [&](LuDx9Volume *from) {
+                   return LuGfxSetLuVolume(destination->GetMipmap(level), from, flip);
                });
     });
 }

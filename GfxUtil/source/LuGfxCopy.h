@@ -46,6 +46,13 @@ LU_GFX_API bool LuGfxSetD3DTextureCubemap(LuDx9CubeTexture *destination, const L
                                           bool flip);
 LU_GFX_API bool LuGfxSetD3DTexture3D(LuDx9VolumeTexture *destination, const Lu3DTexture *source,
                                      bool flip);
+// The other way, each level the two textures share into the core texture: surfaces take the
+// device level's format and size, volumes must already have them (as for the single copies).
+LU_GFX_API bool LuGfxSetLuTexture2D(Lu2DTexture *destination, LuDx9Texture *source, bool flip);
+LU_GFX_API bool LuGfxSetLuTextureCubemap(LuCubemap *destination, LuDx9CubeTexture *source,
+                                         bool flip);
+LU_GFX_API bool LuGfxSetLuTexture3D(Lu3DTexture *destination, LuDx9VolumeTexture *source,
+                                    bool flip);
 // Chooses the copy by the Direct3D texture's resource type; false when the core texture is of
 // another kind, or for a resource that is no texture.
 LU_GFX_API bool LuGfxSetD3DTexture(LuDx9BaseTexture *destination, const LuTexture *source,

@@ -304,3 +304,80 @@ TEST_F(LuGfxCopyGLTest, CubeAndVolumeTexturesCopyEveryFaceAndLevel)
     level2->Release();
     d3dVolume->Release();
 }
+
+// The way back: a core texture receives each level it shares with the device texture, cube
+// faces and volume slices included, and a null side is refused.
+TEST_F(LuGfxCopyGLTest, DeviceTexturesCopyBackTheLevelsBothHave)
+{
+    Lu2DTexture source;
+    ASSERT_TRUE(source.Create(LU_PIXEL_FORMAT_A8R8G8B8, 16, 8, 3));
+    for (int level = 0; level < 3; ++level) {
+        LuGfxFillPattern(*source.GetMipmap(level), 60 + level);
+    }
+    LuDx9Texture *flat = Texture(16, 8, 3, LU_D3DFMT_A8R8G8B8);
+    ASSERT_NE(flat, nullptr);
+    ASSERT_TRUE(LuGfxSetD3DTexture2D(flat, &source, false));
+    Lu2DTexture two;
+    ASSERT_TRUE(two.Create(LU_PIXEL_FORMAT_A8R8G8B8, 16, 8, 2));
+    EXPECT_TRUE(LuGfxSetLuTexture2D(&two, flat, true));
+    for (int level = 0; level < 2; ++level) {
+        SCOPED_TRACE(level);
+        LuSurface turned;
+        ASSERT_TRUE(turned.Create(LU_PIXEL_FORMAT_A8R8G8B8, source.GetMipmap(level)->GetWidth(),
+                                  source.GetMipmap(level)->GetHeight()));
+        ASSERT_TRUE(LuGfxFlipSurfaceY(&turned, source.GetMipmap(level)));
+        EXPECT_TRUE(SameBytes(two.GetMipmap(level)->GetBuffer(), turned.GetBuffer(),
+                              turned.GetTotalSize()));
+    }
+    EXPECT_FALSE(LuGfxSetLuTexture2D(nullptr, flat, false));
+    EXPECT_FALSE(LuGfxSetLuTexture2D(&two, nullptr, false));
+    flat->Release();
+
+    LuCubemap cube;
+    ASSERT_TRUE(cube.Create(LU_PIXEL_FORMAT_A8R8G8B8, 8, 2));
+    for (int level = 0; level < 2; ++level) {
+        for (int face = 0; face < 6; ++face) {
+            LuGfxFillPattern(*cube.GetFaceSurface(LuCubemapFaceType(face), level),
+                             face * 10 + level);
+        }
+    }
+    LuDx9CubeTexture *d3dCube = nullptr;
+    ASSERT_EQ(
+        Device()->CreateCubeTexture(8, 2, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED, &d3dCube),
+        LU_D3D_OK);
+    ASSERT_TRUE(LuGfxSetD3DTextureCubemap(d3dCube, &cube, false));
+    LuCubemap cubeBack;
+    ASSERT_TRUE(cubeBack.Create(LU_PIXEL_FORMAT_A8R8G8B8, 8, 2));
+    EXPECT_TRUE(LuGfxSetLuTextureCubemap(&cubeBack, d3dCube, false));
+    for (int level = 0; level < 2; ++level) {
+        for (int face = 0; face < 6; ++face) {
+            SCOPED_TRACE(face * 10 + level);
+            const LuSurface *expected = cube.GetFaceSurface(LuCubemapFaceType(face), level);
+            EXPECT_TRUE(
+                SameBytes(cubeBack.GetFaceSurface(LuCubemapFaceType(face), level)->GetBuffer(),
+                          expected->GetBuffer(), expected->GetTotalSize()));
+        }
+    }
+    d3dCube->Release();
+
+    Lu3DTexture volume;
+    ASSERT_TRUE(volume.Create(LU_PIXEL_FORMAT_A8R8G8B8, 4, 4, 4, 3));
+    for (int level = 0; level < 3; ++level) {
+        LuGfxFillPattern(*volume.GetMipmap(level), 80 + level);
+    }
+    LuDx9VolumeTexture *d3dVolume = nullptr;
+    ASSERT_EQ(Device()->CreateVolumeTexture(4, 4, 4, 3, 0, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_MANAGED,
+                                            &d3dVolume),
+              LU_D3D_OK);
+    ASSERT_TRUE(LuGfxSetD3DTexture3D(d3dVolume, &volume, false));
+    Lu3DTexture volumeBack;
+    ASSERT_TRUE(volumeBack.Create(LU_PIXEL_FORMAT_A8R8G8B8, 4, 4, 4, 3));
+    EXPECT_TRUE(LuGfxSetLuTexture3D(&volumeBack, d3dVolume, false));
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_TRUE(SameBytes(volumeBack.GetMipmap(level)->GetBuffer(),
+                              volume.GetMipmap(level)->GetBuffer(),
+                              volume.GetMipmap(level)->GetTotalSize()));
+    }
+    d3dVolume->Release();
+}

@@ -113,18 +113,8 @@ bool CreateOnDevice2D(LuDx9Device *device, const Lu2DTexture &image, Lu2DTexture
     if (!LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
         return false;
     const int levels = static_cast<int>(texture.object->GetLevelCount());
-    if (!out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, desc.Height, levels))
-        return false;
-    for (int level = 0; level < levels; ++level) {
-        LuDx9Surface *surface = nullptr;
-        if (!LuSucceeded(texture.object->GetSurfaceLevel(level, &surface)))
-            return false;
-        const bool ok = LuGfxSetLuSurface(out.GetMipmap(level), surface, false);
-        surface->Release();
-        if (!ok)
-            return false;
-    }
-    return true;
+    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, desc.Height, levels) &&
+           LuGfxSetLuTexture2D(&out, texture.object, false);
 }
 
 bool CreateOnDeviceCube(LuDx9Device *device, const LuCubemap &image, LuCubemap &out, bool &created)
@@ -141,22 +131,8 @@ bool CreateOnDeviceCube(LuDx9Device *device, const LuCubemap &image, LuCubemap &
     if (!LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
         return false;
     const int levels = static_cast<int>(texture.object->GetLevelCount());
-    if (!out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, levels))
-        return false;
-    for (int face = 0; face < LU_NUM_CUBEMAP_FACES; ++face) {
-        for (int level = 0; level < levels; ++level) {
-            LuDx9Surface *surface = nullptr;
-            if (!LuSucceeded(texture.object->GetCubeMapSurface(static_cast<LuD3DCubemapFace>(face),
-                                                               level, &surface)))
-                return false;
-            const bool ok = LuGfxSetLuSurface(
-                out.GetFaceSurface(static_cast<LuCubemapFaceType>(face), level), surface, false);
-            surface->Release();
-            if (!ok)
-                return false;
-        }
-    }
-    return true;
+    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, levels) &&
+           LuGfxSetLuTextureCubemap(&out, texture.object, false);
 }
 
 bool CreateOnDeviceVolume(LuDx9Device *device, const Lu3DTexture &image, Lu3DTexture &out,
@@ -174,18 +150,9 @@ bool CreateOnDeviceVolume(LuDx9Device *device, const Lu3DTexture &image, Lu3DTex
     if (!LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
         return false;
     const int levels = static_cast<int>(texture.object->GetLevelCount());
-    if (!out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, desc.Height, desc.Depth, levels))
-        return false;
-    for (int level = 0; level < levels; ++level) {
-        LuDx9Volume *volume = nullptr;
-        if (!LuSucceeded(texture.object->GetVolumeLevel(level, &volume)))
-            return false;
-        const bool ok = LuGfxSetLuVolume(out.GetMipmap(level), volume, false);
-        volume->Release();
-        if (!ok)
-            return false;
-    }
-    return true;
+    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, desc.Height, desc.Depth,
+                      levels) &&
+           LuGfxSetLuTexture3D(&out, texture.object, false);
 }
 
 std::unique_ptr<LuTexture> NewTextureOf(LuTextureType type)

@@ -34,18 +34,6 @@ template <class T> struct Released
     }
 };
 
-// Hands out one surface or volume of a device texture through get, copies it with copy and
-// gives the reference back whatever the copy did.
-template <class Resource, class Get, class Copy> bool CopyFromDevice(Get get, Copy copy)
-{
-    Resource *resource = nullptr;
-    if (!LuSucceeded(get(&resource)))
-        return false;
-    const bool copied = copy(resource);
-    resource->Release();
-    return copied;
-}
-
 void TellUser(const char16_t *text)
 {
     LuGetUiServices()->MessageBox(text, kCaption, LU_MB_OK);
@@ -155,16 +143,10 @@ bool CLuImageSaverPlugIn::Save2DTexture(Lu2DTextureVariable *variable)
                            path.c_str());
     // What the device holds is what goes into the file.
     Lu2DTexture image;
-    if (!image.Create(texture->GetPixelFormat(), texture->GetWidth(), texture->GetHeight(), levels))
+    if (!image.Create(texture->GetPixelFormat(), texture->GetWidth(), texture->GetHeight(),
+                      levels) ||
+        !LuGfxSetLuTexture2D(&image, d3d.object, false))
         return false;
-    for (int level = 0; level < levels; ++level) {
-        if (!CopyFromDevice<LuDx9Surface>(
-                [&](LuDx9Surface **surface) { return d3d.object->GetSurfaceLevel(level, surface); },
-                [&](LuDx9Surface *surface) {
-                    return LuGfxSetLuSurface(image.GetMipmap(level), surface, false);
-                }))
-            return false;
-    }
     return WriteFile(path, format, image, levels);
 }
 
@@ -193,23 +175,9 @@ bool CLuImageSaverPlugIn::SaveCubemap(LuCubemapVariable *variable)
     getLuApp()->OutputText(u"Saving cubemap %s as %s\n", variable->GetName().GetBuffer(),
                            path.c_str());
     LuCubemap image;
-    if (!image.Create(cube->GetPixelFormat(), cube->GetEdgeSize(), levels))
+    if (!image.Create(cube->GetPixelFormat(), cube->GetEdgeSize(), levels) ||
+        !LuGfxSetLuTextureCubemap(&image, d3d.object, false))
         return false;
-    for (int face = 0; face < LU_NUM_CUBEMAP_FACES; ++face) {
-        for (int level = 0; level < levels; ++level) {
-            if (!CopyFromDevice<LuDx9Surface>(
-                    [&](LuDx9Surface **surface) {
-                        return d3d.object->GetCubeMapSurface(static_cast<LuD3DCubemapFace>(face),
-                                                             level, surface);
-                    },
-                    [&](LuDx9Surface *surface) {
-                        return LuGfxSetLuSurface(
-                            image.GetFaceSurface(static_cast<LuCubemapFaceType>(face), level),
-                            surface, false);
-                    }))
-                return false;
-        }
-    }
     return WriteFile(path, format, image, levels);
 }
 
@@ -240,15 +208,8 @@ bool CLuImageSaverPlugIn::SaveVolumeTexture(Lu3DTextureVariable *variable)
                            path.c_str());
     Lu3DTexture image;
     if (!image.Create(volume->GetPixelFormat(), volume->GetWidth(), volume->GetHeight(),
-                      volume->GetDepth(), levels))
+                      volume->GetDepth(), levels) ||
+        !LuGfxSetLuTexture3D(&image, d3d.object, false))
         return false;
-    for (int level = 0; level < levels; ++level) {
-        if (!CopyFromDevice<LuDx9Volume>(
-                [&](LuDx9Volume **slice) { return d3d.object->GetVolumeLevel(level, slice); },
-                [&](LuDx9Volume *slice) {
-                    return LuGfxSetLuVolume(image.GetMipmap(level), slice, false);
-                }))
-            return false;
-    }
     return WriteFile(path, format, image, levels);
 }
