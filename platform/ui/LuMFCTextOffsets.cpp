@@ -39,38 +39,41 @@ int CheckedSequence(const char *text, int length, int i, int &units)
     return bytes;
 }
 
+// Where a walk through the text stopped: bytes read and the UTF-16 units they make.
+struct TextPosition
+{
+    int bytes = 0;
+    int units = 0;
+};
+
+// Walks the text whole sequence by whole sequence while the next one ends at or before limit,
+// counted in bytes or in UTF-16 units; a sequence is never split.
+TextPosition WalkTo(const char *text, int length, int limit, bool limitInBytes)
+{
+    TextPosition at;
+    while (at.bytes < length) {
+        int units;
+        const int bytes = CheckedSequence(text, length, at.bytes, units);
+        if ((limitInBytes ? at.bytes + bytes : at.units + units) > limit)
+            break;
+        at.bytes += bytes;
+        at.units += units;
+    }
+    return at;
+}
+
 } // namespace
 
 int LuMFCTextOffsets::Utf8ToUtf16(const char *text, int length, int byteOffset)
 {
     if (!text || length <= 0 || byteOffset <= 0)
         return 0;
-    int index = 0;
-    int i = 0;
-    while (i < length) {
-        int units;
-        int bytes = CheckedSequence(text, length, i, units);
-        if (i + bytes > byteOffset)
-            break;
-        i += bytes;
-        index += units;
-    }
-    return index;
+    return WalkTo(text, length, byteOffset, true).units;
 }
 
 int LuMFCTextOffsets::Utf16ToUtf8(const char *text, int length, int utf16Offset)
 {
     if (!text || length <= 0 || utf16Offset <= 0)
         return 0;
-    int index = 0;
-    int i = 0;
-    while (i < length) {
-        int units;
-        int bytes = CheckedSequence(text, length, i, units);
-        if (index + units > utf16Offset)
-            break;
-        i += bytes;
-        index += units;
-    }
-    return i;
+    return WalkTo(text, length, utf16Offset, false).bytes;
 }

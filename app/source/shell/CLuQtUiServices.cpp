@@ -15,6 +15,15 @@ QWidget *DialogParent()
     return QApplication::activeWindow();
 }
 
+// A file dialog's answer: an empty one means the user cancelled, and chosen stays as it was.
+bool Picked(const QString &path, std::u16string &chosen)
+{
+    if (path.isEmpty())
+        return false;
+    chosen = path.toStdU16String();
+    return true;
+}
+
 } // namespace
 
 QString LuQtNameFilters(const std::u16string &filter)
@@ -133,10 +142,7 @@ bool CLuQtUiServices::GetOpenFileName(const std::u16string &title, const std::u1
     QString file = QFileDialog::getOpenFileName(DialogParent(), QString::fromStdU16String(title),
                                                 QString::fromStdU16String(initialDir),
                                                 LuQtNameFilters(filter));
-    if (file.isEmpty())
-        return false;
-    chosen = file.toStdU16String();
-    return true;
+    return Picked(file, chosen);
 }
 
 bool CLuQtUiServices::GetSaveFileName(const std::u16string &title, const std::u16string &filter,
@@ -145,10 +151,7 @@ bool CLuQtUiServices::GetSaveFileName(const std::u16string &title, const std::u1
     QString file = QFileDialog::getSaveFileName(DialogParent(), QString::fromStdU16String(title),
                                                 QString::fromStdU16String(initialDir),
                                                 LuQtNameFilters(filter));
-    if (file.isEmpty())
-        return false;
-    chosen = file.toStdU16String();
-    return true;
+    return Picked(file, chosen);
 }
 
 bool CLuQtUiServices::BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,
@@ -156,10 +159,7 @@ bool CLuQtUiServices::BrowseForFolder(const std::u16string &title, const std::u1
 {
     QString folder = QFileDialog::getExistingDirectory(
         DialogParent(), QString::fromStdU16String(title), QString::fromStdU16String(initialDir));
-    if (folder.isEmpty())
-        return false;
-    chosen = folder.toStdU16String();
-    return true;
+    return Picked(folder, chosen);
 }
 
 bool CLuQtUiServices::SetClipboardData(const std::u16string &format, const std::string &bytes)
