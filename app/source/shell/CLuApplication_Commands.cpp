@@ -254,22 +254,12 @@ bool CLuApplication::QueryCloseMainFrame()
 
 void CLuApplication::ShowPreferences()
 {
-    LuRegistryBranch *global =
-        registryManager ? registryManager->GetGlobalBranch(globalSettings) : nullptr;
-    int index = global ? registryManager->GetInt(global, u"LastActivePreferencesPageIndex", 0) : 0;
-
     CLuPreferencesPropertySheet sheet(mainFrame);
     sheet.Build(u"Lumora Preferences", plugInManager, this,
                 [this](const LuGeneralPreferenceData &data) { SetGeneralPreferences(&data); });
-    sheet.SetActivePageIndex(index);
+    sheet.SetActivePageIndex(GetLastPreferencesPageIndex());
     sheet.exec();
-
-    if (global)
-        registryManager->SetInt(global, u"LastActivePreferencesPageIndex",
-                                sheet.GetActivePageIndex());
-    if (registryManager && globalSettings)
-        registryManager->SaveGlobalRegistry(nullptr, globalSettings);
-    RebuildMediaLists();
+    PreferencesClosed(sheet.GetActivePageIndex());
 }
 
 void CLuApplication::RunPlugInWizard()
