@@ -193,9 +193,20 @@ int CLuApplication::CompareNodes(LuNode *a, LuNode *b)
         if (codeA != codeB)
             return codeA - codeB;
     }
+    // Siblings keep their child order (the difference of their positions), found in one walk
+    // that stops as soon as both are met.
     LuNode *parent = a->GetParent();
-    if (parent && parent == b->GetParent())
-        return parent->GetChildNodeIndex(a) - parent->GetChildNodeIndex(b);
+    if (parent && parent == b->GetParent() && a != b) {
+        int index = 0, indexA = -1, indexB = -1;
+        for (LuNode::iterator it = parent->BeginChildren();
+             it != parent->EndChildren() && (indexA < 0 || indexB < 0); ++it, ++index) {
+            if (*it == a)
+                indexA = index;
+            else if (*it == b)
+                indexB = index;
+        }
+        return indexA - indexB;
+    }
     return 0;
 }
 
