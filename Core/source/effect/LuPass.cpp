@@ -500,9 +500,8 @@ bool LuPass::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
     ILuXMLManager *xml = LuNodeXMLValues::Manager();
     if (!xml || !LuNode::SaveXMLData(doc, elementPath))
         return false;
-    std::u16string indexText = LuIntToUtf16(passIndex);
-    return xml->AddAttribute(doc, elementPath, u"PASS_INDEX", indexText.c_str()) &&
-           xml->AddAttribute(doc, elementPath, u"ENABLED", enabled ? u"TRUE" : u"FALSE");
+    return LuNodeXMLValues::AddInt(xml, doc, elementPath, u"PASS_INDEX", passIndex) &&
+           LuNodeXMLValues::AddBool(xml, doc, elementPath, u"ENABLED", enabled);
 }
 
 bool LuPass::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const LuWChar *version)
@@ -515,12 +514,6 @@ bool LuPass::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const L
     streamMapReference = nullptr;
     modelReference = nullptr;
     renderStateBlock = nullptr;
-    LuString<LuWChar> value;
-    if (!xml->GetAttribute(doc, elementPath, u"PASS_INDEX", &value))
-        return false;
-    passIndex = static_cast<int>(LuStrToLongW(value.GetBuffer(), nullptr, 10));
-    if (!xml->GetAttribute(doc, elementPath, u"ENABLED", &value))
-        return false;
-    enabled = LuStrCmpW(value.GetBuffer(), u"TRUE", -1) == 0;
-    return true;
+    return LuNodeXMLValues::GetInt(xml, doc, elementPath, u"PASS_INDEX", &passIndex) &&
+           LuNodeXMLValues::GetBool(xml, doc, elementPath, u"ENABLED", &enabled);
 }

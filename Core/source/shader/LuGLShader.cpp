@@ -197,9 +197,7 @@ bool LuGLShader::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 LuNode *LuGLShader::Clone(bool copyDescription)
 {
-    LuGLShader *copy = new LuGLShader;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuGLShader>(copyDescription);
 }
 
 void LuGLShader::CopyNodeData(LuNode *dest, bool copyDescription)

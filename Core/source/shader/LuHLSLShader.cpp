@@ -75,9 +75,7 @@ bool LuHLSLShader::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 LuNode *LuHLSLShader::Clone(bool copyDescription)
 {
-    LuHLSLShader *copy = new LuHLSLShader;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuHLSLShader>(copyDescription);
 }
 
 void LuHLSLShader::CopyNodeData(LuNode *dest, bool copyDescription)

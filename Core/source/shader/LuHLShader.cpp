@@ -133,9 +133,7 @@ bool LuHLShader::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 LuNode *LuHLShader::Clone(bool copyDescription)
 {
-    LuHLShader *copy = new LuHLShader;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuHLShader>(copyDescription);
 }
 
 void LuHLShader::CopyNodeData(LuNode *dest, bool copyDescription)

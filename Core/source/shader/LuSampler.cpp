@@ -61,9 +61,7 @@ bool LuSampler::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 LuNode *LuSampler::Clone(bool copyDescription)
 {
-    LuSampler *copy = new LuSampler;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuSampler>(copyDescription);
 }
 
 const LuWChar *LuSampler::GetDescription()

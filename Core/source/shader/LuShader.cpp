@@ -241,10 +241,7 @@ bool LuShader::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, const LuWCha
         return false;
     }
     code = text;
-    if (!xml->GetAttribute(doc, path, u"PIXEL_SHADER", &text))
-        return false;
-    pixelShader = text == u"TRUE";
-    return true;
+    return LuNodeXMLValues::GetBool(xml, doc, path, u"PIXEL_SHADER", &pixelShader);
 }
 
 bool LuShader::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
@@ -263,16 +260,14 @@ bool LuShader::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
     text += code;
     if (!xml->SetText(doc, codePath.GetBuffer(), text.GetBuffer()))
         return false;
-    return xml->AddAttribute(doc, path, u"PIXEL_SHADER", pixelShader ? u"TRUE" : u"FALSE");
+    return LuNodeXMLValues::AddBool(xml, doc, path, u"PIXEL_SHADER", pixelShader);
 }
 
 // --- copies ---
 
 LuNode *LuShader::Clone(bool copyDescription)
 {
-    LuShader *copy = new LuShader;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuShader>(copyDescription);
 }
 
 void LuShader::CopyNodeData(LuNode *dest, bool copyDescription)

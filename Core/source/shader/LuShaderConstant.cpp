@@ -129,9 +129,7 @@ bool LuShaderConstant::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 LuNode *LuShaderConstant::Clone(bool copyDescription)
 {
-    LuShaderConstant *copy = new LuShaderConstant;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuShaderConstant>(copyDescription);
 }
 
 const LuWChar *LuShaderConstant::GetDescription()

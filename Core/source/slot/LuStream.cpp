@@ -145,9 +145,7 @@ bool LuStream::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 LuNode *LuStream::Clone(bool copyDescription)
 {
-    LuStream *copy = new LuStream;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuStream>(copyDescription);
 }
 
 void LuStream::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -139,9 +139,7 @@ bool LuStreamChannel::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 LuNode *LuStreamChannel::Clone(bool copyDescription)
 {
-    LuStreamChannel *copy = new LuStreamChannel;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuStreamChannel>(copyDescription);
 }
 
 void LuStreamChannel::CopyNodeData(LuNode *dest, bool copyDescription)

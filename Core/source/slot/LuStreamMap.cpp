@@ -138,9 +138,7 @@ bool LuStreamMap::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 LuNode *LuStreamMap::Clone(bool copyDescription)
 {
-    LuStreamMap *copy = new LuStreamMap;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuStreamMap>(copyDescription);
 }
 
 void LuStreamMap::CopyNodeData(LuNode *dest, bool copyDescription)

@@ -61,9 +61,7 @@ bool LuStreamMapReference::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path,
 
 LuNode *LuStreamMapReference::Clone(bool copyDescription)
 {
-    LuStreamMapReference *copy = new LuStreamMapReference;
-    CopyBranch(copy, true, copyDescription);
-    return copy;
+    return CloneAs<LuStreamMapReference>(copyDescription);
 }
 
 void LuStreamMapReference::CopyNodeData(LuNode *dest, bool copyDescription)
