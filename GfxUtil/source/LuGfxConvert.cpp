@@ -8,6 +8,7 @@
 #include "LuGfxContextScope.h"
 #include "LuGfxCopy.h"
 #include "LuGfxFormat.h"
+#include "LuGfxReleased.h"
 #include "LuGfxUtilD3D.h"
 #include "LuSurface.h"
 #include "LuVolume.h"
@@ -29,18 +30,6 @@ const QuadVertex kQuad[4] = {
     {1.0f, 1.0f, 1.0f, 1.0f, 0.0f},
     {1.0f, -1.0f, 1.0f, 1.0f, 1.0f},
     {-1.0f, -1.0f, 1.0f, 0.0f, 1.0f},
-};
-
-// Releases a layer object when the conversion leaves, whichever way it leaves.
-template <class T> struct Held
-{
-    T *object = nullptr;
-    ~Held()
-    {
-        if (object) {
-            object->Release();
-        }
-    }
 };
 
 // The left-handed orthographic projection of a width x height view between zn and zf.
@@ -150,14 +139,14 @@ bool LuGfxBltSurface(LuSurface *destination, const LuSurface *source, LuPixelFor
         textureHeight = 4;
     }
 
-    Held<LuDx9Texture> texture;
+    LuGfxReleased<LuDx9Texture> texture;
     if (LuFailed(device->CreateTexture(textureWidth, textureHeight, 1, 0,
                                        LuGfxToD3DFormat(source->GetPixelFormat()),
                                        LU_D3DPOOL_MANAGED, &texture.object))) {
         return false;
     }
     {
-        Held<LuDx9Surface> level;
+        LuGfxReleased<LuDx9Surface> level;
         if (LuFailed(texture.object->GetSurfaceLevel(0, &level.object)) ||
             !LuGfxSetD3DSurface(level.object, source, false)) {
             return false;
@@ -173,14 +162,14 @@ bool LuGfxBltSurface(LuSurface *destination, const LuSurface *source, LuPixelFor
     if (height == 0) {
         height = source->GetHeight();
     }
-    Held<LuDx9Surface> target;
+    LuGfxReleased<LuDx9Surface> target;
     if (LuFailed(device->CreateRenderTarget(uint32_t(width), uint32_t(height),
                                             LuGfxToD3DFormat(format), LU_D3DMULTISAMPLE_NONE, 0, 1,
                                             &target.object))) {
         return false;
     }
 
-    Held<LuDx9VertexBuffer> quad;
+    LuGfxReleased<LuDx9VertexBuffer> quad;
     if (LuFailed(device->CreateVertexBuffer(sizeof(kQuad), 0, kQuadFvf, LU_D3DPOOL_MANAGED,
                                             &quad.object))) {
         return false;

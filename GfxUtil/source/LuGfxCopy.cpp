@@ -198,7 +198,7 @@ bool LuGfxSetLuVolume(LuVolume *destination, LuDx9Volume *source, bool flip)
         return false;
     }
     LuD3DLockedBox locked;
-    if (LuFailed(source->LockBox(&locked, nullptr, 0))) {
+    if (LuFailed(source->LockBox(&locked, nullptr, LU_D3DLOCK_READONLY))) {
         return false;
     }
     const RowLayout layout = VolumeRows(*destination);

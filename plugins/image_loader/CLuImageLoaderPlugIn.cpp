@@ -12,6 +12,7 @@
 #include "LuGfxContextScope.h"
 #include "LuGfxCopy.h"
 #include "LuGfxFormat.h"
+#include "LuGfxReleased.h"
 #include "LuGfxUtilD3D.h"
 #include "LuImageLevelBuilder.h"
 #include "LuStr.h"
@@ -53,17 +54,6 @@ KindMessages MessagesOf(LuTextureType type)
     }
 }
 
-// A device texture released when the load ends.
-template <class T> struct Released
-{
-    T *object = nullptr;
-    ~Released()
-    {
-        if (object)
-            object->Release();
-    }
-};
-
 // The wanted format, when it differs from the decoded one. Only the two 32-bit layouts that
 // differ in the meaning of the fourth byte can be exchanged; false for any other request.
 bool ApplyWantedFormat(LuTexture &texture, LuPixelFormatType wanted)
@@ -101,7 +91,7 @@ bool ApplyWantedFormat(LuTexture &texture, LuPixelFormatType wanted)
 bool CreateOnDevice2D(LuDx9Device *device, const Lu2DTexture &image, Lu2DTexture &out,
                       bool &created)
 {
-    Released<LuDx9Texture> texture;
+    LuGfxReleased<LuDx9Texture> texture;
     created = LuSucceeded(device->CreateTexture(
         image.GetWidth(), image.GetHeight(), image.GetNumMipmaps(), 0,
         LuGfxToD3DFormat(image.GetPixelFormat()), LU_D3DPOOL_MANAGED, &texture.object));
@@ -119,7 +109,7 @@ bool CreateOnDevice2D(LuDx9Device *device, const Lu2DTexture &image, Lu2DTexture
 
 bool CreateOnDeviceCube(LuDx9Device *device, const LuCubemap &image, LuCubemap &out, bool &created)
 {
-    Released<LuDx9CubeTexture> texture;
+    LuGfxReleased<LuDx9CubeTexture> texture;
     created = LuSucceeded(device->CreateCubeTexture(image.GetEdgeSize(), image.GetNumMipmaps(), 0,
                                                     LuGfxToD3DFormat(image.GetPixelFormat()),
                                                     LU_D3DPOOL_MANAGED, &texture.object));
@@ -138,7 +128,7 @@ bool CreateOnDeviceCube(LuDx9Device *device, const LuCubemap &image, LuCubemap &
 bool CreateOnDeviceVolume(LuDx9Device *device, const Lu3DTexture &image, Lu3DTexture &out,
                           bool &created)
 {
-    Released<LuDx9VolumeTexture> texture;
+    LuGfxReleased<LuDx9VolumeTexture> texture;
     created = LuSucceeded(device->CreateVolumeTexture(
         image.GetWidth(), image.GetHeight(), image.GetDepth(), image.GetNumMipmaps(), 0,
         LuGfxToD3DFormat(image.GetPixelFormat()), LU_D3DPOOL_MANAGED, &texture.object));

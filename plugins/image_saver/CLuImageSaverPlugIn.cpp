@@ -10,6 +10,7 @@
 #include "LuGfxContextScope.h"
 #include "LuGfxCopy.h"
 #include "LuGfxFormat.h"
+#include "LuGfxReleased.h"
 #include "LuGfxUtilD3D.h"
 #include "LuPath.h"
 #include "LuStr.h"
@@ -23,16 +24,6 @@ const LuPlugInID kImageSaverID = {
     0x2f6d94b7, 0x13a8, 0x4e55, {0xb0, 0xc9, 0x7a, 0x4e, 0x61, 0xd2, 0xf8, 0x03}};
 
 const char16_t *const kCaption = u"Error Saving Texture";
-
-template <class T> struct Released
-{
-    T *object = nullptr;
-    ~Released()
-    {
-        if (object)
-            object->Release();
-    }
-};
 
 void TellUser(const char16_t *text)
 {
@@ -132,7 +123,7 @@ bool CLuImageSaverPlugIn::Save2DTexture(Lu2DTextureVariable *variable)
 
     LuDx9Device *device = LuGfxGetD3DDevice();
     LuGfxSharedDeviceScope scope;
-    Released<LuDx9Texture> d3d;
+    LuGfxReleased<LuDx9Texture> d3d;
     if (!device || !scope.IsCurrent() ||
         !LuSucceeded(device->CreateTexture(texture->GetWidth(), texture->GetHeight(), levels, 0,
                                            LuGfxToD3DFormat(texture->GetPixelFormat()),
@@ -165,7 +156,7 @@ bool CLuImageSaverPlugIn::SaveCubemap(LuCubemapVariable *variable)
     const int levels = cube->GetNumMipmaps();
     LuDx9Device *device = LuGfxGetD3DDevice();
     LuGfxSharedDeviceScope scope;
-    Released<LuDx9CubeTexture> d3d;
+    LuGfxReleased<LuDx9CubeTexture> d3d;
     if (!device || !scope.IsCurrent() ||
         !LuSucceeded(device->CreateCubeTexture(cube->GetEdgeSize(), levels, 0,
                                                LuGfxToD3DFormat(cube->GetPixelFormat()),
@@ -197,7 +188,7 @@ bool CLuImageSaverPlugIn::SaveVolumeTexture(Lu3DTextureVariable *variable)
     const int levels = volume->GetNumMipmaps();
     LuDx9Device *device = LuGfxGetD3DDevice();
     LuGfxSharedDeviceScope scope;
-    Released<LuDx9VolumeTexture> d3d;
+    LuGfxReleased<LuDx9VolumeTexture> d3d;
     if (!device || !scope.IsCurrent() ||
         !LuSucceeded(device->CreateVolumeTexture(
             volume->GetWidth(), volume->GetHeight(), volume->GetDepth(), levels, 0,
