@@ -271,7 +271,9 @@ LuDx9ShaderProgram *LuDx9Device::FindShaderProgram()
 
 void LuDx9Device::ForgetShaderPrograms(uint64_t serial)
 {
-    // Like every release of a GL-backed object, this runs with the target's context current.
+    // Programs are deleted in the target's context; when it cannot be made current their GL
+    // names are let go instead of being deleted in whatever context happens to be current.
+    const bool current = MakeTargetCurrent();
     for (auto it = m_shaderPrograms.begin(); it != m_shaderPrograms.end();) {
         if (it->second.vertexSerial == serial || it->second.pixelSerial == serial) {
             if (it->second.program && m_currentProgram == it->second.program->Program()) {
@@ -280,6 +282,9 @@ void LuDx9Device::ForgetShaderPrograms(uint64_t serial)
             if (it->second.program == m_shaderProgram) {
                 m_shaderProgram = nullptr;
                 m_dirty |= DIRTY_PROGRAM;
+            }
+            if (it->second.program && !current) {
+                it->second.program->AbandonGL();
             }
             delete it->second.program;
             it = m_shaderPrograms.erase(it);

@@ -108,9 +108,11 @@ LuHResult LuDx9Surface::LockRect(LuD3DLockedRect *locked, const LuD3DRect *rect,
             return LU_D3DERR_INVALIDCALL;
         }
     }
-    // A lock of GL-held contents reads them back; a failed switch leaves them unread.
-    MakeOwnerCurrent();
-    uint8_t *bits = m_image->BeginLock(m_face, m_level, flags);
+    // A lock of GL-held contents reads them back; a failed switch leaves them unread (the GL
+    // names belong to a context that is not current).
+    const bool current = MakeOwnerCurrent();
+    uint8_t *bits =
+        m_image->BeginLock(m_face, m_level, current ? flags : flags | LU_D3DLOCK_DISCARD);
     if (!bits) {
         return LU_E_OUTOFMEMORY;
     }
@@ -136,7 +138,9 @@ LuHResult LuDx9Surface::UnlockRect()
     if (!MakeOwnerCurrent()) {
         // The CPU copy keeps what was written; a managed image sends it to GL on reset.
         m_image->KeepLockOnCpu(m_face, m_level, m_lockFlags);
-        MarkChanged();
+        if (!(m_lockFlags & LU_D3DLOCK_READONLY)) {
+            MarkChanged();
+        }
         return LU_D3D_OK;
     }
     if (m_image->EndLock(m_face, m_level, m_lockFlags)) {

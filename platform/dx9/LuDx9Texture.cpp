@@ -249,8 +249,9 @@ LuHResult LuDx9Volume::LockBox(LuD3DLockedBox *locked, const LuD3DBox *box, uint
         top = box->Top;
         front = box->Front;
     }
-    m_container->MakeDeviceCurrent();
-    uint8_t *bits = image.BeginLock(0, m_level, flags);
+    // Without the owner's context the GL contents cannot be read back: the lock gets the CPU copy.
+    const bool current = m_container->MakeDeviceCurrent();
+    uint8_t *bits = image.BeginLock(0, m_level, current ? flags : flags | LU_D3DLOCK_DISCARD);
     if (!bits) {
         return LU_E_OUTOFMEMORY;
     }
@@ -274,7 +275,7 @@ LuHResult LuDx9Volume::UnlockBox()
     m_locked = false;
     if (!m_container->MakeDeviceCurrent()) {
         m_container->Image().KeepLockOnCpu(0, m_level, m_lockFlags);
-        if (m_level == 0) {
+        if (m_level == 0 && !(m_lockFlags & LU_D3DLOCK_READONLY)) {
             m_container->MarkLevelZeroChanged();
         }
         return LU_D3D_OK;
