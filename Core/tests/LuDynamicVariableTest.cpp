@@ -311,6 +311,31 @@ TEST_F(LuDynamicVariableTest, ShapesAreTakenAsWrittenUpToABoundOnTheElementCount
     LuSetErrorLogFileName(u"Error.txt");
 }
 
+TEST_F(LuDynamicVariableTest, ARefusedTableKeepsItsTypeAndValues)
+{
+    LuDynamicVariable t;
+    Fill(t, 2, 2, {1, 2, 3, 4});
+    struct Case
+    {
+        const char16_t *rows;
+        const char16_t *fixed;
+    };
+    // Refused by the shape, then by a missing attribute after the shape.
+    const Case cases[] = {{u"0", u"TRUE"}, {u"2", nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(LuTestText(std::u16string(c.rows)));
+        Attributes attributes = {
+            {u"NAME", u"t"}, {u"VARIABLE_TYPE", u"INTEGER"}, {u"ROWS", c.rows}, {u"COLUMNS", u"2"}};
+        if (c.fixed)
+            attributes.push_back({u"FIXED_SIZE", c.fixed});
+        LuString<LuWChar> path = Element(u"LuDynamicVariable", attributes);
+        EXPECT_FALSE(t.LoadXMLData(doc, path.GetBuffer(), u"Lumora 1.6"));
+        EXPECT_EQ(t.GetDynamicVariableType(), D::LU_DYNAMIC_VARIABLE_FLOAT);
+        EXPECT_FALSE(t.IsFixedSize());
+        EXPECT_EQ(t.GetFloatData(1, 1), 4.0f);
+    }
+}
+
 TEST_F(LuDynamicVariableTest, ChildrenAreWrittenBeforeTheValueContainer)
 {
     // The document type puts plug-in data and a string variable in front of the container.

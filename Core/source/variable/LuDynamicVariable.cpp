@@ -593,12 +593,15 @@ bool LuDynamicVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, con
     LuString<LuWChar> text;
     if (!xml->GetAttribute(doc, path, u"VARIABLE_TYPE", &text))
         return false;
+    // The type, like the shape, is taken only once the new table exists: a refused table
+    // leaves the old values read as the type they were written in.
+    DynamicVariableType newType = elementType;
     if (text == u"FLOAT")
-        elementType = LU_DYNAMIC_VARIABLE_FLOAT;
+        newType = LU_DYNAMIC_VARIABLE_FLOAT;
     else if (text == u"INTEGER")
-        elementType = LU_DYNAMIC_VARIABLE_INTEGER;
+        newType = LU_DYNAMIC_VARIABLE_INTEGER;
     else if (text == u"BOOLEAN")
-        elementType = LU_DYNAMIC_VARIABLE_BOOLEAN;
+        newType = LU_DYNAMIC_VARIABLE_BOOLEAN;
 
     // The shape is taken as written, but it sizes the allocation: an empty or absurd table is
     // refused before anything is allocated.
@@ -614,7 +617,8 @@ bool LuDynamicVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, con
                             name.GetBuffer(), newRows, newColumns, kMaxLoadedElements);
         return false;
     }
-    if (!GetBool(xml, doc, path, u"FIXED_SIZE", &fixedSize))
+    bool newFixedSize = fixedSize;
+    if (!GetBool(xml, doc, path, u"FIXED_SIZE", &newFixedSize))
         return false;
 
     LuDynamicValueBlock newValues(newRows * newColumns);
@@ -627,6 +631,8 @@ bool LuDynamicVariable::LoadXMLData(LuXMLDocHandle doc, const LuWChar *path, con
     max = std::move(newMax);
     rows = newRows;
     columns = newColumns;
+    elementType = newType;
+    fixedSize = newFixedSize;
 
     LuString<LuWChar> minText;
     LuString<LuWChar> maxText;
