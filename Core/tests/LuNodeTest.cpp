@@ -61,6 +61,7 @@ TEST_F(LuNodeNamingTest, AddChildMakesNamesUniqueAmongSiblings)
         // Texture variables keep their names as they are.
         {{}, u"LuTextureVariable", u"my tex", u"my tex"},
         {{}, u"LuLightObject", u"_light", u"m__light"},
+        {{}, u"LuStringVariable", u"Pass 3 Notes", u"Pass3Notes"},
         // Only siblings of the same kind conflict.
         {{{u"LuOtherItem", u"Thing"}}, u"LuFloatVariable", u"Thing", u"Thing"},
         // Letters of any script are letters.

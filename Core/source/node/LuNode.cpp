@@ -22,6 +22,17 @@ bool IsAsciiIdentifierCharacter(char16_t c)
            c == u'_';
 }
 
+// Names of these kinds become shader identifiers (texture variables excepted): a new node of
+// one of them loses its blanks when it is named, and naming and checking share the list.
+bool NeedsIdentifierName(TextView chain)
+{
+    const bool identifier = Contains(chain, u"LuVariable") || Contains(chain, u"LuTextureObject") ||
+                            Contains(chain, u"LuLightObject") ||
+                            Contains(chain, u"LuMaterialObject") ||
+                            Contains(chain, u"LuRenderTarget");
+    return identifier && !Contains(chain, u"LuTextureVariable");
+}
+
 // True when no node of the subtree names an API other than api (an empty API fits any). A node
 // without an API of its own takes the one of the effect above it later, so a subtree built on
 // its own must already agree with where it is put, or the tree saves a file that cannot be read
@@ -157,10 +168,9 @@ bool LuNode::AddChild(LuNode *child, LuNode *before)
 LuString<LuWChar> LuNode::NameNewChild(LuNode *child)
 {
     std::u16string work(View(child->name));
-    bool identifierClass = child->IsKindOf(u"LuVariable") || child->IsKindOf(u"LuTextureObject") ||
-                           child->IsKindOf(u"LuLightObject") ||
-                           child->IsKindOf(u"LuMaterialObject");
-    if (identifierClass && !child->IsKindOf(u"LuTextureVariable")) {
+    // Names that must be identifiers lose their blanks and get a letter in front, so that the
+    // validity check below can accept them.
+    if (NeedsIdentifierName(View(child->typeChain))) {
         std::u16string compact;
         for (char16_t c : work)
             if (c != u' ')
@@ -236,12 +246,9 @@ bool LuNode::IsNodeNameValid(LuNode *parentNode, const LuWChar *nameText, const 
     else if (Contains(chain, u"LuEffect."))
         kind = u"LuEffect";
 
-    // Names that become shader identifiers.
-    bool identifier = Contains(chain, u"LuVariable") || Contains(chain, u"LuTextureObject") ||
-                      Contains(chain, u"LuLightObject") || Contains(chain, u"LuMaterialObject") ||
-                      Contains(chain, u"LuRenderTarget");
-    if (identifier && !Contains(chain, u"LuTextureVariable") &&
-        !Contains(chain, u"LuStringVariable")) {
+    // A string variable is named like the others but holds text no shader declares, so the
+    // names it is loaded with are not checked.
+    if (NeedsIdentifierName(chain) && !Contains(chain, u"LuStringVariable")) {
         for (char16_t c : testName)
             if (!IsAsciiIdentifierCharacter(c))
                 return false;
