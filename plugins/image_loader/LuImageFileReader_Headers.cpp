@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <zlib.h>
 
 namespace {
 
@@ -44,21 +45,7 @@ const uint32_t kDDSCaps2Volume = 0x200000;
 // The CRC-32 every PNG chunk ends with (over its type and data).
 uint32_t PngCrc(const unsigned char *bytes, size_t count)
 {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        ready = true;
-    }
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < count; ++i)
-        crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return static_cast<uint32_t>(crc32_z(crc32(0L, Z_NULL, 0), bytes, count));
 }
 
 } // namespace

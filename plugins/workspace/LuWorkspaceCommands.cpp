@@ -12,7 +12,6 @@
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
-#include "LuFormat.h"
 #include "LuGLPass.h"
 #include "LuGLShader.h"
 #include "LuGeneralPreferenceData.h"
@@ -37,6 +36,7 @@
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
+#include "LuUnicode.h"
 #include "LuUtilWaitCursor.h"
 #include "LuVariableEntry.h"
 #include "LuWorkspaceClipboard.h"
@@ -83,14 +83,6 @@ void AddAndClose(LuUndoOp *op)
 bool Is(LuNode *node, const char16_t *type)
 {
     return node && node->IsKindOf(type);
-}
-
-// A number as text, through the core's formatter.
-std::u16string LuFormatInt(int n)
-{
-    char16_t buffer[16];
-    LuFormat(buffer, 16, u"%d", n);
-    return buffer;
 }
 
 // A default media file: the directory of the preferences, then the file; the name alone
@@ -206,7 +198,7 @@ void LuWorkspaceCommands::AddEffectGroup(unsigned id)
     {
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         bool group = app->BeginUndoGroup(u"Effect Group Add Undo");
-        std::u16string name = u"Effect Group " + (LuFormatInt(ws->GetNumEffectGroups() + 1));
+        std::u16string name = u"Effect Group " + LuIntToUtf16(ws->GetNumEffectGroups() + 1);
         added = ws->AddEffectGroup(name.c_str());
         if (added) {
             LuEffect *effect = nullptr;
@@ -260,7 +252,7 @@ void LuWorkspaceCommands::AddEffect(unsigned id)
     effect->SetName(directX ? u"Default_DirectX_Effect" : u"Default_OpenGL_Effect");
     if (inGroup)
         effect->SetName(
-            (u"Effect" + (LuFormatInt(static_cast<LuEffectGroup *>(node)->GetNumEffects() + 1)))
+            (u"Effect" + LuIntToUtf16(static_cast<LuEffectGroup *>(node)->GetNumEffects() + 1))
                 .c_str());
     // A template effect of the default workspace: the n-th effect of its API's group.
     LuNode *source = nullptr;
@@ -474,7 +466,7 @@ void LuWorkspaceCommands::AddPassReference(unsigned id)
         AddNode(node, reference, true);
     } else {
         int index = pass->GetNumRenderTargets();
-        std::u16string fallback = u"RenderTarget" + LuFormatInt(index);
+        std::u16string fallback = u"RenderTarget" + LuIntToUtf16(index);
         auto *target = new LuRenderTarget;
         target->SetSlotIndex(index);
         target->SetName(
@@ -831,7 +823,7 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
             return true;
         auto *effect = static_cast<LuEffect *>(node);
         int index = effect->GetNumPasses();
-        std::u16string name = u"Pass " + (LuFormatInt(index));
+        std::u16string name = u"Pass " + LuIntToUtf16(index);
         LuPass *pass = node->GetAPI() == u"OpenGL" ? new LuGLPass(name.c_str(), index)
                                                    : new LuPass(name.c_str(), index);
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
@@ -863,7 +855,7 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         bool vertex = id == kAddVertexTextureObject;
         int stage = vertex ? pass->GetNumVertexTextureObjects() : pass->GetNumTextureObjects();
         auto *object = new LuTextureObject(vertex, stage, node->GetAPI().GetBuffer());
-        object->SetName(((vertex ? u"VertexTexture" : u"Texture") + (LuFormatInt(stage))).c_str());
+        object->SetName(((vertex ? u"VertexTexture" : u"Texture") + LuIntToUtf16(stage)).c_str());
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddNode(node, object, false);
     } else if (id == 4114 || id == 4115) {
@@ -875,7 +867,7 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         LuNode *object =
             light ? static_cast<LuNode *>(new LuLightObject(index, node->GetAPI().GetBuffer()))
                   : new LuMaterialObject(index, node->GetAPI().GetBuffer());
-        object->SetName(((light ? u"Light" : u"Material") + LuFormatInt(index)).c_str());
+        object->SetName(((light ? u"Light" : u"Material") + LuIntToUtf16(index)).c_str());
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddNode(node, object, false);
     } else if (id >= kAddStreamMapRef && id <= 4323) {
@@ -940,7 +932,7 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
             return true;
         int count = node->GetChildListByType(u"LuRenderableTexture").GetCount();
         std::u16string name =
-            count ? u"renderTexture" + (LuFormatInt(count)) : std::u16string(u"renderTexture");
+            count ? u"renderTexture" + LuIntToUtf16(count) : std::u16string(u"renderTexture");
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddNode(node, new LuRenderableTexture(name.c_str(), 512, 512, 21, false, true), true);
     } else if (id == kAddStreamMapping) {
@@ -951,8 +943,7 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
             return true;
         LuEffectWorkspace *ws = app->GetWorkspace();
         int count = ws ? ws->GetDescendantListByType(u"LuModelData").GetCount() : 0;
-        std::u16string name =
-            count ? u"myModel" + (LuFormatInt(count)) : std::u16string(u"myModel");
+        std::u16string name = count ? u"myModel" + LuIntToUtf16(count) : std::u16string(u"myModel");
         // The default model is one the program's own loaders read.
         std::u16string file = DefaultMediaFile(true, u"Torus.x");
         if (file == u"Torus.x")
