@@ -110,6 +110,22 @@ int LuNode::GetNumDescendants() const
     return count;
 }
 
+namespace {
+
+// The children first, then each child's own descendants the same way; every node is tested once.
+template <class Matches> LuNode *FindBelow(const LuNode *node, const Matches &matches)
+{
+    for (auto it = node->BeginChildren(); it != node->EndChildren(); ++it)
+        if (matches(*it))
+            return *it;
+    for (auto it = node->BeginChildren(); it != node->EndChildren(); ++it)
+        if (LuNode *found = FindBelow(*it, matches))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
 LuNode *LuNode::GetDescendant(const LuWChar *nodeName, bool useNameChain) const
 {
     if (!nodeName)
@@ -117,15 +133,7 @@ LuNode *LuNode::GetDescendant(const LuWChar *nodeName, bool useNameChain) const
     auto matches = [&](const LuNode *node) {
         return SameText(useNameChain ? node->GetNameChain() : node->name, nodeName);
     };
-    if (matches(this))
-        return const_cast<LuNode *>(this);
-    for (const_iterator it = children.Begin(); it != children.End(); ++it)
-        if (matches(*it))
-            return *it;
-    for (const_iterator it = children.Begin(); it != children.End(); ++it)
-        if (LuNode *found = (*it)->GetDescendant(nodeName, useNameChain))
-            return found;
-    return nullptr;
+    return matches(this) ? const_cast<LuNode *>(this) : FindBelow(this, matches);
 }
 
 LuNode *LuNode::GetDescendant(const LuWChar *nodeName, const LuWChar *nodeType,
@@ -137,15 +145,7 @@ LuNode *LuNode::GetDescendant(const LuWChar *nodeName, const LuWChar *nodeType,
         return node->IsKindOf(nodeType) &&
                SameText(useNameChain ? node->GetNameChain() : node->name, nodeName);
     };
-    if (matches(this))
-        return const_cast<LuNode *>(this);
-    for (const_iterator it = children.Begin(); it != children.End(); ++it)
-        if (matches(*it))
-            return *it;
-    for (const_iterator it = children.Begin(); it != children.End(); ++it)
-        if (LuNode *found = (*it)->GetDescendant(nodeName, nodeType, useNameChain))
-            return found;
-    return nullptr;
+    return matches(this) ? const_cast<LuNode *>(this) : FindBelow(this, matches);
 }
 
 namespace {
