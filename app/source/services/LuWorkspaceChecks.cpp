@@ -14,6 +14,7 @@
 #include "LuVariable.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -115,8 +116,9 @@ const char16_t *LuPredefinedSemanticForName(const char16_t *name)
 {
     if (!name)
         return nullptr;
+    const std::u16string_view wanted(name);
     for (const LuSemanticPair &pair : kPredefinedSemantics) {
-        if (std::u16string(name) == pair.oldName)
+        if (wanted == pair.oldName)
             return pair.semantic;
     }
     return nullptr;
@@ -137,8 +139,8 @@ void FixPassIndices(LuNode *root)
 void ApplyPredefinedSemantics(LuNode *root)
 {
     for (LuVariable *variable : Descendants<LuVariable>(root, u"LuVariable")) {
-        std::u16string name = View(variable->GetName());
-        if (const char16_t *semantic = LuPredefinedSemanticForName(name.c_str()))
+        const LuWChar *name = variable->GetName().GetBuffer();
+        if (const char16_t *semantic = LuPredefinedSemanticForName(name))
             variable->SetVariableSemantic(semantic);
     }
 }
