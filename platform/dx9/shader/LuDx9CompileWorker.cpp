@@ -60,10 +60,22 @@ void PrepareClient(WorkerState &state)
 
 // ---- the worker's side -----------------------------------------------------------------------
 
-bool ReadExact(int fd, uint8_t *data, size_t size)
+// Reads size bytes; spins until spinUntilUs (LuDx9WorkerNowUs), then sleeps. False when the
+// program closed the connection.
+bool ReadExact(int fd, uint8_t *data, size_t size, long long spinUntilUs = 0)
 {
     while (size > 0) {
-        const ssize_t got = read(fd, data, size);
+        ssize_t got = -1;
+        if (spinUntilUs > 0) {
+            got = LuDx9WorkerReceiveNow(fd, data, size);
+            if (got == -1 && LuDx9WorkerNowUs() < spinUntilUs) {
+                LuDx9WorkerSpinPause();
+                continue;
+            }
+            spinUntilUs = 0;
+        }
+        if (got == -1)
+            got = read(fd, data, size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -74,10 +86,10 @@ bool ReadExact(int fd, uint8_t *data, size_t size)
     return true;
 }
 
-bool ReadFrame(int fd, uint32_t &kind, std::vector<uint8_t> &data)
+bool ReadFrame(int fd, uint32_t &kind, std::vector<uint8_t> &data, long long spinUntilUs = 0)
 {
     uint8_t head[8];
-    if (!ReadExact(fd, head, sizeof(head)))
+    if (!ReadExact(fd, head, sizeof(head), spinUntilUs))
         return false;
     LuDx9ByteReader r(head, sizeof(head));
     uint32_t size = 0;
@@ -111,7 +123,8 @@ public:
         uint32_t kind = 0;
         std::vector<uint8_t> reply;
         if (!LuDx9WorkerSendFrame(m_fd, LU_FRAME_INCLUDE_OPEN, w.Take()) ||
-            !ReadFrame(m_fd, kind, reply) || kind != LU_FRAME_INCLUDE_REPLY) {
+            !ReadFrame(m_fd, kind, reply, LuDx9WorkerNowUs() + LU_DX9_WORKER_SPIN_US) ||
+            kind != LU_FRAME_INCLUDE_REPLY) {
             m_broken = true;
             if (failureReason)
                 *failureReason = "the program did not answer";
@@ -237,10 +250,11 @@ int LuDx9RunCompileWorker(int fd, LuDx9WorkerCompileFunction compile)
 {
     if (!LuDx9WorkerSendFrame(fd, LU_FRAME_READY, std::vector<uint8_t>()))
         return 1;
+    long long spinUntilUs = 0; // after an answer, the next compile is looked for a while
     for (;;) {
         uint32_t kind = 0;
         std::vector<uint8_t> data;
-        if (!ReadFrame(fd, kind, data))
+        if (!ReadFrame(fd, kind, data, spinUntilUs))
             return 0; // the program closed the connection
         LuDx9CompileRequest request;
         if (kind != LU_FRAME_COMPILE || !LuDx9DecodeRequest(data, request))
@@ -271,6 +285,7 @@ int LuDx9RunCompileWorker(int fd, LuDx9WorkerCompileFunction compile)
             return 0;
         if (result.restart)
             return 0;
+        spinUntilUs = LuDx9WorkerNowUs() + LU_DX9_WORKER_SPIN_US;
     }
 }
 

@@ -150,6 +150,18 @@ LuDx9CompileWorkerClient::WaitType LuDx9CompileWorkerClient::ReadExact(uint8_t *
                                                                        long long deadlineMs)
 {
     while (size > 0) {
+        const ssize_t got = LuDx9WorkerReceiveNow(m_fd, data, size);
+        if (got == 0 || got == -2)
+            return LU_WAIT_GONE;
+        if (got > 0) {
+            data += got;
+            size -= static_cast<size_t>(got);
+            continue;
+        }
+        if (LuDx9WorkerNowUs() < m_spinUntilUs) {
+            LuDx9WorkerSpinPause();
+            continue;
+        }
         const long long left = deadlineMs - NowMs();
         if (left <= 0)
             return LU_WAIT_TIME;
@@ -160,18 +172,8 @@ LuDx9CompileWorkerClient::WaitType LuDx9CompileWorkerClient::ReadExact(uint8_t *
             continue;
         if (ready < 0)
             return LU_WAIT_BROKEN;
-        if (ready == 0) {
-            if (OverMemory())
-                return LU_WAIT_MEMORY;
-            continue;
-        }
-        const ssize_t got = recv(m_fd, data, size, 0);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (got <= 0)
-            return LU_WAIT_GONE;
-        data += got;
-        size -= static_cast<size_t>(got);
+        if (ready == 0 && OverMemory())
+            return LU_WAIT_MEMORY;
     }
     return LU_WAIT_OK;
 }
@@ -294,6 +296,7 @@ void LuDx9CompileWorkerClient::Compile(const LuDx9CompileRequest &request, ILuDx
             return;
         }
         sent = LuDx9WorkerSendFrame(m_fd, LU_FRAME_COMPILE, payload);
+        m_spinUntilUs = LuDx9WorkerNowUs() + LU_DX9_PROGRAM_SPIN_US;
         if (!sent)
             EndWorker(LU_WAIT_GONE);
     }
@@ -319,6 +322,8 @@ void LuDx9CompileWorkerClient::Compile(const LuDx9CompileRequest &request, ILuDx
             return;
         }
         if (kind == LU_FRAME_INCLUDE_OPEN) {
+            // The compile goes on after the include: its answer may be due soon again.
+            m_spinUntilUs = LuDx9WorkerNowUs() + LU_DX9_PROGRAM_SPIN_US;
             if (!AnswerInclude(data, include, opened)) {
                 closeIncludes();
                 internalError(EndWorker(LU_WAIT_BROKEN));

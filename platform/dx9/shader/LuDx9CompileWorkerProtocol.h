@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
+#include <sched.h>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,14 +50,55 @@ inline bool LuDx9WorkerSendAll(int fd, const uint8_t *data, size_t size)
     return true;
 }
 
+// One write per frame, so the reader wakes once for it.
 inline bool LuDx9WorkerSendFrame(int fd, uint32_t kind, const std::vector<uint8_t> &payload)
 {
     LuDx9ByteWriter head;
     head.U32(kind);
     head.U32(static_cast<uint32_t>(payload.size()));
-    const std::vector<uint8_t> bytes = head.Take();
-    return LuDx9WorkerSendAll(fd, bytes.data(), bytes.size()) &&
-           LuDx9WorkerSendAll(fd, payload.data(), payload.size());
+    std::vector<uint8_t> bytes = head.Take();
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return LuDx9WorkerSendAll(fd, bytes.data(), bytes.size());
+}
+
+// A side that sleeps until a frame arrives pays for being woken on every frame, tens of
+// microseconds on a virtual machine, and a compile's round trip has two. When an answer is due
+// soon each side polls the connection without sleeping for a short while first: the program
+// while a compile runs, the worker right after answering (the pixel stage of a pass follows its
+// vertex stage). Spinning is bounded by these times, then the side sleeps.
+constexpr long long LU_DX9_PROGRAM_SPIN_US = 4000;
+constexpr long long LU_DX9_WORKER_SPIN_US = 1000;
+
+inline long long LuDx9WorkerNowUs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// Reads what has arrived without waiting: the byte count read, 0 when the peer closed the
+// connection, -1 when nothing has arrived yet, -2 on another error.
+inline ssize_t LuDx9WorkerReceiveNow(int fd, uint8_t *data, size_t size)
+{
+    for (;;) {
+        const ssize_t got = recv(fd, data, size, MSG_DONTWAIT);
+        if (got >= 0)
+            return got;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : -2;
+    }
+}
+
+// A short pause between two looks at the connection that lets another thread of the core run.
+inline void LuDx9WorkerSpinPause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    for (int i = 0; i < 16; ++i)
+        __builtin_ia32_pause();
+#else
+    sched_yield();
+#endif
 }
 
 inline std::vector<uint8_t> LuDx9EncodeRequest(const LuDx9CompileRequest &request)

@@ -32,22 +32,52 @@ int LineOfInstruction(const std::vector<uint32_t> &spirv, size_t index)
 
 } // namespace
 
+namespace {
+
+// One validator per thread: making its context costs as much as validating a small module.
+spvtools::SpirvTools &Validator()
+{
+    thread_local spvtools::SpirvTools tools(SPV_ENV_OPENGL_4_5);
+    return tools;
+}
+
+// Validates with or without names for the ids in the messages; the first error is kept.
+bool Validate(const std::vector<uint32_t> &spirv, bool friendlyNames, std::string *first,
+              size_t *position, bool *positioned)
+{
+    spvtools::SpirvTools &tools = Validator();
+    tools.SetMessageConsumer([&](spv_message_level_t level, const char *, const spv_position_t &at,
+                                 const char *message) {
+        if (level > SPV_MSG_ERROR || !first->empty())
+            return;
+        *first = message ? message : "";
+        *position = at.index;
+        *positioned = true;
+    });
+    spvtools::ValidatorOptions options;
+    options.SetFriendlyNames(friendlyNames);
+    const bool valid = tools.Validate(spirv.data(), spirv.size(), options);
+    // The consumer refers to this call's variables.
+    tools.SetMessageConsumer(
+        [](spv_message_level_t, const char *, const spv_position_t &, const char *) {});
+    return valid;
+}
+
+} // namespace
+
 bool LuDx9ValidateSpirv(const std::vector<uint32_t> &spirv, std::string *reason, int *line)
 {
-    spvtools::SpirvTools tools(SPV_ENV_OPENGL_4_5);
     std::string first;
     size_t position = 0;
     bool positioned = false;
-    tools.SetMessageConsumer([&](spv_message_level_t level, const char *, const spv_position_t &at,
-                                 const char *message) {
-        if (level > SPV_MSG_ERROR || !first.empty())
-            return;
-        first = message ? message : "";
-        position = at.index;
-        positioned = true;
-    });
-    if (tools.Validate(spirv))
+    // Naming every id reads the whole module once more, and only a rejection's message uses the
+    // names: a valid module is checked without them.
+    if (Validate(spirv, false, &first, &position, &positioned))
         return true;
+    first.clear();
+    positioned = false;
+    if (Validate(spirv, true, &first, &position, &positioned))
+        return true; // cannot happen: the names change no verdict
     if (reason)
         *reason = first.empty() ? std::string("the module is not valid") : first;
     if (line)
