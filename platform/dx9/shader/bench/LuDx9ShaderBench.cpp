@@ -1,11 +1,12 @@
 // Compile time of HLSL through the layer (the program's path, in the compile worker, and in
-// process) beside glslang plus SPIRV-Cross alone on the same source, the compile worker's
-// start-up time, and assembly of a 20-instruction shader. Every call's result is checked (and the
+// process) beside glslang plus SPIRV-Cross alone on the same source, the layer's check of the
+// GLSL it made, the compile worker's start-up time, and assembly of a 20-instruction shader. Every call's result is checked (and the
 // output must not be empty), so a compile that fails early cannot time as fast.
 #include "LuDx9Assembler.h"
 #include "LuDx9CompileWorker.h"
 #include "LuDx9HlslCompiler.h"
 #include "LuDx9HlslDeclarations.h"
+#include "LuDx9ShaderCode.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -293,6 +294,36 @@ void BM_ScanDeclarations(benchmark::State &state)
 }
 } // namespace
 BENCHMARK(BM_ScanDeclarations)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The layer's last step alone: glslang's GLSL front end compiling the GLSL made for the stage,
+// so a stage the driver would reject fails the compile instead of the draw.
+void BM_CheckStageGlsl(benchmark::State &state, const char *entry, const char *profile)
+{
+    std::vector<uint8_t> bytes;
+    std::string msgs;
+    if (!LuDx9CompileShaderInProcess(kHlsl, 0, nullptr, entry, profile, 0, &bytes, &msgs,
+                                     nullptr)) {
+        state.SkipWithError(msgs.c_str());
+        return;
+    }
+    const std::unique_ptr<LuDx9ShaderCode> code =
+        LuDx9ShaderCode::Deserialize(bytes.data(), bytes.size());
+    if (!code) {
+        state.SkipWithError("the compiled code does not read back");
+        return;
+    }
+    for (auto _ : state) {
+        msgs.clear();
+        if (!LuDx9CheckStageGlsl(*code, 1, msgs)) {
+            state.SkipWithError(msgs.c_str());
+            break;
+        }
+    }
+}
+} // namespace
+BENCHMARK_CAPTURE(BM_CheckStageGlsl, vertex_vs_2_0, "VS", "vs_2_0")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CheckStageGlsl, pixel_ps_2_0, "PS", "ps_2_0")->Unit(benchmark::kMicrosecond);
 
 namespace {
 // Both paths in turn within each iteration, so changes in machine load hit both alike; the
