@@ -8,6 +8,7 @@
 #include "LuDx9Texture.h"
 #include "LuDx9VertexDeclaration.h"
 
+#include <cstdio>
 #include <cstring>
 #include <epoxy/gl.h>
 
@@ -262,6 +263,11 @@ LuDx9ShaderProgram *LuDx9Device::FindShaderProgram()
             LuDx9ShaderProgram::Link(vertexCode, pixelCode, &log, [](int usage, int index) {
                 return LuDx9AttributeLocation(uint32_t(usage), uint32_t(index));
             }).release();
+        // The failed pair is remembered, so its draws fail without linking again and the
+        // driver's reason is told once.
+        if (!entry.program) {
+            std::fprintf(stderr, "LuDx9: shader program failed to link: %s\n", log.c_str());
+        }
         // Linking changed the bound program.
         m_currentProgram = ~0u;
         it = m_shaderPrograms.emplace(id, entry).first;

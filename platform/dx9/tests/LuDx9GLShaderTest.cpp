@@ -3,6 +3,7 @@
 // register, and the creation rules.
 #include "LuDx9Assembler.h"
 #include "LuDx9HlslCompiler.h"
+#include "LuDx9ShaderCode.h"
 #include "LuDx9ShaderObjects.h"
 #include "LuDx9TestFixture.h"
 
@@ -326,6 +327,44 @@ TEST_F(LuDx9GLShaderTest, CreationChecksTheCode)
     got->Release();
     m_device->SetPixelShader(nullptr);
     EXPECT_EQ(ps->Release(), 0u);
+}
+
+// A pair the driver cannot link fails its draws, and the driver's reason is told once.
+TEST_F(LuDx9GLShaderTest, APairThatDoesNotLinkSaysWhyOnceAndFailsItsDraws)
+{
+    const std::vector<uint8_t> good = Hlsl("ColorOnly", "ps_2_0");
+    std::unique_ptr<LuDx9ShaderCode> stage = LuDx9ShaderCode::Deserialize(good.data(), good.size());
+    ASSERT_TRUE(stage);
+    const size_t body = stage->glsl.find("lu_main();");
+    ASSERT_NE(body, std::string::npos);
+    stage->glsl.insert(body, "lu_undeclared_name = vec4(0.0);\n");
+    const std::vector<uint8_t> broken = stage->Serialize();
+    LuDx9VertexShader *vs = MakeVs(Hlsl("VertexMain", "vs_2_0"));
+    LuDx9PixelShader *ps = MakePs(broken);
+    ASSERT_TRUE(vs && ps);
+    ASSERT_EQ(m_device->SetVertexShader(vs), LU_D3D_OK);
+    ASSERT_EQ(m_device->SetPixelShader(ps), LU_D3D_OK);
+    const Vertex quad[3] = {
+        {-1, -1, 0, 0xFFFFFFFF, 0, 1}, {-1, 1, 0, 0xFFFFFFFF, 0, 0}, {1, 1, 0, 0xFFFFFFFF, 1, 0}};
+    ASSERT_EQ(m_device->SetFVF(0x142), LU_D3D_OK);
+    ASSERT_EQ(m_device->BeginScene(), LU_D3D_OK);
+    testing::internal::CaptureStderr();
+    const LuHResult first =
+        m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLELIST, 1, quad, sizeof(Vertex));
+    const LuHResult second =
+        m_device->DrawPrimitiveUP(LU_D3DPT_TRIANGLELIST, 1, quad, sizeof(Vertex));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_device->EndScene(), LU_D3D_OK);
+    EXPECT_EQ(first, LU_D3DERR_INVALIDCALL);
+    EXPECT_EQ(second, LU_D3DERR_INVALIDCALL);
+    const std::string heading = "LuDx9: shader program failed to link: pixel stage: ";
+    EXPECT_EQ(said.find(heading), 0u) << said;
+    EXPECT_EQ(said.find(heading, 1), std::string::npos) << said;
+    EXPECT_NE(said.find("lu_undeclared_name"), std::string::npos) << said;
+    m_device->SetVertexShader(nullptr);
+    m_device->SetPixelShader(nullptr);
+    vs->Release();
+    ps->Release();
 }
 
 TEST_F(LuDx9GLShaderTest, AlphaTestFollowsThePixelShader)
