@@ -7,7 +7,6 @@
 #include "LuModelData.h"
 #include "LuPath.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -153,22 +152,6 @@ std::string FrameName(const LuString<LuWChar> &nodeName)
     return name;
 }
 
-bool WriteFile(const std::u16string &path, const std::string &text)
-{
-    const std::u16string temporary = path + u".tmp";
-    FILE *file = LuPathOpenFile(temporary, "wb");
-    if (!file) {
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || !LuPathRename(temporary, path)) {
-        LuPathDeleteFile(temporary);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool LuGfxSaveToXFile(const char16_t *fileName, LuModelData *model)
@@ -181,5 +164,6 @@ bool LuGfxSaveToXFile(const char16_t *fileName, LuModelData *model)
         return false;
     }
     frames.front()->name = FrameName(model->GetName());
-    return WriteFile(fileName, LuGfxWriteXText(frames));
+    const std::string text = LuGfxWriteXText(frames);
+    return LuPathWriteFileReplacing(fileName, text.data(), text.size());
 }

@@ -101,7 +101,12 @@ TEST_F(LuGfxXFile, WritesFramesMeshesAndBothTextureSets)
         LuTestTempDir::Read(std::string(LU_GFX_TEST_DATA_DIR) + "/two_uv_mesh.x");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(written, golden);
-    EXPECT_FALSE(std::filesystem::exists(m_dir.Path("model.x.tmp")));
+    // Nothing but the file itself is left in the folder (the temporary file it went through is
+    // gone).
+    size_t files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(m_dir.Path("")))
+        files += entry.path().filename() == "model.x" ? 0 : 1;
+    EXPECT_EQ(files, 0u);
 }
 
 // Indices of meshes with more vertices than 16 bits can number are written whole, however few

@@ -533,6 +533,30 @@ bool LuPathRename(const std::u16string &from, const std::u16string &to)
     return rename(LuPathToNative(from).c_str(), LuPathToNative(to).c_str()) == 0;
 }
 
+std::u16string LuPathTemporaryFor(const std::u16string &path)
+{
+    return path + u".lu" + LuPathFromNative(std::to_string(getpid())) + u"~";
+}
+
+bool LuPathWriteFileReplacing(const std::u16string &path, const void *data, size_t size)
+{
+    if (path.empty() || (!data && size > 0)) {
+        return false;
+    }
+    const std::u16string temporary = LuPathTemporaryFor(path);
+    FILE *file = LuPathOpenFile(temporary, "wb");
+    if (!file) {
+        return false;
+    }
+    bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || !LuPathRename(temporary, path)) {
+        LuPathDeleteFile(temporary);
+        return false;
+    }
+    return true;
+}
+
 bool LuPathCopyFile(const std::u16string &from, const std::u16string &to, bool failIfExists)
 {
     if (from.empty() || to.empty()) {

@@ -105,6 +105,14 @@ LU_WIN32_API bool LuPathDeleteFile(const std::u16string &path);
 // Renames from to to, atomically replacing an existing file of that name (for saving through a
 // temporary file in the same folder).
 LU_WIN32_API bool LuPathRename(const std::u16string &from, const std::u16string &to);
+// The name of the temporary file a save of path goes through: beside it (so the rename over it
+// is atomic) and named after the process, so two programs saving one file do not share it.
+LU_WIN32_API std::u16string LuPathTemporaryFor(const std::u16string &path);
+// Writes size bytes as the whole content of path: into LuPathTemporaryFor(path), then renamed
+// over it, so a failed write keeps the old file. False, with the temporary file gone, on any
+// failure.
+LU_WIN32_API bool LuPathWriteFileReplacing(const std::u16string &path, const void *data,
+                                           size_t size);
 // Copies a file with its permission bits. With failIfExists an existing target is left alone and
 // the copy fails; otherwise the target is replaced only once the whole copy is written. Copying
 // a file onto itself fails and leaves it intact.

@@ -7,8 +7,6 @@
 #include "LuPath.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -188,22 +186,9 @@ bool LuImageWriteFileReplacing(const char16_t *path, const std::vector<unsigned 
         error = u"no file name";
         return false;
     }
-    const std::u16string target(path);
-    const std::u16string temporary =
-        target + u".lu" + std::u16string(LuPathFromNative(std::to_string(getpid()))) + u"~";
-    FILE *file = LuPathOpenFile(temporary, "wb");
-    if (!file) {
-        error = u"the file cannot be created";
+    if (!LuPathWriteFileReplacing(path, bytes.data(), bytes.size())) {
+        error = u"the file cannot be written";
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok)
-        ok = LuPathRename(temporary, target);
-    if (!ok) {
-        LuPathDeleteFile(temporary);
-        error = u"the file cannot be written";
-    }
-    return ok;
+    return true;
 }

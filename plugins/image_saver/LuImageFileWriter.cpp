@@ -8,7 +8,6 @@
 #include "LuPath.h"
 
 #include <IL/il.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -136,8 +135,7 @@ bool LuImageFileWriter::SaveWithDevIL(const char16_t *path, LuImageFileFormat fo
     }
     const ILenum types[] = {IL_BMP, IL_JPG, IL_TGA, IL_PNG};
     const std::u16string target(path);
-    const std::u16string temporary =
-        target + u".lu" + LuPathFromNative(std::to_string(getpid())) + u"~";
+    const std::u16string temporary = LuPathTemporaryFor(target);
     if (ok) {
         ilEnable(IL_FILE_OVERWRITE);
         const std::string native = LuPathToNative(temporary);

@@ -76,22 +76,6 @@ bool ReadWhole(const std::u16string &path, std::string &bytes)
     return ok;
 }
 
-// Written beside the target and renamed over it, so no half-written file replaces a good one.
-bool WriteWhole(const std::u16string &path, const std::string &bytes)
-{
-    std::u16string temporary = path + u".tmp";
-    FILE *file = LuPathOpenFile(temporary, "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || !LuPathRename(temporary, path)) {
-        LuPathDeleteFile(temporary);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 CLuPlugInWizardManager::CLuPlugInWizardManager() = default;
@@ -183,7 +167,8 @@ bool CLuPlugInWizardManager::CopyTemplateFiles(const std::u16string &from, const
             continue;
         }
         std::string converted = ConvertFile(content, entry.name, placeholder, newName);
-        if (!WriteWhole(LuPathCombine(to, LuUtf8ToUtf16(target)), converted))
+        if (!LuPathWriteFileReplacing(LuPathCombine(to, LuUtf8ToUtf16(target)), converted.data(),
+                                      converted.size()))
             allWritten = false;
     }
     return allWritten;

@@ -223,19 +223,7 @@ bool CLuStateManager::WriteStateFile(const LuWChar *api, Kind kind, const LuWCha
         }
         text += "\n";
     }
-    // Written beside the target and renamed over it, so a failed write keeps the old file.
-    std::u16string target = filePath;
-    std::u16string temporary = target + u".tmp";
-    FILE *file = LuPathOpenFile(temporary, "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written || !LuPathRename(temporary, target)) {
-        LuPathDeleteFile(temporary);
-        return false;
-    }
-    return true;
+    return LuPathWriteFileReplacing(filePath, text.data(), text.size());
 }
 
 const LuWChar *CLuStateManager::FormatStateValue(const LuWChar *api, Kind kind, uint32_t id,

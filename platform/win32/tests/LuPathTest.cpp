@@ -396,6 +396,25 @@ TEST_F(LuPathFiles, CreateDeleteRename)
     EXPECT_EQ(Read(m_root + "/tex/save.luw"), "new");
     EXPECT_FALSE(LuPathFileExists(Root() + u"/tex/save.tmp"));
     EXPECT_FALSE(LuPathRename(Root() + u"/none", Root() + u"/other"));
+
+    // A whole file written at once replaces the old one; a write that cannot be finished keeps
+    // it and leaves no temporary file.
+    EXPECT_TRUE(LuPathWriteFileReplacing(Root() + u"\\TEX\\Save.luw", "newer", 5));
+    EXPECT_EQ(Read(m_root + "/tex/save.luw"), "newer");
+    EXPECT_TRUE(LuPathWriteFileReplacing(Root() + u"/tex/empty.txt", nullptr, 0));
+    EXPECT_EQ(Read(m_root + "/tex/empty.txt"), "");
+    EXPECT_FALSE(LuPathWriteFileReplacing(Root() + u"/missing/a.txt", "x", 1));
+    EXPECT_FALSE(LuPathWriteFileReplacing(Root() + u"/sub", "x", 1)); // a folder stays
+    EXPECT_TRUE(LuPathIsDirectory(Root() + u"/sub"));
+    EXPECT_FALSE(LuPathWriteFileReplacing(u"", "x", 1));
+    for (const std::u16string &folder : {Root(), Root() + u"/tex"}) {
+        bool listed = false;
+        size_t temporaries = 0;
+        for (const LuDirEntry &entry : LuPathListDirectory(folder, listed))
+            temporaries += entry.name.find(u"~") == std::u16string::npos ? 0 : 1;
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(temporaries, 0u);
+    }
 }
 
 TEST_F(LuPathFiles, CopyFile)
