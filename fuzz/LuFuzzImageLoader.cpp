@@ -1,31 +1,13 @@
 // Feeds arbitrary bytes to the texture loader's front end: the description of the header, the
 // checks against the file and the decoders behind them (DevIL for bmp, jpg, png and tga, the DDS
 // reader for dds), then the level builder on whatever loads.
-#include "Lu2DTexture.h"
-#include "Lu3DTexture.h"
-#include "LuCubemap.h"
 #include "LuImageFileReader.h"
 #include "LuImageLevelBuilder.h"
+#include "LuTexture.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-namespace {
-
-std::unique_ptr<LuTexture> NewTexture(LuTextureType type)
-{
-    switch (type) {
-    case LU_TEXTURE_CUBEMAP:
-        return std::make_unique<LuCubemap>();
-    case LU_TEXTURE_VOLUME:
-        return std::make_unique<Lu3DTexture>();
-    default:
-        return std::make_unique<Lu2DTexture>();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -33,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LuImageFileInfo info;
     if (!reader.ReadInfo(data, size, info))
         return 0;
-    std::unique_ptr<LuTexture> texture = NewTexture(info.textureType);
+    std::unique_ptr<LuTexture> texture = LuImageFileReader::NewTexture(info.textureType);
     if (!reader.Load(data, size, texture.get()))
         return 0;
     // Filtering is linear in the pixels; keep each run quick.
     if (static_cast<long long>(info.width) * info.height * info.depth <= (1 << 16)) {
-        std::unique_ptr<LuTexture> built = NewTexture(info.textureType);
+        std::unique_ptr<LuTexture> built = LuImageFileReader::NewTexture(info.textureType);
         LuImageLevelBuilder::Build(*texture, *built, (size & 1) != 0, true);
     }
     return 0;

@@ -145,18 +145,6 @@ bool CreateOnDeviceVolume(LuDx9Device *device, const Lu3DTexture &image, Lu3DTex
            LuGfxSetLuTexture3D(&out, texture.object, false);
 }
 
-std::unique_ptr<LuTexture> NewTextureOf(LuTextureType type)
-{
-    switch (type) {
-    case LU_TEXTURE_CUBEMAP:
-        return std::make_unique<LuCubemap>();
-    case LU_TEXTURE_VOLUME:
-        return std::make_unique<Lu3DTexture>();
-    default:
-        return std::make_unique<Lu2DTexture>();
-    }
-}
-
 } // namespace
 
 CLuImageLoaderPlugIn::CLuImageLoaderPlugIn()
@@ -290,8 +278,8 @@ bool CLuImageLoaderPlugIn::LoadKind(const LuWChar *fileName, LuTexture *texture,
     }
 
     // The file's image, brought to the size, levels and format the device texture gets.
-    std::unique_ptr<LuTexture> decoded = NewTextureOf(info.textureType);
-    std::unique_ptr<LuTexture> image = NewTextureOf(info.textureType);
+    std::unique_ptr<LuTexture> decoded = LuImageFileReader::NewTexture(info.textureType);
+    std::unique_ptr<LuTexture> image = LuImageFileReader::NewTexture(info.textureType);
     if (!reader.Load(fileName, decoded.get()) ||
         !LuImageLevelBuilder::Build(*decoded, *image, powerOfTwo, fullChain) ||
         !ApplyWantedFormat(*image, pixelFormat)) {

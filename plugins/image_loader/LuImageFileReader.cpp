@@ -4,6 +4,7 @@
 #include "Lu3DTexture.h"
 #include "LuCubemap.h"
 #include "LuDDSLoader.h"
+#include "LuDevIL.h"
 #include "LuFormat.h"
 #include "LuPath.h"
 #include "LuUnicode.h"
@@ -19,26 +20,6 @@
 
 namespace {
 
-void InitDevIL()
-{
-    static bool initialised = false;
-    if (!initialised) {
-        ilInit();
-        initialised = true;
-    }
-    // Other parts of the program share DevIL's state; set what this code relies on each time.
-    // Every decoder hands its rows over top row first, whatever the file stores.
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-}
-
-void ClearDevILErrors()
-{
-    // DevIL keeps failures on a stack of its own; drop them so they do not pile up.
-    for (int i = 0; i < 64 && ilGetError() != IL_NO_ERROR; ++i) {
-    }
-}
-
 // One DevIL image name for the length of a decode.
 class DevILImage
 {
@@ -52,7 +33,7 @@ public:
     {
         ilBindImage(0);
         ilDeleteImages(1, &m_name);
-        ClearDevILErrors();
+        LuDevILClearErrors();
     }
     DevILImage(const DevILImage &) = delete;
     DevILImage &operator=(const DevILImage &) = delete;
@@ -174,6 +155,18 @@ private:
 
 } // namespace
 
+std::unique_ptr<LuTexture> LuImageFileReader::NewTexture(LuTextureType type)
+{
+    switch (type) {
+    case LU_TEXTURE_CUBEMAP:
+        return std::make_unique<LuCubemap>();
+    case LU_TEXTURE_VOLUME:
+        return std::make_unique<Lu3DTexture>();
+    default:
+        return std::make_unique<Lu2DTexture>();
+    }
+}
+
 void LuImageFileReader::Fail(const char16_t *format, ...)
 {
     char16_t text[512];
@@ -275,8 +268,8 @@ bool LuImageFileReader::DecodeWithDevIL(const unsigned char *data, size_t size,
                                         const LuImageFileInfo &info, LuTexture *texture)
 {
     Lu2DTexture *target = static_cast<Lu2DTexture *>(texture);
-    InitDevIL();
-    ClearDevILErrors();
+    LuDevILPrepare();
+    LuDevILClearErrors();
     DevILImage image;
     if (!ilLoadL(DevILType(info.fileFormat), data, static_cast<ILuint>(size))) {
         Fail(u"the image data cannot be decoded (decoder error %d)",

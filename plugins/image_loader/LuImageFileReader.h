@@ -12,6 +12,7 @@
 #include "LuPixelFormat.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct LuImageFileInfo
 class LuImageFileReader
 {
 public:
+    // An empty texture of the class Load takes for a file of the type (Lu2DTexture, LuCubemap,
+    // Lu3DTexture).
+    static std::unique_ptr<LuTexture> NewTexture(LuTextureType type);
+
     // Bounds on what is accepted at all, whatever the file claims.
     static constexpr long long kMaxFileBytes = 256LL << 20;
     static constexpr int kMaxSide = 16384;

@@ -4,33 +4,12 @@
 #include "Lu3DTexture.h"
 #include "LuCubemap.h"
 #include "LuDDSWriter.h"
+#include "LuDevIL.h"
 #include "LuImagePixelConverter.h"
 #include "LuPath.h"
 
 #include <IL/il.h>
 #include <vector>
-
-namespace {
-
-void InitDevIL()
-{
-    static bool initialised = false;
-    if (!initialised) {
-        ilInit();
-        initialised = true;
-    }
-    // Other parts of the program share DevIL's state; set what this code relies on each time.
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-}
-
-void ClearDevILErrors()
-{
-    for (int i = 0; i < 64 && ilGetError() != IL_NO_ERROR; ++i) {
-    }
-}
-
-} // namespace
 
 LuImageFileFormat LuImageFileWriter::ExtensionToImageFileFormat(const char16_t *path)
 {
@@ -117,8 +96,8 @@ bool LuImageFileWriter::SaveWithDevIL(const char16_t *path, LuImageFileFormat fo
         return false;
     }
 
-    InitDevIL();
-    ClearDevILErrors();
+    LuDevILPrepare();
+    LuDevILClearErrors();
     ILuint name = 0;
     ilGenImages(1, &name);
     ilBindImage(name);
@@ -147,7 +126,7 @@ bool LuImageFileWriter::SaveWithDevIL(const char16_t *path, LuImageFileFormat fo
     }
     ilBindImage(0);
     ilDeleteImages(1, &name);
-    ClearDevILErrors();
+    LuDevILClearErrors();
     if (ok && !LuPathRename(temporary, target)) {
         m_error = u"the image file cannot be written";
         ok = false;

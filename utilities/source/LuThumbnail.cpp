@@ -1,5 +1,6 @@
 #include "LuThumbnail.h"
 
+#include "LuDevIL.h"
 #include "LuPath.h"
 
 #include <IL/il.h>
@@ -37,25 +38,6 @@ ILenum ImageTypeOf(const char16_t *path)
     if (extension == u"dds")
         return IL_DDS;
     return IL_TYPE_UNKNOWN;
-}
-
-void InitDevILOnce()
-{
-    static bool initialised = false;
-    if (initialised)
-        return;
-    ilInit();
-    // Every decoder hands its rows over top row first, whatever the file stores.
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-    initialised = true;
-}
-
-void ClearDevILErrors()
-{
-    // DevIL keeps failures on a stack of its own; drop them so they do not pile up.
-    for (int i = 0; i < 64 && ilGetError() != IL_NO_ERROR; ++i) {
-    }
 }
 
 // The whole file, or false when it is not a regular file of at most kMaxFileBytes.
@@ -115,7 +97,7 @@ QImage LuDIBLoad(const char16_t *path)
     if (!ReadWholeFile(path, bytes))
         return QImage();
 
-    InitDevILOnce();
+    LuDevILPrepare();
     ILuint name = 0;
     ilGenImages(1, &name);
     ilBindImage(name);
@@ -124,7 +106,7 @@ QImage LuDIBLoad(const char16_t *path)
         image = CopyBoundImage();
     ilBindImage(0);
     ilDeleteImages(1, &name);
-    ClearDevILErrors();
+    LuDevILClearErrors();
     return image;
 }
 
