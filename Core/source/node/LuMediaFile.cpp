@@ -59,6 +59,19 @@ void LuMediaFullFileName(const LuWChar *fileName, LuWChar *out, int maxChars)
     out[full.size()] = 0;
 }
 
+bool LuMediaFileNames(const LuString<LuWChar> &fileName, LuString<LuWChar> *stored,
+                      LuString<LuWChar> *full)
+{
+    if (stored)
+        *stored = fileName;
+    if (full) {
+        LuWChar path[LU_MEDIA_MAX_PATH] = {0};
+        LuMediaFullFileName(fileName.GetBuffer(), path, LU_MEDIA_MAX_PATH);
+        *full = path;
+    }
+    return true;
+}
+
 LuNode *LuMediaWorkspaceOf(LuNode *node)
 {
     return node ? node->GetNodeParent(u"LuEffectWorkspace") : nullptr;

@@ -24,6 +24,10 @@ const int LU_MEDIA_MAX_PATH = 2048;
 // them. out receives at most maxChars - 1 characters and a terminating zero.
 LU_CORE_API void LuMediaFullFileName(const LuWChar *fileName, LuWChar *out, int maxChars);
 LU_CORE_API std::u16string LuMediaFullFileName(const LuWChar *fileName);
+// A media node's file names as GetMediaFileName gives them: the stored name, and the full one
+// (LuMediaFullFileName, cut to LU_MEDIA_MAX_PATH). Either may be null. Always true.
+LU_CORE_API bool LuMediaFileNames(const LuString<LuWChar> &fileName, LuString<LuWChar> *stored,
+                                  LuString<LuWChar> *full);
 
 // The nearest node at or above node that is a kind of LuEffectWorkspace; null when none.
 LU_CORE_API LuNode *LuMediaWorkspaceOf(LuNode *node);

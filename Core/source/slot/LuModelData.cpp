@@ -192,12 +192,5 @@ bool LuModelData::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 bool LuModelData::GetMediaFileName(LuString<LuWChar> *stored, LuString<LuWChar> *full)
 {
-    if (stored)
-        *stored = fileName;
-    if (full) {
-        LuWChar path[2048] = {0};
-        GetFullFileName(path, 2048);
-        *full = path;
-    }
-    return true;
+    return LuMediaFileNames(fileName, stored, full);
 }

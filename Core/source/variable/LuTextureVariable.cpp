@@ -188,12 +188,5 @@ bool LuTextureVariable::SaveXMLData(LuXMLDocHandle doc, const LuWChar *path)
 
 bool LuTextureVariable::GetMediaFileName(LuString<LuWChar> *stored, LuString<LuWChar> *full)
 {
-    if (stored)
-        *stored = fileName;
-    if (full) {
-        LuWChar path[2048] = {0};
-        GetFullFileName(path, 2048);
-        *full = path;
-    }
-    return true;
+    return LuMediaFileNames(fileName, stored, full);
 }
