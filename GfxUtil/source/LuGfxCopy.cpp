@@ -3,9 +3,11 @@
 #include "Lu2DTexture.h"
 #include "Lu3DTexture.h"
 #include "LuCubemap.h"
+#include "LuDx9Device.h"
 #include "LuDx9Surface.h"
 #include "LuDx9Texture.h"
 #include "LuGfxFormat.h"
+#include "LuGfxReleased.h"
 #include "LuMatrix4x4.h"
 #include "LuSurface.h"
 #include "LuVolume.h"
@@ -394,4 +396,62 @@ void LuGfxConvertMatrix(LuD3DMatrix &out, const LuMatrix4x4 &in)
             out.m[r][c] = in[r][c];
         }
     }
+}
+
+bool LuGfxCopyThroughDevice(LuDx9Device *device, const Lu2DTexture &image, bool flip,
+                            Lu2DTexture &out, bool *created)
+{
+    LuGfxReleased<LuDx9Texture> texture;
+    bool made = device &&
+                LuSucceeded(device->CreateTexture(
+                    image.GetWidth(), image.GetHeight(), image.GetNumMipmaps(), 0,
+                    LuGfxToD3DFormat(image.GetPixelFormat()), LU_D3DPOOL_MANAGED, &texture.object));
+    made = made && LuGfxSetD3DTexture2D(texture.object, &image, flip);
+    if (created)
+        *created = made;
+    LuD3DSurfaceDesc desc;
+    if (!made || !LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
+        return false;
+    const int levels = static_cast<int>(texture.object->GetLevelCount());
+    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, desc.Height, levels) &&
+           LuGfxSetLuTexture2D(&out, texture.object, false);
+}
+
+bool LuGfxCopyThroughDevice(LuDx9Device *device, const LuCubemap &image, LuCubemap &out,
+                            bool *created)
+{
+    LuGfxReleased<LuDx9CubeTexture> texture;
+    bool made =
+        device && LuSucceeded(device->CreateCubeTexture(image.GetEdgeSize(), image.GetNumMipmaps(),
+                                                        0, LuGfxToD3DFormat(image.GetPixelFormat()),
+                                                        LU_D3DPOOL_MANAGED, &texture.object));
+    made = made && LuGfxSetD3DTextureCubemap(texture.object, &image, false);
+    if (created)
+        *created = made;
+    LuD3DSurfaceDesc desc;
+    if (!made || !LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
+        return false;
+    const int levels = static_cast<int>(texture.object->GetLevelCount());
+    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, levels) &&
+           LuGfxSetLuTextureCubemap(&out, texture.object, false);
+}
+
+bool LuGfxCopyThroughDevice(LuDx9Device *device, const Lu3DTexture &image, Lu3DTexture &out,
+                            bool *created)
+{
+    LuGfxReleased<LuDx9VolumeTexture> texture;
+    bool made = device &&
+                LuSucceeded(device->CreateVolumeTexture(
+                    image.GetWidth(), image.GetHeight(), image.GetDepth(), image.GetNumMipmaps(), 0,
+                    LuGfxToD3DFormat(image.GetPixelFormat()), LU_D3DPOOL_MANAGED, &texture.object));
+    made = made && LuGfxSetD3DTexture3D(texture.object, &image, false);
+    if (created)
+        *created = made;
+    LuD3DVolumeDesc desc;
+    if (!made || !LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
+        return false;
+    const int levels = static_cast<int>(texture.object->GetLevelCount());
+    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, desc.Height, desc.Depth,
+                      levels) &&
+           LuGfxSetLuTexture3D(&out, texture.object, false);
 }

@@ -16,6 +16,7 @@ class Lu3DTexture;
 class LuCubemap;
 class LuDx9BaseTexture;
 class LuDx9CubeTexture;
+class LuDx9Device;
 class LuDx9Surface;
 class LuDx9Texture;
 class LuDx9Volume;
@@ -57,6 +58,18 @@ LU_GFX_API bool LuGfxSetLuTexture3D(Lu3DTexture *destination, LuDx9VolumeTexture
 // another kind, or for a resource that is no texture.
 LU_GFX_API bool LuGfxSetD3DTexture(LuDx9BaseTexture *destination, const LuTexture *source,
                                    bool flip);
+
+// A core texture through a device: a managed texture of the device gets the image's size,
+// levels and format and the image (flipped when asked; cube maps and volumes never are), and
+// out is (re)created from what the device holds (its level 0's format and size, its level count)
+// and filled from it. *created, when given, tells whether the device texture could be made and
+// filled, so a caller can tell an image the device refuses from a failed copy back.
+LU_GFX_API bool LuGfxCopyThroughDevice(LuDx9Device *device, const Lu2DTexture &image, bool flip,
+                                       Lu2DTexture &out, bool *created = nullptr);
+LU_GFX_API bool LuGfxCopyThroughDevice(LuDx9Device *device, const LuCubemap &image, LuCubemap &out,
+                                       bool *created = nullptr);
+LU_GFX_API bool LuGfxCopyThroughDevice(LuDx9Device *device, const Lu3DTexture &image,
+                                       Lu3DTexture &out, bool *created = nullptr);
 
 // Writes source row i into destination row height - 1 - i. The destination must already have
 // the source's format and size; false otherwise, and false for DXT images, whose rows are

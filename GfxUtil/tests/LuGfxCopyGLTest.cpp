@@ -381,3 +381,65 @@ TEST_F(LuGfxCopyGLTest, DeviceTexturesCopyBackTheLevelsBothHave)
     }
     d3dVolume->Release();
 }
+
+// Through the device and back: the copy has the device texture's format, size and levels and
+// the image's pixels (a 2D image turned over when asked); a missing device makes nothing.
+TEST_F(LuGfxCopyGLTest, ImagesComeBackThroughTheDevice)
+{
+    Lu2DTexture flat;
+    ASSERT_TRUE(flat.Create(LU_PIXEL_FORMAT_A8R8G8B8, 16, 8, 3));
+    for (int level = 0; level < 3; ++level) {
+        LuGfxFillPattern(*flat.GetMipmap(level), 70 + level);
+    }
+    for (const bool flip : {false, true}) {
+        SCOPED_TRACE(flip);
+        Lu2DTexture back;
+        bool created = false;
+        ASSERT_TRUE(LuGfxCopyThroughDevice(Device(), flat, flip, back, &created));
+        EXPECT_TRUE(created);
+        ASSERT_EQ(back.GetNumMipmaps(), 3);
+        EXPECT_EQ(back.GetPixelFormat(), LU_PIXEL_FORMAT_A8R8G8B8);
+        for (int level = 0; level < 3; ++level) {
+            LuSurface expected;
+            ASSERT_TRUE(expected.Create(LU_PIXEL_FORMAT_A8R8G8B8, flat.GetMipmap(level)->GetWidth(),
+                                        flat.GetMipmap(level)->GetHeight()));
+            if (flip) {
+                ASSERT_TRUE(LuGfxFlipSurfaceY(&expected, flat.GetMipmap(level)));
+            } else {
+                std::memcpy(expected.GetBuffer(), flat.GetMipmap(level)->GetBuffer(),
+                            size_t(expected.GetTotalSize()));
+            }
+            ASSERT_EQ(back.GetMipmap(level)->GetTotalSize(), expected.GetTotalSize());
+            EXPECT_TRUE(SameBytes(back.GetMipmap(level)->GetBuffer(), expected.GetBuffer(),
+                                  expected.GetTotalSize()));
+        }
+    }
+
+    LuCubemap cube;
+    ASSERT_TRUE(cube.Create(LU_PIXEL_FORMAT_A8R8G8B8, 8, 2));
+    for (int face = 0; face < 6; ++face) {
+        LuGfxFillPattern(*cube.GetFaceSurface(LuCubemapFaceType(face), 1), 80 + face);
+    }
+    LuCubemap cubeBack;
+    ASSERT_TRUE(LuGfxCopyThroughDevice(Device(), cube, cubeBack));
+    ASSERT_EQ(cubeBack.GetEdgeSize(), 8);
+    ASSERT_EQ(cubeBack.GetNumMipmaps(), 2);
+    const LuSurface *face5 = cube.GetFaceSurface(LU_CUBEMAP_FACE_NEGATIVE_Z, 1);
+    EXPECT_TRUE(SameBytes(cubeBack.GetFaceSurface(LU_CUBEMAP_FACE_NEGATIVE_Z, 1)->GetBuffer(),
+                          face5->GetBuffer(), face5->GetTotalSize()));
+
+    Lu3DTexture volume;
+    ASSERT_TRUE(volume.Create(LU_PIXEL_FORMAT_A8R8G8B8, 4, 4, 2, 2));
+    LuGfxFillPattern(*volume.GetMipmap(0), 90);
+    Lu3DTexture volumeBack;
+    ASSERT_TRUE(LuGfxCopyThroughDevice(Device(), volume, volumeBack));
+    ASSERT_EQ(volumeBack.GetDepth(), 2);
+    ASSERT_EQ(volumeBack.GetNumMipmaps(), 2);
+    EXPECT_TRUE(SameBytes(volumeBack.GetMipmap(0)->GetBuffer(), volume.GetMipmap(0)->GetBuffer(),
+                          volume.GetMipmap(0)->GetTotalSize()));
+
+    bool created = true;
+    Lu2DTexture none;
+    EXPECT_FALSE(LuGfxCopyThroughDevice(nullptr, flat, false, none, &created));
+    EXPECT_FALSE(created);
+}

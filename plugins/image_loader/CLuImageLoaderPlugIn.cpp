@@ -5,14 +5,11 @@
 #include "Lu3DTexture.h"
 #include "LuCubemap.h"
 #include "LuDx9Device.h"
-#include "LuDx9Surface.h"
-#include "LuDx9Texture.h"
 #include "LuErrorLog.h"
 #include "LuFormat.h"
 #include "LuGfxContextScope.h"
 #include "LuGfxCopy.h"
 #include "LuGfxFormat.h"
-#include "LuGfxReleased.h"
 #include "LuGfxUtilD3D.h"
 #include "LuImageLevelBuilder.h"
 #include "LuStr.h"
@@ -83,66 +80,6 @@ bool ApplyWantedFormat(LuTexture &texture, LuPixelFormatType wanted)
         std::memcpy(t.GetMipmap(level)->GetBuffer(), copy.GetMipmap(level)->GetBuffer(),
                     copy.GetMipmap(level)->GetTotalSize());
     return true;
-}
-
-// The loaded image onto the shared device, and from there into the host's container: the
-// device texture has the image's size, levels and format, and the container is created from
-// the device texture's level 0 and level count.
-bool CreateOnDevice2D(LuDx9Device *device, const Lu2DTexture &image, Lu2DTexture &out,
-                      bool &created)
-{
-    LuGfxReleased<LuDx9Texture> texture;
-    created = LuSucceeded(device->CreateTexture(
-        image.GetWidth(), image.GetHeight(), image.GetNumMipmaps(), 0,
-        LuGfxToD3DFormat(image.GetPixelFormat()), LU_D3DPOOL_MANAGED, &texture.object));
-    if (!created || !LuGfxSetD3DTexture2D(texture.object, &image, false)) {
-        created = false;
-        return false;
-    }
-    LuD3DSurfaceDesc desc;
-    if (!LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
-        return false;
-    const int levels = static_cast<int>(texture.object->GetLevelCount());
-    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, desc.Height, levels) &&
-           LuGfxSetLuTexture2D(&out, texture.object, false);
-}
-
-bool CreateOnDeviceCube(LuDx9Device *device, const LuCubemap &image, LuCubemap &out, bool &created)
-{
-    LuGfxReleased<LuDx9CubeTexture> texture;
-    created = LuSucceeded(device->CreateCubeTexture(image.GetEdgeSize(), image.GetNumMipmaps(), 0,
-                                                    LuGfxToD3DFormat(image.GetPixelFormat()),
-                                                    LU_D3DPOOL_MANAGED, &texture.object));
-    if (!created || !LuGfxSetD3DTextureCubemap(texture.object, &image, false)) {
-        created = false;
-        return false;
-    }
-    LuD3DSurfaceDesc desc;
-    if (!LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
-        return false;
-    const int levels = static_cast<int>(texture.object->GetLevelCount());
-    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, levels) &&
-           LuGfxSetLuTextureCubemap(&out, texture.object, false);
-}
-
-bool CreateOnDeviceVolume(LuDx9Device *device, const Lu3DTexture &image, Lu3DTexture &out,
-                          bool &created)
-{
-    LuGfxReleased<LuDx9VolumeTexture> texture;
-    created = LuSucceeded(device->CreateVolumeTexture(
-        image.GetWidth(), image.GetHeight(), image.GetDepth(), image.GetNumMipmaps(), 0,
-        LuGfxToD3DFormat(image.GetPixelFormat()), LU_D3DPOOL_MANAGED, &texture.object));
-    if (!created || !LuGfxSetD3DTexture3D(texture.object, &image, false)) {
-        created = false;
-        return false;
-    }
-    LuD3DVolumeDesc desc;
-    if (!LuSucceeded(texture.object->GetLevelDesc(0, &desc)))
-        return false;
-    const int levels = static_cast<int>(texture.object->GetLevelCount());
-    return out.Create(LuGfxFromD3DFormat(desc.Format), desc.Width, desc.Height, desc.Depth,
-                      levels) &&
-           LuGfxSetLuTexture3D(&out, texture.object, false);
 }
 
 } // namespace
@@ -292,19 +229,21 @@ bool CLuImageLoaderPlugIn::LoadKind(const LuWChar *fileName, LuTexture *texture,
     }
     decoded.reset();
 
+    // The image onto the shared device, and from there into the host's container, which takes
+    // the format, size and levels the device texture got.
     bool created = false, copied = false;
     switch (info.textureType) {
     case LU_TEXTURE_CUBEMAP:
-        copied = CreateOnDeviceCube(device, static_cast<LuCubemap &>(*image),
-                                    static_cast<LuCubemap &>(*texture), created);
+        copied = LuGfxCopyThroughDevice(device, static_cast<LuCubemap &>(*image),
+                                        static_cast<LuCubemap &>(*texture), &created);
         break;
     case LU_TEXTURE_VOLUME:
-        copied = CreateOnDeviceVolume(device, static_cast<Lu3DTexture &>(*image),
-                                      static_cast<Lu3DTexture &>(*texture), created);
+        copied = LuGfxCopyThroughDevice(device, static_cast<Lu3DTexture &>(*image),
+                                        static_cast<Lu3DTexture &>(*texture), &created);
         break;
     default:
-        copied = CreateOnDevice2D(device, static_cast<Lu2DTexture &>(*image),
-                                  static_cast<Lu2DTexture &>(*texture), created);
+        copied = LuGfxCopyThroughDevice(device, static_cast<Lu2DTexture &>(*image), false,
+                                        static_cast<Lu2DTexture &>(*texture), &created);
         break;
     }
     if (!created) {

@@ -4,13 +4,8 @@
 #include "Lu2DTextureVariable.h"
 #include "Lu3DTextureVariable.h"
 #include "LuCubemapVariable.h"
-#include "LuDx9Device.h"
-#include "LuDx9Surface.h"
-#include "LuDx9Texture.h"
 #include "LuGfxContextScope.h"
 #include "LuGfxCopy.h"
-#include "LuGfxFormat.h"
-#include "LuGfxReleased.h"
 #include "LuGfxUtilD3D.h"
 #include "LuPath.h"
 #include "LuStr.h"
@@ -121,23 +116,13 @@ bool CLuImageSaverPlugIn::Save2DTexture(Lu2DTextureVariable *variable)
     const int levels = texture->GetNumMipmaps();
     const bool flip = variable->GetOrigin() == LU_TEXTURE_ORIGIN_BOTTOM_LEFT;
 
-    LuDx9Device *device = LuGfxGetD3DDevice();
+    // What the device holds is what goes into the file.
     LuGfxSharedDeviceScope scope;
-    LuGfxReleased<LuDx9Texture> d3d;
-    if (!device || !scope.IsCurrent() ||
-        !LuSucceeded(device->CreateTexture(texture->GetWidth(), texture->GetHeight(), levels, 0,
-                                           LuGfxToD3DFormat(texture->GetPixelFormat()),
-                                           LU_D3DPOOL_MANAGED, &d3d.object)) ||
-        !LuGfxSetD3DTexture2D(d3d.object, texture, flip))
+    Lu2DTexture image;
+    if (!scope.IsCurrent() || !LuGfxCopyThroughDevice(LuGfxGetD3DDevice(), *texture, flip, image))
         return false;
     getLuApp()->OutputText(u"Saving 2D texture %s as %s\n", variable->GetName().GetBuffer(),
                            path.c_str());
-    // What the device holds is what goes into the file.
-    Lu2DTexture image;
-    if (!image.Create(texture->GetPixelFormat(), texture->GetWidth(), texture->GetHeight(),
-                      levels) ||
-        !LuGfxSetLuTexture2D(&image, d3d.object, false))
-        return false;
     return WriteFile(path, format, image, levels);
 }
 
@@ -154,21 +139,13 @@ bool CLuImageSaverPlugIn::SaveCubemap(LuCubemapVariable *variable)
     if (!ChooseFile(variable, FilterDDS(), path, format))
         return false;
     const int levels = cube->GetNumMipmaps();
-    LuDx9Device *device = LuGfxGetD3DDevice();
+    // What the device holds is what goes into the file.
     LuGfxSharedDeviceScope scope;
-    LuGfxReleased<LuDx9CubeTexture> d3d;
-    if (!device || !scope.IsCurrent() ||
-        !LuSucceeded(device->CreateCubeTexture(cube->GetEdgeSize(), levels, 0,
-                                               LuGfxToD3DFormat(cube->GetPixelFormat()),
-                                               LU_D3DPOOL_MANAGED, &d3d.object)) ||
-        !LuGfxSetD3DTextureCubemap(d3d.object, cube, false))
+    LuCubemap image;
+    if (!scope.IsCurrent() || !LuGfxCopyThroughDevice(LuGfxGetD3DDevice(), *cube, image))
         return false;
     getLuApp()->OutputText(u"Saving cubemap %s as %s\n", variable->GetName().GetBuffer(),
                            path.c_str());
-    LuCubemap image;
-    if (!image.Create(cube->GetPixelFormat(), cube->GetEdgeSize(), levels) ||
-        !LuGfxSetLuTextureCubemap(&image, d3d.object, false))
-        return false;
     return WriteFile(path, format, image, levels);
 }
 
@@ -186,21 +163,12 @@ bool CLuImageSaverPlugIn::SaveVolumeTexture(Lu3DTextureVariable *variable)
     if (!ChooseFile(variable, FilterDDS(), path, format))
         return false;
     const int levels = volume->GetNumMipmaps();
-    LuDx9Device *device = LuGfxGetD3DDevice();
+    // What the device holds is what goes into the file.
     LuGfxSharedDeviceScope scope;
-    LuGfxReleased<LuDx9VolumeTexture> d3d;
-    if (!device || !scope.IsCurrent() ||
-        !LuSucceeded(device->CreateVolumeTexture(
-            volume->GetWidth(), volume->GetHeight(), volume->GetDepth(), levels, 0,
-            LuGfxToD3DFormat(volume->GetPixelFormat()), LU_D3DPOOL_MANAGED, &d3d.object)) ||
-        !LuGfxSetD3DTexture3D(d3d.object, volume, false))
+    Lu3DTexture image;
+    if (!scope.IsCurrent() || !LuGfxCopyThroughDevice(LuGfxGetD3DDevice(), *volume, image))
         return false;
     getLuApp()->OutputText(u"Saving volume texture %s as %s\n", variable->GetName().GetBuffer(),
                            path.c_str());
-    Lu3DTexture image;
-    if (!image.Create(volume->GetPixelFormat(), volume->GetWidth(), volume->GetHeight(),
-                      volume->GetDepth(), levels) ||
-        !LuGfxSetLuTexture3D(&image, d3d.object, false))
-        return false;
     return WriteFile(path, format, image, levels);
 }
