@@ -347,6 +347,16 @@ std::u16string LuPathGetExtension(const std::u16string &path)
     return dot == std::u16string::npos ? std::u16string() : name.substr(dot + 1);
 }
 
+std::u16string LuPathGetBaseName(const std::u16string &path)
+{
+    std::u16string name = LuPathGetFileName(path);
+    size_t dot = name.find_last_of(u'.');
+    if (dot != std::u16string::npos && dot > 0) {
+        name.resize(dot);
+    }
+    return name;
+}
+
 std::string LuPathToNative(const std::u16string &path)
 {
     std::string native = NativeDrop(path);

@@ -60,6 +60,9 @@ LU_WIN32_API std::u16string LuPathGetFileName(const std::u16string &path);
 LU_WIN32_API std::u16string LuPathGetDirectory(const std::u16string &path);
 // The text after the last '.' of the file name, without the dot; empty when it has none.
 LU_WIN32_API std::u16string LuPathGetExtension(const std::u16string &path);
+// The file name without its last extension; a name whose only dot is its first character
+// (".hidden") is kept whole.
+LU_WIN32_API std::u16string LuPathGetBaseName(const std::u16string &path);
 
 // The UTF-8 path to hand to the operating system: both separators become '/', a drive prefix
 // "X:" is dropped, and each component that does not exist with its exact case is replaced by

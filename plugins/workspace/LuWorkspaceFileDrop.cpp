@@ -9,21 +9,11 @@
 #include "LuEffectWorkspace.h"
 #include "LuMessageType.h"
 #include "LuModelData.h"
+#include "LuPath.h"
 #include "LuPixelFormat.h"
 #include "LuWorkspaceTreeModel.h"
 
 namespace {
-
-// The file name without folder and extension.
-std::u16string BaseName(const std::u16string &path)
-{
-    size_t slash = path.find_last_of(u"/\\");
-    std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.rfind(u'.');
-    if (dot != std::u16string::npos && dot > 0)
-        name.resize(dot);
-    return name;
-}
 
 // The new node for the file by what can load it; null when nothing can.
 LuNode *NodeForFile(ILuApplication *app, const std::u16string &path, const std::u16string &name,
@@ -75,7 +65,7 @@ int AddDroppedFiles(LuWorkspaceTreeModel *tree, const std::vector<std::u16string
     for (const std::u16string &path : files) {
         if (path.empty() || path.size() > LU_DROPPED_PATH_MAX)
             continue;
-        std::u16string name = BaseName(path);
+        std::u16string name = LuPathGetBaseName(path);
         std::vector<LuWChar> relative(LU_DROPPED_PATH_MAX + 1, 0);
         LuCalculateRelativePath(relative.data(), path.c_str(),
                                 static_cast<int>(LU_DROPPED_PATH_MAX));

@@ -21,12 +21,6 @@ std::u16string Lower(std::u16string text)
     return text;
 }
 
-std::u16string WithoutExtension(const std::u16string &name)
-{
-    size_t dot = name.rfind(u'.');
-    return dot == std::u16string::npos ? name : name.substr(0, dot);
-}
-
 // Moves the first record with the identifier to the front or the back of the list.
 void MoveKnown(CLuPlugInList &list, const LuPlugInID &id, bool toFront)
 {
@@ -135,7 +129,7 @@ bool CLuPlugInData::HandlesNode(LuNode *node) const
 
 std::u16string CLuPlugInData::GetLibraryBaseName() const
 {
-    return library ? WithoutExtension(library->fileName) : std::u16string();
+    return library ? LuPathGetBaseName(library->fileName) : std::u16string();
 }
 
 CLuPlugInManager::CLuPlugInManager() = default;
@@ -274,7 +268,7 @@ CLuPlugInDLLData *CLuPlugInManager::FindDLLData(const std::u16string &fileName)
     std::u16string wanted = Lower(fileName);
     for (CLuPlugInDLLData *library : libraries) {
         std::u16string name = Lower(library->fileName);
-        if (name == wanted || WithoutExtension(name) == wanted)
+        if (name == wanted || LuPathGetBaseName(name) == wanted)
             return library;
     }
     return nullptr;

@@ -168,21 +168,24 @@ TEST(LuPathText, SeparatorsAndParts)
         std::u16string name;
         std::u16string directory;
         std::u16string extension;
+        std::u16string base;
     } parts[] = {
-        {u"C:\\ws\\tex\\a.dds", u"a.dds", u"C:\\ws\\tex\\", u"dds"},
-        {u"/home/u/m.x", u"m.x", u"/home/u/", u"x"},
-        {u"a\\b/c.tar.gz", u"c.tar.gz", u"a\\b/", u"gz"},
-        {u"noext", u"noext", u"", u""},
-        {u"dir.d\\noext", u"noext", u"dir.d\\", u""},
-        {u"C:file.luw", u"file.luw", u"C:", u"luw"},
-        {u"folder\\", u"", u"folder\\", u""},
-        {u"trailing.", u"trailing.", u"", u""},
+        {u"C:\\ws\\tex\\a.dds", u"a.dds", u"C:\\ws\\tex\\", u"dds", u"a"},
+        {u"/home/u/m.x", u"m.x", u"/home/u/", u"x", u"m"},
+        {u"a\\b/c.tar.gz", u"c.tar.gz", u"a\\b/", u"gz", u"c.tar"},
+        {u"noext", u"noext", u"", u"", u"noext"},
+        {u"dir.d\\noext", u"noext", u"dir.d\\", u"", u"noext"},
+        {u"C:file.luw", u"file.luw", u"C:", u"luw", u"file"},
+        {u"folder\\", u"", u"folder\\", u"", u""},
+        {u"trailing.", u"trailing.", u"", u"", u"trailing"},
+        {u"/p/.hidden", u".hidden", u"/p/", u"hidden", u".hidden"},
     };
     for (const Case &c : parts) {
         SCOPED_TRACE(Narrow(c.path));
         EXPECT_EQ(Narrow(LuPathGetFileName(c.path)), Narrow(c.name));
         EXPECT_EQ(Narrow(LuPathGetDirectory(c.path)), Narrow(c.directory));
         EXPECT_EQ(Narrow(LuPathGetExtension(c.path)), Narrow(c.extension));
+        EXPECT_EQ(Narrow(LuPathGetBaseName(c.path)), Narrow(c.base));
     }
 }
 

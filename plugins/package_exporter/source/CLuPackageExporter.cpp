@@ -26,14 +26,6 @@ void ShowError(const std::u16string &text)
     LuGetUiServices()->MessageBox(text, kCaption, LU_MB_OK | LU_MB_ICONERROR);
 }
 
-// The file name without its folder and without its last extension.
-std::u16string BaseName(const std::u16string &path)
-{
-    std::u16string name = LuPathGetFileName(path);
-    size_t dot = name.find_last_of(u'.');
-    return dot == std::u16string::npos ? name : name.substr(0, dot);
-}
-
 // Holds the host's node database locked, so that the clone's nodes are never registered, and
 // its broadcasts blocked once Block is called; both are released in the reverse order.
 class LuExportScope
@@ -143,7 +135,8 @@ bool CLuPackageExporter::Export(LuNode *node)
         initialDir = directory;
     }
     // The dialog proposes the workspace's own name in its folder.
-    std::u16string chosen = LuPathCombine(initialDir, BaseName(workspace->GetFile()) + u".zip");
+    std::u16string chosen =
+        LuPathCombine(initialDir, LuPathGetBaseName(workspace->GetFile()) + u".zip");
     if (!LuGetUiServices()->GetSaveFileName(u"Save As", kFilter, initialDir, chosen))
         return true;
     // The dialog's default extension.
@@ -211,7 +204,7 @@ bool CLuPackageExporter::ExportWorkspace(LuEffectWorkspace *workspace,
         return false;
 
     const std::u16string packageFile = LuPathGetFileName(packagePath);
-    const std::u16string documentName = BaseName(packagePath) + u".luw";
+    const std::u16string documentName = LuPathGetBaseName(packagePath) + u".luw";
     LuLinkedList<LuNode *> models = clone->GetDescendantListByType(u"LuModelData");
     LuLinkedList<LuNode *> textures = clone->GetDescendantListByType(u"LuTextureVariable");
     scope.Block();

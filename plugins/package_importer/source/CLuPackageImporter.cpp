@@ -15,14 +15,6 @@ namespace {
 const char16_t *const kCaption = u"Lumora";
 const char16_t *const kFilter = u"Packaged Files (*.zip)|*.zip|All Files (*.*)|*.*||";
 
-// The file name without its folder and without its last extension.
-std::u16string BaseName(const std::u16string &path)
-{
-    std::u16string name = LuPathGetFileName(path);
-    size_t dot = name.find_last_of(u'.');
-    return dot == std::u16string::npos ? name : name.substr(0, dot);
-}
-
 } // namespace
 
 bool CLuPackageImporter::Import(LuNode *node)
@@ -68,7 +60,7 @@ bool CLuPackageImporter::UnpackPackage(const std::u16string &packagePath,
     std::u16string folder = LuPathGetDirectory(packagePath);
     if (!BrowseForTargetFolder(folder))
         return true;
-    const std::u16string target = LuPathAddSeparator(folder + BaseName(packagePath));
+    const std::u16string target = LuPathAddSeparator(folder + LuPathGetBaseName(packagePath));
 
     bool created = LuPathCreateDirectory(target);
     if (!created) {
