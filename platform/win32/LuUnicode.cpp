@@ -26,6 +26,45 @@ template <class Char> long UnitCount(const Char *text, long count)
     return count;
 }
 
+// Decodes the sequence at s[i] (i < count): the number of bytes it takes, and in c its code
+// point. A malformed, truncated or overlong sequence or an encoded surrogate gives U+FFFD and
+// false (a truncated sequence takes only the bytes before the one that broke it).
+long DecodeUtf8(const unsigned char *s, long i, long count, char32_t &c, bool &valid)
+{
+    const unsigned char b = s[i];
+    valid = true;
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    }
+    int extra;
+    char32_t minimum;
+    if ((b & 0xE0) == 0xC0) {
+        extra = 1, c = b & 0x1F, minimum = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2, c = b & 0x0F, minimum = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3, c = b & 0x07, minimum = 0x10000;
+    } else {
+        c = kReplacement;
+        valid = false;
+        return 1;
+    }
+    for (long j = 1; j <= extra; ++j) {
+        if (i + j >= count || (s[i + j] & 0xC0) != 0x80) {
+            c = kReplacement;
+            valid = false;
+            return j;
+        }
+        c = (c << 6) | (s[i + j] & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        c = kReplacement;
+        valid = false;
+    }
+    return extra + 1;
+}
+
 } // namespace
 
 std::string LuUtf16ToUtf8(const char16_t *text, long count)
@@ -65,46 +104,27 @@ std::u16string LuUtf8ToUtf16(const char *text, long count)
     count = UnitCount(text, count);
     out.reserve(static_cast<size_t>(count));
     const unsigned char *s = reinterpret_cast<const unsigned char *>(text);
-    long i = 0;
-    while (i < count) {
-        unsigned char b = s[i];
-        if (b < 0x80) {
-            out += static_cast<char16_t>(b);
-            ++i;
-            continue;
-        }
-        int extra;
+    for (long i = 0; i < count;) {
         char32_t c;
-        char32_t minimum;
-        if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F, minimum = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F, minimum = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07, minimum = 0x10000;
-        } else {
-            AppendUtf16(out, kReplacement);
-            ++i;
-            continue;
-        }
-        long j = 1;
-        for (; j <= extra; ++j) {
-            if (i + j >= count || (s[i + j] & 0xC0) != 0x80)
-                break;
-            c = (c << 6) | (s[i + j] & 0x3F);
-        }
-        if (j <= extra) {
-            // Truncated sequence: replace the lead byte and resume at the byte that broke it.
-            AppendUtf16(out, kReplacement);
-            i += j;
-            continue;
-        }
-        i += extra + 1;
-        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = kReplacement;
+        bool valid;
+        i += DecodeUtf8(s, i, count, c, valid);
         AppendUtf16(out, c);
     }
     return out;
+}
+
+bool LuIsValidUtf8(const std::string &text)
+{
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(text.data());
+    const long count = static_cast<long>(text.size());
+    for (long i = 0; i < count;) {
+        char32_t c;
+        bool valid;
+        i += DecodeUtf8(s, i, count, c, valid);
+        if (!valid)
+            return false;
+    }
+    return true;
 }
 
 std::u16string LuUtf8ToUtf16(const std::string &text)

@@ -19,6 +19,9 @@ LU_WIN32_API void LuAppendUtf8(std::string &out, char32_t codePoint);
 // UTF-8 to UTF-16. Malformed or overlong sequences and encoded surrogates become U+FFFD.
 LU_WIN32_API std::u16string LuUtf8ToUtf16(const char *text, long count = -1);
 LU_WIN32_API std::u16string LuUtf8ToUtf16(const std::string &text);
+// True when every byte of text belongs to a well-formed sequence: no overlong form, no encoded
+// surrogate, nothing above U+10FFFF (the bytes LuUtf8ToUtf16 takes without a U+FFFD).
+LU_WIN32_API bool LuIsValidUtf8(const std::string &text);
 
 // The decimal digits of value, with '-' before a negative one, independent of the process
 // locale: appended to out without a temporary string, or as a string of their own.

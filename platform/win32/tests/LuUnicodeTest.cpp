@@ -33,6 +33,37 @@ TEST(LuUnicode, RoundTripsAndReplacements)
     EXPECT_EQ(LuUtf8ToUtf16(nullptr), u"");
 }
 
+// Exactly the text the converter takes without a replacement is valid.
+TEST(LuUnicode, ValidUtf8IsWhatConvertsWithoutReplacement)
+{
+    const struct
+    {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xC3\xA9t\xC3\xA9", true}, // été
+        {"\xEF\xBF\xBD", true},      // U+FFFD written out is itself valid
+        {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
+        {"\xC3", false},             // cut short
+        {"a\xC3z", false},           // broken by a plain byte
+        {"\xC0\xAF", false},         // overlong '/'
+        {"\xE0\x80\xAF", false},     // overlong '/' in three bytes
+        {"\xED\xA0\x80", false},     // encoded surrogate
+        {"\xF4\x90\x80\x80", false}, // above U+10FFFF
+        {"\xFF", false},
+        {"\x80", false}, // a continuation byte alone
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(LuIsValidUtf8(c.bytes), c.valid);
+        EXPECT_EQ(LuUtf8ToUtf16(c.bytes).find(u'\uFFFD') == std::u16string::npos ||
+                      c.bytes == "\xEF\xBF\xBD",
+                  c.valid);
+    }
+}
+
 TEST(LuUnicode, IntegersAsDecimalDigits)
 {
     struct Case

@@ -234,46 +234,7 @@ LuPackageUnpackErrorType ExtractEntry(unzFile zip, const LuEntry &entry, const s
 
 std::u16string LuPackageUnpacker::DecodeName(const std::string &bytes)
 {
-    // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-    bool valid = true;
-    for (size_t i = 0; i < bytes.size() && valid;) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        size_t extra;
-        unsigned long code;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xc2 && c <= 0xdf) {
-            extra = 1;
-            code = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            extra = 2;
-            code = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            valid = false;
-            break;
-        }
-        if (i + extra >= bytes.size()) {
-            valid = false;
-            break;
-        }
-        for (size_t k = 1; k <= extra; ++k) {
-            unsigned char follow = static_cast<unsigned char>(bytes[i + k]);
-            if ((follow & 0xc0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (follow & 0x3f);
-        }
-        if (valid && ((extra == 2 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) ||
-                      (extra == 3 && (code < 0x10000 || code > 0x10ffff))))
-            valid = false;
-        i += extra + 1;
-    }
-    if (valid)
+    if (LuIsValidUtf8(bytes))
         return LuUtf8ToUtf16(bytes);
     std::u16string latin;
     for (char c : bytes)
