@@ -1,4 +1,5 @@
 // The header of each file kind, and the checks of its image data against the file's length.
+#include "LuDDSFlags.h"
 #include "LuDDSLoader.h"
 #include "LuImageFileReader.h"
 #include "LuTexture.h"
@@ -36,11 +37,6 @@ const long long kJpegMaxPixelsPerByte = 1024;
 // The same bound for run-length coded bitmaps, whose runs and skips could otherwise claim any
 // size in a handful of bytes.
 const long long kRunLengthMaxPixelsPerByte = 1024;
-
-// DDS header fields (offsets in the file, after the 4-byte magic).
-const uint32_t kDDSCapsMipMap = 0x400000;
-const uint32_t kDDSCaps2CubeMap = 0x200;
-const uint32_t kDDSCaps2Volume = 0x200000;
 
 // The CRC-32 every PNG chunk ends with (over its type and data).
 uint32_t PngCrc(const unsigned char *bytes, size_t count)
@@ -523,14 +519,14 @@ bool LuImageFileReader::DescribeDDS(const unsigned char *data, size_t size, LuIm
         return false;
     }
     long long depth = 1;
-    if (header.caps.caps2 & kDDSCaps2CubeMap) {
+    if (header.caps.caps2 & LU_DDSCAPS2_CUBEMAP) {
         info.textureType = LU_TEXTURE_CUBEMAP;
         if (header.width != header.height) {
             Fail(u"the DDS cube map's faces are not square (%u x %u)", header.width, header.height);
             return false;
         }
         depth = 6;
-    } else if (header.caps.caps2 & kDDSCaps2Volume) {
+    } else if (header.caps.caps2 & LU_DDSCAPS2_VOLUME) {
         info.textureType = LU_TEXTURE_VOLUME;
         depth = header.depth;
     }
@@ -541,7 +537,7 @@ bool LuImageFileReader::DescribeDDS(const unsigned char *data, size_t size, LuIm
     info.height = static_cast<int>(header.height);
     info.depth = info.textureType == LU_TEXTURE_VOLUME ? static_cast<int>(depth) : 1;
     info.mipLevels = 1;
-    if ((header.caps.caps1 & kDDSCapsMipMap) && header.mipMapCount > 1) {
+    if ((header.caps.caps1 & LU_DDSCAPS_MIPMAP) && header.mipMapCount > 1) {
         const int chain = LuGetFullMipChainLength(info.width, info.height, info.depth);
         if (header.mipMapCount > static_cast<uint32_t>(chain)) {
             Fail(u"the DDS file claims %u mip levels; a %d x %d image has at most %d",

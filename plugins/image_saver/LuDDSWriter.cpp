@@ -3,19 +3,13 @@
 #include "Lu2DTexture.h"
 #include "Lu3DTexture.h"
 #include "LuCubemap.h"
+#include "LuDDSFlags.h"
 #include "LuImagePixelConverter.h"
 #include "LuPath.h"
 
 #include <algorithm>
 
 namespace {
-
-const uint32_t kFlagCaps = 0x1, kFlagHeight = 0x2, kFlagWidth = 0x4, kFlagPitch = 0x8;
-const uint32_t kFlagPixelFormat = 0x1000, kFlagMipMapCount = 0x20000, kFlagLinearSize = 0x80000;
-const uint32_t kFlagDepth = 0x800000;
-const uint32_t kPixelAlpha = 0x1, kPixelFourCC = 0x4, kPixelRGB = 0x40, kPixelLuminance = 0x20000;
-const uint32_t kCapsComplex = 0x8, kCapsTexture = 0x1000, kCapsMipMap = 0x400000;
-const uint32_t kCaps2CubeMap = 0x200, kCaps2AllFaces = 0xFC00, kCaps2Volume = 0x200000;
 
 void Put32(std::vector<unsigned char> &bytes, size_t at, uint32_t value)
 {
@@ -103,12 +97,12 @@ bool LuDDSWriter::Encode(const LuTexture &texture, int levels, std::vector<unsig
     bytes.assign(128, 0);
     bytes[0] = 'D', bytes[1] = 'D', bytes[2] = 'S', bytes[3] = ' ';
     const bool dxt = LuIsDXTPixelFormat(stored);
-    uint32_t flags = kFlagCaps | kFlagHeight | kFlagWidth | kFlagPixelFormat;
-    flags |= dxt ? kFlagLinearSize : kFlagPitch;
+    uint32_t flags = LU_DDSD_CAPS | LU_DDSD_HEIGHT | LU_DDSD_WIDTH | LU_DDSD_PIXELFORMAT;
+    flags |= dxt ? LU_DDSD_LINEARSIZE : LU_DDSD_PITCH;
     if (levels > 1)
-        flags |= kFlagMipMapCount;
+        flags |= LU_DDSD_MIPMAPCOUNT;
     if (volume)
-        flags |= kFlagDepth;
+        flags |= LU_DDSD_DEPTH;
     const int bytesPerPixel = stored == LU_PIXEL_FORMAT_L8 ? 1 : 4;
     const uint32_t pitchOrLinear =
         dxt ? static_cast<uint32_t>(std::max(1, (width + 3) / 4) * std::max(1, (height + 3) / 4) *
@@ -124,29 +118,29 @@ bool LuDDSWriter::Encode(const LuTexture &texture, int levels, std::vector<unsig
     // Pixel format at 76.
     Put32(bytes, 76, 32);
     if (dxt) {
-        Put32(bytes, 80, kPixelFourCC);
+        Put32(bytes, 80, LU_DDPF_FOURCC);
         const uint32_t code = 'D' | 'X' << 8 | 'T' << 16 |
                               static_cast<uint32_t>('1' + (stored - LU_PIXEL_FORMAT_DXT1)) << 24;
         Put32(bytes, 84, code);
     } else if (stored == LU_PIXEL_FORMAT_L8) {
-        Put32(bytes, 80, kPixelLuminance);
+        Put32(bytes, 80, LU_DDPF_LUMINANCE);
         Put32(bytes, 88, 8);
         Put32(bytes, 92, 0xFF);
     } else {
-        Put32(bytes, 80, kPixelRGB | kPixelAlpha);
+        Put32(bytes, 80, LU_DDPF_RGB | LU_DDPF_ALPHAPIXELS);
         Put32(bytes, 88, 32);
         Put32(bytes, 92, 0x00FF0000);
         Put32(bytes, 96, 0x0000FF00);
         Put32(bytes, 100, 0x000000FF);
         Put32(bytes, 104, 0xFF000000);
     }
-    uint32_t caps1 = kCapsTexture, caps2 = 0;
+    uint32_t caps1 = LU_DDSCAPS_TEXTURE, caps2 = 0;
     if (levels > 1)
-        caps1 |= kCapsComplex | kCapsMipMap;
+        caps1 |= LU_DDSCAPS_COMPLEX | LU_DDSCAPS_MIPMAP;
     if (cube)
-        caps1 |= kCapsComplex, caps2 = kCaps2CubeMap | kCaps2AllFaces;
+        caps1 |= LU_DDSCAPS_COMPLEX, caps2 = LU_DDSCAPS2_CUBEMAP | LU_DDSCAPS2_CUBEMAP_ALLFACES;
     if (volume)
-        caps1 |= kCapsComplex, caps2 = kCaps2Volume;
+        caps1 |= LU_DDSCAPS_COMPLEX, caps2 = LU_DDSCAPS2_VOLUME;
     Put32(bytes, 108, caps1);
     Put32(bytes, 112, caps2);
 

@@ -1,5 +1,6 @@
 #include "LuDDSLoader.h"
 
+#include "LuDDSFlags.h"
 #include "LuPath.h"
 
 #include <climits>
@@ -11,15 +12,6 @@
 
 namespace {
 
-const uint32_t kPixelAlpha = 0x1;
-const uint32_t kPixelFourCC = 0x4;
-const uint32_t kPixelRGB = 0x40;
-const uint32_t kPixelLuminance = 0x20000;
-const uint32_t kCapsTexture = 0x1000;
-const uint32_t kCapsMipMap = 0x400000;
-const uint32_t kCaps2CubeMap = 0x200;
-const uint32_t kCaps2CubeFaces[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000};
-const uint32_t kCaps2Volume = 0x200000;
 const int kHeaderSize = 124;
 // The most slices a volume may have: each slice is an object of its own, so a file of tiny
 // slices must not make the reader build millions of them.
@@ -173,7 +165,7 @@ bool CheckShape(const LuDDSSurfaceHeader &header, int format, ImageKind kind, lo
         ++maxLevels;
     }
     shape.levels = 1;
-    if (header.caps.caps1 & kCapsMipMap) {
+    if (header.caps.caps1 & LU_DDSCAPS_MIPMAP) {
         if (header.mipMapCount > static_cast<uint32_t>(maxLevels))
             return false;
         // Writers that set the capability but leave the count at 0 mean a single level.
@@ -183,7 +175,7 @@ bool CheckShape(const LuDDSSurfaceHeader &header, int format, ImageKind kind, lo
     int copies = 1;
     if (kind == kCubeMap) {
         copies = 0;
-        for (uint32_t bit : kCaps2CubeFaces)
+        for (uint32_t bit : LU_DDSCAPS2_CUBEMAP_FACES)
             copies += (header.caps.caps2 & bit) ? 1 : 0;
     }
 
@@ -263,11 +255,12 @@ private:
 int LuDDSLoader::GetPixelFormat(const LuDDSSurfaceHeader &header)
 {
     const CDDSPixelFormatHeader &pf = header.pixelFormat;
-    if (pf.flags & kPixelRGB)
-        return pf.rgbBitCount == 32 && (pf.flags & kPixelAlpha) ? LU_DDS_PF_A8R8G8B8
-                                                                : LU_DDS_PF_NONE;
-    if (!(pf.flags & kPixelFourCC))
-        return (pf.flags & kPixelLuminance) && pf.rgbBitCount == 8 ? LU_DDS_PF_L8 : LU_DDS_PF_NONE;
+    if (pf.flags & LU_DDPF_RGB)
+        return pf.rgbBitCount == 32 && (pf.flags & LU_DDPF_ALPHAPIXELS) ? LU_DDS_PF_A8R8G8B8
+                                                                        : LU_DDS_PF_NONE;
+    if (!(pf.flags & LU_DDPF_FOURCC))
+        return (pf.flags & LU_DDPF_LUMINANCE) && pf.rgbBitCount == 8 ? LU_DDS_PF_L8
+                                                                     : LU_DDS_PF_NONE;
     const uint32_t dxt = 'D' | 'X' << 8 | 'T' << 16;
     if ((pf.fourCC & 0xFFFFFF) != dxt)
         return LU_DDS_PF_NONE;
@@ -428,7 +421,7 @@ bool LuDDSLoader::LoadTexture(const LuWChar *path, LuDDSTexture **out)
     LuDDSSurfaceHeader header;
     int format;
     ImageShape shape;
-    if (!ReadImageHeader(file, header, format) || !(header.caps.caps1 & kCapsTexture) ||
+    if (!ReadImageHeader(file, header, format) || !(header.caps.caps1 & LU_DDSCAPS_TEXTURE) ||
         !CheckShape(header, format, kTexture, file.Remaining(), shape))
         return false;
     std::unique_ptr<LuDDSTexture> texture =
@@ -451,7 +444,7 @@ bool LuDDSLoader::ReadCubeMap(LuDDSFileReader &file, const LuDDSSurfaceHeader &h
         return false;
     // Faces the file does not hold stay allocated and zero-filled.
     for (int face = 0; face < 6; ++face) {
-        if (!(header.caps.caps2 & kCaps2CubeFaces[face]))
+        if (!(header.caps.caps2 & LU_DDSCAPS2_CUBEMAP_FACES[face]))
             continue;
         if (!ReadTexture(file, header, *cube->GetFace(static_cast<LU_DDS_CUBEMAP_FACE>(face))))
             return false;
@@ -468,7 +461,7 @@ bool LuDDSLoader::LoadCubemap(const LuWChar *path, LuDDSCubemap **out)
     LuDDSFileReader file(path);
     LuDDSSurfaceHeader header;
     int format;
-    if (!ReadImageHeader(file, header, format) || !(header.caps.caps2 & kCaps2CubeMap))
+    if (!ReadImageHeader(file, header, format) || !(header.caps.caps2 & LU_DDSCAPS2_CUBEMAP))
         return false;
     return ReadCubeMap(file, header, format, out);
 }
@@ -498,7 +491,7 @@ bool LuDDSLoader::LoadVolumeTexture(const LuWChar *path, LuDDSVolumeTexture **ou
     LuDDSFileReader file(path);
     LuDDSSurfaceHeader header;
     int format;
-    if (!ReadImageHeader(file, header, format) || !(header.caps.caps2 & kCaps2Volume))
+    if (!ReadImageHeader(file, header, format) || !(header.caps.caps2 & LU_DDSCAPS2_VOLUME))
         return false;
     return ReadVolumeTexture(file, header, format, out);
 }
