@@ -552,3 +552,13 @@ TEST(LuString, WidthConversionsKeepBytes)
     EXPECT_EQ(wide.GetLength(), 0);
     ExpectSound(wide);
 }
+
+TEST(LuString, StandardStringsOfBothWidths)
+{
+    const LuString<LuWChar> wide(u"caf\u00E9");
+    EXPECT_EQ(LuStdString(wide), std::u16string(u"caf\u00E9"));
+    EXPECT_EQ(LuStdString(LuString<LuWChar>()), std::u16string());
+    EXPECT_EQ(LuStdString(LuString<char>("ab")), std::string("ab"));
+    EXPECT_EQ(LuStdString(static_cast<const LuWChar *>(nullptr)), std::u16string());
+    EXPECT_EQ(LuStdString(u"x"), std::u16string(u"x"));
+}

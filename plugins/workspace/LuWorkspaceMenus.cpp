@@ -45,11 +45,6 @@ bool IsPredefined(LuNode *node)
     return Is(node, u"LuVariable") && static_cast<LuVariable *>(node)->IsPredefinedVariable();
 }
 
-std::u16string Str(const LuString<LuWChar> &text)
-{
-    return text.GetBuffer() ? std::u16string(text.GetBuffer()) : std::u16string();
-}
-
 // A name that fits: its start and end around "...".
 std::u16string Shorten(const std::u16string &name, size_t limit)
 {
@@ -187,12 +182,12 @@ std::u16string LargePreviewText(LuNode *node)
         }
         LuString<LuWChar> name;
         LuPixelFormatTypeToString(&name, texture->GetPixelFormat());
-        format = Str(name);
+        format = LuStdString(name);
     }
-    std::u16string text = u"Large Preview: " + Str(node->GetName()) + u"\n" + kind + u": (" +
-                          dimensions + u")\nFormat: " + format;
+    std::u16string text = u"Large Preview: " + LuStdString(node->GetName()) + u"\n" + kind +
+                          u": (" + dimensions + u")\nFormat: " + format;
     if (!renderable)
-        text += u"\nFile Name: \"" + Str(variable->GetFileName()) + u"\"";
+        text += u"\nFile Name: \"" + LuStdString(variable->GetFileName()) + u"\"";
     return text;
 }
 
@@ -204,7 +199,7 @@ bool CLuWorkspaceEditorMenu::AddTexturePreviewItems(LuNode *node, CLuIconMenu *m
     if (!flags.showTextureThumbnails || !Is(node, u"LuTextureVariable"))
         return false;
     auto *variable = static_cast<LuTextureVariable *>(node);
-    std::u16string text = u"Preview: " + Str(node->GetName());
+    std::u16string text = u"Preview: " + LuStdString(node->GetName());
     const QIcon *icon = Icon(PreviewIcon(node));
     const QColor face = QColor(240, 240, 240);
     int width = 0, height = 0;
@@ -303,7 +298,8 @@ void CLuWorkspaceEditorMenu::LoadMenuSettings()
         if (!list)
             return;
         for (LuLinkedList<LuVariableEntry *>::iterator it = list->Begin(); it != list->End(); ++it)
-            out->push_back({Str((*it)->typeName), Str((*it)->name), Str((*it)->semantic)});
+            out->push_back({LuStdString((*it)->typeName), LuStdString((*it)->name),
+                            LuStdString((*it)->semantic)});
         manager->FreeEntryList(list);
     };
     if (app) {
@@ -320,7 +316,7 @@ void CLuWorkspaceEditorMenu::LoadMenuSettings()
             return;
         for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
             if ((*it)->IsKindOf(type))
-                out->push_back(Str((*it)->GetName()).substr(0, 2047));
+                out->push_back(LuStdString((*it)->GetName()).substr(0, 2047));
     };
     names(u"LuEffectGroup_D3D", u"LuDirectXEffect", &directXTemplates);
     names(u"LuEffectGroup_OpenGL", u"LuOpenGLEffect", &openGLTemplates);
@@ -523,8 +519,9 @@ CLuIconMenu *CLuWorkspaceEditorMenu::BuildFileMenu(int type, unsigned firstId, b
     unsigned id = firstId;
     for (LuLinkedList<LuString<LuWChar>>::iterator it = files.Begin();
          it != files.End() && id < firstId + LuMenuID::kFileListSize; ++it, ++id, ++*count)
-        menu->AppendMenuWithIconHandle(FormatMediaFileText(Str(*it), flags.showFilePaths).c_str(),
-                                       id, Icon(icon), false);
+        menu->AppendMenuWithIconHandle(
+            FormatMediaFileText(LuStdString(*it), flags.showFilePaths).c_str(), id, Icon(icon),
+            false);
     return menu;
 }
 
@@ -820,12 +817,12 @@ int CLuWorkspaceEditorMenu::BuildReferenceMenu(LuNode *node, LuNode *search,
             LuNode *candidate = *it;
             if (!candidate->IsKindOf(targetType))
                 continue;
-            std::u16string name = Str(candidate->GetName());
+            std::u16string name = LuStdString(candidate->GetName());
             if (std::find(seen.begin(), seen.end(), name) != seen.end())
                 continue;
             seen.push_back(name);
-            bool isCurrent =
-                candidate == current || (node && node != search && Str(node->GetName()) == name);
+            bool isCurrent = candidate == current ||
+                             (node && node != search && LuStdString(node->GetName()) == name);
             if (isCurrent)
                 menu->AppendMenuWithValue(name.c_str(), id, 0, true);
             else
@@ -898,7 +895,7 @@ void CLuWorkspaceEditorMenu::BuildPassMenu(LuNode *node)
     AppendMenuWithIconHandle(u"Add Render State Block", LuMenuID::kAddRenderState, Icon(32), false);
     EnableMenuItem(LuMenuID::kAddRenderState, !pass->GetRenderStateBlock());
     LuNode *effect = node->GetNodeParent(u"LuEffect");
-    std::u16string api = effect ? Str(effect->GetAPI()) : std::u16string();
+    std::u16string api = effect ? LuStdString(effect->GetAPI()) : std::u16string();
     CLuIconMenu *vertex = NewSubmenu();
     CLuIconMenu *pixel = NewSubmenu();
     if (effect && api == u"D3D") {
@@ -1111,7 +1108,7 @@ void CLuWorkspaceEditorMenu::BuildReferenceNodeMenu(LuNode *node)
                : Is(node, u"LuModelReference")   ? 27
                                                  : 29;
     CLuIconMenu *targets = NewSubmenu();
-    int count = BuildReferenceMenu(node, node->GetParent(), Str(node->GetType()), targets,
+    int count = BuildReferenceMenu(node, node->GetParent(), LuStdString(node->GetType()), targets,
                                    LuMenuID::kReferenceTargetFirst, false, nullptr, 0);
     AppendPopupWithIconHandle(u"Reference Node", targets, Icon(icon), false);
     EnableMenuItem(targets, count > 0);

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 template <typename T> class LuLinkedList;
@@ -749,6 +750,17 @@ private:
 // LuUtf16ToUtf8 / LuUtf8ToUtf16. Both return true (memory exhaustion is not reported).
 LU_CORE_API bool LuStringWtoA(const LuString<LuWChar> &source, LuString<char> &target);
 LU_CORE_API bool LuStringAtoW(const LuString<char> &source, LuString<LuWChar> &target);
+
+// The characters as a standard string: empty for a null text, or for a string whose block
+// could not be allocated.
+template <typename T> std::basic_string<T> LuStdString(const T *text)
+{
+    return text ? std::basic_string<T>(text) : std::basic_string<T>();
+}
+template <typename T> std::basic_string<T> LuStdString(const LuString<T> &text)
+{
+    return LuStdString(text.GetBuffer());
+}
 
 // SplitPath's body needs the complete list type; the list's header does not need strings.
 #include "LuStringSplitPath.h"

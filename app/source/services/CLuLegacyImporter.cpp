@@ -39,11 +39,6 @@
 
 namespace {
 
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return text.GetBuffer() ? std::u16string(text.GetBuffer()) : std::u16string();
-}
-
 // Reads the elements of one document.
 class LuLegacyReader
 {
@@ -58,7 +53,7 @@ public:
         LuString<LuWChar> text;
         if (!xml->GetAttribute(doc, path.c_str(), name, &text))
             return false;
-        value = Text(text);
+        value = LuStdString(text);
         return true;
     }
     bool ElementText(const std::u16string &path, std::u16string &value)
@@ -66,7 +61,7 @@ public:
         LuString<LuWChar> text;
         if (!xml->GetText(doc, path.c_str(), &text))
             return false;
-        value = Text(text);
+        value = LuStdString(text);
         return true;
     }
     // The paths of the element children (text children skipped).
@@ -77,15 +72,15 @@ public:
             LuString<LuWChar> child;
             if (!xml->GetChildPath(doc, path.c_str(), i, &child))
                 return false;
-            if (Text(child) != path)
-                children.push_back(Text(child));
+            if (LuStdString(child) != path)
+                children.push_back(LuStdString(child));
         }
         return true;
     }
     std::u16string Name(const std::u16string &path)
     {
         LuString<LuWChar> name;
-        return xml->GetNodeName(doc, path.c_str(), &name) ? Text(name) : std::u16string();
+        return xml->GetNodeName(doc, path.c_str(), &name) ? LuStdString(name) : std::u16string();
     }
     // The first child value element of that name: false when it is missing (found false) or
     // when it exists with another TYPE or without CURRENT (found true).
@@ -497,7 +492,7 @@ bool ImportLegacyNode(LuXMLDocHandle doc, const LuWChar *elementPath, LuNode *pa
     LuString<LuWChar> nameText;
     if (!xml->GetNodeName(doc, elementPath, &nameText))
         return false;
-    std::u16string name = Text(nameText);
+    std::u16string name = LuStdString(nameText);
 
     if (name == u"WORKSPACE") {
         // Only the root's WORKSPACE has a workspace to fill; one met deeper is skipped.
@@ -568,7 +563,7 @@ void InsertDeclarationBlock(LuShader *shader)
     LuWChar line[1200];
     for (auto it = hlsl->BeginConstants(); it != hlsl->EndConstants(); ++it) {
         LuShaderConstant *constant = *it;
-        std::u16string type = Text(constant->GetDataType());
+        std::u16string type = LuStdString(constant->GetDataType());
         const LuWChar *word = nullptr;
         if (type == u"LuFloatVariable")
             word = u"float";
@@ -580,7 +575,7 @@ void InsertDeclarationBlock(LuShader *shader)
             word = u"bool";
         if (!word)
             continue;
-        std::u16string name = Text(constant->GetName());
+        std::u16string name = LuStdString(constant->GetName());
         if (constant->GetRegister() >= 0)
             LuFormat(line, 1200, u"%s %s: register(c%d);\n", word, name.c_str(),
                      constant->GetRegister());
@@ -590,7 +585,7 @@ void InsertDeclarationBlock(LuShader *shader)
     }
     for (auto it = hlsl->BeginSamplers(); it != hlsl->EndSamplers(); ++it) {
         LuSampler *sampler = *it;
-        std::u16string name = Text(sampler->GetName());
+        std::u16string name = LuStdString(sampler->GetName());
         if (sampler->GetRegister() >= 0)
             LuFormat(line, 1200, u"sampler %s: register(s%d);\n", name.c_str(),
                      sampler->GetRegister());
@@ -599,7 +594,7 @@ void InsertDeclarationBlock(LuShader *shader)
         block += line;
     }
     block += u"// End Declaration Block\n\n";
-    block += Text(hlsl->GetShaderCode());
+    block += LuStdString(hlsl->GetShaderCode());
     hlsl->SetCode(block.c_str());
 }
 

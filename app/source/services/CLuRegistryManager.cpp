@@ -24,14 +24,9 @@ const int kMaxRecentFiles = 5;
 // Paths of this length or more are refused rather than cut.
 const size_t kMaxRegistryPath = 2048;
 
-std::u16string View(const LuString<LuWChar> &text)
-{
-    return text.GetBuffer() ? std::u16string(text.GetBuffer()) : std::u16string();
-}
-
 bool Named(const LuNode *node, const LuWChar *name)
 {
-    return name && View(node->GetName()) == name;
+    return name && LuStdString(node->GetName()) == name;
 }
 
 template <class T> T *FirstChildOf(LuNode *parent, const LuWChar *name)
@@ -176,7 +171,7 @@ bool CLuRegistryManager::RenameNodeEntries(const LuWChar *section, const LuWChar
     LuRegistryBranch *sectionBranch = GetLocalPlugInSection(section);
     if (!sectionBranch || !renamedNode || !oldName || !entryType)
         return false;
-    std::u16string newChain = View(renamedNode->GetNameChain());
+    std::u16string newChain = LuStdString(renamedNode->GetNameChain());
     size_t dot = newChain.rfind(u'.');
     std::u16string oldChain = dot == std::u16string::npos ? std::u16string(oldName)
                                                           : newChain.substr(0, dot + 1) + oldName;
@@ -188,7 +183,7 @@ bool CLuRegistryManager::RenameNodeEntries(const LuWChar *section, const LuWChar
         LuNode *entry = store->GetChild(i);
         if (!entry->IsKindOf(entryType) || !dynamic_cast<LuRegistryBranch *>(entry))
             continue;
-        std::u16string name = View(entry->GetName());
+        std::u16string name = LuStdString(entry->GetName());
         // Whole chain components only: "A" renames "A" and "A.Pass 0", never "AB".
         if (name.compare(0, oldChain.size(), oldChain) != 0)
             continue;
@@ -233,7 +228,7 @@ bool CLuRegistryManager::PurgeNodeEntries(const LuWChar *section, const LuWChar 
         LuNode *entry = store->GetChild(i);
         if (!entry->IsKindOf(entryType))
             continue;
-        std::u16string chain = View(entry->GetName());
+        std::u16string chain = LuStdString(entry->GetName());
         if (!workspace || !workspace->GetDescendant(chain.c_str(), true))
             store->DeleteChild(entry);
     }
@@ -400,7 +395,7 @@ bool CLuRegistryManager::AddRecentFile(LuNode *root, const LuWChar *path)
         return false;
     for (int i = recent->GetNumChildren() - 1; i >= 0; --i) {
         LuStringVariable *entry = dynamic_cast<LuStringVariable *>(recent->GetChild(i));
-        if (entry && View(entry->GetValue()) == canonical)
+        if (entry && LuStdString(entry->GetValue()) == canonical)
             recent->DeleteChild(entry);
     }
     LuStringVariable *entry = new LuStringVariable(canonical.c_str());

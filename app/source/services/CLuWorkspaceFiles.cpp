@@ -46,16 +46,6 @@ void Broadcast(int message, LuNode *node = nullptr)
         app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
 }
 
-std::u16string Text(const LuWChar *text)
-{
-    return text ? std::u16string(text) : std::u16string();
-}
-
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return Text(text.GetBuffer());
-}
-
 // The directory of a file, made absolute against the current directory, with a separator.
 std::u16string DirectoryOf(const std::u16string &file)
 {
@@ -145,7 +135,7 @@ bool HasDefunctTimeVariable(LuNode *root)
     LuLinkedList<LuNode *> floats = root->GetDescendantListByType(u"LuFloatVariable");
     for (auto it = floats.Begin(); it != floats.End(); ++it) {
         for (const LuWChar *name : names) {
-            if (Text((*it)->GetName()) == name)
+            if (LuStdString((*it)->GetName()) == name)
                 return true;
         }
     }
@@ -191,12 +181,13 @@ bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
     LuWChar directory[kMaxPath];
     app->GetWorkspaceDirectory(directory, static_cast<int>(kMaxPath));
     std::u16string initialDir = directory;
-    if (LuEffectWorkspace *active = ActiveWorkspace(); active && !Text(active->GetPath()).empty())
+    if (LuEffectWorkspace *active = ActiveWorkspace();
+        active && !LuStdString(active->GetPath()).empty())
         initialDir = active->GetPath();
 
     std::u16string path;
     if (filePath) {
-        path = Text(filePath).substr(0, kMaxPath - 1);
+        path = LuStdString(filePath).substr(0, kMaxPath - 1);
     } else if (!LuGetUiServices()->GetOpenFileName(
                    u"Open", u"Lumora (*.luw)|*.luw|All Files (*.*)|*.*||", initialDir, path)) {
         return false;
@@ -273,7 +264,7 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
         bool hasVersion =
             xml->GetAttribute(doc.Get(), kWorkspacePath, u"XML_VERSION", &fileVersion);
         if (requestedVersion) {
-            if (hasVersion && Text(fileVersion) != requestedVersion)
+            if (hasVersion && LuStdString(fileVersion) != requestedVersion)
                 Message(u"Requested File Version Error.\nFile may not load correctly.",
                         LU_MB_ICONERROR);
             version = requestedVersion;
@@ -311,8 +302,8 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
     // Relative media names were written against the directory the workspace was saved in.
     LuStringVariable *base = dynamic_cast<LuStringVariable *>(
         registry.FindNode(workspace, u"\\LU_LOCAL\\WORKSPACE\\BASE_WORKSPACE_PATH"));
-    std::u16string savedBase = base ? Text(base->GetValue()) : std::u16string();
-    std::u16string current = Text(workspace->GetPath());
+    std::u16string savedBase = base ? LuStdString(base->GetValue()) : std::u16string();
+    std::u16string current = LuStdString(workspace->GetPath());
     if (!savedBase.empty() && savedBase != current) {
         workspace->SetPath(savedBase.c_str());
         std::u16string opened = DirectoryOf(filePath);
@@ -331,7 +322,7 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
     ApplyPredefinedSemantics(workspace);
 
     if (!quiet) {
-        std::u16string activeName = Text(workspace->ActiveEffectName());
+        std::u16string activeName = LuStdString(workspace->ActiveEffectName());
         LuEffect *active = nullptr;
         if (!activeName.empty()) {
             LuNode *found = workspace->GetDescendant(activeName.c_str(), u"LuEffect", true);
@@ -366,7 +357,7 @@ bool CLuWorkspaceFiles::CheckLoadedWorkspace(LuEffectWorkspace *workspace, const
                               u"Please modify the following node names to be valid and "
                               u"non-conflicting:\n\n";
         for (auto it = names.Begin(); it != names.End(); ++it)
-            text += Text(*it) + u"\n";
+            text += LuStdString(*it) + u"\n";
         Message(text, LU_MB_ICONERROR);
     }
     CheckInvalidStates();
@@ -401,8 +392,8 @@ bool CLuWorkspaceFiles::SaveWorkspace()
     LuEffectWorkspace *workspace = ActiveWorkspace();
     if (!host.IsWorkspaceOpen() || !workspace)
         return false;
-    if (!Text(workspace->GetFile()).empty()) {
-        std::u16string path = Text(workspace->GetPath()) + Text(workspace->GetFile());
+    if (!LuStdString(workspace->GetFile()).empty()) {
+        std::u16string path = LuStdString(workspace->GetPath()) + LuStdString(workspace->GetFile());
         return SaveWorkspaceAs(path.substr(0, kMaxPath - 1).c_str());
     }
     bool saved = SaveWorkspaceAs(nullptr);
@@ -423,14 +414,15 @@ bool CLuWorkspaceFiles::SaveWorkspaceAs(const LuWChar *filePath)
             Message(kSaveFailed, LU_MB_ICONERROR);
             return false;
         }
-        std::u16string saved = Text(workspace->GetPath()) + Text(workspace->GetFile());
+        std::u16string saved =
+            LuStdString(workspace->GetPath()) + LuStdString(workspace->GetFile());
         registry.AddRecentFile(registry.GetGlobalRoot(), saved.c_str());
         host.SetWorkspaceDirectory(workspace->GetPath());
         return true;
     }
 
-    std::u16string oldFile = Text(workspace->GetFile());
-    std::u16string oldPath = Text(workspace->GetPath());
+    std::u16string oldFile = LuStdString(workspace->GetFile());
+    std::u16string oldPath = LuStdString(workspace->GetPath());
     std::u16string title = oldFile;
     std::u16string extension = LuPathGetExtension(title);
     if (!extension.empty() && title.size() > extension.size())
@@ -546,7 +538,7 @@ bool CLuWorkspaceFiles::QuerySaveWorkspace(bool ask)
         if (answer == LU_IDYES) {
             Broadcast(LU_MSG_COMMIT_CHANGES);
             LuEffectWorkspace *workspace = ActiveWorkspace();
-            bool named = workspace && !Text(workspace->GetFile()).empty();
+            bool named = workspace && !LuStdString(workspace->GetFile()).empty();
             if (!(named ? SaveWorkspace() : SaveWorkspaceAs(nullptr)))
                 return false;
         }

@@ -58,11 +58,6 @@ const LuSemanticPair kPredefinedSemantics[30] = {
     {u"world_view_proj_matrix", u"WorldViewProjection"},
 };
 
-std::u16string View(const LuString<LuWChar> &text)
-{
-    return text.GetBuffer() ? std::u16string(text.GetBuffer()) : std::u16string();
-}
-
 template <class T> std::vector<T *> Descendants(LuNode *root, const LuWChar *type)
 {
     std::vector<T *> nodes;
@@ -162,7 +157,7 @@ int CheckInvalidStates()
         LuNode *parent = state->GetParent();
         if (!parent)
             continue;
-        std::u16string api = View(state->GetAPI());
+        std::u16string api = LuStdString(state->GetAPI());
         if (TablesEmpty(states, api.c_str())) {
             std::u16string tableApi = api == u"OpenGL" ? u"OpenGL" : u"Direct3D";
             bool noted = false;
@@ -173,7 +168,7 @@ int CheckInvalidStates()
             continue;
         }
         uint32_t id = state->GetStateType();
-        std::u16string usage = View(state->GetUsage());
+        std::u16string usage = LuStdString(state->GetUsage());
         LuStateInfo *found = nullptr;
         if (dynamic_cast<LuRenderStateBlock *>(parent)) {
             found = states->FindRenderState(api.c_str(), id);

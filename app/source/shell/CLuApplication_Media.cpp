@@ -12,11 +12,6 @@
 
 namespace {
 
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return text.GetBuffer() ? std::u16string(text.GetBuffer()) : std::u16string();
-}
-
 LuLinkedList<LuString<LuWChar>> ToList(const std::vector<std::u16string> &files)
 {
     LuLinkedList<LuString<LuWChar>> list;
@@ -30,9 +25,9 @@ LuMediaFileTypes ToTypes(LuLinkedList<LuString<LuWChar>> &descriptions,
 {
     LuMediaFileTypes types;
     for (auto it = descriptions.Begin(); it != descriptions.End(); ++it)
-        types.descriptions.push_back(Text(*it));
+        types.descriptions.push_back(LuStdString(*it));
     for (auto it = patterns.Begin(); it != patterns.End(); ++it)
-        types.patterns.push_back(Text(*it));
+        types.patterns.push_back(LuStdString(*it));
     return types;
 }
 
@@ -45,11 +40,11 @@ public:
     {}
     std::u16string GetGeometryFileFilter() override
     {
-        return Text(app.GetGeometryFileFilter(nullptr));
+        return LuStdString(app.GetGeometryFileFilter(nullptr));
     }
     std::u16string GetTextureFileFilter(LuTextureType type) override
     {
-        return Text(app.GetTextureFileFilter(type, nullptr));
+        return LuStdString(app.GetTextureFileFilter(type, nullptr));
     }
     bool CanLoadGeometry(const std::u16string &file) override
     {
@@ -190,8 +185,8 @@ void CLuApplication::ResolveMediaPath(const LuWChar *baseDirectory, LuNode *node
     std::u16string base = baseDirectory;
     LuTextureVariable *texture = dynamic_cast<LuTextureVariable *>(node);
     LuModelData *model = texture ? nullptr : dynamic_cast<LuModelData *>(node);
-    std::u16string file = texture ? Text(texture->GetFileName())
-                          : model ? Text(model->GetFileName())
+    std::u16string file = texture ? LuStdString(texture->GetFileName())
+                          : model ? LuStdString(model->GetFileName())
                                   : std::u16string();
     LuEffectWorkspace *owner = nullptr;
     for (LuNode *up = node->GetParent(); up && !owner; up = up->GetParent())
