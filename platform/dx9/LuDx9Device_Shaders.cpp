@@ -201,18 +201,18 @@ bool LuDx9Device::ApplyShaderProgram()
         Multiply(&m_world[0].m[0][0], &m_view.m[0][0], worldView);
         Multiply(worldView, &m_projection.m[0][0], wvp);
         // The row-major matrix read column-major is its transpose: uWvp * v == v * M.
-        glProgramUniformMatrix4fv(name, glGetUniformLocation(name, "uWvp"), 1, GL_FALSE, wvp);
+        glProgramUniformMatrix4fv(name, program->UniformLocation("uWvp"), 1, GL_FALSE, wvp);
         float color[4];
         ColorToFloats(m_renderStates[LU_D3DRS_AMBIENT], color);
-        glProgramUniform4fv(name, glGetUniformLocation(name, "uAmbient"), 1, color);
-        glProgramUniform4f(name, glGetUniformLocation(name, "uViewport"), float(m_viewport.X),
+        glProgramUniform4fv(name, program->UniformLocation("uAmbient"), 1, color);
+        glProgramUniform4f(name, program->UniformLocation("uViewport"), float(m_viewport.X),
                            float(m_viewport.Y), float(m_viewport.Width), float(m_viewport.Height));
     }
     if (!m_pixelShader) {
         float color[4];
         ColorToFloats(m_renderStates[LU_D3DRS_TEXTUREFACTOR], color);
-        glProgramUniform4fv(name, glGetUniformLocation(name, "uTFactor"), 1, color);
-        glProgramUniform1f(name, glGetUniformLocation(name, "uAlphaRef"),
+        glProgramUniform4fv(name, program->UniformLocation("uTFactor"), 1, color);
+        glProgramUniform1f(name, program->UniformLocation("uAlphaRef"),
                            float(m_renderStates[LU_D3DRS_ALPHAREF] & 0xFF));
     }
     return true;

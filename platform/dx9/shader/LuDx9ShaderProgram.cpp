@@ -414,6 +414,18 @@ void LuDx9ShaderProgram::SetViewportSize(unsigned width, unsigned height)
                        -shift / static_cast<float>(height));
 }
 
+int LuDx9ShaderProgram::UniformLocation(const char *name)
+{
+    Variant &v = m_variants[m_active];
+    for (const auto &known : v.uniforms) {
+        if (known.first == name)
+            return known.second;
+    }
+    const int location = glGetUniformLocation(v.program.Get(), name);
+    v.uniforms.emplace_back(name, location);
+    return location;
+}
+
 void LuDx9ShaderProgram::AbandonGL()
 {
     for (Variant &v : m_variants) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LU_DX9_SHADER_API LuDx9ShaderProgram
@@ -65,6 +66,10 @@ public:
     // SetAlphaTest); until it is called no offset is applied.
     void SetViewportSize(unsigned width, unsigned height);
 
+    // Location of a uniform of the program in use (Program()), asked of GL once per program and
+    // name; -1 when the program has none of that name. For callers that set uniforms each draw.
+    int UniformLocation(const char *name);
+
 private:
     // The block copies that read one register, in the copy list sorted by register.
     struct RegisterCopies
@@ -96,6 +101,7 @@ private:
         int alphaSent[2] = {-1, -1};     // function and reference last sent (-1: none)
         int offsetLocation = -1;         // lu_pixel_offset, -1 when the vertex stage has none
         unsigned offsetSent[2] = {0, 0}; // viewport size the offset was last sent for
+        std::vector<std::pair<std::string, int>> uniforms; // UniformLocation's answers
         bool failed = false;
     };
     LuDx9ShaderProgram() = default;

@@ -279,6 +279,42 @@ TEST_F(LuDx9Render, AssemblyAndMixedPairs)
     glDeleteTextures(1, &tex);
 }
 
+// Uniform locations are asked of GL once per program: the answers match GL's, a missing
+// uniform is -1, and each of the pair's programs (with and without the alpha test) has its own.
+TEST_F(LuDx9Render, UniformLocationsBelongToTheProgramInUse)
+{
+    Compiled vs, ps;
+    vs.code = Assemble(kVs20);
+    ps.code = Assemble(kPs20);
+    ASSERT_TRUE(vs.code && ps.code);
+    std::string log;
+    std::unique_ptr<LuDx9ShaderProgram> prog =
+        LuDx9ShaderProgram::Link(vs.code.get(), ps.code.get(), &log);
+    ASSERT_TRUE(prog) << log;
+    const unsigned plain = prog->Program();
+    const int offset = prog->UniformLocation("lu_pixel_offset");
+    EXPECT_GE(offset, 0);
+    EXPECT_EQ(offset, glGetUniformLocation(plain, "lu_pixel_offset"));
+    EXPECT_EQ(prog->UniformLocation("lu_pixel_offset"), offset);
+    EXPECT_EQ(prog->UniformLocation("lu_no_such_uniform"), -1);
+    EXPECT_EQ(prog->UniformLocation("lu_no_such_uniform"), -1);
+    EXPECT_EQ(prog->UniformLocation("lu_alpha_ref"), -1);
+
+    prog->SetAlphaTest(5, 128); // GREATER: the program with the test runs
+    const unsigned tested = prog->Program();
+    ASSERT_NE(tested, plain);
+    const int reference = prog->UniformLocation("lu_alpha_ref");
+    EXPECT_GE(reference, 0);
+    EXPECT_EQ(reference, glGetUniformLocation(tested, "lu_alpha_ref"));
+    EXPECT_EQ(prog->UniformLocation("lu_pixel_offset"),
+              glGetUniformLocation(tested, "lu_pixel_offset"));
+
+    prog->SetAlphaTest(8, 0); // ALWAYS: back to the plain program and its answers
+    EXPECT_EQ(prog->Program(), plain);
+    EXPECT_EQ(prog->UniformLocation("lu_alpha_ref"), -1);
+    EXPECT_EQ(prog->UniformLocation("lu_pixel_offset"), offset);
+}
+
 // Semantics without a built-in (NORMAL here) travel in io_<usage>_<index> varyings, so an HLSL
 // stage meets an assembly stage of shader model 3 by semantic.
 TEST_F(LuDx9Render, OtherSemanticsLinkHlslWithAssembly)
