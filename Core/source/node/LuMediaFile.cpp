@@ -176,7 +176,9 @@ void LuMediaUpdateFile(LuNode *node, LuMediaKindType kind, LuString<LuWChar> *fi
                 failure->Forget();
             }
         }
-    } else if (!app->IsBroadcastBlocked() && LuMediaWorkspaceOf(node) && !*loaded) {
+    } else if (!app->IsBroadcastBlocked() && !*loaded && LuMediaIsInActiveWorkspace(node)) {
+        // Templates, clipboard copies and other detached trees load nothing, so they are not
+        // looked at on every update.
         // A file that failed to load is read again only after it (or its name) changed.
         std::u16string full = LuMediaFullFileName(fileName->GetBuffer());
         if (fileName->GetLength() == 0 || !failure->IsUnchanged(full)) {

@@ -78,9 +78,9 @@ LU_CORE_API void LuMediaSetFileName(LuNode *node, LuString<LuWChar> *fileName, b
 
 // The file part of a media node's general update or its own. While the host is busy (a
 // workspace loads) the path of a missing file is repaired from the kind's default directory;
-// otherwise, inside a workspace, with broadcasts open and not loaded, load runs unless the
-// file failed before and has not changed since, and its result is remembered. Nothing
-// without a host.
+// otherwise, inside the active workspace, with broadcasts open and not loaded, load runs
+// unless the file failed before and has not changed since, and its result is remembered.
+// Nothing without a host.
 LU_CORE_API void LuMediaUpdateFile(LuNode *node, LuMediaKindType kind, LuString<LuWChar> *fileName,
                                    bool *loaded, LuMediaLoadFailure *failure,
                                    const std::function<bool()> &load);
