@@ -459,7 +459,7 @@ TEST(LuPathProcess, ModuleDirectoryHoldsTheTestProgram)
     std::u16string dir = LuPathGetModuleDirectory();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), u'/');
-    EXPECT_TRUE(LuPathFileExists(dir + u"LuWin32Tests"));
+    EXPECT_TRUE(LuPathFileExists(dir + u"LuSystemTests"));
 }
 
 } // namespace

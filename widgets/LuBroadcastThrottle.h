@@ -20,7 +20,7 @@ public:
     // difference, so the counter may wrap); the stamp then becomes now. The first stamp is 0.
     bool Pass(uint32_t now);
 
-    // The control library's one throttle: sends value changed (6) for the node with the sender
+    // The control library's one throttle: sends LU_MSG_NODE_VALUE_CHANGED for the node with the sender
     // through the host when it passes; false when it was held back or there is no host.
     static bool BroadcastValueChanged(LuNode *node, const LuPlugInID *sender);
 
