@@ -376,7 +376,7 @@ void CLuWorkspaceEditorTreeCtrl::keyPressEvent(QKeyEvent *event)
     LuTreeKeyAction action = LuTreeKeyActionFor(event->key(), ctrl, selected, tree->GetViewMode());
     switch (action) {
     case LU_KEY_DELETE:
-        LuSendMessage(this, LU_WM_COMMAND, kDeleteCommand, 0);
+        LuSendMessage(this, LU_WM_COMMAND, LuMenuID::kDelete, 0);
         return;
     case LU_KEY_SELECT_PREVIOUS:
     case LU_KEY_SELECT_NEXT: {

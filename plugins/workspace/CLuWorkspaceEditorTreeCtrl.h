@@ -33,7 +33,6 @@ class CLuWorkspaceEditorTreeCtrl final : public QTreeView, public LuWorkspaceTre
     Q_OBJECT
 public:
     static const int kControlID = 77826;
-    static const int kDeleteCommand = 4390;
     // The drag timers: expanding the item held under the cursor, scrolling past the edges.
     static const int kExpandTimerID = 1234;
     static const int kScrollTimerID = 1235;

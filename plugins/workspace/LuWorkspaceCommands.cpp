@@ -8,6 +8,7 @@
 #include "LuCamera.h"
 #include "LuCameraReference.h"
 #include "LuChangeActiveEffectUndoOp.h"
+#include "LuCommandIDs.h"
 #include "LuDynamicVariable.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
@@ -243,11 +244,13 @@ void LuWorkspaceCommands::AddEffect(unsigned id)
                    (id >= LuMenuID::kDirectXTemplateFirst && id <= LuMenuID::kDirectXTemplateLast);
     bool inGroup = Is(node, u"LuEffectGroup");
     auto *ws = static_cast<LuEffectWorkspace *>(inGroup ? nullptr : node);
-    if (ws && ws->GetDefaultEffect(directX ? u"D3D" : u"OpenGL") && id < 4005)
+    if (ws && ws->GetDefaultEffect(directX ? u"D3D" : u"OpenGL") &&
+        id < LuMenuID::kEmptyEffectEntry)
         return;
     LuWorkspaceTreeModel::UpdateGuard guard(tree);
-    bool group =
-        app->BeginUndoGroup(inGroup || id > 4005 ? u"Effect Add Undo" : u"Default Effect Add Undo");
+    bool group = app->BeginUndoGroup(inGroup || id > LuMenuID::kEmptyEffectEntry
+                                         ? u"Effect Add Undo"
+                                         : u"Default Effect Add Undo");
     LuEffect *effect = directX ? static_cast<LuEffect *>(new LuDirectXEffect) : new LuOpenGLEffect;
     effect->SetName(directX ? u"Default_DirectX_Effect" : u"Default_OpenGL_Effect");
     if (inGroup)
@@ -441,7 +444,7 @@ void LuWorkspaceCommands::AddPassReference(unsigned id)
         return;
     auto *pass = static_cast<LuPass *>(node);
     LuWorkspaceTreeModel::UpdateGuard guard(tree);
-    if (id <= 4167) {
+    if (id <= LuMenuID::kAddStreamMapRefLast) {
         if (pass->GetStreamMapReference())
             return;
         auto *reference = new LuStreamMapReference;
@@ -450,14 +453,14 @@ void LuWorkspaceCommands::AddPassReference(unsigned id)
                                .c_str());
         AddNode(node, reference, true,
                 [pass, reference] { return pass->AddStreamMappingReference(reference); });
-    } else if (id <= 4219) {
+    } else if (id <= LuMenuID::kAddModelRefLast) {
         if (pass->GetModelReference())
             return;
         auto *reference = new LuModelReference;
         reference->SetName(
             (id == LuMenuID::kAddModelRef ? u"model" : TargetName(id, u"model")).c_str());
         AddNode(node, reference, true);
-    } else if (id <= 4271) {
+    } else if (id <= LuMenuID::kAddCameraRefLast) {
         if (pass->GetCameraReference())
             return;
         auto *reference = new LuCameraReference;
@@ -789,10 +792,10 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
     using namespace LuMenuID;
     if (id >= kEmptyGroup && id <= kGroupOpenGL) {
         AddEffectGroup(id);
-    } else if (id >= kDefaultDirectX && id <= 4107) {
-        if (id == 4056 || id == 4107)
+    } else if (id >= kDefaultDirectX && id <= kOpenGLTemplateEnd) {
+        if (id == kDirectXTemplateEnd || id == kOpenGLTemplateEnd)
             return false; // outside the template lists the menu makes
-        if (id == 4005) {
+        if (id == kEmptyEffectEntry) {
             // Between the default effects and the templates: an empty entry, as the command does.
             if (app->BeginUndoGroup(u"Effect Add Undo"))
                 app->EndUndoOp();
@@ -858,11 +861,11 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         object->SetName(((vertex ? u"VertexTexture" : u"Texture") + LuIntToUtf16(stage)).c_str());
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddNode(node, object, false);
-    } else if (id == 4114 || id == 4115) {
+    } else if (id == kAddLightObject || id == kAddMaterialObject) {
         if (!Is(node, u"LuPass"))
             return true;
         auto *pass = static_cast<LuPass *>(node);
-        bool light = id == 4114;
+        bool light = id == kAddLightObject;
         int index = light ? pass->GetNumLightObjects() : pass->GetNumMaterialObjects();
         LuNode *object =
             light ? static_cast<LuNode *>(new LuLightObject(index, node->GetAPI().GetBuffer()))
@@ -870,13 +873,13 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         object->SetName(((light ? u"Light" : u"Material") + LuIntToUtf16(index)).c_str());
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddNode(node, object, false);
-    } else if (id >= kAddStreamMapRef && id <= 4323) {
+    } else if (id >= kAddStreamMapRef && id <= kAddRenderTargetLast) {
         AddPassReference(id);
     } else if (id >= kVertexAsm && id <= kPixelGLSL) {
         AddShader(id);
-    } else if (id >= kAddObjectReference && id <= 4382) {
+    } else if (id >= kAddObjectReference && id <= kAddObjectReferenceLast) {
         AddObjectReference(id);
-    } else if (id >= kModelFileFirst && id <= 4624) {
+    } else if (id >= kModelFileFirst && id <= kMediaFileLast) {
         AddMediaFile(id);
     } else if (id == kArtistVariable) {
         if (!Is(node, u"LuVariable"))
@@ -1029,18 +1032,18 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
                (id >= kImporterFirst && id <= kImporterLast) ||
                (id >= kExporterFirst && id <= kExporterLast)) {
         PlugIn(id);
-    } else if (id == 57642) {
+    } else if (id == LU_CMD_SELECT_ALL) {
         SelectAll();
-    } else if (id == 5658) {
+    } else if (id == kTexturePreview) {
         if (node)
             LuOpenTexturePreview(node);
-    } else if (id == 57632) {
+    } else if (id == LU_CMD_DELETE) {
         return OnCommand(kDelete);
-    } else if (id == 57634) {
+    } else if (id == LU_CMD_COPY) {
         return OnCommand(kCopy);
-    } else if (id == 57635) {
+    } else if (id == LU_CMD_CUT) {
         return OnCommand(kCut);
-    } else if (id == 57637) {
+    } else if (id == LU_CMD_PASTE) {
         return OnCommand(kPaste);
     } else {
         return false;

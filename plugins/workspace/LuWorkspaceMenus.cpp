@@ -353,7 +353,8 @@ bool CLuWorkspaceEditorMenu::BuildContextMenu(const std::vector<LuNode *> *nodes
             if (files && count > 0)
                 AppendPopupWithIconHandle(u"Change Texture", files, Icon(19 + type), false);
             AddEditItems(this, node, files && count > 0);
-            AddTexturePreviewItems(node, this, 5658, true, true, true, true, 64, 512);
+            AddTexturePreviewItems(node, this, LuMenuID::kTexturePreview, true, true, true, true,
+                                   64, 512);
             return true;
         }
         if (Is(node, u"LuVariable") && node->IsArtistEditable() && !IsPredefined(node)) {
@@ -631,9 +632,15 @@ CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddVariableMenu(LuNode *node)
         const char16_t *items[4];
     };
     static const Kind kinds[] = {
-        {u"Boolean", 54, 4397, {u"Boolean", u"Boolean2", u"Boolean3", u"Boolean4"}},
-        {u"Integer", 18, 4402, {u"Integer", u"Integer2", u"Integer3", u"Integer4"}},
-        {u"Float", 11, 4407, {u"Float", u"Float2", u"Float3", u"Float4"}},
+        {u"Boolean",
+         54,
+         LuMenuID::kBooleanFirst,
+         {u"Boolean", u"Boolean2", u"Boolean3", u"Boolean4"}},
+        {u"Integer",
+         18,
+         LuMenuID::kIntegerFirst,
+         {u"Integer", u"Integer2", u"Integer3", u"Integer4"}},
+        {u"Float", 11, LuMenuID::kFloatFirst, {u"Float", u"Float2", u"Float3", u"Float4"}},
     };
     static const int itemIcons[3][4] = {{54, 12, 13, 14}, {18, 12, 13, 14}, {11, 12, 13, 14}};
     for (int k = 0; k < 3; ++k) {
@@ -645,14 +652,14 @@ CLuIconMenu *CLuWorkspaceEditorMenu::BuildAddVariableMenu(LuNode *node)
         variables->AppendPopupWithIconHandle(kinds[k].name, kind, Icon(kinds[k].icon), false);
     }
     CLuIconMenu *matrix = NewSubmenu();
-    matrix->AppendMenuWithIconHandle(u"Boolean(NxM)", 4401, Icon(9), false);
+    matrix->AppendMenuWithIconHandle(u"Boolean(NxM)", LuMenuID::kBooleanMatrix, Icon(9), false);
     matrix->AppendSeparator();
-    matrix->AppendMenuWithIconHandle(u"Integer(NxM)", 4406, Icon(9), false);
+    matrix->AppendMenuWithIconHandle(u"Integer(NxM)", LuMenuID::kIntegerMatrix, Icon(9), false);
     matrix->AppendSeparator();
-    matrix->AppendMenuWithIconHandle(u"Float(2x2)", 4412, Icon(15), false);
-    matrix->AppendMenuWithIconHandle(u"Float(3x3)", 4413, Icon(16), false);
-    matrix->AppendMenuWithIconHandle(u"Float(4x4)", 4414, Icon(17), false);
-    matrix->AppendMenuWithIconHandle(u"Float(NxM)", 4411, Icon(9), false);
+    matrix->AppendMenuWithIconHandle(u"Float(2x2)", LuMenuID::kFloat2x2, Icon(15), false);
+    matrix->AppendMenuWithIconHandle(u"Float(3x3)", LuMenuID::kFloat3x3, Icon(16), false);
+    matrix->AppendMenuWithIconHandle(u"Float(4x4)", LuMenuID::kFloat4x4, Icon(17), false);
+    matrix->AppendMenuWithIconHandle(u"Float(NxM)", LuMenuID::kFloatMatrix, Icon(9), false);
     AddPredefinedPopup(matrix, 3, node);
     variables->AppendPopupWithIconHandle(u"Matrix", matrix, Icon(17), false);
     variables->AppendMenuWithIconHandle(u"Color", LuMenuID::kColor, Icon(10), false);
@@ -994,7 +1001,8 @@ void CLuWorkspaceEditorMenu::BuildVariableMenu(LuNode *node)
             AppendPopupMenu(u"Origin", origin);
         }
         AddCommonItems(this, node, GetMenuItemCount() > 0, true);
-        AddTexturePreviewItems(node, this, 5658, true, true, true, true, 64, 512);
+        AddTexturePreviewItems(node, this, LuMenuID::kTexturePreview, true, true, true, true, 64,
+                               512);
     } else {
         artist();
         CLuIconMenu *semantics = BuildSemanticMenu(node);
@@ -1018,7 +1026,8 @@ void CLuWorkspaceEditorMenu::BuildRenderTargetMenu(LuNode *node)
     AppendMenuWithValue(u"Render To Screen", LuMenuID::kToggle, 0, target->IsRenderToScreen());
     AddCommonItems(this, node, false, false);
     if (LuRenderableTexture *texture = target->GetRenderableTexture())
-        AddTexturePreviewItems(texture, this, 5659, true, false, false, true, 64, 512);
+        AddTexturePreviewItems(texture, this, LuMenuID::kHeldTexturePreview, true, false, false,
+                               true, 64, 512);
 }
 
 void CLuWorkspaceEditorMenu::BuildCameraMenu(LuNode *node)
@@ -1096,8 +1105,8 @@ void CLuWorkspaceEditorMenu::BuildObjectMenu(LuNode *node)
         if (auto *reference =
                 static_cast<LuTextureReference *>(node->GetFirstChildOfType(u"LuTextureReference")))
             if (Is(reference->GetReference(), u"LuTextureVariable"))
-                AddTexturePreviewItems(reference->GetReference(), this, 5658, true, false, false,
-                                       true, 64, 512);
+                AddTexturePreviewItems(reference->GetReference(), this, LuMenuID::kTexturePreview,
+                                       true, false, false, true, 64, 512);
 }
 
 void CLuWorkspaceEditorMenu::BuildReferenceNodeMenu(LuNode *node)
@@ -1116,6 +1125,7 @@ void CLuWorkspaceEditorMenu::BuildReferenceNodeMenu(LuNode *node)
     if (Is(node, u"LuTextureReference")) {
         LuNode *texture = static_cast<LuTextureReference *>(node)->GetReference();
         if (Is(texture, u"LuTextureVariable"))
-            AddTexturePreviewItems(texture, this, 5658, true, false, false, false, 64, 512);
+            AddTexturePreviewItems(texture, this, LuMenuID::kTexturePreview, true, false, false,
+                                   false, 64, 512);
     }
 }

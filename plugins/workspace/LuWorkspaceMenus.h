@@ -18,23 +18,38 @@ class LuNode;
 namespace LuMenuID {
 const unsigned kEmptyGroup = 4000, kGroupDirectX = 4001, kGroupOpenGL = 4002;
 const unsigned kDefaultDirectX = 4003, kDefaultOpenGL = 4004;
+// Between the default effects and the templates: an entry that adds nothing (an empty undo step).
+const unsigned kEmptyEffectEntry = 4005;
 const unsigned kDirectXTemplateFirst = 4006, kDirectXTemplateLast = 4055;
 const unsigned kOpenGLTemplateFirst = 4057, kOpenGLTemplateLast = 4106;
+// The ids just past each template list: no menu item carries them.
+const unsigned kDirectXTemplateEnd = 4056, kOpenGLTemplateEnd = 4107;
 const unsigned kAddCamera = 4108, kAddPass = 4109, kSetActiveEffect = 4110;
 const unsigned kAddRenderState = 4111, kAddVertexTextureObject = 4112, kAddTextureObject = 4113;
-const unsigned kAddStreamMapRef = 4116, kAddModelRef = 4168, kAddCameraRef = 4220;
-const unsigned kAddRenderTarget = 4272;
+const unsigned kAddLightObject = 4114, kAddMaterialObject = 4115;
+// Each reference list: its leading item, then one item per target up to its last id.
+const unsigned kAddStreamMapRef = 4116, kAddStreamMapRefLast = 4167;
+const unsigned kAddModelRef = 4168, kAddModelRefLast = 4219;
+const unsigned kAddCameraRef = 4220, kAddCameraRefLast = 4271;
+const unsigned kAddRenderTarget = 4272, kAddRenderTargetLast = 4323;
 const unsigned kVertexAsm = 4324, kVertexHLSL = 4325, kVertexGLSL = 4326;
 const unsigned kPixelAsm = 4327, kPixelHLSL = 4328, kPixelGLSL = 4329;
-const unsigned kArtistVariable = 4330, kAddObjectReference = 4331;
+const unsigned kArtistVariable = 4330, kAddObjectReference = 4331, kAddObjectReferenceLast = 4382;
 const unsigned kSetActiveCamera = 4383, kUseActiveCamera = 4384, kToggle = 4385;
 const unsigned kRename = 4386, kCut = 4387, kCopy = 4388, kPaste = 4389, kDelete = 4390;
 const unsigned kEdit = 4391, kAddRenderableTexture = 4393, kAddStreamMapping = 4394;
 const unsigned kAddModel = 4395, kAddNote = 4396;
 const unsigned kVariableFirst = 4397, kVariableLast = 4420;
+// The add-variable items: scalars and vectors of each kind from its first id (1 to 4
+// components), the N x M matrix of each kind, and the square float matrices.
+const unsigned kBooleanFirst = 4397, kBooleanMatrix = 4401;
+const unsigned kIntegerFirst = 4402, kIntegerMatrix = 4406;
+const unsigned kFloatFirst = 4407, kFloatMatrix = 4411;
+const unsigned kFloat2x2 = 4412, kFloat3x3 = 4413, kFloat4x4 = 4414;
 const unsigned kColor = 4415, kAdd2DTexture = 4416, kAddCubemap = 4417, kAdd3DTexture = 4418;
 const unsigned kModelFileFirst = 4421, kTexture2DFileFirst = 4472, kTexture3DFileFirst = 4523;
 const unsigned kCubeFileFirst = 4574, kFileListSize = 51;
+const unsigned kMediaFileLast = kCubeFileFirst + kFileListSize - 1;
 const unsigned kPrintShaders = 4625;
 const unsigned kLeftHanded = 4626, kRightHanded = 4627, kTopLeft = 4628, kBottomLeft = 4629;
 const unsigned kPredefinedFirst = 4630, kPredefinedLast = 4886;
@@ -47,6 +62,8 @@ const unsigned kGeneratorFirst = 5505, kGeneratorLast = 5554;
 const unsigned kImporterFirst = 5556, kImporterLast = 5605;
 const unsigned kExporterFirst = 5607, kExporterLast = 5656;
 const unsigned kPluginListSize = 50, kTemplateListSize = 50;
+// The small texture preview of the selected node, and of the texture a texture object holds.
+const unsigned kTexturePreview = 5658, kHeldTexturePreview = 5659;
 } // namespace LuMenuID
 
 // The text of a texture's "Large Preview" item: name, kind, dimensions, format and, for a texture

@@ -13,7 +13,6 @@
 #include "LuHostIcons.h"
 #include "LuMainFrameCommands.h"
 #include "LuMediaLists.h"
-#include "LuWorkspaceCommands.h"
 
 #include <QPointer>
 #include <map>
@@ -242,7 +241,7 @@ public:
     void ProgressEnd() override;
     void PostQuit(int exitCode) override;
 
-    // --- workspace and file commands (ids in LuWorkspaceCommands.h) ---
+    // --- workspace and file commands (ids in LuMainFrameCommands.h) ---
     // Each returns whether the command did its work; on success the caption and the modified
     // flag follow (new and open also announce the new workspace as updated).
     bool OnFileNew();
@@ -257,10 +256,6 @@ public:
     // Closes the workspace (asking to save when modified) and leaves none until the next new
     // or open.
     bool OnFileClose();
-    // Any of the commands above by id; false for other ids.
-    bool OnWorkspaceCommand(int commandID);
-    // Save As and close need a workspace; the others are always enabled.
-    bool IsWorkspaceCommandEnabled(int commandID);
     // A fresh "Effect Workspace" with the workspace-tree pane (1000), the preview and the
     // artist-editor pane (1001, hidden); notify broadcasts the workspace reset. keepBuiltInPanes
     // destroys only the plug-ins' panes (1100 and up), otherwise every pane from 1000 up.
@@ -289,13 +284,6 @@ public:
     void DeleteDefaultWorkspaces();
 
     // --- compiling, the output window, camera, preview and docking layout ---
-    // The main frame's commands of these groups: 40005 (F5, F8) compile the active shader,
-    // 40006 (F6) the active effect, 40007 (F7) all shaders, 50221 (F4) next compile message,
-    // 40027-40029, 40031, 40032 camera modes 1-5, 40030 camera home, 40015 preview. False for
-    // any other id.
-    bool OnCompileOrViewCommand(int commandID);
-    // The check mark of those commands (camera modes and preview); false for the others.
-    bool IsCompileOrViewCommandChecked(int commandID);
     void OnCompileActiveShader();
     void OnCompileActiveEffect();
     void CompileAllShaders();

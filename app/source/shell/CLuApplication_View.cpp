@@ -9,6 +9,7 @@
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
 #include "LuGeneralPreferenceData.h"
+#include "LuPaneIDs.h"
 #include "LuRegistryBranch.h"
 #include "LuWindowMessage.h"
 
@@ -19,8 +20,6 @@
 #include <string_view>
 
 namespace {
-
-const int kOutputPaneID = 1002;
 
 std::u16string_view Text(const LuWChar *text)
 {
@@ -41,11 +40,11 @@ QMdiSubWindow *SubWindowOf(QWidget *window)
 int DefaultPanePosition(int paneID)
 {
     switch (paneID) {
-    case 1000:
+    case LU_PANE_WORKSPACE:
         return 1;
-    case 1001:
+    case LU_PANE_ARTIST_EDITOR:
         return 2;
-    case kOutputPaneID:
+    case LU_PANE_OUTPUT:
         return 4;
     default:
         return 0;
@@ -74,7 +73,7 @@ public:
     }
     bool RestorePaneContent(int paneID) override
     {
-        if (paneID == kOutputPaneID)
+        if (paneID == LU_PANE_OUTPUT)
             app.CreateOutputWindow();
         else
             app.Broadcast(LU_MSG_RESTORE_PANE, paneID, 0, nullptr);

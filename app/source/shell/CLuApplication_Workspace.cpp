@@ -93,37 +93,6 @@ bool CLuApplication::OnFileClose()
     return true;
 }
 
-bool CLuApplication::IsWorkspaceCommandEnabled(int commandID)
-{
-    switch (commandID) {
-    case LU_CMD_SAVE_AS:
-    case LU_CMD_CLOSE_WORKSPACE:
-        return workspace != nullptr;
-    default:
-        return true;
-    }
-}
-
-bool CLuApplication::OnWorkspaceCommand(int commandID)
-{
-    if (commandID >= LU_CMD_RECENT_FILE_FIRST && commandID <= LU_CMD_RECENT_FILE_LAST)
-        return OnRecentFile(commandID - LU_CMD_RECENT_FILE_FIRST);
-    switch (commandID) {
-    case LU_CMD_NEW:
-        return OnFileNew();
-    case LU_CMD_OPEN:
-        return OnFileOpen(nullptr);
-    case LU_CMD_SAVE:
-        return OnFileSave();
-    case LU_CMD_SAVE_AS:
-        return OnFileSaveAs(nullptr);
-    case LU_CMD_CLOSE_WORKSPACE:
-        return OnFileClose();
-    default:
-        return false;
-    }
-}
-
 // --- the workspace's life ---
 
 bool CLuApplication::CloseWorkspace()

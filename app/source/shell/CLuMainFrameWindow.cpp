@@ -513,7 +513,7 @@ bool CLuMainFrameWindow::RestorePane(CLuDockPane *pane)
 void CLuMainFrameWindow::OnPaneClosed(CLuDockPane *pane)
 {
     int id = pane->GetPaneID();
-    if (id < LU_PANE_WORKSPACE || id > 2000)
+    if (id < LU_PANE_WORKSPACE || id > LU_PANE_LAST_PLUGIN)
         return;
     QWidget *host = pane->widget();
     pane->setWidget(nullptr);

@@ -152,25 +152,22 @@ TEST_F(CLuApplicationWorkspaceTest, SaveAsAndCloseNeedAWorkspaceTheOtherCommands
         int command;
         bool withoutWorkspace;
     };
-    const Case cases[] = {{LU_CMD_NEW, true},
-                          {LU_CMD_OPEN, true},
-                          {LU_CMD_SAVE, true},
-                          {LU_CMD_SAVE_AS, false},
-                          {LU_CMD_CLOSE_WORKSPACE, false},
-                          {LU_CMD_RECENT_FILE_FIRST, true}};
+    const Case cases[] = {{LU_CMD_FILE_NEW, true},         {LU_CMD_FILE_OPEN, true},
+                          {LU_CMD_FILE_SAVE, true},        {LU_CMD_FILE_SAVE_AS, false},
+                          {LU_CMD_CLOSE_WORKSPACE, false}, {LU_CMD_RECENT_FIRST, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_EQ(app->IsWorkspaceCommandEnabled(c.command), c.withoutWorkspace);
+        EXPECT_EQ(app->IsCommandEnabled(c.command), c.withoutWorkspace);
     }
     app->NewWorkspace(false, false);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_TRUE(app->IsWorkspaceCommandEnabled(c.command));
+        EXPECT_TRUE(app->IsCommandEnabled(c.command));
     }
     // Without the file workers nothing runs and nothing breaks.
-    EXPECT_FALSE(app->OnWorkspaceCommand(LU_CMD_SAVE_AS));
+    EXPECT_FALSE(app->OnCommand(LU_CMD_FILE_SAVE_AS));
     EXPECT_FALSE(app->OnRecentFile(0));
-    EXPECT_FALSE(app->OnWorkspaceCommand(12345));
+    EXPECT_FALSE(app->OnCommand(12345));
 }
 
 TEST_F(CLuApplicationWorkspaceTest, NewWorkspaceReplacesTheOldOneAndAnnouncesAResetWhenAsked)

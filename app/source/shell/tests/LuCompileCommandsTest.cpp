@@ -8,6 +8,7 @@
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
 #include "LuInProcessPlugIns.h"
+#include "LuMainFrameCommands.h"
 #include "LuPass.h"
 #include "LuShader.h"
 
@@ -239,7 +240,7 @@ TEST_F(LuCompileCommandsTest, CompileAllClearsFirstAndAnnouncesBeforeTheEditorsC
 {
     editor.writes = {{LU_MSG_COMPILE_BEGIN, u"beginning\n"}};
     app->OutputText(u"earlier text\n");
-    ASSERT_TRUE(app->OnCompileOrViewCommand(40007));
+    ASSERT_TRUE(app->OnCommand(LU_CMD_COMPILE_ALL));
     const std::vector<Received> everybody = {
         {LU_MSG_COMPILE_BEGIN, 0}, {LU_MSG_COMMIT_BEFORE_COMPILE, 0}, {LU_MSG_COMPILE_END, 0}};
     EXPECT_EQ(editor.received, everybody);
@@ -256,12 +257,12 @@ TEST_F(LuCompileCommandsTest, CompileAllClearsFirstAndAnnouncesBeforeTheEditorsC
 TEST_F(LuCompileCommandsTest, ActiveShaderAndEffectCommandsSayWhatIsMissing)
 {
     // No editor frame is active: nothing is compiled.
-    ASSERT_TRUE(app->OnCompileOrViewCommand(40005));
+    ASSERT_TRUE(app->OnCommand(LU_CMD_COMPILE_SHADER));
     EXPECT_TRUE(d3dViewer.received.empty());
     EXPECT_EQ(app->GetOutputText(), u"Can't compile shader: no shader selected.\n");
 
     app->ClearOutput();
-    ASSERT_TRUE(app->OnCompileOrViewCommand(40006));
+    ASSERT_TRUE(app->OnCommand(LU_CMD_COMPILE_EFFECT));
     EXPECT_TRUE(d3dViewer.received.empty());
     EXPECT_EQ(app->GetOutputText(),
               u"Can't compile shaders in the active effect: no active effect selected.\n");
@@ -269,13 +270,12 @@ TEST_F(LuCompileCommandsTest, ActiveShaderAndEffectCommandsSayWhatIsMissing)
     app->SetBusy(true); // no preview refresh while the active effect is set
     app->GetWorkspace()->SetActiveEffect(effect);
     app->SetBusy(false);
-    ASSERT_TRUE(app->OnCompileOrViewCommand(40006));
+    ASSERT_TRUE(app->OnCommand(LU_CMD_COMPILE_EFFECT));
     const std::vector<Received> viewer = {{LU_MSG_COMMIT_BEFORE_COMPILE, P(effect)},
                                           {LU_MSG_COMPILE_BEGIN, P(effect)},
                                           {LU_MSG_COMPILE, P(effect)},
                                           {LU_MSG_COMPILE_END, P(effect)}};
     EXPECT_EQ(d3dViewer.received, viewer);
-    EXPECT_FALSE(app->OnCompileOrViewCommand(40008));
 }
 
 TEST_F(LuCompileCommandsTest, CameraCommandsGoStraightToTheViewersEvenWhenBroadcastsAreBlocked)
@@ -287,23 +287,27 @@ TEST_F(LuCompileCommandsTest, CameraCommandsGoStraightToTheViewersEvenWhenBroadc
         int mode;
     };
     const Case cases[] = {
-        {40027, {LU_MSG_CAMERA_MODE, 1}, 1}, {40028, {LU_MSG_CAMERA_MODE, 2}, 2},
-        {40029, {LU_MSG_CAMERA_MODE, 3}, 3}, {40031, {LU_MSG_CAMERA_MODE, 4}, 4},
-        {40032, {LU_MSG_CAMERA_MODE, 5}, 5}, {40030, {LU_MSG_CAMERA_HOME, 0}, 5},
+        {LU_CMD_CAMERA_ROTATE, {LU_MSG_CAMERA_MODE, 1}, 1},
+        {LU_CMD_CAMERA_MOVE, {LU_MSG_CAMERA_MODE, 2}, 2},
+        {LU_CMD_CAMERA_ZOOM, {LU_MSG_CAMERA_MODE, 3}, 3},
+        {LU_CMD_CAMERA_OVERLOADED, {LU_MSG_CAMERA_MODE, 4}, 4},
+        {LU_CMD_CAMERA_MOUSE_INPUT, {LU_MSG_CAMERA_MODE, 5}, 5},
+        {LU_CMD_CAMERA_HOME, {LU_MSG_CAMERA_HOME, 0}, 5},
     };
     app->BlockBroadcast(true);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
         Forget();
-        ASSERT_TRUE(app->OnCompileOrViewCommand(c.command));
+        ASSERT_TRUE(app->OnCommand(c.command));
         EXPECT_EQ(d3dViewer.received, std::vector<Received>{c.expected});
         EXPECT_EQ(glViewer.received, std::vector<Received>{c.expected});
         EXPECT_TRUE(editor.received.empty());
         EXPECT_TRUE(generic.received.empty());
         EXPECT_EQ(app->GetCameraMode(), c.mode);
-        for (int command : {40027, 40028, 40029, 40031, 40032})
-            EXPECT_EQ(app->IsCompileOrViewCommandChecked(command),
-                      command == cases[c.mode - 1].command);
+        for (int command : {LU_CMD_CAMERA_ROTATE, LU_CMD_CAMERA_MOVE, LU_CMD_CAMERA_ZOOM,
+                            LU_CMD_CAMERA_OVERLOADED, LU_CMD_CAMERA_MOUSE_INPUT})
+            EXPECT_EQ(LuGetCommandCheck(command, app->GetCommandState()),
+                      command == cases[c.mode - 1].command ? 1 : 0);
     }
     app->BlockBroadcast(false);
 }

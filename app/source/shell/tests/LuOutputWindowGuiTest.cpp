@@ -9,6 +9,7 @@
 #include "LuEffectWorkspace.h"
 #include "LuGotoShaderLineData.h"
 #include "LuInProcessPlugIns.h"
+#include "LuMainFrameCommands.h"
 #include "LuPass.h"
 #include "LuShader.h"
 #include "LuStr.h"
@@ -184,7 +185,7 @@ TEST_F(LuOutputWindowGuiTest, DoubleClickOnAMessageLineGoesToTheShaderLine)
 TEST_F(LuOutputWindowGuiTest, NextMessageKeyAlternatesBetweenErrorsAndFindsNothingWithoutThem)
 {
     app->OutputText(u"nothing to see\n");
-    ASSERT_TRUE(app->OnCompileOrViewCommand(50221));
+    ASSERT_TRUE(app->OnCommand(LU_CMD_NEXT_COMPILE_MESSAGE));
     EXPECT_EQ(app->GetLastCompileMessageLine(), -1);
     EXPECT_TRUE(recorder.received.empty());
 

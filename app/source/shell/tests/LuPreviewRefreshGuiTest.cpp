@@ -6,6 +6,7 @@
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
 #include "LuInProcessPlugIns.h"
+#include "LuMainFrameCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,7 +97,7 @@ TEST(LuPreviewRefreshGuiTest, TheViewerOfTheActiveEffectsApiShowsItAndTheOtherCl
         ASSERT_NE(d3dViewer.frame, nullptr);
         EXPECT_EQ(app->GetPreviewWindow(), d3dViewer.frame.data());
         EXPECT_TRUE(app->IsPreviewVisible());
-        EXPECT_TRUE(app->IsCompileOrViewCommandChecked(40015));
+        EXPECT_EQ(LuGetCommandCheck(LU_CMD_VIEW_PREVIEW, app->GetCommandState()), 1);
         EXPECT_EQ(anyViewer.created, 0) << "a viewer without API never matches";
 
         app->SetBusy(true);
@@ -115,12 +116,12 @@ TEST(LuPreviewRefreshGuiTest, TheViewerOfTheActiveEffectsApiShowsItAndTheOtherCl
         EXPECT_EQ(app->GetPreviewWindow(), glViewer.frame.data());
 
         // The preview command closes the preview, then opens it again.
-        ASSERT_TRUE(app->OnCompileOrViewCommand(40015));
+        ASSERT_TRUE(app->OnCommand(LU_CMD_VIEW_PREVIEW));
         QApplication::processEvents();
         EXPECT_EQ(app->GetPreviewWindow(), nullptr);
         EXPECT_TRUE(glViewer.frame.isNull());
-        EXPECT_FALSE(app->IsCompileOrViewCommandChecked(40015));
-        ASSERT_TRUE(app->OnCompileOrViewCommand(40015));
+        EXPECT_EQ(LuGetCommandCheck(LU_CMD_VIEW_PREVIEW, app->GetCommandState()), 0);
+        ASSERT_TRUE(app->OnCommand(LU_CMD_VIEW_PREVIEW));
         EXPECT_EQ(glViewer.created, 2);
         EXPECT_TRUE(app->IsPreviewVisible());
 

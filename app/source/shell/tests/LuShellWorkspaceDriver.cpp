@@ -162,7 +162,7 @@ int main(int argc, char **argv)
                << " has-group: " << (firstTree.find("'Round Trip'") != std::string::npos) << "\n";
 
         ui.QueueSaveFileName(saveAs);
-        bool saved = app.OnWorkspaceCommand(LU_CMD_SAVE_AS);
+        bool saved = app.GetMainFrame()->RouteCommand(LU_CMD_FILE_SAVE_AS);
         report << "saved: " << saved << "\n";
         report << "title-saved: " << Utf8(app.GetTitleText()) << "\n";
 
@@ -187,10 +187,13 @@ int main(int argc, char **argv)
         app.SetGeneralPreferences(&preferences);
 
         Mark("close");
-        bool closed = app.OnWorkspaceCommand(LU_CMD_CLOSE_WORKSPACE);
+        bool closed = app.GetMainFrame()->RouteCommand(LU_CMD_CLOSE_WORKSPACE);
         Mark("closed");
+        // As before the File menu opens: the items follow the program's state.
+        app.GetMainFrame()->UpdateCommandStates();
         report << "closed: " << closed << " workspace: " << (app.GetWorkspace() != nullptr)
-               << " save-as-enabled: " << app.IsWorkspaceCommandEnabled(LU_CMD_SAVE_AS)
+               << " save-as-enabled: "
+               << app.GetMainFrame()->GetCommandAction(LU_CMD_FILE_SAVE_AS)->isEnabled()
                << " title: " << Utf8(app.GetTitleText()) << "\n";
 
         Mark("open");
@@ -203,10 +206,10 @@ int main(int argc, char **argv)
         // Two recent workspaces now (the copy, then the original): a third entry does nothing,
         // the second opens the original again.
         LuEffectWorkspace *before = app.GetWorkspace();
-        bool third = app.OnWorkspaceCommand(LU_CMD_RECENT_FILE_FIRST + 3);
+        bool third = app.GetMainFrame()->RouteCommand(LU_CMD_RECENT_FIRST + 3);
         report << "recent-third: " << third << " unchanged: " << (app.GetWorkspace() == before)
                << "\n";
-        bool second = app.OnWorkspaceCommand(LU_CMD_RECENT_FILE_FIRST + 1);
+        bool second = app.GetMainFrame()->RouteCommand(LU_CMD_RECENT_FIRST + 1);
         report << "recent-second: " << second << " title: " << Utf8(app.GetTitleText()) << "\n";
         report << "--- opened\n" << opened << "--- reopened\n" << reopened;
         report << "--- messages\n";
