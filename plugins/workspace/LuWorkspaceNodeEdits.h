@@ -78,8 +78,8 @@ public:
 private:
     void RemoveSelection(bool cut);
     void Broadcast(int message, LuNode *node, intptr_t param2 = 0) const;
-    // Steps 2 to 5 of a deletion: removing, references, removal, parent updated; next receives
-    // the sibling that followed the node.
+    // Takes a node out for deletion: announces its removal, clears the references to it,
+    // removes it and updates its parent; next receives the sibling that followed the node.
     void TakeOutOfParent(LuNode *node, LuNode **next);
     // Records the deletion, then detaches or deletes the node.
     void FinishDeletion(LuNode *node, LuNode *next, bool detachOnly);

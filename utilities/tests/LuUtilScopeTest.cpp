@@ -1,3 +1,4 @@
+#include "ILuApplication.h"
 #include "LuPath.h"
 #include "LuTestHost.h"
 #include "LuUtilMessageBlock.h"
@@ -29,14 +30,35 @@ TEST(LuUtilMessageBlockTest, WithoutHostOrAfterItNothingIsCalled)
 {
     {
         LuUtilMessageBlock noHost;
+        EXPECT_EQ(getLuApp(), nullptr);
     }
+    // The block's host is destroyed before the block: the block's end calls nobody (a call
+    // through the dead host is a use after free, which the sanitizer build reports).
     auto *host = new LuTestHost;
     auto *block = new LuUtilMessageBlock;
     EXPECT_EQ(host->messageBlockCount, 1);
     delete host;
-    // The host is gone: the block must not call it.
+    ASSERT_EQ(getLuApp(), nullptr);
     delete block;
-    SUCCEED();
+    EXPECT_EQ(getLuApp(), nullptr);
+}
+
+TEST(LuUtilMessageBlockTest, TheEndGoesOnlyToTheHostThatSawTheBeginning)
+{
+    auto *first = new LuTestHost;
+    auto *block = new LuUtilMessageBlock;
+    {
+        // Another host has taken over while the first is still alive (so their addresses
+        // differ): neither is told of the end.
+        LuTestHost second;
+        ASSERT_EQ(getLuApp(), &second);
+        delete block;
+        EXPECT_EQ(second.messageBlockCount, 0);
+        EXPECT_TRUE(second.BroadcastsOf(LU_MSG_END_MESSAGE_BLOCK).empty());
+        EXPECT_EQ(first->messageBlockCount, 1);
+        EXPECT_TRUE(first->BroadcastsOf(LU_MSG_END_MESSAGE_BLOCK).empty());
+    }
+    delete first;
 }
 
 TEST(LuUtilSaveCurrentDirectoryTest, RestoresTheDirectory)

@@ -21,7 +21,7 @@ public:
     LuTextureVariable();
     ~LuTextureVariable() override;
 
-    // --- operations 24 to 26 ---
+    // --- the image: loading it and reading it ---
     // Reads the file into the image container; true here (the base has no image).
     virtual bool LoadTexture();
     virtual const LuTexture *GetTexture() const;

@@ -14,7 +14,7 @@ public:
     LuVariable();
     ~LuVariable() override;
 
-    // --- operations 20 to 23 ---
+    // --- semantic, predefined and pre-linked state, artist flag ---
     virtual const LuWChar *GetVariableSemantic();
     // Copies the text (null: empty); no notification.
     virtual void SetVariableSemantic(const LuWChar *semantic);

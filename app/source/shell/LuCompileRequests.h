@@ -1,7 +1,7 @@
 // The compile commands as the fixed sequences of steps the shader editors and effect viewers
-// rely on: editors write their pending text on commit-before-compile (62), everybody hears
-// compile-begin (50) and compile-end (51), and only the effect viewers compile (49, sent to
-// plug-in type 5). The output window is shown and cleared between them, so what the viewers
+// rely on: editors write their pending text on LU_MSG_COMMIT_BEFORE_COMPILE, everybody hears
+// LU_MSG_COMPILE_BEGIN and LU_MSG_COMPILE_END, and only the effect viewers are sent
+// LU_MSG_COMPILE. The output window is shown and cleared between them, so what the viewers
 // write while compiling is all it holds afterwards.
 #pragma once
 

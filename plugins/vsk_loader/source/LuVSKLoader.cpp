@@ -39,7 +39,8 @@ void WriteFloats(LuVertexElementArray *array, int vertex, const double *values, 
         out[i] = static_cast<float>(values[i]);
 }
 
-// Steps 2 to 6 of a load into the model already in the container.
+// Reads the triangle chunk, welds the vertices and writes positions, normals, texture
+// coordinates, tangents and binormals into the model already in the container.
 bool Fill(const unsigned char *data, size_t size, LuMeshModel *model, std::ostream &messages)
 {
     size_t contentStart = 0;
