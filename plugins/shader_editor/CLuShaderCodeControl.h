@@ -1,0 +1,25 @@
+// The base of the shader editor's code controls: a code control that lets the host's editor
+// keys (Ctrl+Tab and Ctrl+L) through to the main frame, which sends them to the focused window
+// as commands, instead of taking them as keys of its own.
+#pragma once
+
+#include "CLuShaderEditorKernel.h"
+#include "LuMFCShaderEditorTextCtrl.h"
+
+class CLuShaderCodeControl : public LuMFCShaderEditorTextCtrl
+{
+public:
+    explicit CLuShaderCodeControl(QWidget *parent = nullptr);
+    ~CLuShaderCodeControl() override;
+
+    // Deletes the caret's line with its line break.
+    void DeleteCaretLine();
+    // Colours the control for the syntax: its rule file, the kernel's keywords, and the
+    // keyword holder's comment colour on the rule's comment blocks.
+    void ApplySyntax(LuShaderSyntaxKind kind);
+    // The kernel's tab, indent, spaces and font settings.
+    void ApplySettings();
+
+protected:
+    bool event(QEvent *event) override;
+};

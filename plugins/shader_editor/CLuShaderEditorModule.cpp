@@ -1,0 +1,124 @@
+#include "CLuShaderEditorModule.h"
+
+#include "CLuShaderEditor.h"
+#include "CLuShaderEditorPlugIn.h"
+#include "ILuApplication.h"
+#include "LuGotoShaderLineData.h"
+#include "LuMessageType.h"
+#include "LuNode.h"
+#include "LuShader.h"
+#include "LuShaderEditorEditingState.h"
+
+#include <QMdiSubWindow>
+
+CLuShaderEditorModule::CLuShaderEditorModule(CLuShaderEditorPlugIn *plugIn, LuNode *node)
+    : owner(plugIn)
+{
+    SetTopNode(node ? node->GetNodeParent(u"LuEffect") : nullptr);
+}
+
+CLuShaderEditorModule::~CLuShaderEditorModule() = default;
+
+bool CLuShaderEditorModule::CreateEditorWindow(QWidget *, const LuShaderEditorOpenState &record)
+{
+    CLuShaderEditor *made = new CLuShaderEditor(this);
+    frame = made;
+    if (!made->Create(record)) {
+        // A frame that never got its MDI child is nobody's: it goes at once, and the module
+        // stays without one (the plug-in drops it).
+        frame = nullptr;
+        if (!made->GetMDIChild()) {
+            made->Close();
+            delete made;
+        } else {
+            made->Close();
+        }
+        return false;
+    }
+    if (ILuApplication *app = getLuApp()) {
+        app->RecalcFrameLayout();
+        app->UpdateTitle();
+    }
+    return true;
+}
+
+void CLuShaderEditorModule::CloseWindow()
+{
+    CLuShaderEditor *closing = frame;
+    frame = nullptr;
+    if (closing)
+        closing->Close();
+}
+
+QWidget *CLuShaderEditorModule::Activate(LuNode *node)
+{
+    if (!frame)
+        return nullptr;
+    frame->ShowShader(dynamic_cast<LuShader *>(node));
+    frame->ActivateMDIChild(true);
+    return frame;
+}
+
+void CLuShaderEditorModule::ReleaseFromFrame()
+{
+    frame = nullptr;
+    if (owner)
+        owner->ReleaseModule(this);
+}
+
+int CLuShaderEditorModule::MessageHandler(int message, intptr_t param1, intptr_t param2,
+                                          const LuPlugInID *)
+{
+    CLuShaderEditor *editor = frame;
+    if (!editor || editor->IsClosed())
+        return 1;
+    LuNode *node = reinterpret_cast<LuNode *>(param1);
+    switch (message) {
+    case LU_MSG_NODE_UPDATED:
+        editor->OnNodeUpdated(node);
+        break;
+    case LU_MSG_NODE_REMOVED:
+        editor->OnNodeRemoved(node);
+        break;
+    case LU_MSG_NODE_ADDED:
+        editor->OnNodeAdded(node);
+        break;
+    case LU_MSG_NODE_RENAMED:
+        editor->OnNodeRenamed(node, reinterpret_cast<const LuString<LuWChar> *>(param2));
+        break;
+    case LU_MSG_NODE_VALUE_CHANGED:
+        editor->OnValueChanged(node);
+        break;
+    case LU_MSG_BEGIN_MESSAGE_BLOCK:
+        editor->BeginMessageBlock();
+        break;
+    case LU_MSG_END_MESSAGE_BLOCK:
+        editor->EndMessageBlock();
+        break;
+    case LU_MSG_APPLICATION_CLOSING:
+    case LU_MSG_CLOSE_EDITORS:
+        // Closing without a question: uncommitted text is dropped.
+        editor->SetClosing();
+        editor->GetCommonData().DestroyDisassemblyWindow();
+        editor->CloseForHost();
+        break;
+    case LU_MSG_COMMIT_CHANGES:
+    case LU_MSG_COMMIT_BEFORE_COMPILE:
+        editor->CommitAllPages();
+        break;
+    case LU_MSG_SAVE_STATE:
+        editor->CommitAllPagesForSave();
+        editor->SaveEditingState(false);
+        break;
+    case LU_MSG_COMPILE_END:
+        editor->OnShadersCompiled(node);
+        break;
+    case LU_MSG_GOTO_SHADER_LINE:
+        editor->ActivateMDIChild(true);
+        editor->GotoShaderLine(reinterpret_cast<const LuGotoShaderLineData *>(param1));
+        break;
+    default:
+        break;
+    }
+    return 1;
+}

@@ -1,0 +1,142 @@
+#include "CLuShaderHLSLCodeFrame.h"
+
+#include "CLuShaderEditorCommonData.h"
+#include "CLuShaderEditorKernel.h"
+#include "CLuShaderHLSLCodeEditor.h"
+#include "CLuShaderPageHLSL.h"
+#include "CLuShaderStatusBar.h"
+#include "LuGotoShaderLineData.h"
+#include "LuHLSLShader.h"
+#include "LuShaderVersionTable.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+
+CLuShaderHLSLCodeFrame::CLuShaderHLSLCodeFrame(CLuShaderPageHLSL *owner)
+    : page(owner)
+{
+    setObjectName(QStringLiteral("CLuShaderHLSLCodeFrame"));
+}
+
+CLuShaderHLSLCodeFrame::~CLuShaderHLSLCodeFrame() = default;
+
+bool CLuShaderHLSLCodeFrame::Create(CLuShaderEditorCommonData *shared, const QRect &rect)
+{
+    commonData = shared;
+    setParent(page);
+    setGeometry(rect);
+    statusBar = LuCreateShaderStatusBar(this, &countPane, &caretPane);
+    editor = new CLuShaderHLSLCodeEditor(this);
+    editor->InitCompletion(this);
+    editor->EnableIntelliSense(true);
+    editor->ApplySyntax(commonData && commonData->IsOpenGL() ? LU_SYNTAX_GLSL : LU_SYNTAX_HLSL);
+    editor->ApplySettings();
+    UpdateInstructionCountLine();
+    resizeEvent(nullptr);
+    editor->show();
+    statusBar->show();
+    show();
+    return true;
+}
+
+void CLuShaderHLSLCodeFrame::resizeEvent(QResizeEvent *event)
+{
+    if (event)
+        QWidget::resizeEvent(event);
+    if (!statusBar || !editor)
+        return;
+    int barHeight = statusBar->height();
+    statusBar->setGeometry(0, height() - barHeight, width(), barHeight);
+    editor->setGeometry(0, 0, width(), height() - barHeight);
+}
+
+void CLuShaderHLSLCodeFrame::SetShader(LuShader *bound)
+{
+    shader = dynamic_cast<LuHLShader *>(bound);
+    if (shader)
+        shader->SetModified(false);
+    if (!editor || !shader)
+        return;
+    const LuString<LuWChar> &code = shader->GetShaderCode();
+    editor->SetWindowText(std::u16string(code.GetBuffer(), code.GetLength()));
+    editor->UpdateVertScrollBar();
+    editor->show();
+    editor->Reparse();
+    show();
+    editor->SetModified(false);
+    page->UpdateTabText();
+    UpdateInstructionCountLine();
+}
+
+void CLuShaderHLSLCodeFrame::CommitCode()
+{
+    if (!editor || !shader || !editor->IsModified())
+        return;
+    WriteCodeToNode();
+    shader->SetModified(false);
+    editor->SetModified(false);
+    page->UpdateTabText();
+}
+
+void CLuShaderHLSLCodeFrame::WriteCodeToNode()
+{
+    if (editor && shader)
+        shader->SetCode(editor->GetWindowText().c_str());
+}
+
+bool CLuShaderHLSLCodeFrame::IsModified() const
+{
+    return editor && editor->IsModified();
+}
+
+void CLuShaderHLSLCodeFrame::GotoLine(const LuGotoShaderLineData *record)
+{
+    if (!editor || !record)
+        return;
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->HighlightLine(record->line);
+    editor->update();
+}
+
+void CLuShaderHLSLCodeFrame::Refresh()
+{
+    UpdateInstructionCountLine();
+    if (editor)
+        editor->Reparse();
+}
+
+void CLuShaderHLSLCodeFrame::UpdateInstructionCountLine()
+{
+    if (!countPane)
+        return;
+    LuHLSLShader *hlsl = dynamic_cast<LuHLSLShader *>(shader);
+    if (!hlsl) {
+        countPane->clear();
+        return;
+    }
+    if (LuIsDisassemblyUnavailable(hlsl->GetDisassemblyCode().GetBuffer())) {
+        countPane->setText(QString::fromUtf16(LU_INSTRUCTION_COUNT_NA));
+        return;
+    }
+    LuShaderInstructionCounts counts = GetShaderEditorKernel().CountShaderInstructions(hlsl);
+    int maxOp = 0;
+    int maxTex = 0;
+    hlsl->GetMaxInstructionInfo(maxOp, maxTex);
+    countPane->setText(
+        QString::fromStdU16String(LuFormatInstructionCount(counts.alu, counts.tex, maxOp, maxTex)));
+}
+
+void CLuShaderHLSLCodeFrame::UpdateCaretLine()
+{
+    if (editor && caretPane)
+        caretPane->setText(QString::fromStdU16String(
+            LuFormatCaretLine(editor->GetCurRow() + 1, editor->GetCurColumn() + 1)));
+}
+
+void CLuShaderHLSLCodeFrame::SetEditorModified(bool modified)
+{
+    if (!editor)
+        return;
+    editor->SetModified(modified);
+    page->UpdateTabText();
+}

@@ -1,0 +1,30 @@
+#include "CLuShaderStatusBar.h"
+
+#include "LuShaderVersionTable.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+QWidget *LuCreateShaderStatusBar(QWidget *parent, QLabel **countPane, QLabel **caretPane)
+{
+    QWidget *bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("ShaderStatusBar"));
+    QHBoxLayout *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 1, 2, 1);
+    layout->setSpacing(2);
+    QLabel *count = new QLabel(QStringLiteral("Instruction Count"), bar);
+    count->setObjectName(QStringLiteral("InstructionCountPane"));
+    count->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    count->setMinimumWidth(40);
+    QLabel *caret = new QLabel(QString::fromUtf16(LU_CARET_LINE_INITIAL), bar);
+    caret->setObjectName(QStringLiteral("CaretPane"));
+    caret->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    caret->setFixedWidth(100);
+    layout->addWidget(count, 1);
+    layout->addWidget(caret, 0);
+    bar->setFixedHeight(bar->sizeHint().height());
+    *countPane = count;
+    *caretPane = caret;
+    return bar;
+}
