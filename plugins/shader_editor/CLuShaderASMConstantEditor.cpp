@@ -62,6 +62,8 @@ CLuShaderASMConstantEditor::CLuShaderASMConstantEditor(QWidget *parent)
     list->setShowGrid(true);
     list->setColumnWidth(0, 100);
     list->setColumnWidth(1, 150);
+    // "Initial Value" takes the rest of the width.
+    list->horizontalHeader()->setStretchLastSection(true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int row = 0; row < LuShaderConstantRows::kRowCount; ++row) {
         list->setItem(row, 0,
@@ -95,8 +97,6 @@ void CLuShaderASMConstantEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     list->setGeometry(rect());
-    int rest = list->viewport()->width() - list->columnWidth(0) - list->columnWidth(1);
-    list->setColumnWidth(2, rest > 20 ? rest : 20);
 }
 
 void CLuShaderASMConstantEditor::ShowRow(int row)

@@ -4,10 +4,27 @@
 #pragma once
 
 #include "CLuShaderEditorKernel.h"
+
+#include <QtCore/qobjectdefs.h>
+
+// The editing component's headers use Qt's plain signals and slots keywords, which this library
+// keeps off; they are lent for those headers only.
+#if defined(QT_NO_KEYWORDS) && !defined(signals)
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
 #include "LuMFCShaderEditorTextCtrl.h"
+#undef signals
+#undef slots
+#else
+#include "LuMFCShaderEditorTextCtrl.h"
+#endif
 
 class CLuShaderCodeControl : public LuMFCShaderEditorTextCtrl
 {
+    Q_OBJECT
+    // The code as the user reads it (for tools that look at the window).
+    Q_PROPERTY(QString text READ text)
+
 public:
     explicit CLuShaderCodeControl(QWidget *parent = nullptr);
     ~CLuShaderCodeControl() override;

@@ -79,7 +79,7 @@ void CLuShaderEditorPassComboBox::keyPressEvent(QKeyEvent *event)
 // ----- frame -----
 
 CLuShaderEditor::CLuShaderEditor(CLuShaderEditorModule *owner)
-    : module(owner)
+    : link(owner, owner ? owner->GetTopNode() : nullptr)
 {
     setObjectName(QStringLiteral("CLuShaderEditor"));
     setFocusPolicy(Qt::NoFocus);
@@ -98,10 +98,7 @@ CLuShaderEditor::~CLuShaderEditor()
         LuResumeDefaultMessageHandling(mdiChild, LU_WIN_MSG_GET_ACTIVE_NODE);
         LuResumeDefaultMessageHandling(mdiChild, LU_WM_CLOSE);
     }
-    if (CLuShaderEditorModule *bound = module) {
-        module = nullptr;
-        bound->ReleaseFromFrame();
-    }
+    link.ReleaseModule();
 }
 
 bool CLuShaderEditor::Create(const LuShaderEditorOpenState &record)
@@ -196,30 +193,29 @@ void CLuShaderEditor::ActivateMDIChild(bool restore)
         sub->showNormal();
 }
 
-void CLuShaderEditor::Close()
+void CLuShaderEditor::CloseEditor()
 {
-    module = nullptr;
-    CloseMDIChild();
+    if (mdiChild)
+        CloseMDIChild();
+    else
+        deleteLater(); // never got its MDI child: nothing else would free it
 }
 
 void CLuShaderEditor::CloseSelf()
 {
-    CLuShaderEditorModule *bound = module;
-    module = nullptr;
     CloseMDIChild();
     // The module goes now: nothing may reach this frame through it any more. The caller's
     // module is deleted by this, so the callers return at once.
-    if (bound)
-        bound->ReleaseFromFrame();
+    link.ReleaseModule();
 }
 
 void CLuShaderEditor::CloseMDIChild()
 {
+    closed = true;
     if (QMdiSubWindow *sub = SubWindowOf(mdiChild))
         sub->close();
     else if (mdiChild)
         mdiChild->close();
-    closed = true;
 }
 
 // ----- passes and tabs -----

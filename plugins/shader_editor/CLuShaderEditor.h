@@ -7,6 +7,8 @@
 #pragma once
 
 #include "CLuShaderEditorCommonData.h"
+#include "ILuEditorWindow.h"
+#include "LuEditorWindowLink.h"
 #include "LuString.h"
 
 #include <QComboBox>
@@ -37,7 +39,7 @@ private:
     CLuShaderEditor *frame;
 };
 
-class CLuShaderEditor final : public QWidget
+class CLuShaderEditor final : public QWidget, public ILuEditorWindow
 {
     Q_OBJECT
 
@@ -47,11 +49,20 @@ public:
     // module is still bound (the user closed the window), hands it back to the plug-in.
     ~CLuShaderEditor() override;
 
+    // --- the kit's window contract ---
+    QWidget *GetWindowHandle() override { return this; }
+    void DetachModule() override { link.DetachModule(); }
+    // The module lets go (CloseWindow): the MDI child is closed.
+    void CloseEditor() override;
+    void Activate() override { ActivateMDIChild(true); }
+    // The module's own table delivers the node messages; these are the kit's names for them.
+    void Refresh(LuNode *node) override { OnNodeUpdated(node); }
+    void OnNodeRemoved(LuNode *node) override;
+    void OnNodeRenamed(LuNode *node) override { OnNodeRenamed(node, nullptr); }
+
     // Makes the MDI child and everything in it for the record; false when the host could not
     // make the MDI child.
     bool Create(const LuShaderEditorOpenState &record);
-    // The module lets go: the frame forgets it, then its MDI child is closed.
-    void Close();
     // LU_MSG_CLOSE_EDITORS and LU_MSG_APPLICATION_CLOSING: the MDI child is closed; the module
     // stays bound until the frame is destroyed.
     void CloseForHost() { CloseMDIChild(); }
@@ -64,7 +75,6 @@ public:
 
     // --- the host's node messages ---
     void OnNodeUpdated(LuNode *node);
-    void OnNodeRemoved(LuNode *node);
     void OnNodeAdded(LuNode *node);
     void OnNodeRenamed(LuNode *node, const LuString<LuWChar> *previousName);
     void OnValueChanged(LuNode *node);
@@ -97,7 +107,7 @@ public:
 
     CLuShaderEditorCommonData &GetCommonData() { return commonData; }
     QWidget *GetMDIChild() const { return mdiChild; }
-    CLuShaderEditorModule *GetModule() const { return module; }
+    bool HasModule() const { return link.GetModule() != nullptr; }
     QComboBox *GetPassCombo() const { return passCombo; }
     const std::vector<CLuShaderPassTab *> &GetPassTabs() const { return passTabs; }
     // Activates the MDI child (and restores it from minimized when asked).
@@ -131,7 +141,7 @@ private:
     bool closing = false;
     bool closed = false;
     bool closeRequestHandled = false;
-    CLuShaderEditorModule *module;
+    LuEditorWindowLink link;
     CLuShaderEditorCommonData commonData;
     CLuShaderEditorPassComboBox *passCombo = nullptr;
     int currentPass = -1;

@@ -9,6 +9,11 @@
 
 class CLuShaderEditorIntelliTip final : public QWidget
 {
+    Q_OBJECT
+    // What the window shows, for tools that look at it.
+    Q_PROPERTY(QString text READ Text)
+    Q_PROPERTY(int highlight READ GetHighlight)
+
 public:
     explicit CLuShaderEditorIntelliTip(QWidget *owner);
     ~CLuShaderEditorIntelliTip() override;

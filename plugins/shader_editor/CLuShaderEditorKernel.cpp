@@ -1,5 +1,3 @@
-// The assembly keyword holder names a member after a Qt keyword: Qt's keywords stay off here.
-#define QT_NO_KEYWORDS
 #include "CLuShaderEditorKernel.h"
 
 #include "CLuShaderEditorPlugIn.h"
@@ -47,7 +45,7 @@ CLuShaderEditorKernel::CLuShaderEditorKernel()
     , glslParser(new LuMFCShaderGLSLParser)
 {
     settings.font = LuShaderFontSpec::Default(kDefaultPixelsPerInch);
-    editorFont = settings.font.ToFont();
+    editorFont = settings.font.ToFont(ScreenPixelsPerInch());
 }
 
 CLuShaderEditorKernel::~CLuShaderEditorKernel() = default;
@@ -67,7 +65,7 @@ bool CLuShaderEditorKernel::Init(void *instanceHandle, const std::u16string &dir
         plugIn = new (std::nothrow) CLuShaderEditorPlugIn;
     settings = LuShaderEditorSettings();
     settings.font = LuShaderFontSpec::Default(ScreenPixelsPerInch());
-    editorFont = settings.font.ToFont();
+    editorFont = settings.font.ToFont(ScreenPixelsPerInch());
     dataDirectory = directory.empty() ? LuPathGetModuleDirectory() : directory;
     LoadKeywordFiles(dataDirectory);
     LoadEditorSettings();
@@ -143,7 +141,7 @@ void CLuShaderEditorKernel::SetEditorFont(const LuShaderFontSpec &font)
         return;
     settings.font = font;
     settings.font.faceName = font.faceName.substr(0, LuShaderFontSpec::kMaxFaceName);
-    editorFont = settings.font.ToFont();
+    editorFont = settings.font.ToFont(ScreenPixelsPerInch());
     plugIn->SetActiveFont(&editorFont);
 }
 
@@ -160,7 +158,7 @@ void CLuShaderEditorKernel::LoadEditorSettings()
     settings.indentSize = read.indentSize;
     settings.useSpaces = read.useSpaces;
     settings.font = read.font;
-    editorFont = settings.font.ToFont();
+    editorFont = settings.font.ToFont(ScreenPixelsPerInch());
 }
 
 void CLuShaderEditorKernel::SaveEditorSettings()

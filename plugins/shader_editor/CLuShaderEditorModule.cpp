@@ -1,40 +1,29 @@
 #include "CLuShaderEditorModule.h"
 
 #include "CLuShaderEditor.h"
-#include "CLuShaderEditorPlugIn.h"
 #include "ILuApplication.h"
 #include "LuGotoShaderLineData.h"
 #include "LuMessageType.h"
 #include "LuNode.h"
 #include "LuShader.h"
-#include "LuShaderEditorEditingState.h"
 
-#include <QMdiSubWindow>
-
-CLuShaderEditorModule::CLuShaderEditorModule(CLuShaderEditorPlugIn *plugIn, LuNode *node)
-    : owner(plugIn)
-{
-    SetTopNode(node ? node->GetNodeParent(u"LuEffect") : nullptr);
-}
+CLuShaderEditorModule::CLuShaderEditorModule(LuEditorModuleHost *plugIn, LuNode *node)
+    : LuEditorModule(plugIn, node ? node->GetNodeParent(u"LuEffect") : nullptr)
+{}
 
 CLuShaderEditorModule::~CLuShaderEditorModule() = default;
 
-bool CLuShaderEditorModule::CreateEditorWindow(QWidget *, const LuShaderEditorOpenState &record)
+CLuShaderEditor *CLuShaderEditorModule::GetFrame() const
 {
-    CLuShaderEditor *made = new CLuShaderEditor(this);
-    frame = made;
-    if (!made->Create(record)) {
-        // A frame that never got its MDI child is nobody's: it goes at once, and the module
-        // stays without one (the plug-in drops it).
-        frame = nullptr;
-        if (!made->GetMDIChild()) {
-            made->Close();
-            delete made;
-        } else {
-            made->Close();
-        }
+    return static_cast<CLuShaderEditor *>(GetWindow());
+}
+
+bool CLuShaderEditorModule::CreateEditorWindow(QWidget *, LuNode *)
+{
+    CLuShaderEditor *frame = new CLuShaderEditor(this);
+    SetWindow(frame);
+    if (!frame->Create(openState))
         return false;
-    }
     if (ILuApplication *app = getLuApp()) {
         app->RecalcFrameLayout();
         app->UpdateTitle();
@@ -42,16 +31,9 @@ bool CLuShaderEditorModule::CreateEditorWindow(QWidget *, const LuShaderEditorOp
     return true;
 }
 
-void CLuShaderEditorModule::CloseWindow()
-{
-    CLuShaderEditor *closing = frame;
-    frame = nullptr;
-    if (closing)
-        closing->Close();
-}
-
 QWidget *CLuShaderEditorModule::Activate(LuNode *node)
 {
+    CLuShaderEditor *frame = GetFrame();
     if (!frame)
         return nullptr;
     frame->ShowShader(dynamic_cast<LuShader *>(node));
@@ -59,17 +41,10 @@ QWidget *CLuShaderEditorModule::Activate(LuNode *node)
     return frame;
 }
 
-void CLuShaderEditorModule::ReleaseFromFrame()
-{
-    frame = nullptr;
-    if (owner)
-        owner->ReleaseModule(this);
-}
-
 int CLuShaderEditorModule::MessageHandler(int message, intptr_t param1, intptr_t param2,
                                           const LuPlugInID *)
 {
-    CLuShaderEditor *editor = frame;
+    CLuShaderEditor *editor = GetFrame();
     if (!editor || editor->IsClosed())
         return 1;
     LuNode *node = reinterpret_cast<LuNode *>(param1);

@@ -15,48 +15,24 @@
 const LuPlugInID LU_PLUGIN_ID_SHADER_EDITOR = {
     0x3c1f5e27, 0x6b2d, 0x4a8e, {0x93, 0x5c, 0x2e, 0x71, 0xd0, 0x4f, 0xa8, 0x16}};
 
-namespace {
-
-void CopyText(LuWChar *to, const LuWChar *from)
-{
-    int i = 0;
-    for (; from[i] && i < LU_PLUGIN_MAX_TEXT - 1; ++i)
-        to[i] = from[i];
-    to[i] = 0;
-}
-
-} // namespace
-
 CLuShaderEditorPlugIn::CLuShaderEditorPlugIn()
-{
-    info.plugInType = LU_PLUGIN_TYPE_EDITOR;
-    info.plugInID = LU_PLUGIN_ID_SHADER_EDITOR;
-    const char16_t *const types[] = {u"LuShader", u"LuHLShader", u"LuHLSLShader", u"LuGLShader"};
-    for (int i = 0; i < 4; ++i)
-        info.nodeTypes[i] = types[i];
-    info.numNodeTypes = 4;
-    info.majorVersion = LU_PLUGIN_MAJOR_VERSION;
-    info.minorVersion = LU_PLUGIN_MINOR_VERSION;
-    CopyText(info.api, u"");
-    CopyText(info.name, u"Shader Editor");
-}
+    : LuEditorPlugIn(LU_PLUGIN_ID_SHADER_EDITOR,
+                     {u"LuShader", u"LuHLShader", u"LuHLSLShader", u"LuGLShader"}, u"Shader Editor",
+                     false)
+{}
 
-CLuShaderEditorPlugIn::~CLuShaderEditorPlugIn()
-{
-    // Uninitialize closed the editors; modules left over (a plug-in deleted without it) go.
-    CloseAllEditors();
-}
+CLuShaderEditorPlugIn::~CLuShaderEditorPlugIn() = default;
 
-bool CLuShaderEditorPlugIn::Initialize()
+LuEditorModule *CLuShaderEditorPlugIn::CreateModule(LuNode *node)
 {
-    modules.Init();
-    return true;
-}
-
-void CLuShaderEditorPlugIn::Uninitialize()
-{
-    CloseAllEditors();
-    modules.Uninitialize();
+    LuShader *shader = dynamic_cast<LuShader *>(node);
+    if (!shader)
+        return nullptr;
+    CLuShaderEditorModule *module = new CLuShaderEditorModule(&host, shader);
+    LuShaderEditorOpenState record;
+    record.node = shader;
+    module->SetOpenState(record);
+    return module;
 }
 
 QWidget *CLuShaderEditorPlugIn::MDIClient()
@@ -91,7 +67,13 @@ QWidget *CLuShaderEditorPlugIn::OpenEditor(QWidget *parent, LuNode *node)
 
 CLuShaderEditorModule *CLuShaderEditorPlugIn::FindModule(LuNode *node)
 {
-    return static_cast<CLuShaderEditorModule *>(modules.GetModule(node));
+    return static_cast<CLuShaderEditorModule *>(host.FindModule(node));
+}
+
+CLuShaderEditor *CLuShaderEditorPlugIn::FindFrame(LuNode *node)
+{
+    CLuShaderEditorModule *module = FindModule(node);
+    return module ? module->GetFrame() : nullptr;
 }
 
 QWidget *CLuShaderEditorPlugIn::OpenEffectWindow(QWidget *parent,
@@ -99,15 +81,16 @@ QWidget *CLuShaderEditorPlugIn::OpenEffectWindow(QWidget *parent,
 {
     if (!record.node || !record.node->GetNodeParent(u"LuEffect"))
         return nullptr;
-    CLuShaderEditorModule *module = FindModule(record.node);
-    if (!module) {
-        module = new CLuShaderEditorModule(this, record.node);
-        // A module whose frame did not come up is not kept: the effect's editor stays openable.
-        if (!module->CreateEditorWindow(parent, record)) {
-            delete module;
-            return nullptr;
-        }
-        modules.RegisterModule(module);
+    bool existed = FindModule(record.node) != nullptr;
+    CLuShaderEditorModule *module =
+        static_cast<CLuShaderEditorModule *>(host.OpenModule(parent, record.node, [&](LuNode *) {
+            CLuShaderEditorModule *made = new CLuShaderEditorModule(&host, record.node);
+            made->SetOpenState(record);
+            return made;
+        }));
+    if (!module)
+        return nullptr;
+    if (!existed) {
         ILuApplication *app = getLuApp();
         LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
         LuEffect *effect = static_cast<LuEffect *>(module->GetTopNode());
@@ -122,50 +105,32 @@ QWidget *CLuShaderEditorPlugIn::OpenEffectWindow(QWidget *parent,
     return module->Activate(record.node);
 }
 
-void CLuShaderEditorPlugIn::CloseAllEditors()
+template <class Call> void CLuShaderEditorPlugIn::ForEachFrame(Call call)
 {
-    for (LuModuleManager::iterator it = modules.BeginModule(); it != modules.EndModule();) {
-        CLuShaderEditorModule *module = static_cast<CLuShaderEditorModule *>(*it);
-        module->CloseWindow();
-        delete module;
-        it = modules.EraseModuleItr(it);
-    }
-}
-
-void CLuShaderEditorPlugIn::ReleaseModule(CLuShaderEditorModule *module)
-{
-    if (!module)
-        return;
-    modules.UnregisterModule(module);
-    delete module;
+    LuModuleManager &modules = host.GetModules();
+    for (LuModuleManager::iterator it = modules.BeginModule(); it != modules.EndModule(); ++it)
+        if (CLuShaderEditor *frame = static_cast<CLuShaderEditorModule *>(*it)->GetFrame())
+            call(frame);
 }
 
 void CLuShaderEditorPlugIn::SetTabSize(int size)
 {
-    for (LuModuleManager::iterator it = modules.BeginModule(); it != modules.EndModule(); ++it)
-        if (CLuShaderEditor *frame = static_cast<CLuShaderEditorModule *>(*it)->GetFrame())
-            frame->SetTabSize(size);
+    ForEachFrame([size](CLuShaderEditor *frame) { frame->SetTabSize(size); });
 }
 
 void CLuShaderEditorPlugIn::UseSpaceForTabs(bool spaces)
 {
-    for (LuModuleManager::iterator it = modules.BeginModule(); it != modules.EndModule(); ++it)
-        if (CLuShaderEditor *frame = static_cast<CLuShaderEditorModule *>(*it)->GetFrame())
-            frame->UseSpaceForTabs(spaces);
+    ForEachFrame([spaces](CLuShaderEditor *frame) { frame->UseSpaceForTabs(spaces); });
 }
 
 void CLuShaderEditorPlugIn::SetIndentSize(int size)
 {
-    for (LuModuleManager::iterator it = modules.BeginModule(); it != modules.EndModule(); ++it)
-        if (CLuShaderEditor *frame = static_cast<CLuShaderEditorModule *>(*it)->GetFrame())
-            frame->SetIndentSize(size);
+    ForEachFrame([size](CLuShaderEditor *frame) { frame->SetIndentSize(size); });
 }
 
 void CLuShaderEditorPlugIn::SetActiveFont(const QFont *font)
 {
-    for (LuModuleManager::iterator it = modules.BeginModule(); it != modules.EndModule(); ++it)
-        if (CLuShaderEditor *frame = static_cast<CLuShaderEditorModule *>(*it)->GetFrame())
-            frame->SetActiveFont(font);
+    ForEachFrame([font](CLuShaderEditor *frame) { frame->SetActiveFont(font); });
 }
 
 void CLuShaderEditorPlugIn::OnGotoShaderLine(const LuGotoShaderLineData *record)
@@ -210,6 +175,6 @@ int CLuShaderEditorPlugIn::MessageHandler(int message, intptr_t param1, intptr_t
     default:
         break;
     }
-    modules.MessageHandler(message, param1, param2, sender);
+    host.Dispatch(message, param1, param2, sender);
     return 0;
 }

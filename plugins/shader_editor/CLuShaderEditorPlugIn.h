@@ -5,11 +5,11 @@
 // editor of a shader an output line names, and adds the editor's page to the preferences.
 #pragma once
 
-#include "ILuPlugIn.h"
-#include "LuModule.h"
+#include "LuEditorPlugIn.h"
 
 #include <QPointer>
 
+class CLuShaderEditor;
 class CLuShaderEditorModule;
 class CLuShaderEditorPropertyDlg;
 class QFont;
@@ -19,16 +19,12 @@ struct LuShaderEditorOpenState;
 // The plug-in's id: constant across runs, the sender of its broadcasts.
 extern const LuPlugInID LU_PLUGIN_ID_SHADER_EDITOR;
 
-class CLuShaderEditorPlugIn final : public ILuEditorPlugIn
+class CLuShaderEditorPlugIn final : public LuEditorPlugIn
 {
 public:
     CLuShaderEditorPlugIn();
     ~CLuShaderEditorPlugIn() override;
 
-    bool Initialize() override;
-    // Closes every editor.
-    void Uninitialize() override;
-    LuPlugInInfo *GetPlugInInfo() override { return &info; }
     // Its own codes first (removed and renamed nodes, closing, workspace loaded, go to line),
     // then every module. No sender test: the editor follows its own broadcasts too. Returns 0.
     int MessageHandler(int message, intptr_t param1, intptr_t param2,
@@ -41,12 +37,10 @@ public:
     // The frame of the record's effect, made when missing (an effect that is not the active one
     // is compiled once then), activated on the record's shader. Null when none could be made.
     QWidget *OpenEffectWindow(QWidget *parent, const LuShaderEditorOpenState &record);
-    // Closes and deletes every module.
-    void CloseAllEditors();
-    // A frame that is going hands its module back: it leaves the list and is deleted.
-    void ReleaseModule(CLuShaderEditorModule *module);
     CLuShaderEditorModule *FindModule(LuNode *node);
-    int GetNumModules() const { return modules.GetNumModules(); }
+    // The frame of the effect of node; null when it has none.
+    CLuShaderEditor *FindFrame(LuNode *node);
+    int GetNumModules() const { return host.GetNumModules(); }
 
     // The settings, to every open frame in list order.
     void SetTabSize(int size);
@@ -54,12 +48,14 @@ public:
     void SetIndentSize(int size);
     void SetActiveFont(const QFont *font);
 
+protected:
+    LuEditorModule *CreateModule(LuNode *node) override;
+
 private:
     void OnGotoShaderLine(const LuGotoShaderLineData *record);
     void ReopenEditors();
     QWidget *MDIClient();
+    template <class Call> void ForEachFrame(Call call);
 
-    LuPlugInInfo info; // first data member: the host reads the descriptor through it
-    LuModuleManager modules;
     QPointer<CLuShaderEditorPropertyDlg> propertyDlg;
 };

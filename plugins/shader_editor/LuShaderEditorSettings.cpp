@@ -48,12 +48,13 @@ int LuShaderFontSpec::PointSize(int pixelsPerInch) const
     return -MulDiv(height, 72, pixelsPerInch);
 }
 
-QFont LuShaderFontSpec::ToFont() const
+QFont LuShaderFontSpec::ToFont(int pixelsPerInch) const
 {
     QFont font(QString::fromStdU16String(faceName));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    font.setPixelSize(height < 0 ? -height : (height > 0 ? height : 13));
+    int pixels = height < 0 ? -height : (height > 0 ? height : 13);
+    font.setPointSizeF(pixels * 72.0 / (pixelsPerInch > 0 ? pixelsPerInch : 96));
     font.setItalic(italic);
     if (weight > 0)
         font.setWeight(static_cast<QFont::Weight>(weight < 1000 ? weight : 1000));

@@ -28,8 +28,9 @@ struct LuShaderFontSpec
     int PointSize(int pixelsPerInch) const;
     bool IsBold() const { return weight == 700; }
 
-    // A monospaced Qt font of this description; FromFont reads one back.
-    QFont ToFont() const;
+    // A monospaced Qt font of this description, sized in points at that resolution (the code
+    // control sizes its styles in points); FromFont reads one back.
+    QFont ToFont(int pixelsPerInch) const;
     static LuShaderFontSpec FromFont(const QFont &font, int pixelsPerInch);
 };
 

@@ -153,8 +153,8 @@ TEST(LuShaderFontSpecTest, QtFontsRoundTrip)
     spec.height = -15;
     spec.italic = true;
     spec.weight = 700;
-    QFont font = spec.ToFont();
-    EXPECT_EQ(15, font.pixelSize());
+    QFont font = spec.ToFont(96);
+    EXPECT_DOUBLE_EQ(11.25, font.pointSizeF());
     EXPECT_TRUE(font.italic());
     EXPECT_TRUE(font.fixedPitch());
     LuShaderFontSpec back = LuShaderFontSpec::FromFont(font, 96);
