@@ -142,7 +142,7 @@ void CLuShaderASMFrame::UpdateCaretLine()
         return;
     caretPane->setText(QString::fromStdU16String(
         LuFormatCaretLine(codeEditor->GetCurRow() + 1, codeEditor->GetCurColumn() + 1)));
-    caretPane->repaint();
+    caretPane->update();
 }
 
 void CLuShaderASMFrame::OnStructureChanged(LuNode *changed, LuNode *removed)

@@ -242,7 +242,7 @@ void CLuShaderDisassemblerWindow::UpdateCaretLine()
         return;
     caretPane->setText(QString::fromStdU16String(
         LuFormatCaretLine(editor->GetCurRow() + 1, editor->GetCurColumn() + 1)));
-    caretPane->repaint();
+    caretPane->update();
 }
 
 void CLuShaderDisassemblerWindow::SetActiveFont(const QFont *font)

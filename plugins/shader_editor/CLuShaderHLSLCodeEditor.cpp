@@ -167,6 +167,10 @@ void CLuShaderHLSLCodeEditor::keyPressEvent(QKeyEvent *event)
     char16_t c = 0;
     if (event->key() == Qt::Key_Backspace)
         c = 8;
+    else if (event->key() == Qt::Key_Escape)
+        c = LuShaderTipStack::kEscape;
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        c = LuShaderTipStack::kEnter;
     else if (typed.size() == 1)
         c = typed.at(0).unicode();
     if (c == 0)

@@ -73,7 +73,9 @@ LuShaderTipAction LuShaderTipStack::OnCharTyped(char16_t c, const std::u16string
     case kEnter:
         return stack.empty() ? action : LU_TIP_MOVE;
     case kEscape:
-        return CloseAll();
+        // Esc puts nothing into the text, so the update may already have emptied the stack.
+        CloseAll();
+        return hadTips ? LU_TIP_HIDE : LU_TIP_NONE;
     case u'(': {
         int nameStart = 0;
         std::u16string name = FunctionNameBefore(text, caret - 1, nameStart);

@@ -202,6 +202,10 @@ TEST(LuShaderTipStackTest, WindowActions)
     EXPECT_EQ(LU_TIP_HIDE, driver.Type(u")"));
     EXPECT_EQ(LU_TIP_NONE, driver.Type(u")"));
     EXPECT_EQ(LU_TIP_NONE, driver.stack.CloseAll());
+    // Esc right after the "(" hides the tip it opened.
+    EXPECT_EQ(LU_TIP_SHOW, driver.Type(u"abs("));
+    EXPECT_EQ(LU_TIP_HIDE, driver.Type(u"\x1b"));
+    EXPECT_TRUE(driver.stack.IsEmpty());
 }
 
 TEST(LuShaderTipStackTest, CaretMovesCloseTheCallsTheyLeave)
