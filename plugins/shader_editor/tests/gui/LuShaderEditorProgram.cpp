@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,7 +29,8 @@ mov r0, c1
     </LuPass>
 )";
 
-void AddAsmPass(const fs::path &folder)
+void AddAsmPass(const fs::path &folder,
+                const std::vector<std::pair<std::string, std::string>> &edits)
 {
     fs::path file = folder / "Examples" / "Textured.luw";
     std::ifstream in(file);
@@ -45,15 +47,20 @@ void AddAsmPass(const fs::path &folder)
     for (size_t at = pass.find('\n'); at != std::string::npos; at = pass.find('\n', at + 2))
         pass.replace(at, 1, "\r\n");
     workspace.insert(end, pass);
+    for (const auto &edit : edits) {
+        size_t at = workspace.find(edit.first);
+        if (at != std::string::npos)
+            workspace.replace(at, edit.first.size(), edit.second);
+    }
     std::ofstream(file, std::ios::trunc) << workspace;
 }
 
-LuProgramOptions Options()
+LuProgramOptions Options(const std::vector<std::pair<std::string, std::string>> &edits)
 {
     LuProgramOptions options;
     options.workspace = "Textured.luw";
-    options.prepare = [](const fs::path &folder) {
-        AddAsmPass(folder);
+    options.prepare = [edits](const fs::path &folder) {
+        AddAsmPass(folder, edits);
         fs::copy_file(LU_SHADER_EDITOR_TEST_VIEWER,
                       folder / "plugins" / "LuShaderEditorTestViewer.so");
     };
@@ -71,8 +78,9 @@ std::vector<std::string> Split(const std::string &path)
 
 } // namespace
 
-LuShaderEditorProgram::LuShaderEditorProgram()
-    : program(Options())
+LuShaderEditorProgram::LuShaderEditorProgram(
+    const std::vector<std::pair<std::string, std::string>> &edits)
+    : program(Options(edits))
 {}
 
 bool LuShaderEditorProgram::Start()
@@ -157,8 +165,9 @@ bool LuShaderEditorProgram::ClickIntoCode(const std::string &control)
     QRect rect = program.WidgetRect("@mdi > " + control);
     if (!rect.isValid())
         return false;
-    // Below the last line, left of any scroll bar: the caret goes to the end of the text.
-    return program.Click("@mdi > " + control, QPoint(rect.width() / 2, rect.height() - 30)) &&
+    // Into the first line near its start (the frame may reach beyond the visible area), then to
+    // the end.
+    return program.Click("@mdi > " + control, QPoint(std::min(rect.width() / 2, 60), 12)) &&
            program.Key("Ctrl+End");
 }
 

@@ -7,6 +7,8 @@
 #include "LuProgramDriver.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Tree paths of the workspace's nodes.
 extern const char kShaderTree[];
@@ -16,7 +18,9 @@ extern const char kGLSLEffect[];
 class LuShaderEditorProgram
 {
 public:
-    LuShaderEditorProgram();
+    // edits: texts of the workspace file replaced before the program starts (first match each).
+    explicit LuShaderEditorProgram(
+        const std::vector<std::pair<std::string, std::string>> &edits = {});
 
     // Starts the program on the workspace; false with the driver's error.
     bool Start();

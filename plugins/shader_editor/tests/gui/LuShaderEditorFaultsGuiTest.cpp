@@ -1,0 +1,148 @@
+// Faults of the shader editor that a user met, each driven in the running program as it
+// happened: frames that ask their own question, a target the list does not hold, a disassembly
+// view that cannot show its page, and saving GLSL code to a file.
+#include "LuShaderEditorProgram.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const std::string kHLSLTitle = "Shader Editor : Textured_HLSL";
+const std::string kGLSLTitle = "Shader Editor : Textured_GLSL";
+
+bool Contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Ends the program, refusing to save what a question offers.
+void CloseWithoutSaving(LuProgramDriver &program)
+{
+    program.RequestClose();
+    for (int question = 0; question < 4 && program.IsRunning(); ++question) {
+        if (!program.WaitFor([&] { return !program.DialogText().empty() || !program.IsRunning(); }))
+            break;
+        if (!program.IsRunning())
+            break;
+        ASSERT_TRUE(program.PressDialogButton("No")) << program.DialogText();
+    }
+    EXPECT_TRUE(program.WaitForExit(60));
+    EXPECT_EQ("", program.ExitDescription());
+    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+}
+
+TEST(LuShaderEditorFaultsGuiTest, EachModifiedFrameAsksItsOwnQuestion)
+{
+    LuShaderEditorProgram editor;
+    ASSERT_TRUE(editor.Start()) << editor.Error();
+    LuProgramDriver &program = editor.Driver();
+    ASSERT_TRUE(editor.OpenShader(kGLSLEffect, "Pass 0", "Vertex Shader")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kGLSLTitle)) << program.Error();
+    ASSERT_TRUE(editor.OpenShader(kHLSLEffect, "Pass 0", "Vertex Shader")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle)) << program.Error();
+    ASSERT_TRUE(editor.ClickIntoCode());
+    ASSERT_TRUE(program.Type("// hlsl edit\n"));
+    ASSERT_TRUE(program.ChooseMenu({"Window", kGLSLTitle}));
+    ASSERT_TRUE(editor.WaitForEditor(kGLSLTitle));
+    ASSERT_TRUE(editor.ClickIntoCode());
+    ASSERT_TRUE(program.Type("// glsl edit\n"));
+    ASSERT_TRUE(editor.WaitForEditor(kGLSLTitle + "*"));
+    ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle + "*", false));
+
+    // Closing both: each frame asks for its own text.
+    ASSERT_TRUE(program.ChooseMenu({"Window", "Close All"}));
+    int questions = 0;
+    for (int i = 0; i < 2; ++i) {
+        if (!program.WaitFor([&] { return program.DialogText() == "Save changes?"; }))
+            break;
+        ++questions;
+        ASSERT_TRUE(program.PressDialogButton("No"));
+    }
+    EXPECT_EQ(2, questions);
+    EXPECT_TRUE(program.WaitFor([&] { return editor.EditorTitles().empty(); }));
+    CloseWithoutSaving(program);
+}
+
+TEST(LuShaderEditorFaultsGuiTest, ATargetTheListDoesNotHoldStaysThroughCommits)
+{
+    LuShaderEditorProgram editor(std::vector<std::pair<std::string, std::string>>{
+        {"TARGET=\"ps_2_0\"", "TARGET=\"ps_2_x\""}});
+    ASSERT_TRUE(editor.Start()) << editor.Error();
+    LuProgramDriver &program = editor.Driver();
+    const std::string pixel = "Textured/Textured_HLSL/Pass 0/Pixel Shader";
+    ASSERT_EQ("ps_2_x", program.NodeAttribute(pixel, "TARGET"));
+    ASSERT_TRUE(editor.OpenShader(kHLSLEffect, "Pass 0", "Pixel Shader")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle)) << program.Error();
+    // The list shows its first entry; the node keeps its own target.
+    EXPECT_EQ("ps_1_1", editor.Text("TargetCombo"));
+    ASSERT_TRUE(editor.ClickIntoCode());
+    ASSERT_TRUE(program.Type("// edit\n"));
+    // F5 commits every page before it compiles.
+    ASSERT_TRUE(program.Key("F5"));
+    ASSERT_TRUE(program.WaitFor([&] { return Contains(editor.NodeCode(pixel), "// edit"); }));
+    EXPECT_EQ("ps_2_x", program.NodeAttribute(pixel, "TARGET"));
+    EXPECT_EQ("ps_main", program.NodeAttribute(pixel, "ENTRY_POINT"));
+    CloseWithoutSaving(program);
+}
+
+TEST(LuShaderEditorFaultsGuiTest, ADisassemblyViewThatCannotShowItsPageLeavesNoWindow)
+{
+    LuShaderEditorProgram editor;
+    ASSERT_TRUE(editor.Start()) << editor.Error();
+    LuProgramDriver &program = editor.Driver();
+    ASSERT_TRUE(editor.OpenShader(kHLSLEffect, "Pass 0", "Pixel Shader")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle)) << program.Error();
+    ASSERT_TRUE(editor.ClickIntoCode());
+    ASSERT_TRUE(program.RightClick("@mdi > CLuShaderHLSLCodeEditor", QPoint(60, 20)));
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists("@popup"); }));
+    ASSERT_TRUE(program.ChoosePopupItem({"Show Disassembly code"})) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return editor.EditorTitles().size() == 2; }));
+
+    // The editor closes with its view shown: the effect's record says the view comes back.
+    ASSERT_TRUE(program.ChooseMenu({"Window", kHLSLTitle}));
+    ASSERT_TRUE(program.ChooseMenu({"Window", "Close"}));
+    ASSERT_TRUE(program.WaitFor([&] { return editor.EditorTitles().empty(); }))
+        << editor.EditorTitles().size();
+
+    // Opened on an assembly shader, the view has nothing to show: only the editor is left.
+    ASSERT_TRUE(editor.OpenShader(kHLSLEffect, "Asm Pass", "Asm Pixel")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle)) << program.Error();
+    program.Settle(200);
+    std::vector<std::string> titles = editor.EditorTitles();
+    ASSERT_EQ(1u, titles.size()) << titles.back();
+    EXPECT_EQ("Asm Pixel", editor.Text("ShaderPassTabBar"));
+    CloseWithoutSaving(program);
+}
+
+TEST(LuShaderEditorFaultsGuiTest, GLSLCodeIsSavedAsAGlslFile)
+{
+    LuShaderEditorProgram editor;
+    ASSERT_TRUE(editor.Start()) << editor.Error();
+    LuProgramDriver &program = editor.Driver();
+    ASSERT_TRUE(editor.OpenShader(kGLSLEffect, "Pass 0", "Fragment Shader")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kGLSLTitle)) << program.Error();
+    ASSERT_TRUE(editor.ClickIntoCode());
+    ASSERT_TRUE(program.RightClick("@mdi > CLuShaderHLSLCodeEditor", QPoint(60, 20)));
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists("@popup"); }));
+    ASSERT_TRUE(program.ChoosePopupItem({"Save..."})) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists("QFileDialog"); }));
+    program.ScreenshotScreen("ShaderEditor_save_dialog");
+    std::filesystem::path target = program.Folder() / "fragment";
+    ASSERT_TRUE(program.Type(target.string() + "\n"));
+    std::filesystem::path saved = target;
+    saved += ".glsl";
+    ASSERT_TRUE(program.WaitFor([&] { return std::filesystem::exists(saved); })) << saved.string();
+    std::ifstream in(saved, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_TRUE(Contains(bytes.str(), "uniform sampler2D baseMap;")) << bytes.str();
+    EXPECT_TRUE(Contains(bytes.str(), "gl_FragColor")) << bytes.str();
+    CloseWithoutSaving(program);
+}
+
+} // namespace
