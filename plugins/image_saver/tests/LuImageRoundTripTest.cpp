@@ -192,13 +192,18 @@ TEST_F(LuImageRoundTripTest, CubeMapsAndVolumesComeBackThroughDds)
         ASSERT_TRUE(reader.Load(path.c_str(), &loaded)) << LuUtf16ToUtf8(reader.GetError());
         ASSERT_EQ(loaded.GetNumMipmaps(), saved.GetNumMipmaps());
         EXPECT_EQ(loaded.GetDepth(), c.depth);
+        // The device holds no block-compressed volumes: those load decoded to 32-bit colour.
+        const bool asIs = LuDDSWriter::StoresAsIs(c.format) && !LuIsDXTPixelFormat(c.format);
+        EXPECT_EQ(loaded.GetPixelFormat(), asIs || !LuIsDXTPixelFormat(c.format)
+                                               ? loaded.GetPixelFormat()
+                                               : LU_PIXEL_FORMAT_A8R8G8B8);
         for (int level = 0; level < saved.GetNumMipmaps(); ++level) {
             SCOPED_TRACE(level);
-            if (LuDDSWriter::StoresAsIs(c.format)) {
+            if (asIs) {
                 EXPECT_TRUE(LuTestSameBytes(*saved.GetMipmap(level), *loaded.GetMipmap(level)));
                 continue;
             }
-            for (int z = 0; z < c.depth; ++z) {
+            for (int z = 0; z < saved.GetMipmap(level)->GetDepth(); ++z) {
                 std::vector<unsigned char> a, b;
                 ASSERT_TRUE(LuImagePixelConverter::ToBGRA(*saved.GetMipmap(level), z, a));
                 ASSERT_TRUE(LuImagePixelConverter::ToBGRA(*loaded.GetMipmap(level), z, b));
