@@ -4,7 +4,6 @@
 #include "Lu3DTexture.h"
 #include "LuCubemap.h"
 #include "LuDDSFlags.h"
-#include "LuDDSSurface.h"
 #include "LuDx9FormatTable.h"
 #include "LuGfxFormat.h"
 #include "LuImageRaster.h"
@@ -119,7 +118,9 @@ bool ReadPixelFormat(const unsigned char *p, LuDDSImageDecoder::Layout &layout,
         if (fourCC == FourCC('D', 'X', '1', '0'))
             return Fail(error, u"the DDS file has the extended header of Direct3D 10 and later, "
                                u"whose formats Direct3D 9 does not read");
-        if (fourCC >= FourCC('D', 'X', 'T', '1') && fourCC <= FourCC('D', 'X', 'T', '5')) {
+        const uint32_t last = fourCC >> 24;
+        if ((fourCC & 0xFFFFFF) == (FourCC('D', 'X', 'T', '1') & 0xFFFFFF) && last >= '1' &&
+            last <= '5') {
             layout.stored =
                 static_cast<LuPixelFormatType>(LU_PIXEL_FORMAT_DXT1 + ((fourCC >> 24) - '1'));
             layout.source = LU_DDS_SOURCE_BLOCKS;
@@ -155,7 +156,9 @@ bool ReadPixelFormat(const unsigned char *p, LuDDSImageDecoder::Layout &layout,
         layout.bitCount = 8;
         return true;
     }
-    if (!(flags & LU_DDPF_ALPHAPIXELS))
+    // The fourth mask counts when the header says the pixels have alpha (or, for bump maps,
+    // a fourth channel).
+    if (!(flags & (LU_DDPF_ALPHAPIXELS | kAlphaOnly | kBumpDuDv)))
         masks[3] = 0;
     const uint32_t kind =
         flags & (LU_DDPF_RGB | LU_DDPF_LUMINANCE | kAlphaOnly | kBumpDuDv | kBumpLuminance);
@@ -200,6 +203,68 @@ int LevelSize(int size, int level)
     return s > 0 ? s : 1;
 }
 
+// One DXT block into 16 texels of blue, green, red, alpha, as the device samples such a block
+// when it holds it: endpoints widened by repeating their bits, the two colours between them
+// weighted 2:1 and 1:2 (or, for DXT1 blocks whose first endpoint is not the larger, their mean
+// and transparent black), every division truncating.
+void DecodeBlock(LuPixelFormatType format, const unsigned char *block, unsigned char out[64])
+{
+    const bool dxt1 = format == LU_PIXEL_FORMAT_DXT1;
+    const unsigned char *colour = dxt1 ? block : block + 8;
+    const uint32_t c0 = colour[0] | colour[1] << 8, c1 = colour[2] | colour[3] << 8;
+    int palette[4][4];
+    const uint32_t ends[2] = {c0, c1};
+    for (int e = 0; e < 2; ++e) {
+        palette[e][0] = LuImageWiden(ends[e] & 31, 5);
+        palette[e][1] = LuImageWiden((ends[e] >> 5) & 63, 6);
+        palette[e][2] = LuImageWiden((ends[e] >> 11) & 31, 5);
+        palette[e][3] = 255;
+    }
+    const bool fourColours = !dxt1 || c0 > c1;
+    for (int i = 0; i < 3; ++i) {
+        if (fourColours) {
+            palette[2][i] = (2 * palette[0][i] + palette[1][i]) / 3;
+            palette[3][i] = (palette[0][i] + 2 * palette[1][i]) / 3;
+        } else {
+            palette[2][i] = (palette[0][i] + palette[1][i]) / 2;
+            palette[3][i] = 0;
+        }
+    }
+    palette[2][3] = 255;
+    palette[3][3] = fourColours ? 255 : 0;
+    const uint32_t indices = Le32(colour + 4);
+    for (int k = 0; k < 16; ++k)
+        for (int i = 0; i < 4; ++i)
+            out[4 * k + i] = static_cast<unsigned char>(palette[(indices >> (2 * k)) & 3][i]);
+    if (dxt1)
+        return;
+    if (format == LU_PIXEL_FORMAT_DXT2 || format == LU_PIXEL_FORMAT_DXT3) {
+        for (int k = 0; k < 16; ++k)
+            out[4 * k + 3] =
+                static_cast<unsigned char>(((block[k / 2] >> (4 * (k & 1))) & 15) * 17);
+        return;
+    }
+    const int a0 = block[0], a1 = block[1];
+    uint64_t alphaIndices = 0;
+    for (int i = 7; i >= 2; --i)
+        alphaIndices = (alphaIndices << 8) | block[i];
+    for (int k = 0; k < 16; ++k) {
+        const int code = static_cast<int>((alphaIndices >> (3 * k)) & 7);
+        int a;
+        if (code == 0)
+            a = a0;
+        else if (code == 1)
+            a = a1;
+        else if (a0 > a1)
+            a = (a0 * (8 - code) + a1 * (code - 1)) / 7;
+        else if (code < 6)
+            a = (a0 * (6 - code) + a1 * (code - 1)) / 5;
+        else
+            a = code == 6 ? 0 : 255;
+        out[4 * k + 3] = static_cast<unsigned char>(a);
+    }
+}
+
 // One stored level of width x height (rows packed) into a 32-bit colour surface or volume
 // slice whose rows start at `rows` and are `pitch` bytes apart.
 void ConvertLevel(const LuDDSImageDecoder::Layout &layout, const unsigned char *palette,
@@ -208,13 +273,12 @@ void ConvertLevel(const LuDDSImageDecoder::Layout &layout, const unsigned char *
     if (layout.source == LU_DDS_SOURCE_BLOCKS) {
         const int blockBytes = LuGetDXTBlockSize(layout.stored);
         const int blocksPerRow = (width + 3) / 4;
-        const int ddsFormat = LU_DDS_PF_DXT1 + (layout.stored - LU_PIXEL_FORMAT_DXT1);
         for (int by = 0; by < (height + 3) / 4; ++by)
             for (int bx = 0; bx < blocksPerRow; ++bx) {
                 unsigned char texels[64];
-                LuDDSSurface::DecodeDXTBlock(
-                    ddsFormat, src + (static_cast<size_t>(by) * blocksPerRow + bx) * blockBytes,
-                    texels);
+                DecodeBlock(layout.stored,
+                            src + (static_cast<size_t>(by) * blocksPerRow + bx) * blockBytes,
+                            texels);
                 for (int k = 0; k < 16; ++k) {
                     const int x = bx * 4 + k % 4, y = by * 4 + k / 4;
                     if (x < width && y < height)

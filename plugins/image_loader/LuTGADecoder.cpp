@@ -60,7 +60,7 @@ bool LuTGADecoder::ReadLayout(const unsigned char *data, size_t size, Layout &la
                               layout.mapBits == 24 || layout.mapBits == 32;
     if (layout.mapType == 1 && !mapBitsKnown)
         return false;
-    if (base == 1 && (layout.mapType != 1 || layout.bits != 8))
+    if (base == 1 && layout.bits != 8)
         return false;
     if (base == 2 && layout.bits != 15 && layout.bits != 16 && layout.bits != 24 &&
         layout.bits != 32)
@@ -69,6 +69,8 @@ bool LuTGADecoder::ReadLayout(const unsigned char *data, size_t size, Layout &la
         return false;
     if (layout.width == 0 || layout.height == 0)
         return false;
+    if (base == 1 && layout.mapType != 1)
+        return Fail(error, u"the Targa image is colour-mapped but holds no colour map");
     layout.mapStart = 18 + static_cast<size_t>(data[0]);
     layout.dataStart =
         layout.mapStart + (layout.mapType == 1
@@ -77,7 +79,7 @@ bool LuTGADecoder::ReadLayout(const unsigned char *data, size_t size, Layout &la
     if (layout.dataStart > size)
         return Fail(error, u"the Targa file ends inside its colour map");
     if (base == 1 && layout.mapLength == 0)
-        return Fail(error, u"the Targa image refers to a colour map that is empty");
+        return Fail(error, u"the Targa image is colour-mapped but holds no colour map");
     layout.grey = base == 3 && layout.bits == 8;
     layout.alpha = (base == 2 && layout.bits == 32) || (base == 1 && layout.mapBits == 32) ||
                    (base == 3 && layout.bits == 16);
