@@ -103,8 +103,9 @@ bool LuXBinaryTokenizer::Next(LuXToken &token)
         token.type = code == LU_XB_NAME ? LU_XTOKEN_NAME : LU_XTOKEN_STRING;
         if (code == LU_XB_STRING) {
             // A string carries the separator that ends it as one more token code (2 bytes).
-            // Files of an earlier writer of ours stored it in 4 bytes; no token has code 0, so
-            // a zero word right after the separator is that writer's padding and is skipped.
+            // A separator padded to 4 bytes (as this reader once expected, and a writer that
+            // followed it would write) still reads: no token has code 0, so a zero word right
+            // after the separator can only be padding.
             uint16_t terminator = 0;
             if (!ReadWord(terminator))
                 return false;

@@ -55,7 +55,7 @@ std::string Floats(std::initializer_list<float> values)
     return out;
 }
 // A string member: its length, its characters, then the separator that closes it as a token
-// of its own (2 bytes). padding adds the two zero bytes an older writer of ours put after it.
+// of its own (2 bytes). padding adds two zero bytes after it, as a separator stored in 4 bytes.
 std::string String(const std::string &text, uint16_t separator, bool padding = false)
 {
     return Word(kString) + DWord(static_cast<uint32_t>(text.size())) + text + Word(separator) +
@@ -125,7 +125,7 @@ TEST(LuXForeignFile, BinaryAndCompressedFilesOfAnotherExporterLoad)
         {"binary, ';' after the string", "xof 0303bin 0032" + QuadBody(kSemicolon)},
         {"binary, ',' after the string", "xof 0303bin 0032" + QuadBody(kComma)},
         {"compressed binary", "xof 0303bzip0032" + Compressed(QuadBody(kSemicolon))},
-        {"an earlier writer's 4-byte separator", "xof 0303bin 0032" + QuadBody(kSemicolon, true)},
+        {"a separator padded to 4 bytes", "xof 0303bin 0032" + QuadBody(kSemicolon, true)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
