@@ -23,6 +23,8 @@ void LuEditorUndoRecorder::BeforeChange(LuNode *node, int field)
                      : static_cast<LuUndoOp *>(new LuNodeValueChangeUndoOp(node, name.GetBuffer()));
     if (app->AddUndoOp(op))
         app->EndUndoOp();
+    // The change is the workspace's: closing it without saving must ask first.
+    app->SetModified(true);
     open = true;
     lastField = field;
     lastNode = node->GetNodeID();

@@ -27,8 +27,8 @@ public:
 
     // Call right before the editor changes node. field identifies what is changed (a control
     // id); a change of the same field of the same node as the last one, with no Break in
-    // between, belongs to the open burst and records nothing. Without a host or a node nothing
-    // is recorded.
+    // between, belongs to the open burst and records nothing. A recorded change also marks the
+    // workspace modified. Without a host or a node nothing is recorded.
     void BeforeChange(LuNode *node, int field);
     // The next change records a new operation.
     void Break() { open = false; }
