@@ -26,11 +26,11 @@ CLuDockPaneEditorWindow::CLuDockPaneEditorWindow(LuEditorModule *module, LuNode 
                                                  const LuWChar *undoName)
     : link(module, node)
     , undo(undoName)
-    , style(editorStyle)
+    , paneStyle(editorStyle)
 {
     setObjectName(QStringLiteral("LuDockPaneEditorWindow"));
     setFocusPolicy(Qt::ClickFocus);
-    if (style.scrollHost) {
+    if (paneStyle.scrollHost) {
         scroll = new CLuScrollWnd;
         scroll->CreateScrollWnd(this, rect(), LU_SCROLL_WS_CHILD | LU_SCROLL_WS_VISIBLE, false);
         form = new QWidget;
@@ -50,7 +50,7 @@ CLuDockPaneEditorWindow::~CLuDockPaneEditorWindow()
 
 bool CLuDockPaneEditorWindow::FindStoredRecord(LuDockPaneRecord *record) const
 {
-    return LuFindDockPaneRecord(style.section, link.GetNode(), style.withShowSetup, record);
+    return LuFindDockPaneRecord(paneStyle.section, link.GetNode(), paneStyle.withShowSetup, record);
 }
 
 bool CLuDockPaneEditorWindow::SaveDockPaneToRegistry()
@@ -60,8 +60,8 @@ bool CLuDockPaneEditorWindow::SaveDockPaneToRegistry()
     LuDockPaneRecord record;
     record.paneID = paneID;
     record.showSetup = showSetup;
-    return LuSaveDockPaneRecord(style.section, link.GetNode(), record, style.withShowSetup,
-                                style.settingsSender);
+    return LuSaveDockPaneRecord(paneStyle.section, link.GetNode(), record, paneStyle.withShowSetup,
+                                paneStyle.settingsSender);
 }
 
 bool CLuDockPaneEditorWindow::CreateDockPane(int iconIndex)
@@ -94,14 +94,14 @@ bool CLuDockPaneEditorWindow::CreateDockPane(int iconIndex)
         const int caption = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
         const QSize size = form->size();
         const QRect paneRect(0, 0, size.width() + 2 * frame, size.height() + 2 * frame + caption);
-        host = app->CreatePane(paneID, style.paneTitle, kPanePosition, &paneRect);
+        host = app->CreatePane(paneID, paneStyle.paneTitle, kPanePosition, &paneRect);
         if (!host)
             return false;
     }
     paneHost = host;
 
     const QIcon *shared = app->GetIcon(iconIndex, 0);
-    if (style.ownIconCopy)
+    if (paneStyle.ownIconCopy)
         ownedIcon = app->GetIconImage(iconIndex, 0, false, QColor(Qt::white));
     if (ownedIcon)
         app->SetPaneIcon(paneID, *ownedIcon);
@@ -130,7 +130,7 @@ void CLuDockPaneEditorWindow::CloseEditor()
 {
     if (destroyed)
         return;
-    if (style.storeOnClose)
+    if (paneStyle.storeOnClose)
         SaveDockPaneToRegistry();
     if (ILuApplication *app = getLuApp(); app && paneHost)
         app->ShowPane(paneID, false);
@@ -151,7 +151,7 @@ void CLuDockPaneEditorWindow::DestroySteps()
 {
     destroyed = true;
     ILuApplication *app = getLuApp();
-    if (!style.storeOnClose && registered)
+    if (!paneStyle.storeOnClose && registered)
         SaveDockPaneToRegistry();
     if (app && registered) {
         app->UnregisterWindow(this);
@@ -193,7 +193,7 @@ void CLuDockPaneEditorWindow::OnNodeRenamed(LuNode *node)
 
 void CLuDockPaneEditorWindow::OnSaveState()
 {
-    if (!style.storeOnClose)
+    if (!paneStyle.storeOnClose)
         SaveDockPaneToRegistry();
 }
 

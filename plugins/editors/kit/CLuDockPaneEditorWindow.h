@@ -114,7 +114,7 @@ protected:
 private:
     void DestroySteps();
 
-    LuDockPaneEditorStyle style;
+    LuDockPaneEditorStyle paneStyle;
     QWidget *form = nullptr;
     CLuScrollWnd *scroll = nullptr;
     QPushButton *okButton = nullptr;

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <limits>
 #include <string>
+#include <vector>
 
 const char kEditorTestTree[] = "@pane:1000 > CLuWorkspaceEditorTreeCtrl";
 
@@ -50,8 +51,11 @@ inline bool LuEditorWorkspaceModified(LuProgramDriver &program)
 }
 
 // Closes the program as a user does, answering "No" when it asks to save the modified
-// workspace. "" when it ended cleanly, else what went wrong.
-inline std::string LuEditorCloseWithoutSaving(LuProgramDriver &program)
+// workspace. "" when it ended cleanly, else what went wrong; lines of standard error that
+// contain one of the tolerated texts are left out (a neighbour's known warning, named where a
+// test tolerates it).
+inline std::string LuEditorCloseWithoutSaving(LuProgramDriver &program,
+                                              const std::vector<std::string> &tolerated = {})
 {
     program.RequestClose();
     const bool asked = program.WaitFor(
@@ -65,7 +69,12 @@ inline std::string LuEditorCloseWithoutSaving(LuProgramDriver &program)
     if (!program.WaitForExit(60))
         return "the program did not end";
     std::string result = program.ExitDescription();
-    for (const std::string &line : program.StandardErrorProblems())
-        result += "\n" + line;
+    for (const std::string &line : program.StandardErrorProblems()) {
+        bool known = false;
+        for (const std::string &text : tolerated)
+            known = known || line.find(text) != std::string::npos;
+        if (!known)
+            result += "\n" + line;
+    }
     return result;
 }
