@@ -138,11 +138,7 @@ void CLuShaderASMFrame::UpdateInstructionCountLine()
 
 void CLuShaderASMFrame::UpdateCaretLine()
 {
-    if (!codeEditor || !caretPane)
-        return;
-    caretPane->setText(QString::fromStdU16String(
-        LuFormatCaretLine(codeEditor->GetCurRow() + 1, codeEditor->GetCurColumn() + 1)));
-    caretPane->update();
+    LuShowCaretLine(caretPane, codeEditor);
 }
 
 void CLuShaderASMFrame::OnStructureChanged(LuNode *changed, LuNode *removed)

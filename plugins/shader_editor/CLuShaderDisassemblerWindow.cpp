@@ -8,6 +8,7 @@
 #include "LuEffect.h"
 #include "LuHLSLShader.h"
 #include "LuShaderEditorEditingState.h"
+#include "LuShaderEditorMDI.h"
 #include "LuShaderEditorText.h"
 #include "LuShaderFileSave.h"
 #include "LuShaderVersionTable.h"
@@ -22,18 +23,6 @@ namespace {
 
 const int kDisassemblyIcon = 47;
 const int kDefaultSize = 300;
-const int kShowMinimized = 2;
-const int kShowMaximized = 3;
-
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return std::u16string(text.GetBuffer(), text.GetLength());
-}
-
-QMdiSubWindow *SubWindowOf(QWidget *child)
-{
-    return child ? qobject_cast<QMdiSubWindow *>(child->parentWidget()) : nullptr;
-}
 
 } // namespace
 
@@ -84,13 +73,12 @@ CLuShaderDisassemblerWindow::~CLuShaderDisassemblerWindow()
 
 QWidget *CLuShaderDisassemblerWindow::PlacedWindow() const
 {
-    QMdiSubWindow *sub = SubWindowOf(mdiChild);
-    return sub ? static_cast<QWidget *>(sub) : mdiChild.data();
+    return LuPlacedWindowOf(mdiChild);
 }
 
 void CLuShaderDisassemblerWindow::DestroyMDIChild()
 {
-    if (QMdiSubWindow *sub = SubWindowOf(mdiChild)) {
+    if (QMdiSubWindow *sub = LuSubWindowOf(mdiChild)) {
         sub->close();
         sub->deleteLater();
     } else if (mdiChild) {
@@ -128,11 +116,11 @@ bool CLuShaderDisassemblerWindow::Create(CLuShaderEditorCommonData *shared)
         return false;
     }
     mdiChild = child;
-    QMdiSubWindow *sub = SubWindowOf(child);
+    QMdiSubWindow *sub = LuSubWindowOf(child);
     if (sub)
         sub->setGeometry(rect);
     child->setWindowTitle(
-        QString::fromStdU16String(LuDisassemblyOpenTitle(Text(effect->GetName()))));
+        QString::fromStdU16String(LuDisassemblyOpenTitle(LuStdString(effect->GetName()))));
 
     setParent(child);
     setGeometry(child->rect());
@@ -169,15 +157,9 @@ bool CLuShaderDisassemblerWindow::Create(CLuShaderEditorCommonData *shared)
     show();
     Refresh();
     UpdateCaretLine();
-    if (sub) {
-        if (placement.showStatus == kShowMinimized)
-            sub->showMinimized();
-        else if (placement.showStatus == kShowMaximized)
-            sub->showMaximized();
-        else
-            sub->showNormal();
+    LuShowAsPlaced(child, placement);
+    if (sub)
         sub->raise();
-    }
     return true;
 }
 
@@ -211,7 +193,7 @@ void CLuShaderDisassemblerWindow::Refresh()
     }
     SetTitle(LuDisassemblyShaderTitle(shader));
     if (editor) {
-        editor->SetWindowText(Text(shader->GetDisassemblyCode()));
+        editor->SetWindowText(LuStdString(shader->GetDisassemblyCode()));
         editor->UpdateVertScrollBar();
         editor->update();
     }
@@ -222,27 +204,12 @@ void CLuShaderDisassemblerWindow::Refresh()
 
 void CLuShaderDisassemblerWindow::UpdateInstructionCountLine(LuHLSLShader *shader)
 {
-    if (!countPane || !shader)
-        return;
-    if (LuIsDisassemblyUnavailable(shader->GetDisassemblyCode().GetBuffer())) {
-        countPane->setText(QString::fromUtf16(LU_INSTRUCTION_COUNT_NA));
-        return;
-    }
-    LuShaderInstructionCounts counts = GetShaderEditorKernel().CountShaderInstructions(shader);
-    int maxOp = 0;
-    int maxTex = 0;
-    shader->GetMaxInstructionInfo(maxOp, maxTex);
-    countPane->setText(
-        QString::fromStdU16String(LuFormatInstructionCount(counts.alu, counts.tex, maxOp, maxTex)));
+    LuShowInstructionCount(countPane, shader);
 }
 
 void CLuShaderDisassemblerWindow::UpdateCaretLine()
 {
-    if (!editor || !caretPane)
-        return;
-    caretPane->setText(QString::fromStdU16String(
-        LuFormatCaretLine(editor->GetCurRow() + 1, editor->GetCurColumn() + 1)));
-    caretPane->update();
+    LuShowCaretLine(caretPane, editor);
 }
 
 void CLuShaderDisassemblerWindow::SetActiveFont(const QFont *font)

@@ -15,6 +15,7 @@
 #include "LuShader.h"
 #include "LuShaderConstant.h"
 #include "LuShaderEditorEditingState.h"
+#include "LuShaderEditorMDI.h"
 #include "LuShaderEditorPassList.h"
 #include "LuShaderEditorText.h"
 #include "LuUiServices.h"
@@ -29,19 +30,6 @@
 namespace {
 
 const int kShaderEditorIcon = 46;
-// Show commands of a stored placement.
-const int kShowMinimized = 2;
-const int kShowMaximized = 3;
-
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return std::u16string(text.GetBuffer(), text.GetLength());
-}
-
-QMdiSubWindow *SubWindowOf(QWidget *child)
-{
-    return child ? qobject_cast<QMdiSubWindow *>(child->parentWidget()) : nullptr;
-}
 
 // The variable classes whose addition may concern a constant row.
 bool IsConstantVariableType(const LuString<LuWChar> &type)
@@ -112,13 +100,13 @@ bool CLuShaderEditor::Create(const LuShaderEditorOpenState &record)
     LuEffect *effect = commonData.GetEffect();
     if (!effect)
         return false;
-    std::u16string title = LuShaderEditorTitle(Text(effect->GetName()));
+    std::u16string title = LuShaderEditorTitle(LuStdString(effect->GetName()));
 
     QWidget *child = app->CreateMDIChildFrame();
     if (!child)
         return false;
     mdiChild = child;
-    QMdiSubWindow *sub = SubWindowOf(child);
+    QMdiSubWindow *sub = LuSubWindowOf(child);
     const LuWindowPlacementData &placement = record.placement;
     // Without a stored position the host's place and size stay.
     if (sub && placement.x != LU_CW_USEDEFAULT && placement.y != LU_CW_USEDEFAULT) {
@@ -145,16 +133,7 @@ bool CLuShaderEditor::Create(const LuShaderEditorOpenState &record)
     app->RegisterWindow(child, 2, true, icon ? *icon : QIcon(), false, 0);
 
     show();
-    if (sub) {
-        if (placement.showStatus == kShowMinimized)
-            sub->showMinimized();
-        else if (placement.showStatus == kShowMaximized)
-            sub->showMaximized();
-        else
-            sub->showNormal();
-    } else {
-        child->show();
-    }
+    LuShowAsPlaced(child, placement);
     update();
 
     if (record.disassemblyPlacement.visible)
@@ -184,7 +163,7 @@ void CLuShaderEditor::SetTitle(const std::u16string &title)
 
 void CLuShaderEditor::ActivateMDIChild(bool restore)
 {
-    QMdiSubWindow *sub = SubWindowOf(mdiChild);
+    QMdiSubWindow *sub = LuSubWindowOf(mdiChild);
     if (!sub)
         return;
     if (QMdiArea *area = sub->mdiArea())
@@ -212,7 +191,7 @@ void CLuShaderEditor::CloseSelf()
 void CLuShaderEditor::CloseMDIChild()
 {
     closed = true;
-    if (QMdiSubWindow *sub = SubWindowOf(mdiChild))
+    if (QMdiSubWindow *sub = LuSubWindowOf(mdiChild))
         sub->close();
     else if (mdiChild)
         mdiChild->close();
@@ -253,7 +232,7 @@ void CLuShaderEditor::FillPassCombo(LuNode *added, LuNode *removed)
     QSignalBlocker block(passCombo);
     passCombo->clear();
     for (LuPass *pass : passes)
-        passCombo->addItem(QString::fromStdU16String(Text(pass->GetName())),
+        passCombo->addItem(QString::fromStdU16String(LuStdString(pass->GetName())),
                            QVariant::fromValue(reinterpret_cast<quintptr>(pass)));
     if (currentPass >= passCombo->count())
         currentPass = passCombo->count() - 1;
@@ -474,16 +453,16 @@ void CLuShaderEditor::OnNodeRenamed(LuNode *node, const LuString<LuWChar> *previ
     if (!node || !effect)
         return;
     if (node == effect) {
-        SetTitle(LuShaderEditorTitle(Text(effect->GetName())));
+        SetTitle(LuShaderEditorTitle(LuStdString(effect->GetName())));
         if (CLuShaderDisassemblerWindow *view = commonData.GetDisassemblyWindow())
-            view->SetTitle(LuDisassemblyRenamedTitle(Text(effect->GetName())));
+            view->SetTitle(LuDisassemblyRenamedTitle(LuStdString(effect->GetName())));
         return;
     }
     if (node->IsKindOf(u"LuPass") && node->GetParent() == effect) {
         int index = PassIndex(node);
         if (index >= 0) {
             QSignalBlocker block(passCombo);
-            passCombo->setItemText(index, QString::fromStdU16String(Text(node->GetName())));
+            passCombo->setItemText(index, QString::fromStdU16String(LuStdString(node->GetName())));
         }
         return;
     }
@@ -622,7 +601,7 @@ void CLuShaderEditor::OnCloseRequest()
 
 void CLuShaderEditor::SaveEditingState(bool userClose)
 {
-    QWidget *placed = SubWindowOf(mdiChild) ? SubWindowOf(mdiChild) : mdiChild.data();
+    QWidget *placed = LuPlacedWindowOf(mdiChild);
     CLuShaderDisassemblerWindow *view = commonData.GetDisassemblyWindow();
     LuSaveEditingState(commonData.GetEffect(), GetCurrentShader(), placed, userClose && !closing,
                        view ? view->PlacedWindow() : nullptr);

@@ -37,11 +37,6 @@ QPixmap MemberImage()
     return pixmap;
 }
 
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return std::u16string(text.GetBuffer(), text.GetLength());
-}
-
 } // namespace
 
 CLuShaderHLSLCodeEditor::CLuShaderHLSLCodeEditor(QWidget *parent)
@@ -147,15 +142,16 @@ bool CLuShaderHLSLCodeEditor::LookUpFunction(const std::u16string &name, std::u1
         parser ? parser->FindFunction(name.c_str()) : nullptr;
     if (!function)
         return false;
-    title = Text(function->GetName());
+    title = LuStdString(function->GetName());
     parameters.clear();
     for (int i = 0; i < function->GetParameterCount(); ++i) {
         const ILuUtilDeclParser::IVariable *parameter = function->GetParameter(i);
         if (!parameter)
             continue;
-        std::u16string type =
-            parameter->GetDataType() ? Text(parameter->GetDataType()->GetName()) : std::u16string();
-        parameters.push_back(type + u" " + Text(parameter->GetName()));
+        std::u16string type = parameter->GetDataType()
+                                  ? LuStdString(parameter->GetDataType()->GetName())
+                                  : std::u16string();
+        parameters.push_back(type + u" " + LuStdString(parameter->GetName()));
     }
     return true;
 }
@@ -267,7 +263,7 @@ void CLuShaderHLSLCodeEditor::SaveCode()
                        [shader] {
                            // The node's code, not the control's: unsaved edits are not saved.
                            LuString<LuWChar> code = GetShaderEditorKernel().CopyShaderCode(shader);
-                           return Text(code);
+                           return LuStdString(code);
                        });
 }
 

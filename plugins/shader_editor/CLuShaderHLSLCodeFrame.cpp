@@ -114,23 +114,12 @@ void CLuShaderHLSLCodeFrame::UpdateInstructionCountLine()
         countPane->clear();
         return;
     }
-    if (LuIsDisassemblyUnavailable(hlsl->GetDisassemblyCode().GetBuffer())) {
-        countPane->setText(QString::fromUtf16(LU_INSTRUCTION_COUNT_NA));
-        return;
-    }
-    LuShaderInstructionCounts counts = GetShaderEditorKernel().CountShaderInstructions(hlsl);
-    int maxOp = 0;
-    int maxTex = 0;
-    hlsl->GetMaxInstructionInfo(maxOp, maxTex);
-    countPane->setText(
-        QString::fromStdU16String(LuFormatInstructionCount(counts.alu, counts.tex, maxOp, maxTex)));
+    LuShowInstructionCount(countPane, hlsl);
 }
 
 void CLuShaderHLSLCodeFrame::UpdateCaretLine()
 {
-    if (editor && caretPane)
-        caretPane->setText(QString::fromStdU16String(
-            LuFormatCaretLine(editor->GetCurRow() + 1, editor->GetCurColumn() + 1)));
+    LuShowCaretLine(caretPane, editor);
 }
 
 void CLuShaderHLSLCodeFrame::SetEditorModified(bool modified)

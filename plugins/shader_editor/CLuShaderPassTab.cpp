@@ -24,11 +24,6 @@ const int kPixelIcon = 52;
 const int kPageTop = 30;
 const int kPageMargin = 5;
 
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return std::u16string(text.GetBuffer(), text.GetLength());
-}
-
 LuShader *ShaderOf(const CLuShaderPage *page)
 {
     return page ? page->shader : nullptr;
@@ -91,7 +86,7 @@ void CLuShaderPassTab::SetItem(int index, LuShader *shader, bool pixel, bool ins
 {
     CLuShaderPage *page = pixel ? pixelPage : vertexPage;
     QString text = QString::fromStdU16String(
-        LuTabItemText(Text(shader->GetName()), page && page->IsModified()));
+        LuTabItemText(LuStdString(shader->GetName()), page && page->IsModified()));
     if (insert) {
         QIcon icon;
         if (ILuApplication *app = getLuApp())
@@ -105,9 +100,9 @@ void CLuShaderPassTab::SetItem(int index, LuShader *shader, bool pixel, bool ins
     }
     tabBar->setTabData(index, QVariant::fromValue(reinterpret_cast<quintptr>(shader)));
     // The full name shows when the mouse rests on the item.
-    tabBar->setTabToolTip(
-        index, QStringLiteral("Full Node Name: ") +
-                   QString::fromStdU16String(Text(shader->GetNameChain()).substr(0, 4095 - 16)));
+    tabBar->setTabToolTip(index, QStringLiteral("Full Node Name: ") +
+                                     QString::fromStdU16String(
+                                         LuStdString(shader->GetNameChain()).substr(0, 4095 - 16)));
 }
 
 CLuShaderPage *CLuShaderPassTab::BindPage(CLuShaderPage *page, LuShader *shader, LuNode *changed,
@@ -289,7 +284,7 @@ void CLuShaderPassTab::UpdateTabText(CLuShaderPage *page)
         return;
     bool modified = page->IsModified();
     QString text =
-        QString::fromStdU16String(LuTabItemText(Text(page->shader->GetName()), modified));
+        QString::fromStdU16String(LuTabItemText(LuStdString(page->shader->GetName()), modified));
     if (tabBar->tabText(index) != text)
         tabBar->setTabText(index, text);
     if (modified && commonData && commonData->GetFrame())

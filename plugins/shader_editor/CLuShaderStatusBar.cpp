@@ -1,5 +1,8 @@
 #include "CLuShaderStatusBar.h"
 
+#include "CLuShaderCodeControl.h"
+#include "CLuShaderEditorKernel.h"
+#include "LuHLSLShader.h"
 #include "LuShaderVersionTable.h"
 
 #include <QFrame>
@@ -27,4 +30,28 @@ QWidget *LuCreateShaderStatusBar(QWidget *parent, QLabel **countPane, QLabel **c
     *countPane = count;
     *caretPane = caret;
     return bar;
+}
+
+void LuShowCaretLine(QLabel *caretPane, LuMFCShaderEditorTextCtrl *control)
+{
+    if (!caretPane || !control)
+        return;
+    caretPane->setText(QString::fromStdU16String(
+        LuFormatCaretLine(control->GetCurRow() + 1, control->GetCurColumn() + 1)));
+}
+
+void LuShowInstructionCount(QLabel *countPane, LuHLSLShader *shader)
+{
+    if (!countPane || !shader)
+        return;
+    if (LuIsDisassemblyUnavailable(shader->GetDisassemblyCode().GetBuffer())) {
+        countPane->setText(QString::fromUtf16(LU_INSTRUCTION_COUNT_NA));
+        return;
+    }
+    LuShaderInstructionCounts counts = GetShaderEditorKernel().CountShaderInstructions(shader);
+    int maxOp = 0;
+    int maxTex = 0;
+    shader->GetMaxInstructionInfo(maxOp, maxTex);
+    countPane->setText(
+        QString::fromStdU16String(LuFormatInstructionCount(counts.alu, counts.tex, maxOp, maxTex)));
 }

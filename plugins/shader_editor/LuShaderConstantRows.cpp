@@ -19,23 +19,18 @@ namespace {
 
 const char16_t *const kInvalidLink = u"Invalid Link";
 
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return std::u16string(text.GetBuffer(), text.GetLength());
-}
-
 std::u16string Four(float a, float b, float c, float d)
 {
     LuString<LuWChar> text;
     text.Format(u"(%.3g,%.3g,%.3g,%.3g)", a, b, c, d);
-    return Text(text);
+    return LuStdString(text);
 }
 
 std::u16string Indexed(const LuString<LuWChar> &name, int index)
 {
     LuString<LuWChar> text;
     text.Format(u"%s[%d]", name.GetBuffer() ? name.GetBuffer() : u"", index);
-    return Text(text);
+    return LuStdString(text);
 }
 
 std::u16string Element(const LuDynamicVariable *table, int row, int column)
@@ -51,7 +46,7 @@ std::u16string Element(const LuDynamicVariable *table, int row, int column)
         text.Format(u"%.3g", table->GetFloatData(row, column));
         break;
     }
-    return Text(text);
+    return LuStdString(text);
 }
 
 // The value text of a one-register variable of the class the constant names; false when the
@@ -84,7 +79,7 @@ bool ScalarValue(const std::u16string &type, LuNode *variable, std::u16string &v
             LuString<LuWChar> text;
             int i = v->GetValue();
             text.Format(u"(%d,%d,%d,%d)", i, i, i, i);
-            value = Text(text);
+            value = LuStdString(text);
             return true;
         }
     }
@@ -119,7 +114,7 @@ std::u16string LuShaderConstantRows::RegisterName(int row)
 {
     LuString<LuWChar> text;
     text.Format(u"c%d", row);
-    return Text(text);
+    return LuStdString(text);
 }
 
 void LuShaderConstantRows::SetRow(int row, const std::u16string &name, const std::u16string &value,
@@ -174,8 +169,8 @@ void LuShaderConstantRows::FillConstantRows(LuShaderConstant *constant)
     // What a change of the variable's shape left of an earlier, larger display.
     ResetRowsOf(constant);
 
-    const std::u16string type = Text(constant->GetDataType());
-    const std::u16string name = Text(constant->GetName());
+    const std::u16string type = LuStdString(constant->GetDataType());
+    const std::u16string name = LuStdString(constant->GetName());
     LuNode *variable = constant->GetParameterNode();
 
     if (IsScalarClass(type)) {
@@ -234,7 +229,7 @@ LuConstantLinkCategory LuConstantLinkCategoryOf(LuNode *variable)
 {
     if (!variable)
         return LU_LINK_NONE;
-    const std::u16string type = Text(variable->GetType());
+    const std::u16string type = LuStdString(variable->GetType());
     LuDynamicVariable *table = dynamic_cast<LuDynamicVariable *>(variable);
     bool fixedVector = false;
     int tableType = -1;
@@ -291,7 +286,7 @@ LuConstantLinkMenu LuBuildConstantLinkMenu(LuShader *shader)
             if (category == LU_LINK_NONE)
                 continue;
             std::vector<LuConstantLinkItem> &list = menu.items[category];
-            const std::u16string name = Text(child->GetName());
+            const std::u16string name = LuStdString(child->GetName());
             bool hidden = std::any_of(list.begin(), list.end(),
                                       [&](const LuConstantLinkItem &i) { return i.name == name; });
             if (hidden)

@@ -54,15 +54,11 @@ LuRegistryBranch *EnsureChildBranch(LuNode *parent, const char16_t *name)
     return branch;
 }
 
-std::u16string Text(const LuString<LuWChar> &text)
-{
-    return std::u16string(text.GetBuffer(), text.GetLength());
-}
-
 std::u16string StringEntry(LuNode *branch, const char16_t *name)
 {
     LuNode *entry = branch->GetFirstChildOfTypeNamed(u"LuStringVariable", name);
-    return entry ? Text(static_cast<LuStringVariable *>(entry)->GetValue()) : std::u16string();
+    return entry ? LuStdString(static_cast<LuStringVariable *>(entry)->GetValue())
+                 : std::u16string();
 }
 
 void AddStringEntry(LuNode *branch, const char16_t *name, const LuString<LuWChar> &value)
@@ -243,16 +239,16 @@ void LuEditingStateOnNodeRenamed(LuNode *node, const LuString<LuWChar> *previous
     LuRegistryBranch *section = LuGetEditingStateSection();
     if (!section || !node || !previousName)
         return;
-    std::u16string oldName = Text(*previousName);
-    std::u16string newName = Text(node->GetName());
+    std::u16string oldName = LuStdString(*previousName);
+    std::u16string newName = LuStdString(node->GetName());
 
     if (dynamic_cast<LuEffect *>(node)) {
         LuNode *parent = node->GetParent();
         if (!parent)
             return;
-        std::u16string chain = Text(parent->GetNameChain()) + u"." + oldName;
+        std::u16string chain = LuStdString(parent->GetNameChain()) + u"." + oldName;
         if (LuRegistryBranch *branch = ChildBranch(section, chain.c_str()))
-            RenameRecord(branch, Text(node->GetNameChain()));
+            RenameRecord(branch, LuStdString(node->GetNameChain()));
         return;
     }
     LuEditingStateRenameKind kind;
@@ -267,8 +263,8 @@ void LuEditingStateOnNodeRenamed(LuNode *node, const LuString<LuWChar> *previous
     for (LuNode::iterator it = section->BeginChildren(); it != section->EndChildren(); ++it) {
         LuRegistryBranch *branch = dynamic_cast<LuRegistryBranch *>(*it);
         std::u16string renamed;
-        if (branch &&
-            LuRenameEditingStateBranch(kind, Text(branch->GetName()), oldName, newName, renamed))
+        if (branch && LuRenameEditingStateBranch(kind, LuStdString(branch->GetName()), oldName,
+                                                 newName, renamed))
             renames.emplace_back(branch, renamed);
     }
     for (auto &rename : renames)

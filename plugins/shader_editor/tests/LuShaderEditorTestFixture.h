@@ -14,9 +14,12 @@
 class LuShaderEditorTestFixture : public ::testing::Test
 {
 protected:
+    // The host the test runs over; window tests give one with an MDI area.
+    virtual std::unique_ptr<LuTestHost> MakeHost() { return std::make_unique<LuTestHost>(); }
+
     void SetUp() override
     {
-        host = std::make_unique<LuTestHost>();
+        host = MakeHost();
         ASSERT_TRUE(LuEffectInit());
         LuPrepareWorkspaceHost(host.get());
         globalRoot = std::make_unique<LuRegistryBranch>();

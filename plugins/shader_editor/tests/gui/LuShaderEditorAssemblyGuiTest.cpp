@@ -104,17 +104,7 @@ TEST(LuShaderEditorAssemblyGuiTest, AssemblingLinkingClearingAndUndoing)
     ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"}));
     EXPECT_TRUE(program.WaitFor([&] { return Contains(editor.NodeCode(kAsmVertex), "gloss"); }));
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return !program.DialogText().empty(); }));
-    if (program.DialogText() == "Save changes?") {
-        ASSERT_TRUE(program.PressDialogButton("No"));
-    }
-    ASSERT_TRUE(program.WaitFor([&] { return program.DialogText() == "Save Current Workspace?"; }))
-        << program.DialogText();
-    ASSERT_TRUE(program.PressDialogButton("No"));
-    EXPECT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
 }
 
 TEST(LuShaderEditorAssemblyGuiTest, TheDisassemblyOfAnHLSLShader)
@@ -159,19 +149,11 @@ TEST(LuShaderEditorAssemblyGuiTest, TheDisassemblyOfAnHLSLShader)
     EXPECT_TRUE(program.WaitFor([&] { return editor.EditorTitles().size() == 1; }))
         << editor.EditorTitles().size();
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return program.DialogText() == "Save Current Workspace?"; }))
-        << program.DialogText();
-    ASSERT_TRUE(program.PressDialogButton("No"));
-    EXPECT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
     // The workspace tree's own label editor warns when a rename ends (it does so with no shader
     // editor open as well); nothing else may show.
-    std::vector<std::string> problems;
-    for (const std::string &line : program.StandardErrorProblems())
-        if (!Contains(line, "closeEditor called with an editor that does not belong"))
-            problems.push_back(line);
-    EXPECT_TRUE(problems.empty()) << program.StandardError();
+    EXPECT_EQ("",
+              editor.CloseWithoutSaving({"closeEditor called with an editor that does not belong"}))
+        << program.StandardError();
 }
 
 } // namespace

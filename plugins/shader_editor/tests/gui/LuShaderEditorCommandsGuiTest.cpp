@@ -73,13 +73,7 @@ TEST(LuShaderEditorCommandsGuiTest, KeysWithTheFocusInAShaderPage)
         EXPECT_EQ(tree, program.WorkspaceTree());
     }
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return program.DialogText() == "Save Current Workspace?"; }))
-        << program.DialogText();
-    ASSERT_TRUE(program.PressDialogButton("No"));
-    EXPECT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
 }
 
 TEST(LuShaderEditorCommandsGuiTest, ThePreferencesPageSetsTheTabWidthOfOpenEditors)
@@ -118,13 +112,7 @@ TEST(LuShaderEditorCommandsGuiTest, ThePreferencesPageSetsTheTabWidthOfOpenEdito
     ASSERT_TRUE(program.Type("\nx\ty"));
     EXPECT_TRUE(Contains(editor.Text(kCode), "x       y")) << editor.Text(kCode);
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return program.DialogText() == "Save Current Workspace?"; }))
-        << program.DialogText();
-    ASSERT_TRUE(program.PressDialogButton("No"));
-    EXPECT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
     // The settings reach the settings file when the application closes.
     std::ifstream in(program.Folder() / "data" / "lu_registry.luw");
     std::stringstream settings;

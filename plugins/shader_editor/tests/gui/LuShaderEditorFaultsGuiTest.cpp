@@ -20,22 +20,6 @@ bool Contains(const std::string &text, const std::string &part)
     return text.find(part) != std::string::npos;
 }
 
-// Ends the program, refusing to save what a question offers.
-void CloseWithoutSaving(LuProgramDriver &program)
-{
-    program.RequestClose();
-    for (int question = 0; question < 4 && program.IsRunning(); ++question) {
-        if (!program.WaitFor([&] { return !program.DialogText().empty() || !program.IsRunning(); }))
-            break;
-        if (!program.IsRunning())
-            break;
-        ASSERT_TRUE(program.PressDialogButton("No")) << program.DialogText();
-    }
-    EXPECT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
-}
-
 TEST(LuShaderEditorFaultsGuiTest, EachModifiedFrameAsksItsOwnQuestion)
 {
     LuShaderEditorProgram editor;
@@ -65,7 +49,7 @@ TEST(LuShaderEditorFaultsGuiTest, EachModifiedFrameAsksItsOwnQuestion)
     }
     EXPECT_EQ(2, questions);
     EXPECT_TRUE(program.WaitFor([&] { return editor.EditorTitles().empty(); }));
-    CloseWithoutSaving(program);
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
 }
 
 TEST(LuShaderEditorFaultsGuiTest, ATargetTheListDoesNotHoldStaysThroughCommits)
@@ -87,7 +71,7 @@ TEST(LuShaderEditorFaultsGuiTest, ATargetTheListDoesNotHoldStaysThroughCommits)
     ASSERT_TRUE(program.WaitFor([&] { return Contains(editor.NodeCode(pixel), "// edit"); }));
     EXPECT_EQ("ps_2_x", program.NodeAttribute(pixel, "TARGET"));
     EXPECT_EQ("ps_main", program.NodeAttribute(pixel, "ENTRY_POINT"));
-    CloseWithoutSaving(program);
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
 }
 
 TEST(LuShaderEditorFaultsGuiTest, ADisassemblyViewThatCannotShowItsPageLeavesNoWindow)
@@ -116,7 +100,7 @@ TEST(LuShaderEditorFaultsGuiTest, ADisassemblyViewThatCannotShowItsPageLeavesNoW
     std::vector<std::string> titles = editor.EditorTitles();
     ASSERT_EQ(1u, titles.size()) << titles.back();
     EXPECT_EQ("Asm Pixel", editor.Text("ShaderPassTabBar"));
-    CloseWithoutSaving(program);
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
 }
 
 TEST(LuShaderEditorFaultsGuiTest, GLSLCodeIsSavedAsAGlslFile)
@@ -142,7 +126,7 @@ TEST(LuShaderEditorFaultsGuiTest, GLSLCodeIsSavedAsAGlslFile)
     bytes << in.rdbuf();
     EXPECT_TRUE(Contains(bytes.str(), "uniform sampler2D baseMap;")) << bytes.str();
     EXPECT_TRUE(Contains(bytes.str(), "gl_FragColor")) << bytes.str();
-    CloseWithoutSaving(program);
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
 }
 
 } // namespace

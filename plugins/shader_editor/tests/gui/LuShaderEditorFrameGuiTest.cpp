@@ -118,13 +118,7 @@ TEST(LuShaderEditorFrameGuiTest, TwoEffectsEditingSwitchingAndClosing)
     EXPECT_TRUE(
         Contains(editor.NodeCode("Textured/Textured_HLSL/Pass 0/Pixel Shader"), "kept edit"));
 
-    // The workspace was changed: the program asks before it ends.
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return program.DialogText() == "Save Current Workspace?"; }));
-    ASSERT_TRUE(program.PressDialogButton("No"));
-    EXPECT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
 }
 
 } // namespace

@@ -113,18 +113,7 @@ TEST(LuShaderEditorHLSLPageGuiTest, TipsCompletionCompileErrorsAndTheTargetBar)
     EXPECT_EQ("ps_2_sw",
               program.NodeAttribute("Textured/Textured_HLSL/Pass 0/Pixel Shader", "TARGET"));
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return !program.DialogText().empty(); }));
-    // The frame's question comes first when it still holds unsaved text, then the workspace's.
-    if (program.DialogText() == "Save changes?") {
-        ASSERT_TRUE(program.PressDialogButton("No"));
-    }
-    ASSERT_TRUE(program.WaitFor([&] { return program.DialogText() == "Save Current Workspace?"; }))
-        << program.DialogText();
-    ASSERT_TRUE(program.PressDialogButton("No"));
-    EXPECT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
 }
 
 } // namespace

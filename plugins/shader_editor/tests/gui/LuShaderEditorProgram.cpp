@@ -180,3 +180,41 @@ std::string LuShaderEditorProgram::NodeCode(const std::string &path)
 {
     return program.NodeXml(path);
 }
+
+std::string LuShaderEditorProgram::CloseWithoutSaving(const std::vector<std::string> &ignored)
+{
+    program.RequestClose();
+    bool askedAgain = false;
+    for (int question = 0; question < 8; ++question) {
+        auto answered = [&] { return !program.IsRunning() || !program.DialogText().empty(); };
+        if (!program.WaitFor(answered)) {
+            // A close request can be lost while the window system is busy: a user clicks again.
+            if (askedAgain)
+                return "the program neither asked nor ended";
+            askedAgain = true;
+            program.RequestClose();
+            if (!program.WaitFor(answered))
+                return "the program neither asked nor ended";
+        }
+        if (!program.IsRunning())
+            break;
+        std::string text = program.DialogText();
+        if (text != "Save changes?" && text != "Save Current Workspace?")
+            return "unexpected question: " + text;
+        if (!program.PressDialogButton("No"))
+            return program.Error();
+    }
+    if (!program.WaitForExit(60))
+        return "the program did not end";
+    if (!program.ExitDescription().empty())
+        return program.ExitDescription();
+    std::string problems;
+    for (const std::string &line : program.StandardErrorProblems()) {
+        bool known = false;
+        for (const std::string &text : ignored)
+            known = known || line.find(text) != std::string::npos;
+        if (!known)
+            problems += line + "\n";
+    }
+    return problems;
+}

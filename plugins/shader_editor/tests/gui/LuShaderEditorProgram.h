@@ -45,6 +45,12 @@ public:
 
     std::string Error() const { return program.Error(); }
 
+    // Ends the program as a user does who keeps nothing: every question to save ("Save
+    // changes?", "Save Current Workspace?") is answered No. "" when it ended with exit code 0
+    // and a clean standard error (ignoring lines that hold any of the ignored texts); otherwise
+    // what went wrong.
+    std::string CloseWithoutSaving(const std::vector<std::string> &ignored = {});
+
 private:
     bool Expand(const std::string &path);
     bool Reach(const std::string &path);

@@ -85,7 +85,7 @@ void Settle()
     }
 }
 
-class LuShaderEditorPlugInGuiTest : public ::testing::Test
+class LuShaderEditorPlugInGuiTest : public LuShaderEditorTestFixture
 {
 protected:
     static void SetUpTestSuite()
@@ -96,14 +96,11 @@ protected:
         if (!QApplication::instance())
             new QApplication(argc, argv);
     }
+    std::unique_ptr<LuTestHost> MakeHost() override { return std::make_unique<MdiHost>(); }
     void SetUp() override
     {
-        host = std::make_unique<MdiHost>();
-        ASSERT_TRUE(LuEffectInit());
-        LuPrepareWorkspaceHost(host.get());
-        globalRoot = std::make_unique<LuRegistryBranch>();
-        globalRoot->SetName(u"Lumora_Global_Registry");
-        registry.InitGlobalRegistry(globalRoot.get());
+        LuShaderEditorTestFixture::SetUp();
+        mdi = static_cast<MdiHost *>(host.get());
         registry.SetWindowGeometryReader([](QWidget *window, LuWindowGeometry &geometry) {
             QRect normal = window->geometry();
             geometry.normalX = normal.x();
@@ -113,9 +110,6 @@ protected:
             geometry.visible = window->isVisible();
             return true;
         });
-        host->registryManager = &registry;
-        ASSERT_TRUE(ws.Build(host.get()));
-        ASSERT_TRUE(registry.InitLocalRegistry());
         ws.vertexShader->SetCode(u"float4 vs_main() : POSITION { return 0; }\n");
         ws.pixelShader->SetCode(u"float4 ps_main() : COLOR { return 1; }\n");
         ws.glShader->SetCode(u"void main() { gl_Position = ftransform(); }\n");
@@ -125,8 +119,8 @@ protected:
         ASSERT_NE(nullptr, plugIn);
         plugIn->Initialize();
         host->AddPlugIn(plugIn);
-        host->area.resize(1000, 800);
-        host->area.show();
+        mdi->area.resize(1000, 800);
+        mdi->area.show();
     }
     void TearDown() override
     {
@@ -134,12 +128,7 @@ protected:
         Settle();
         GetShaderEditorKernel().Uninitialize();
         LuSetUiServices(nullptr);
-        host->registryManager = nullptr;
-        delete ws.workspace;
-        host->workspace = nullptr;
-        globalRoot.reset();
-        LuEffectUninitialize();
-        host.reset();
+        LuShaderEditorTestFixture::TearDown();
     }
 
     void Send(int message, LuNode *node, intptr_t param2 = 0)
@@ -162,32 +151,29 @@ protected:
         return questions;
     }
 
-    std::unique_ptr<MdiHost> host;
-    CLuRegistryManager registry;
-    std::unique_ptr<LuRegistryBranch> globalRoot;
-    LuTestWorkspace ws;
+    MdiHost *mdi = nullptr;
     LuScriptedUiServices ui;
     CLuShaderEditorPlugIn *plugIn = nullptr;
 };
 
 TEST_F(LuShaderEditorPlugInGuiTest, OneFramePerEffectAndACompileOnlyForAnotherEffect)
 {
-    QWidget *first = plugIn->OpenEditor(&host->area, ws.vertexShader);
+    QWidget *first = plugIn->OpenEditor(&mdi->area, ws.vertexShader);
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(1, plugIn->GetNumModules());
-    EXPECT_TRUE(host->compiled.empty()); // the active effect
-    QWidget *second = plugIn->OpenEditor(&host->area, ws.pixelShader);
+    EXPECT_TRUE(mdi->compiled.empty()); // the active effect
+    QWidget *second = plugIn->OpenEditor(&mdi->area, ws.pixelShader);
     EXPECT_EQ(first, second);
     EXPECT_EQ(1, plugIn->GetNumModules());
     EXPECT_EQ(ws.pixelShader, Frame(ws.pixelShader)->GetCurrentShader());
-    EXPECT_EQ(1, host->childrenMade);
+    EXPECT_EQ(1, mdi->childrenMade);
 
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.glShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.glShader));
     EXPECT_EQ(2, plugIn->GetNumModules());
-    ASSERT_EQ(1u, host->compiled.size());
-    EXPECT_EQ(ws.glEffect, host->compiled[0]);
-    plugIn->OpenEditor(&host->area, ws.glShader);
-    EXPECT_EQ(1u, host->compiled.size());
+    ASSERT_EQ(1u, mdi->compiled.size());
+    EXPECT_EQ(ws.glEffect, mdi->compiled[0]);
+    plugIn->OpenEditor(&mdi->area, ws.glShader);
+    EXPECT_EQ(1u, mdi->compiled.size());
     // A GLSL frame has no target bar.
     EXPECT_EQ(nullptr, Frame(ws.glShader)->findChild<QWidget *>(QStringLiteral("TargetCombo")));
     EXPECT_NE(nullptr, Frame(ws.pixelShader)->findChild<QWidget *>(QStringLiteral("TargetCombo")));
@@ -195,16 +181,16 @@ TEST_F(LuShaderEditorPlugInGuiTest, OneFramePerEffectAndACompileOnlyForAnotherEf
 
 TEST_F(LuShaderEditorPlugInGuiTest, AFrameClosingItselfReleasesItsModule)
 {
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
     ASSERT_EQ(1, plugIn->GetNumModules());
     // The effect goes: its frame closes by itself and its module is gone at once.
     Send(LU_MSG_NODE_REMOVED, ws.effect);
     EXPECT_EQ(0, plugIn->GetNumModules());
     Settle();
-    EXPECT_TRUE(host->area.subWindowList().isEmpty());
+    EXPECT_TRUE(mdi->area.subWindowList().isEmpty());
     // Later messages reach no freed frame, and the effect opens again.
     Send(LU_MSG_NODE_UPDATED, ws.pixelShader);
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
     EXPECT_EQ(1, plugIn->GetNumModules());
 
     // A pass that loses its last listed shader leaves an effect without editor.
@@ -212,30 +198,30 @@ TEST_F(LuShaderEditorPlugInGuiTest, AFrameClosingItselfReleasesItsModule)
     Send(LU_MSG_NODE_REMOVED, ws.pass);
     EXPECT_EQ(0, plugIn->GetNumModules());
     Settle();
-    EXPECT_TRUE(host->area.subWindowList().isEmpty());
+    EXPECT_TRUE(mdi->area.subWindowList().isEmpty());
     EXPECT_TRUE(Questions().empty());
     ASSERT_TRUE(ws.effect->AddChild(ws.pass));
 }
 
 TEST_F(LuShaderEditorPlugInGuiTest, AFrameThatNeverCameUpLeavesNoModule)
 {
-    host->refuseChildren = true;
-    EXPECT_EQ(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
+    mdi->refuseChildren = true;
+    EXPECT_EQ(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
     EXPECT_EQ(0, plugIn->GetNumModules());
-    host->refuseChildren = false;
-    EXPECT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
+    mdi->refuseChildren = false;
+    EXPECT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
     EXPECT_EQ(1, plugIn->GetNumModules());
 }
 
 TEST_F(LuShaderEditorPlugInGuiTest, EachFrameAsksItsOwnQuestionAndCloseEditorsAsksNone)
 {
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.glShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.glShader));
     CurrentPage(ws.pixelShader)->SetModified(true);
     CurrentPage(ws.glShader)->SetModified(true);
     ui.QueueMessageBoxResult(LU_IDNO);
     ui.QueueMessageBoxResult(LU_IDNO);
-    host->area.closeAllSubWindows();
+    mdi->area.closeAllSubWindows();
     Settle();
     std::vector<LuUiCall> questions = Questions();
     ASSERT_EQ(2u, questions.size());
@@ -243,7 +229,7 @@ TEST_F(LuShaderEditorPlugInGuiTest, EachFrameAsksItsOwnQuestionAndCloseEditorsAs
     EXPECT_EQ(0, plugIn->GetNumModules());
 
     // The workspace closing: modified frames go without a question and drop their text.
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
     CLuShaderPage *page = CurrentPage(ws.pixelShader);
     ASSERT_NE(nullptr, page);
     page->SetModified(true);
@@ -257,8 +243,8 @@ TEST_F(LuShaderEditorPlugInGuiTest, EachFrameAsksItsOwnQuestionAndCloseEditorsAs
 
 TEST_F(LuShaderEditorPlugInGuiTest, TheHostAsksTheMDIChildForItsShader)
 {
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
-    QMdiSubWindow *sub = host->area.subWindowList().value(0);
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
+    QMdiSubWindow *sub = mdi->area.subWindowList().value(0);
     ASSERT_NE(nullptr, sub);
     EXPECT_EQ(reinterpret_cast<intptr_t>(ws.pixelShader),
               LuSendMessage(sub->widget(), LU_WIN_MSG_GET_ACTIVE_NODE, 0, 0));
@@ -292,7 +278,7 @@ TEST_F(LuShaderEditorPlugInGuiTest, AnOutputLineOpensItsShadersEditorOnTheLine)
 
 TEST_F(LuShaderEditorPlugInGuiTest, RecordsFollowClosingSavingAndLoading)
 {
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
     // Saving the workspace stores the open frame as visible.
     Send(LU_MSG_SAVE_STATE, nullptr);
     LuShaderEditorOpenState record;
@@ -307,7 +293,7 @@ TEST_F(LuShaderEditorPlugInGuiTest, RecordsFollowClosingSavingAndLoading)
     ASSERT_EQ(1, plugIn->GetNumModules());
     EXPECT_EQ(ws.pixelShader, Frame(ws.pixelShader)->GetCurrentShader());
     // Closed by the user, it stays closed at the next load.
-    host->area.closeAllSubWindows();
+    mdi->area.closeAllSubWindows();
     Settle();
     Send(LU_MSG_WORKSPACE_LOADED, nullptr);
     EXPECT_EQ(0, plugIn->GetNumModules());
@@ -315,7 +301,7 @@ TEST_F(LuShaderEditorPlugInGuiTest, RecordsFollowClosingSavingAndLoading)
 
 TEST_F(LuShaderEditorPlugInGuiTest, SettingsReachOpenEditorsAndStayUsable)
 {
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
     QsciScintilla *code = CurrentPage(ws.pixelShader)->findChild<QsciScintilla *>();
     ASSERT_NE(nullptr, code);
     EXPECT_EQ(3, code->tabWidth());
@@ -336,7 +322,7 @@ TEST_F(LuShaderEditorPlugInGuiTest, SettingsReachOpenEditorsAndStayUsable)
 
 TEST_F(LuShaderEditorPlugInGuiTest, ThePreferencesPageAppliesOnOKOnly)
 {
-    ASSERT_NE(nullptr, plugIn->OpenEditor(&host->area, ws.pixelShader));
+    ASSERT_NE(nullptr, plugIn->OpenEditor(&mdi->area, ws.pixelShader));
     QsciScintilla *code = CurrentPage(ws.pixelShader)->findChild<QsciScintilla *>();
     QWidget parent;
     QWidget *page = plugIn->AddPropertyDlg(&parent);
