@@ -57,11 +57,7 @@ void CLuShaderASMFrame::resizeEvent(QResizeEvent *event)
 {
     if (event)
         QWidget::resizeEvent(event);
-    if (!statusBar || !splitter)
-        return;
-    int barHeight = statusBar->height();
-    statusBar->setGeometry(0, height() - barHeight, width(), barHeight);
-    splitter->setGeometry(0, 0, width(), height() - barHeight);
+    LuLayOutAboveStatusBar(this, splitter, statusBar);
 }
 
 void CLuShaderASMFrame::SetShader(LuShader *bound)

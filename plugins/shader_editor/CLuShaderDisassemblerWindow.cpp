@@ -231,9 +231,5 @@ void CLuShaderDisassemblerWindow::resizeEvent(QResizeEvent *event)
 {
     if (event)
         QWidget::resizeEvent(event);
-    if (!statusBar || !editor)
-        return;
-    int barHeight = statusBar->height();
-    statusBar->setGeometry(0, height() - barHeight, width(), barHeight);
-    editor->setGeometry(0, 0, width(), height() - barHeight);
+    LuLayOutAboveStatusBar(this, editor, statusBar);
 }

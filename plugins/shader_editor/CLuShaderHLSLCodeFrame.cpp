@@ -43,11 +43,7 @@ void CLuShaderHLSLCodeFrame::resizeEvent(QResizeEvent *event)
 {
     if (event)
         QWidget::resizeEvent(event);
-    if (!statusBar || !editor)
-        return;
-    int barHeight = statusBar->height();
-    statusBar->setGeometry(0, height() - barHeight, width(), barHeight);
-    editor->setGeometry(0, 0, width(), height() - barHeight);
+    LuLayOutAboveStatusBar(this, editor, statusBar);
 }
 
 void CLuShaderHLSLCodeFrame::SetShader(LuShader *bound)

@@ -55,3 +55,12 @@ void LuShowInstructionCount(QLabel *countPane, LuHLSLShader *shader)
     countPane->setText(
         QString::fromStdU16String(LuFormatInstructionCount(counts.alu, counts.tex, maxOp, maxTex)));
 }
+
+void LuLayOutAboveStatusBar(QWidget *window, QWidget *content, QWidget *statusBar)
+{
+    if (!window || !content || !statusBar)
+        return;
+    int barHeight = statusBar->height();
+    statusBar->setGeometry(0, window->height() - barHeight, window->width(), barHeight);
+    content->setGeometry(0, 0, window->width(), window->height() - barHeight);
+}

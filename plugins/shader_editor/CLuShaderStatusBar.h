@@ -17,3 +17,5 @@ void LuShowCaretLine(QLabel *caretPane, LuMFCShaderEditorTextCtrl *control);
 // The count pane of an HLSL shader after its last compile: its counts and the limits of its
 // target, or "Instruction Count : N/A" when the compile left no disassembly.
 void LuShowInstructionCount(QLabel *countPane, LuHLSLShader *shader);
+// Lays out a window whose content fills it above its status bar at the bottom.
+void LuLayOutAboveStatusBar(QWidget *window, QWidget *content, QWidget *statusBar);
