@@ -469,6 +469,23 @@ private:
             }
             i = k - 1;
         }
+        // A name also declared with another type somewhere keeps its uses as they are: glslang
+        // then refuses a matrix swizzle on the vector, where a rewrite could make one on a real
+        // matrix read the wrong element.
+        if (m_scan.degenerateMatrices.empty())
+            return;
+        for (size_t i = 0; i + 1 < m_t.size(); ++i) {
+            if (m_t[i].kind != Token::Ident || m_t[i + 1].kind != Token::Ident ||
+                !m_scan.degenerateMatrices.count(m_t[i + 1].text))
+                continue;
+            LuDx9HlslScan::DegenerateMatrix shape;
+            size_t k = i;
+            LuDx9HlslType other;
+            if (!DegenerateMatrixAt(k, shape) &&
+                (ParseBuiltinType(m_t[i].text, other) || m_structs.count(m_t[i].text) ||
+                 m_typedefs.count(m_t[i].text)))
+                m_scan.degenerateMatrices.erase(m_t[i + 1].text);
+        }
     }
 
     // The path of a string member of a structure type (recursively), for the message.

@@ -427,9 +427,33 @@ private:
         return i + 1;
     }
 
-    // matrix<T, R, C> of one row or column becomes vector<T, R * C> (and a double T float).
-    size_t RewriteMatrixTemplate(size_t i)
+    // The type spelt by tokens [first, afterLast) as glslang is given it (TypeNameForGlslang,
+    // and matrix templates of one row or column as vector templates).
+    std::string TypeTextForGlslang(size_t first, size_t afterLast) const
     {
+        std::string text;
+        for (size_t k = first; k < afterLast; ++k) {
+            std::string glslangName;
+            std::string vector;
+            size_t after = k + 1;
+            if (Is(k, "matrix") && DegenerateTemplate(k, after, vector))
+                glslangName = vector;
+            else if (!TypeNameForGlslang(Text(k), glslangName))
+                glslangName = Text(k);
+            if (!text.empty() && k > first && m_t[k].begin > m_t[k - 1].end)
+                text += ' ';
+            text += glslangName;
+            k = after - 1;
+        }
+        return text;
+    }
+
+    // At a "matrix" token: when it starts matrix<T, R, C> of one row or column, vector receives
+    // vector<T, R * C> (a double T as float) and after the token after the '>'.
+    bool DegenerateTemplate(size_t i, size_t &after, std::string &vector) const
+    {
+        if (!Is(i + 1, "<"))
+            return false;
         std::vector<std::vector<std::string>> arguments(1);
         size_t k = i + 2;
         for (; k < m_t.size() && !Is(k, ">") && !Is(k, ";"); ++k) {
@@ -442,13 +466,25 @@ private:
         if (!Is(k, ">") || arguments.size() != 3 || arguments[0].size() != 1 ||
             !LuDx9EvaluateHlslConstant(arguments[1], &rows) ||
             !LuDx9EvaluateHlslConstant(arguments[2], &columns))
-            return i + 1;
+            return false;
         const long long r = LuDx9HlslArraySize(rows), c = LuDx9HlslArraySize(columns);
         if ((r != 1 && c != 1) || r < 1 || c < 1 || r > 4 || c > 4)
-            return i + 1;
+            return false;
         const std::string base = arguments[0][0] == "double" ? "float" : arguments[0][0];
-        Blank(i, k + 1, "vector<" + base + ", " + std::to_string(r * c) + ">");
-        return k + 1;
+        vector = "vector<" + base + ", " + std::to_string(r * c) + ">";
+        after = k + 1;
+        return true;
+    }
+
+    // matrix<T, R, C> of one row or column becomes vector<T, R * C> (and a double T float).
+    size_t RewriteMatrixTemplate(size_t i)
+    {
+        size_t after = i + 1;
+        std::string vector;
+        if (!DegenerateTemplate(i, after, vector))
+            return i + 1;
+        Blank(i, after, vector);
+        return after;
     }
 
     // A use of a name declared as a matrix of one row or column, now a vector of its scalars:
@@ -762,7 +798,7 @@ private:
             if (nameIndex2 <= j || !IsIdent(nameIndex2))
                 continue;
             const std::string name = Text(nameIndex2);
-            std::string type = m_s.substr(m_t[j].begin, m_t[nameIndex2 - 1].end - m_t[j].begin);
+            std::string type = TypeTextForGlslang(j, nameIndex2);
             const bool sampler = IsSamplerTypeName(type);
             if (!isUniform && !sampler)
                 continue;

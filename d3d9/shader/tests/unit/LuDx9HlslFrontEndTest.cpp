@@ -90,6 +90,10 @@ TEST(LuDx9HlslFrontEnd, ConstantTablesListByNameWithNativeRegisterSetsAndSampler
          "  return float4(c._31, r._m10, t[2], l[1][0]) + q[0].xyzz + u._12 + u[0][2]\n"
          "         + mul(float3(1, 2, 3), c).x; }",
          "ps_2_0", "c c0 1 3\nr c1 3 3\nt c4 1 3\nu c5 3 3\n"},
+        {"entry parameters of one column or row, and doubles",
+         "float4 Main(uniform float3x1 p, uniform double2 d, uniform matrix<float, 1, 3> q)"
+         " : COLOR0\n{ return p._31 + d.x + q._13; }",
+         "ps_2_0", "$d c1 1 3\n$p c0 1 3\n$q c2 3 3\n"},
         {"array sizes folded from constant expressions as Direct3D 9 folds them",
          "float b[4.1]; float d[true]; float4 e[2.5 * 2]; float f[(int)2.9 + 7 / 2];\n"
          "float4 Main(uniform float4 p[1.5]) : COLOR0\n"
