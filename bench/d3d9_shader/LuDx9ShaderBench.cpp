@@ -93,13 +93,13 @@ const char kAssembly[] = "ps_2_0\n"
 
 // glslang and SPIRV-Cross alone, set up as the layer sets them up. False with the reason in
 // error when a step fails or gives nothing.
-bool Direct(const char *entry, EShLanguage lang, std::string *error)
+const EShMessages kHlslMessages =
+    static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
+
+// An HLSL shader of text (which must outlive it) set up for glslang as the layer sets it up.
+void SetUpHlsl(glslang::TShader &sh, const char *const &text, const char *entry, EShLanguage lang)
 {
-    const EShMessages msgs =
-        static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
-    glslang::TShader sh(lang);
-    const char *s = kHlsl;
-    sh.setStrings(&s, 1);
+    sh.setStrings(&text, 1);
     sh.setEntryPoint(entry);
     sh.setEnvInput(glslang::EShSourceHlsl, lang, glslang::EShClientOpenGL, 100);
     sh.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
@@ -108,6 +108,14 @@ bool Direct(const char *entry, EShLanguage lang, std::string *error)
     sh.setEnvTargetHlslFunctionality1(); // semantics in the SPIR-V, as the layer needs them
     sh.setAutoMapLocations(true);
     sh.setAutoMapBindings(true);
+}
+
+bool Direct(const char *entry, EShLanguage lang, std::string *error)
+{
+    const EShMessages msgs = kHlslMessages;
+    glslang::TShader sh(lang);
+    const char *s = kHlsl;
+    SetUpHlsl(sh, s, entry, lang);
     if (!sh.parse(GetDefaultResources(), 100, false, msgs)) {
         *error = std::string("glslang parse: ") + sh.getInfoLog();
         return false;
@@ -430,8 +438,7 @@ void BM_CompileSteps(benchmark::State &state, const char *entry, const char *pro
     }
     LuDx9ShaderTarget target;
     LuDx9ParseShaderTarget(profile, &target);
-    const EShMessages msgs =
-        static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
+    const EShMessages msgs = kHlslMessages;
     std::map<std::string, double> spent;
     using Clock = std::chrono::steady_clock;
     auto lap = [&](const char *step, Clock::time_point &since) {
@@ -446,15 +453,7 @@ void BM_CompileSteps(benchmark::State &state, const char *entry, const char *pro
         const std::string rewritten = LuDx9RewriteHlslForGlslang(kHlsl, scan, entry);
         glslang::TShader sh(lang);
         const char *s = rewritten.c_str();
-        sh.setStrings(&s, 1);
-        sh.setEntryPoint(entry);
-        sh.setEnvInput(glslang::EShSourceHlsl, lang, glslang::EShClientOpenGL, 100);
-        sh.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
-        sh.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
-        sh.setHlslIoMapping(true);
-        sh.setEnvTargetHlslFunctionality1();
-        sh.setAutoMapLocations(true);
-        sh.setAutoMapBindings(true);
+        SetUpHlsl(sh, s, entry, lang);
         if (!sh.parse(GetDefaultResources(), 100, false, msgs)) {
             state.SkipWithError(sh.getInfoLog());
             break;
