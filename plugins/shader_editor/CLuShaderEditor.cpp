@@ -1,11 +1,13 @@
 #include "CLuShaderEditor.h"
 
+#include "CLuShaderCodeControl.h"
 #include "CLuShaderDisassemblerWindow.h"
 #include "CLuShaderEditorKernel.h"
 #include "CLuShaderEditorModule.h"
 #include "CLuShaderPage.h"
 #include "CLuShaderPassTab.h"
 #include "ILuApplication.h"
+#include "LuEditorFocus.h"
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
 #include "LuGotoShaderLineData.h"
@@ -313,6 +315,20 @@ void CLuShaderEditor::FocusCurrentPassTab()
 {
     if (CLuShaderPassTab *tab = GetCurrentPassTab())
         tab->FocusCurrentPage();
+}
+
+QWidget *CLuShaderEditor::GetFocusTarget()
+{
+    CLuShaderPassTab *tab = GetCurrentPassTab();
+    CLuShaderPage *page = tab ? tab->GetCurrentPage() : nullptr;
+    return page ? page->findChild<CLuShaderCodeControl *>() : nullptr;
+}
+
+void CLuShaderEditor::FocusAfterInput()
+{
+    QPointer<CLuShaderEditor> self(this);
+    LuEditorFocusAfterInput(
+        this, [self]() -> QWidget * { return self ? self->GetFocusTarget() : nullptr; });
 }
 
 void CLuShaderEditor::UpdateInstructionCount()

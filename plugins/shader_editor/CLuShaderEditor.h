@@ -101,6 +101,11 @@ public:
     CLuShaderPassTab *GetCurrentPassTab();
     LuShader *GetCurrentShader();
     void FocusCurrentPassTab();
+    // The code control of the current page (where the user types); null without a page.
+    QWidget *GetFocusTarget();
+    // Puts the focus into the current page's code once the input that got here is over (the
+    // tree's double-click, the Output pane's double-click take the focus back on release).
+    void FocusAfterInput();
     void UpdateInstructionCount();
     void SelectPass(int index, bool withFocus);
     bool IsAnyPageModified() const;

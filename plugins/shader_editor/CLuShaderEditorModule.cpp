@@ -38,6 +38,7 @@ QWidget *CLuShaderEditorModule::Activate(LuNode *node)
         return nullptr;
     frame->ShowShader(dynamic_cast<LuShader *>(node));
     frame->ActivateMDIChild(true);
+    frame->FocusAfterInput();
     return frame;
 }
 
@@ -91,6 +92,7 @@ int CLuShaderEditorModule::MessageHandler(int message, intptr_t param1, intptr_t
     case LU_MSG_GOTO_SHADER_LINE:
         editor->ActivateMDIChild(true);
         editor->GotoShaderLine(reinterpret_cast<const LuGotoShaderLineData *>(param1));
+        editor->FocusAfterInput();
         break;
     default:
         break;

@@ -29,6 +29,9 @@ TEST(LuShaderEditorFrameGuiTest, TwoEffectsEditingSwitchingAndClosing)
     // The HLSL effect's vertex shader: its frame, on its pass and page.
     ASSERT_TRUE(editor.OpenShader(kHLSLEffect, "Pass 0", "Vertex Shader")) << editor.Error();
     ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle)) << program.Error();
+    // The opening double-click over, the focus is in the shader's code.
+    EXPECT_TRUE(program.WaitFor([&] { return program.FocusName() == "CLuShaderHLSLCodeEditor"; }))
+        << program.FocusPath();
     EXPECT_EQ("Pass 0", editor.Text("ShaderEditorPassCombo"));
     EXPECT_EQ("Vertex Shader", editor.Text("ShaderPassTabBar"));
     EXPECT_EQ("vs_2_0", editor.Text("TargetCombo"));
