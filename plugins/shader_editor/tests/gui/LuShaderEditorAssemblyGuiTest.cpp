@@ -1,6 +1,7 @@
 // The assembly page and the disassembly view in the running program: assembling with F5, the
 // instruction counts, linking a constant register to a variable from the list's menu, clearing
 // it, undoing both, and the disassembly of an HLSL shader shown from the code's context menu.
+#include "LuProgramCommandTable.h"
 #include "LuShaderEditorProgram.h"
 
 #include <QJsonArray>
@@ -104,7 +105,7 @@ TEST(LuShaderEditorAssemblyGuiTest, AssemblingLinkingClearingAndUndoing)
     ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"}));
     EXPECT_TRUE(program.WaitFor([&] { return Contains(editor.NodeCode(kAsmVertex), "gloss"); }));
 
-    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
 TEST(LuShaderEditorAssemblyGuiTest, TheDisassemblyOfAnHLSLShader)
@@ -149,11 +150,7 @@ TEST(LuShaderEditorAssemblyGuiTest, TheDisassemblyOfAnHLSLShader)
     EXPECT_TRUE(program.WaitFor([&] { return editor.EditorTitles().size() == 1; }))
         << editor.EditorTitles().size();
 
-    // The workspace tree's own label editor warns when a rename ends (it does so with no shader
-    // editor open as well); nothing else may show.
-    EXPECT_EQ("",
-              editor.CloseWithoutSaving({"closeEditor called with an editor that does not belong"}))
-        << program.StandardError();
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Faults of the shader editor that a user met, each driven in the running program as it
 // happened: frames that ask their own question, a target the list does not hold, a disassembly
 // view that cannot show its page, and saving GLSL code to a file.
+#include "LuProgramCommandTable.h"
 #include "LuShaderEditorProgram.h"
 
 #include <QJsonArray>
@@ -49,7 +50,7 @@ TEST(LuShaderEditorFaultsGuiTest, EachModifiedFrameAsksItsOwnQuestion)
     }
     EXPECT_EQ(2, questions);
     EXPECT_TRUE(program.WaitFor([&] { return editor.EditorTitles().empty(); }));
-    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
 TEST(LuShaderEditorFaultsGuiTest, ATargetTheListDoesNotHoldStaysThroughCommits)
@@ -71,7 +72,7 @@ TEST(LuShaderEditorFaultsGuiTest, ATargetTheListDoesNotHoldStaysThroughCommits)
     ASSERT_TRUE(program.WaitFor([&] { return Contains(editor.NodeCode(pixel), "// edit"); }));
     EXPECT_EQ("ps_2_x", program.NodeAttribute(pixel, "TARGET"));
     EXPECT_EQ("ps_main", program.NodeAttribute(pixel, "ENTRY_POINT"));
-    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
 TEST(LuShaderEditorFaultsGuiTest, ADisassemblyViewThatCannotShowItsPageLeavesNoWindow)
@@ -100,7 +101,7 @@ TEST(LuShaderEditorFaultsGuiTest, ADisassemblyViewThatCannotShowItsPageLeavesNoW
     std::vector<std::string> titles = editor.EditorTitles();
     ASSERT_EQ(1u, titles.size()) << titles.back();
     EXPECT_EQ("Asm Pixel", editor.Text("ShaderPassTabBar"));
-    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
 TEST(LuShaderEditorFaultsGuiTest, GLSLCodeIsSavedAsAGlslFile)
@@ -126,7 +127,7 @@ TEST(LuShaderEditorFaultsGuiTest, GLSLCodeIsSavedAsAGlslFile)
     bytes << in.rdbuf();
     EXPECT_TRUE(Contains(bytes.str(), "uniform sampler2D baseMap;")) << bytes.str();
     EXPECT_TRUE(Contains(bytes.str(), "gl_FragColor")) << bytes.str();
-    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
 } // namespace

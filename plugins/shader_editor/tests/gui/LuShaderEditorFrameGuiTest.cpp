@@ -2,6 +2,7 @@
 // workspace tree; editing marks the page and the title; passes and pages switch with the pass
 // list, the tabs and Ctrl+Tab; closing asks "Save changes?" only when text is unsaved, each
 // frame for itself.
+#include "LuProgramCommandTable.h"
 #include "LuShaderEditorProgram.h"
 
 #include <QJsonArray>
@@ -121,7 +122,7 @@ TEST(LuShaderEditorFrameGuiTest, TwoEffectsEditingSwitchingAndClosing)
     EXPECT_TRUE(
         Contains(editor.NodeCode("Textured/Textured_HLSL/Pass 0/Pixel Shader"), "kept edit"));
 
-    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The HLSL and GLSL page in the running program: function tips while a call is typed, the
 // member list after a ".", the target bar, Ctrl+L, compiling with F5 and going to an error's
 // line with F4, and saving the code to a file from the context menu.
+#include "LuProgramCommandTable.h"
 #include "LuShaderEditorProgram.h"
 
 #include <QJsonArray>
@@ -113,7 +114,7 @@ TEST(LuShaderEditorHLSLPageGuiTest, TipsCompletionCompileErrorsAndTheTargetBar)
     EXPECT_EQ("ps_2_sw",
               program.NodeAttribute("Textured/Textured_HLSL/Pass 0/Pixel Shader", "TARGET"));
 
-    EXPECT_EQ("", editor.CloseWithoutSaving()) << program.StandardError();
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
 } // namespace

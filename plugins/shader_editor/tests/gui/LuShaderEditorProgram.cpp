@@ -29,8 +29,9 @@ mov r0, c1
     </LuPass>
 )";
 
-void AddAsmPass(const fs::path &folder,
-                const std::vector<std::pair<std::string, std::string>> &edits)
+} // namespace
+
+void LuPrepareShaderEditorFolder(const fs::path &folder, const LuWorkspaceEdits &edits)
 {
     fs::path file = folder / "Examples" / "Textured.luw";
     std::ifstream in(file);
@@ -53,16 +54,18 @@ void AddAsmPass(const fs::path &folder,
             workspace.replace(at, edit.first.size(), edit.second);
     }
     std::ofstream(file, std::ios::trunc) << workspace;
+    fs::copy_file(LU_SHADER_EDITOR_TEST_VIEWER, folder / "plugins" / "LuShaderEditorTestViewer.so",
+                  fs::copy_options::overwrite_existing);
 }
 
-LuProgramOptions Options(const std::vector<std::pair<std::string, std::string>> &edits)
+namespace {
+
+LuProgramOptions Options(const LuWorkspaceEdits &edits)
 {
     LuProgramOptions options;
     options.workspace = "Textured.luw";
     options.prepare = [edits](const fs::path &folder) {
-        AddAsmPass(folder, edits);
-        fs::copy_file(LU_SHADER_EDITOR_TEST_VIEWER,
-                      folder / "plugins" / "LuShaderEditorTestViewer.so");
+        LuPrepareShaderEditorFolder(folder, edits);
     };
     return options;
 }
@@ -76,30 +79,20 @@ std::vector<std::string> Split(const std::string &path)
     return parts;
 }
 
-} // namespace
+bool RowVisible(LuProgramDriver &program, const std::string &path);
 
-LuShaderEditorProgram::LuShaderEditorProgram(
-    const std::vector<std::pair<std::string, std::string>> &edits)
-    : program(Options(edits))
-{}
-
-bool LuShaderEditorProgram::Start()
+// Rows below the tree's visible part are scrolled to, as a user scrolls with the wheel.
+bool Reach(LuProgramDriver &program, const std::string &path)
 {
-    return program.Start();
-}
-
-bool LuShaderEditorProgram::Reach(const std::string &path)
-{
-    // Rows below the tree's visible part are scrolled to, as a user scrolls with the wheel.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        if (program.WidgetExists(kShaderTree) && RowVisible(path))
+        if (program.WidgetExists(kShaderTree) && RowVisible(program, path))
             return true;
         program.Wheel(kShaderTree, -2);
     }
-    return RowVisible(path);
+    return RowVisible(program, path);
 }
 
-bool LuShaderEditorProgram::RowVisible(const std::string &path)
+bool RowVisible(LuProgramDriver &program, const std::string &path)
 {
     QRect view = program.WidgetRect(kShaderTree);
     for (const QJsonValue &row : program.ViewRows(kShaderTree)) {
@@ -113,7 +106,7 @@ bool LuShaderEditorProgram::RowVisible(const std::string &path)
     return false;
 }
 
-bool LuShaderEditorProgram::Expand(const std::string &path)
+bool Expand(LuProgramDriver &program, const std::string &path)
 {
     for (const QJsonValue &row : program.ViewRows(kShaderTree)) {
         QJsonObject object = row.toObject();
@@ -122,24 +115,27 @@ bool LuShaderEditorProgram::Expand(const std::string &path)
         if (object.value(QStringLiteral("expanded")).toBool() ||
             object.value(QStringLiteral("children")).toInt() == 0)
             return true;
-        return Reach(path) && program.ClickItem(kShaderTree, path) && program.Key("Right");
+        return Reach(program, path) && program.ClickItem(kShaderTree, path) && program.Key("Right");
     }
     return false;
 }
 
-bool LuShaderEditorProgram::OpenShader(const std::string &effect, const std::string &pass,
-                                       const std::string &shader)
+} // namespace
+
+bool LuOpenShaderEditor(LuProgramDriver &program, const std::string &effect,
+                        const std::string &pass, const std::string &shader)
 {
     std::string path;
     for (const std::string &part : Split(effect + "/" + pass)) {
         path += (path.empty() ? "" : "/") + part;
-        if (!Expand(path))
+        if (!Expand(program, path))
             return false;
     }
-    return Reach(path + "/" + shader) && program.DoubleClickItem(kShaderTree, path + "/" + shader);
+    return Reach(program, path + "/" + shader) &&
+           program.DoubleClickItem(kShaderTree, path + "/" + shader);
 }
 
-std::vector<std::string> LuShaderEditorProgram::EditorTitles()
+std::vector<std::string> LuShaderEditorTitles(LuProgramDriver &program)
 {
     std::vector<std::string> titles;
     for (const QJsonValue &child : program.MdiChildren())
@@ -147,7 +143,7 @@ std::vector<std::string> LuShaderEditorProgram::EditorTitles()
     return titles;
 }
 
-bool LuShaderEditorProgram::WaitForEditor(const std::string &title, bool active)
+bool LuWaitForShaderEditor(LuProgramDriver &program, const std::string &title, bool active)
 {
     return program.WaitFor([&] {
         for (const QJsonValue &child : program.MdiChildren()) {
@@ -160,7 +156,7 @@ bool LuShaderEditorProgram::WaitForEditor(const std::string &title, bool active)
     });
 }
 
-bool LuShaderEditorProgram::ClickIntoCode(const std::string &control)
+bool LuClickIntoShaderCode(LuProgramDriver &program, const std::string &control)
 {
     QRect rect = program.WidgetRect("@mdi > " + control);
     if (!rect.isValid())
@@ -171,50 +167,49 @@ bool LuShaderEditorProgram::ClickIntoCode(const std::string &control)
            program.Key("Ctrl+End");
 }
 
-std::string LuShaderEditorProgram::Text(const std::string &selector)
+std::string LuShaderEditorText(LuProgramDriver &program, const std::string &selector)
 {
     return program.WidgetText("@mdi > " + selector);
+}
+
+// --- the program with the shader editor's workspace ---
+
+LuShaderEditorProgram::LuShaderEditorProgram(const LuWorkspaceEdits &edits)
+    : program(Options(edits))
+{}
+
+bool LuShaderEditorProgram::Start()
+{
+    return program.Start();
+}
+
+bool LuShaderEditorProgram::OpenShader(const std::string &effect, const std::string &pass,
+                                       const std::string &shader)
+{
+    return LuOpenShaderEditor(program, effect, pass, shader);
+}
+
+bool LuShaderEditorProgram::WaitForEditor(const std::string &title, bool active)
+{
+    return LuWaitForShaderEditor(program, title, active);
+}
+
+std::vector<std::string> LuShaderEditorProgram::EditorTitles()
+{
+    return LuShaderEditorTitles(program);
+}
+
+bool LuShaderEditorProgram::ClickIntoCode(const std::string &control)
+{
+    return LuClickIntoShaderCode(program, control);
+}
+
+std::string LuShaderEditorProgram::Text(const std::string &selector)
+{
+    return LuShaderEditorText(program, selector);
 }
 
 std::string LuShaderEditorProgram::NodeCode(const std::string &path)
 {
     return program.NodeXml(path);
-}
-
-std::string LuShaderEditorProgram::CloseWithoutSaving(const std::vector<std::string> &ignored)
-{
-    program.RequestClose();
-    bool askedAgain = false;
-    for (int question = 0; question < 8; ++question) {
-        auto answered = [&] { return !program.IsRunning() || !program.DialogText().empty(); };
-        if (!program.WaitFor(answered)) {
-            // A close request can be lost while the window system is busy: a user clicks again.
-            if (askedAgain)
-                return "the program neither asked nor ended";
-            askedAgain = true;
-            program.RequestClose();
-            if (!program.WaitFor(answered))
-                return "the program neither asked nor ended";
-        }
-        if (!program.IsRunning())
-            break;
-        std::string text = program.DialogText();
-        if (text != "Save changes?" && text != "Save Current Workspace?")
-            return "unexpected question: " + text;
-        if (!program.PressDialogButton("No"))
-            return program.Error();
-    }
-    if (!program.WaitForExit(60))
-        return "the program did not end";
-    if (!program.ExitDescription().empty())
-        return program.ExitDescription();
-    std::string problems;
-    for (const std::string &line : program.StandardErrorProblems()) {
-        bool known = false;
-        for (const std::string &text : ignored)
-            known = known || line.find(text) != std::string::npos;
-        if (!known)
-            problems += line + "\n";
-    }
-    return problems;
 }

@@ -6,6 +6,7 @@
 
 #include "LuProgramDriver.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +16,33 @@ extern const char kShaderTree[];
 extern const char kHLSLEffect[];
 extern const char kGLSLEffect[];
 
+typedef std::vector<std::pair<std::string, std::string>> LuWorkspaceEdits;
+
+// Prepares a copied program folder: the assembly pass joins Textured.luw (then each edit replaces
+// its first text), and the stand-in preview joins the plug-ins.
+void LuPrepareShaderEditorFolder(const std::filesystem::path &folder,
+                                 const LuWorkspaceEdits &edits = {});
+// Opens a shader's editor from the workspace tree as a user does: the rows down to the shader
+// are expanded (scrolled to when needed), then the shader is double-clicked. effect is a tree
+// path, the rest names below it.
+bool LuOpenShaderEditor(LuProgramDriver &program, const std::string &effect,
+                        const std::string &pass, const std::string &shader);
+// Waits until an MDI child with that title exists (and is the active one when active).
+bool LuWaitForShaderEditor(LuProgramDriver &program, const std::string &title, bool active = true);
+// The titles of the MDI children, in the area's order.
+std::vector<std::string> LuShaderEditorTitles(LuProgramDriver &program);
+// Clicks into the active frame's visible code control near its first line's start, then goes
+// to the text's end: the focus is where a user types.
+bool LuClickIntoShaderCode(LuProgramDriver &program,
+                           const std::string &control = "CLuShaderHLSLCodeEditor");
+// The text of a widget of the active frame.
+std::string LuShaderEditorText(LuProgramDriver &program, const std::string &selector);
+
 class LuShaderEditorProgram
 {
 public:
     // edits: texts of the workspace file replaced before the program starts (first match each).
-    explicit LuShaderEditorProgram(
-        const std::vector<std::pair<std::string, std::string>> &edits = {});
+    explicit LuShaderEditorProgram(const LuWorkspaceEdits &edits = {});
 
     // Starts the program on the workspace; false with the driver's error.
     bool Start();
@@ -45,16 +67,6 @@ public:
 
     std::string Error() const { return program.Error(); }
 
-    // Ends the program as a user does who keeps nothing: every question to save ("Save
-    // changes?", "Save Current Workspace?") is answered No. "" when it ended with exit code 0
-    // and a clean standard error (ignoring lines that hold any of the ignored texts); otherwise
-    // what went wrong.
-    std::string CloseWithoutSaving(const std::vector<std::string> &ignored = {});
-
 private:
-    bool Expand(const std::string &path);
-    bool Reach(const std::string &path);
-    bool RowVisible(const std::string &path);
-
     LuProgramDriver program;
 };
