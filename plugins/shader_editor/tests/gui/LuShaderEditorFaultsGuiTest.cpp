@@ -1,6 +1,7 @@
 // Faults of the shader editor that a user met, each driven in the running program as it
-// happened: frames that ask their own question, a target the list does not hold, a disassembly
-// view that cannot show its page, and saving GLSL code to a file.
+// happened: frames that ask their own question, a frame whose effect is deleted, a target the
+// list does not hold, a disassembly view that cannot show its page, and saving GLSL code to a
+// file.
 #include "LuProgramCommandTable.h"
 #include "LuShaderEditorProgram.h"
 
@@ -50,6 +51,30 @@ TEST(LuShaderEditorFaultsGuiTest, EachModifiedFrameAsksItsOwnQuestion)
     }
     EXPECT_EQ(2, questions);
     EXPECT_TRUE(program.WaitFor([&] { return editor.EditorTitles().empty(); }));
+    EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
+}
+
+TEST(LuShaderEditorFaultsGuiTest, AFrameWhoseEffectIsDeletedGoesAndTheEffectOpensAgain)
+{
+    LuShaderEditorProgram editor;
+    ASSERT_TRUE(editor.Start()) << editor.Error();
+    LuProgramDriver &program = editor.Driver();
+    ASSERT_TRUE(editor.OpenShader(kGLSLEffect, "Pass 0", "Fragment Shader")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kGLSLTitle)) << program.Error();
+
+    // The effect is deleted from the tree: its frame closes by itself.
+    ASSERT_TRUE(program.ClickItem(kShaderTree, kGLSLEffect));
+    ASSERT_TRUE(program.Key("Del"));
+    ASSERT_TRUE(program.WaitFor([&] { return !program.NodeExists("Textured/Textured_GLSL"); }));
+    EXPECT_TRUE(program.WaitFor([&] { return editor.EditorTitles().empty(); }));
+
+    // Undone, the effect is back and its editor opens again in a new frame.
+    ASSERT_TRUE(program.Key("Ctrl+Z"));
+    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists("Textured/Textured_GLSL"); }));
+    ASSERT_TRUE(editor.OpenShader(kGLSLEffect, "Pass 0", "Vertex Shader")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kGLSLTitle)) << program.Error();
+    EXPECT_EQ("Vertex Shader", editor.Text("ShaderPassTabBar"));
+    EXPECT_EQ(1u, editor.EditorTitles().size());
     EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
 }
 
