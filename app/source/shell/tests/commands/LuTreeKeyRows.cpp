@@ -115,11 +115,8 @@ LU_PROGRAM_COMMAND_ROWS(TreeKeyRows)
                        .FocusTree(kCameraRow)
                        .Keys("Ctrl+M")
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &before) {
-                           // The menu opens at the row (at once, or at the next right-button
-                           // release, as the tree's keys say).
-                           QJsonObject row = Row(program, kCameraRow);
-                           if (program.Menus()[QStringLiteral("open")].toArray().isEmpty())
-                               program.Input().ButtonUp(3);
+                           // The key stands for the right button on the row: its release
+                           // opens the menu, with no mouse button involved.
                            EXPECT_TRUE(program.WaitFor([&] {
                                return !program.Menus()[QStringLiteral("open")].toArray().isEmpty();
                            })) << "no context menu";
