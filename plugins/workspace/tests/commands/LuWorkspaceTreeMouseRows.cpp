@@ -2,7 +2,7 @@
 // button selects at its press and opens the menu at its release, a band dragged over empty space
 // selects the rows it crosses (with Ctrl it adds them), texture targets of a reference list show
 // their picture, and a new texture or model stores its file relative to the workspace folder.
-#include "LuProgramCommandTable.h"
+#include "LuShellRows.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,13 +10,10 @@
 
 namespace {
 
-const char kEffectRow[] = "Textured/Textured/Textured_HLSL";
-const char kCameraRow[] = "Textured/Textured/Textured_HLSL/Camera";
-const char kLightRow[] = "Textured/Textured/Textured_HLSL/lightDirection";
-const char kPassRow[] = "Textured/Textured/Textured_HLSL/Pass 0";
+using namespace LuTextured;
+
 const char kObjectRow[] = "Textured/Textured/Textured_HLSL/Pass 0/baseMap";
 const char kReferenceRow[] = "Textured/Textured/Textured_HLSL/Pass 0/baseMap/baseMap";
-const char kEffectNode[] = "Textured/Textured_HLSL";
 
 QRect RectOf(const QJsonValue &value)
 {
@@ -24,17 +21,9 @@ QRect RectOf(const QJsonValue &value)
     return r.size() == 4 ? QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) : QRect();
 }
 
-QJsonObject Row(LuProgramDriver &program, const std::string &path)
-{
-    for (const QJsonValue &row : program.ViewRows(kLuTreeView, true))
-        if (row[QStringLiteral("path")].toString().toStdString() == path)
-            return row.toObject();
-    return QJsonObject();
-}
-
 QRect RowRect(LuProgramDriver &program, const std::string &path)
 {
-    return RectOf(Row(program, path)[QStringLiteral("rect")]);
+    return RectOf(LuTreeRow(program, path)[QStringLiteral("rect")]);
 }
 
 // The first rows below the effect, in the order the tree shows them.
@@ -98,8 +87,9 @@ QJsonObject MenuItem(LuProgramDriver &program, const std::string &text)
 
 bool Expand(LuProgramDriver &program, const std::string &row)
 {
-    return program.ClickItem(kLuTreeView, row) && program.Key("Ctrl+E") &&
-           program.WaitFor([&] { return Row(program, row)[QStringLiteral("expanded")].toBool(); });
+    return program.ClickItem(kLuTreeView, row) && program.Key("Ctrl+E") && program.WaitFor([&] {
+        return LuTreeRow(program, row)[QStringLiteral("expanded")].toBool();
+    });
 }
 
 // A point of the tree's empty space: the branch area left of a row's icon (the row has no
@@ -214,7 +204,7 @@ LU_PROGRAM_COMMAND_ROWS(WorkspaceTreeMouseRows)
                            EXPECT_EQ(Sorted(program.SelectedItems(kLuTreeView)), Sorted(three))
                                << "the press on empty space dropped " << before.selected.front();
                            EXPECT_TRUE(OpenMenus(program).isEmpty());
-                           EXPECT_EQ(before.tree, program.WorkspaceTree());
+                           LuExpectTreeUnchanged(program, before);
                        }));
     rows.push_back(LuCommandRow("Tree_CtrlBandDrag_AddsTheRowsToTheSelection")
                        .FocusTree(kPassRow)

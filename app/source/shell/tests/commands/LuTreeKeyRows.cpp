@@ -8,17 +8,9 @@ using namespace LuTextured;
 
 const char kVertexRow[] = "Textured/Textured/Textured_HLSL/Pass 0/Vertex Shader";
 
-QJsonObject Row(LuProgramDriver &program, const std::string &path)
-{
-    for (const QJsonValue &row : program.ViewRows(kLuTreeView, true))
-        if (row[QStringLiteral("path")].toString().toStdString() == path)
-            return row.toObject();
-    return QJsonObject();
-}
-
 bool Expanded(LuProgramDriver &program, const std::string &path)
 {
-    return Row(program, path)[QStringLiteral("expanded")].toBool();
+    return LuTreeRow(program, path)[QStringLiteral("expanded")].toBool();
 }
 
 bool ExpandTo(LuProgramDriver &program, const std::vector<std::string> &rows)
