@@ -1,0 +1,55 @@
+#include "LuArtistCollection.h"
+
+#include "LuShaderConstant.h"
+#include "LuTextureObject.h"
+#include "LuTextureReference.h"
+#include "LuVariable.h"
+
+#include <algorithm>
+
+namespace {
+
+void AddOnce(std::vector<LuNode *> &list, LuNode *node)
+{
+    if (std::find(list.begin(), list.end(), node) == list.end())
+        list.push_back(node);
+}
+
+} // namespace
+
+std::vector<LuNode *> LuCollectArtistVariables(LuNode *effect)
+{
+    std::vector<LuNode *> found;
+    if (!effect)
+        return found;
+
+    LuLinkedList<LuNode *> constants = effect->GetDescendantListByType(u"LuShaderConstant");
+    for (LuLinkedList<LuNode *>::iterator it = constants.Begin(); it != constants.End(); ++it) {
+        LuNode *bound = static_cast<LuShaderConstant *>(*it)->GetParameterNode();
+        if (!bound || !bound->IsArtistEditable())
+            continue;
+        if (bound->IsKindOf(u"LuVariable") &&
+            static_cast<LuVariable *>(bound)->IsPredefinedVariable())
+            continue;
+        AddOnce(found, bound);
+    }
+    constants.RemoveAll();
+
+    LuLinkedList<LuNode *> objects = effect->GetDescendantListByType(u"LuTextureObject");
+    for (LuLinkedList<LuNode *>::iterator it = objects.Begin(); it != objects.End(); ++it) {
+        LuTextureReference *reference = static_cast<LuTextureObject *>(*it)->GetTextureReference();
+        LuNode *texture = reference ? reference->GetReference() : nullptr;
+        if (!texture || !texture->IsArtistEditable() || texture->IsKindOf(u"LuRenderableTexture"))
+            continue;
+        AddOnce(found, texture);
+    }
+    objects.RemoveAll();
+    return found;
+}
+
+LuNode *LuArtistPanelNode(LuNode *node)
+{
+    if (node && node->IsKindOf(u"LuStringVariable") && node->GetParent())
+        return node->GetParent();
+    return node;
+}
