@@ -53,3 +53,8 @@ LuNode *LuArtistPanelNode(LuNode *node)
         return node->GetParent();
     return node;
 }
+
+bool LuArtistNodeInBranch(const LuNode *branch, const LuNode *node)
+{
+    return branch && node && branch->IsParentOf(node);
+}

@@ -19,6 +19,8 @@ std::vector<LuNode *> LuCollectArtistVariables(LuNode *effect);
 // The node whose panel shows a node: a variable's note (an LuStringVariable) is shown in the
 // panel of the variable above it.
 LuNode *LuArtistPanelNode(LuNode *node);
+// Whether node is branch or lies below it; false for null.
+bool LuArtistNodeInBranch(const LuNode *branch, const LuNode *node);
 
 // The panels of the artist editor, owned, in display order. TPanel is any class; the list knows
 // a panel only by the variable it was made for.
@@ -66,18 +68,18 @@ public:
     // it is deleted. True when any went.
     bool Sweep(const std::function<void(TPanel *)> &removed = nullptr)
     {
-        bool any = false;
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (it->generation == generation) {
-                ++it;
-                continue;
-            }
-            if (removed)
-                removed(it->panel.get());
-            it = entries.erase(it);
-            any = true;
-        }
-        return any;
+        int current = generation;
+        return RemoveIf([current](const LuNode *, int marked) { return marked != current; },
+                        removed);
+    }
+
+    // Drops the panels of the variables that lie in the node's branch (the node about to leave
+    // the tree), so that no panel outlives its variable. True when any went.
+    bool DropBranch(const LuNode *node, const std::function<void(TPanel *)> &removed = nullptr)
+    {
+        return RemoveIf(
+            [node](const LuNode *variable, int) { return LuArtistNodeInBranch(node, variable); },
+            removed);
     }
 
     // An exchange sort by the host's order: for each position, every later panel whose
@@ -120,6 +122,23 @@ private:
         entry.panel.reset(panel);
         entries.push_back(std::move(entry));
         return true;
+    }
+
+    bool RemoveIf(const std::function<bool(const LuNode *, int)> &doomed,
+                  const std::function<void(TPanel *)> &removed)
+    {
+        bool any = false;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (!doomed(it->variable, it->generation)) {
+                ++it;
+                continue;
+            }
+            if (removed)
+                removed(it->panel.get());
+            it = entries.erase(it);
+            any = true;
+        }
+        return any;
     }
 
     std::vector<Entry> entries;

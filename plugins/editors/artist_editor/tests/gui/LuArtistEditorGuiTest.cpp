@@ -1,0 +1,166 @@
+// The artist editor in the running program: the Environment example with its pixel shader's
+// constants bound to the artist-editable colour and float, the pane opened from the View menu,
+// and the colour and the float tuned from their panels with real clicks and keys.
+#include "LuProgramDriver.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+const char kPane[] = "@pane:1001";
+
+// The Environment example, with the constants that a compile would give the pixel shader of
+// Reflection_HLSL: tint and fresnelPower become artist panels.
+void BindConstants(const std::filesystem::path &folder)
+{
+    QString path = QString::fromStdString((folder / "Examples" / "Environment.luw").string());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    int code = text.indexOf(QStringLiteral("return float4(lerp(tint.rgb * sky.rgb"));
+    ASSERT_GE(code, 0);
+    const QString end = QStringLiteral("]]></LuShaderCode>");
+    int at = text.indexOf(end, code);
+    ASSERT_GE(at, 0);
+    text.insert(
+        at + end.size(),
+        QStringLiteral("<LuShaderConstant NAME=\"tint\" API=\"\" REGISTER=\"0\"/>"
+                       "<LuShaderConstant NAME=\"fresnelPower\" API=\"\" REGISTER=\"1\"/>"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+// The program's broadcasts, as the recorder plug-in writes them.
+class LuBroadcastLog
+{
+public:
+    LuBroadcastLog()
+        : path(std::filesystem::temp_directory_path() /
+               ("lumora-broadcasts-" + std::to_string(getpid()) + ".log"))
+    {}
+    ~LuBroadcastLog() { std::filesystem::remove(path); }
+    std::string Path() const { return path.string(); }
+    std::string Text() const
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Whether a line "<message>\t<name chain>\t<sender>" was written.
+    bool Has(int message, const std::string &chain, const std::string &sender) const
+    {
+        std::string line = std::to_string(message) + "\t" + chain + "\t" + sender + "\n";
+        return Text().find(line) != std::string::npos;
+    }
+
+private:
+    std::filesystem::path path;
+};
+
+LuProgramOptions Environment(const LuBroadcastLog *log = nullptr)
+{
+    LuProgramOptions options;
+    options.workspace = "Environment.luw";
+    options.prepare = [](const std::filesystem::path &folder) {
+        BindConstants(folder);
+        std::filesystem::copy_file(LU_BROADCAST_RECORDER,
+                                   folder / "plugins" / "LuBroadcastRecorder.so");
+    };
+    if (log)
+        options.environment.push_back({"LU_BROADCAST_LOG", log->Path()});
+    return options;
+}
+
+// Closes a program whose workspace was changed: the save question is answered No.
+std::string CloseWithoutSaving(LuProgramDriver &program)
+{
+    program.RequestClose();
+    if (!program.WaitFor([&] { return !program.DialogText().empty(); }))
+        return "no save question: " + program.Error();
+    if (program.DialogText().find("Save Current Workspace?") == std::string::npos)
+        return "unexpected question: " + program.DialogText();
+    program.PressDialogButton("No");
+    if (!program.WaitForExit(60))
+        return "still running";
+    std::string exit = program.ExitDescription();
+    if (!exit.empty())
+        return exit;
+    for (const std::string &line : program.StandardErrorProblems())
+        return "standard error: " + line;
+    return "";
+}
+
+TEST(LuArtistEditorGuiTest, ShowsTheArtistVariablesOfTheActiveEffect)
+{
+    LuProgramDriver program(Environment());
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.PaneVisible(1001); }));
+    EXPECT_TRUE(program.WidgetExists(std::string(kPane) + " > artistPanel_tint"));
+    EXPECT_TRUE(program.WidgetExists(std::string(kPane) + " > artistPanel_fresnelPower"));
+    program.Screenshot("LuArtistEditor_pane", kPane);
+    program.Screenshot("LuArtistEditor_main");
+    EXPECT_EQ("", program.Close());
+}
+
+TEST(LuArtistEditorGuiTest, TuningAFloatAndAColourReachesTheNodesAndTheRestOfTheProgram)
+{
+    LuBroadcastLog log;
+    LuProgramDriver program(Environment(&log));
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.PaneVisible(1001); }));
+    const std::string effect = "Environment/Reflection_HLSL/";
+    const std::string chain = "Environment.Environment.Reflection_HLSL.";
+
+    // The float: a click into its value field, the number typed, Enter.
+    const std::string floatField = std::string(kPane) + " > artistPanel_fresnelPower > QLineEdit";
+    ASSERT_TRUE(program.Click(floatField)) << program.Error();
+    EXPECT_NE(program.FocusPath().find(
+                  "artistPanel_fresnelPower > QWidget#artistEditControl > QLineEdit"),
+              std::string::npos)
+        << program.FocusPath();
+    program.Key("Ctrl+A");
+    program.Type("5.5");
+    program.Key("Return");
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.NodeAttribute(effect + "fresnelPower", "VALUE") == "5.500000";
+    })) << program.NodeAttribute(effect + "fresnelPower", "VALUE");
+    EXPECT_TRUE(program.WaitFor([&] { return log.Has(6, chain + "fresnelPower", "artist"); }))
+        << log.Text();
+    // Enter leaves the field for the window; the value stays.
+    EXPECT_EQ("CLuArtistEditorWnd", program.FocusClass()) << program.FocusPath();
+    EXPECT_TRUE(program.State()[QStringLiteral("modified")].toBool());
+
+    // The colour: the red field of the picker set to 51 (0.2).
+    const std::string red = std::string(kPane) + " > artistPanel_tint > QLineEdit{229}";
+    ASSERT_TRUE(program.Click(red)) << program.Error();
+    program.Key("Ctrl+A");
+    program.Type("51");
+    program.Key("Return");
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.NodeAttribute(effect + "tint", "VALUE_0") == "0.200000";
+    })) << program.NodeXml(effect + "tint");
+    EXPECT_TRUE(program.WaitFor([&] { return log.Has(6, chain + "tint", "artist"); }))
+        << log.Text();
+    // The name button's first swatch shows the new colour.
+    QImage button = program.Grab(std::string(kPane) + " > artistPanel_tint > artistNameButton");
+    ASSERT_FALSE(button.isNull()) << program.Error();
+    QColor swatch = button.pixelColor(button.width() - 34 + 8, 10);
+    EXPECT_NEAR(swatch.red(), 51, 2);
+    EXPECT_NEAR(swatch.green(), 204, 2);
+    EXPECT_NEAR(swatch.blue(), 153, 2);
+    program.Screenshot("LuArtistEditor_tuned", kPane);
+
+    EXPECT_EQ("", CloseWithoutSaving(program));
+}
+
+} // namespace
