@@ -3,6 +3,7 @@
 #include "ILuApplication.h"
 #include "LuBranchUndoOp.h"
 #include "LuMessageType.h"
+#include "LuSnapshotUndoOp.h"
 #include "LuState.h"
 
 namespace {
@@ -73,6 +74,8 @@ bool LuApplyStateCommand(const LuStateTable &table, LuNode *container, const LuS
             state = Add(app, table, container, row, result.value);
             if (!state)
                 return false;
+        } else if (state->GetValue() != result.value) {
+            Record(app, new LuNodeValueChangeUndoOp(state, u"State Change"));
         }
         state->SetValue(result.value);
         Broadcast(app, LU_MSG_NODE_UPDATED, state);

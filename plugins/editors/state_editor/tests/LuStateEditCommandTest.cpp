@@ -82,7 +82,7 @@ TEST_F(LuStateEditCommandTest, ClearTakesTheStateOutAndUndoPutsItBack)
     EXPECT_EQ(block2->FindRenderState(alpharef), nullptr);
 }
 
-TEST_F(LuStateEditCommandTest, AnEmptyFieldClearsAndAnEditOfAHeldStateRecordsNoUndo)
+TEST_F(LuStateEditCommandTest, EditingAHeldStateIsOneUndoStepAndAnEmptyFieldClears)
 {
     uint32_t alpharef = IdOf(u"D3D", LU_STATE_TABLE_RENDER, u"D3DRS_ALPHAREF");
     Set(block2, alpharef, 5, u"RENDER_STATE");
@@ -91,12 +91,20 @@ TEST_F(LuStateEditCommandTest, AnEmptyFieldClearsAndAnEditOfAHeldStateRecordsNoU
     ASSERT_TRUE(Run(alpharef, LU_STATE_CMD_EDIT_COMMIT, &text));
     EXPECT_EQ(block2->FindRenderState(alpharef)->GetValue(), 64u);
     EXPECT_EQ(Messages(), (std::vector<int>{LU_MSG_NODE_UPDATED}));
-    EXPECT_EQ(host->GetNumUndoOps(), 0);
+    ASSERT_EQ(host->GetNumUndoOps(), 1);
+    // The same value again changes nothing worth an undo step.
+    ASSERT_TRUE(Run(alpharef, LU_STATE_CMD_EDIT_COMMIT, &text));
+    EXPECT_EQ(host->GetNumUndoOps(), 1);
+
+    host->Undo();
+    EXPECT_EQ(block2->FindRenderState(alpharef)->GetValue(), 5u);
+    host->Redo();
+    EXPECT_EQ(block2->FindRenderState(alpharef)->GetValue(), 64u);
 
     std::u16string empty;
     ASSERT_TRUE(Run(alpharef, LU_STATE_CMD_EDIT_COMMIT, &empty));
     EXPECT_EQ(block2->FindRenderState(alpharef), nullptr);
-    EXPECT_EQ(host->GetNumUndoOps(), 1);
+    EXPECT_EQ(host->GetNumUndoOps(), 2);
 }
 
 TEST_F(LuStateEditCommandTest, CommandsThatChangeNothingBroadcastNothing)
