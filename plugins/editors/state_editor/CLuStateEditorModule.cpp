@@ -1,6 +1,7 @@
 #include "CLuStateEditorModule.h"
 
 #include "CLuStateEditorWnd.h"
+#include "ILuApplication.h"
 #include "LuNode.h"
 
 CLuStateEditorModule::CLuStateEditorModule(LuEditorModuleHost *moduleHost, LuNode *node,
@@ -22,12 +23,17 @@ CLuStateEditorWnd *CLuStateEditorModule::GetStateWindow() const
 
 bool CLuStateEditorModule::CreateEditorWindow(QWidget *, LuNode *node)
 {
+    // The window lives in an MDI child frame of the host; without one no window is made.
+    ILuApplication *app = getLuApp();
+    QWidget *frame = app && node ? app->CreateMDIChildFrame() : nullptr;
+    if (!frame)
+        return false;
     auto *made = new CLuStateEditorWnd(this, node, section);
     SetWindow(made);
-    if (made->Create(node))
+    if (made->Create(node, frame))
         return true;
-    // Without a frame the window object has no place: it goes now.
     DetachWindow(made);
+    delete frame;
     return false;
 }
 

@@ -87,19 +87,15 @@ QString CLuStateEditorWnd::Title() const
     return title;
 }
 
-bool CLuStateEditorWnd::Create(LuNode *node)
+bool CLuStateEditorWnd::Create(LuNode *node, QWidget *host)
 {
     ILuApplication *app = getLuApp();
-    if (!node || !app)
+    if (!node || !app || !host)
         return false;
     nodeType = node->GetType();
     effect = static_cast<LuEffect *>(node->GetNodeParent(u"LuEffect"));
     if (effect)
         effectID = effect->GetNodeID();
-
-    QWidget *host = app->CreateMDIChildFrame();
-    if (!host)
-        return false;
     frame = host;
     setParent(host);
     setGeometry(host->rect());

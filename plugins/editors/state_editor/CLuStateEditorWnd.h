@@ -37,9 +37,10 @@ public:
     CLuStateEditorWnd(LuEditorModule *module, LuNode *node, const LuWChar *section);
     ~CLuStateEditorWnd() override;
 
-    // Makes the window in a new MDI child frame of the host, placed as stored for the effect,
-    // titled and registered. False when the host has no frame to give.
-    bool Create(LuNode *node);
+    // Makes the window in the MDI child frame that the host gave (ILuApplication::
+    // CreateMDIChildFrame), places the frame as stored for the effect, titles and registers it.
+    // False for a null frame or node.
+    bool Create(LuNode *node, QWidget *frame);
     // Shows the node's pass and container; returns the tab control.
     QWidget *SelectNode(LuNode *node);
     // A host broadcast. Always 0.

@@ -253,4 +253,49 @@ TEST(LuStateEditorGuiTest, EditsTextureAndSamplerStatesOfATextureObject)
     EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
 }
 
+QRect Rect(const QJsonValue &value)
+{
+    QJsonArray rect = value.toArray();
+    if (rect.size() != 4)
+        return QRect();
+    return QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+}
+
+TEST(LuStateEditorGuiTest, OpenEditorsComeBackWhereTheyStoodWhenTheWorkspaceIsOpenedAgain)
+{
+    QRect moved;
+    std::filesystem::path folder;
+    {
+        LuProgramDriver program("Textured.luw");
+        ASSERT_TRUE(program.Start()) << program.Error();
+        program.KeepFolder();
+        folder = program.Folder();
+        ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
+        QRect before = Rect(program.MdiChildren()[0].toObject()[QStringLiteral("rect")]);
+        ASSERT_FALSE(before.isEmpty());
+        // The frame dragged by its caption.
+        QPoint grip(before.left() + 120, before.top() + 10);
+        ASSERT_TRUE(program.Drag(grip, grip + QPoint(60, 40)));
+        moved = Rect(program.MdiChildren()[0].toObject()[QStringLiteral("rect")]);
+        ASSERT_EQ(moved.topLeft(), before.topLeft() + QPoint(60, 40));
+        ASSERT_TRUE(program.ChooseMenu({"File", "Save"})) << program.Error();
+        ASSERT_TRUE(
+            program.WaitFor([&] { return !program.State()[QStringLiteral("modified")].toBool(); }));
+        EXPECT_EQ("", program.Close());
+    }
+    LuProgramOptions options;
+    options.folder = folder;
+    options.workspace = "Textured.luw";
+    LuProgramDriver again(options);
+    ASSERT_TRUE(again.Start()) << again.Error();
+    ASSERT_TRUE(again.WaitFor([&] { return again.MdiChildren().size() == 1; })) << again.Error();
+    QJsonObject frame = again.MdiChildren()[0].toObject();
+    EXPECT_EQ("Render State Editor: Textured_HLSL",
+              frame[QStringLiteral("title")].toString().toStdString());
+    EXPECT_EQ(Rect(frame[QStringLiteral("rect")]), moved);
+    again.Screenshot("LuStateEditor_reopened");
+    EXPECT_EQ("", again.Close());
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
