@@ -514,8 +514,11 @@ void CLuArtistEditorItemWnd::NameClicked()
 
 void CLuArtistEditorItemWnd::NameDoubleClicked()
 {
-    if (nameButton->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon)
+    // The second click of a double click on the icon toggles again, as a click does.
+    if (nameButton->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon) {
+        NameClicked();
         return;
+    }
     if (!IsSelected())
         Select();
     ToggleExpanded();
@@ -531,8 +534,10 @@ void CLuArtistEditorItemWnd::NotesClicked()
 
 void CLuArtistEditorItemWnd::NotesDoubleClicked()
 {
-    if (notesButton->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon)
+    if (notesButton->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon) {
+        NotesClicked();
         return;
+    }
     if (!IsSelected())
         Select();
     ToggleNotes();

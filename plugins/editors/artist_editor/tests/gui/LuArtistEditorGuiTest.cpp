@@ -163,4 +163,74 @@ TEST(LuArtistEditorGuiTest, TuningAFloatAndAColourReachesTheNodesAndTheRestOfThe
     EXPECT_EQ("", CloseWithoutSaving(program));
 }
 
+// The artist editor's keys, buttons and menu items, driven as a user drives them, one row each.
+TEST(LuArtistEditorGuiTest, KeysButtonsAndMenuItems)
+{
+    LuProgramDriver program(Environment());
+    ASSERT_TRUE(program.Start()) << program.Error();
+    const std::string tint = std::string(kPane) + " > artistPanel_tint";
+    const std::string fresnel = std::string(kPane) + " > artistPanel_fresnelPower";
+    const std::string tree = "@pane:1000 > CLuWorkspaceEditorTreeCtrl";
+
+    // View > Artist Editor shows the pane; the Window menu lists it.
+    ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.PaneVisible(1001); }));
+    ASSERT_TRUE(program.ChooseMenu({"Window", "Artist Editor"})) << program.Error();
+    EXPECT_TRUE(program.PaneVisible(1001));
+
+    // Escape in a field leaves the artist editor open; Enter leaves the field for the window.
+    const std::string field = fresnel + " > QLineEdit";
+    ASSERT_TRUE(program.Click(field));
+    program.Key("Escape");
+    EXPECT_TRUE(program.PaneVisible(1001));
+    program.Key("Return");
+    EXPECT_EQ("CLuArtistEditorWnd", program.FocusClass()) << program.FocusPath();
+    // The program's keys pass through the artist editor: Ctrl+S saves from a field.
+    ASSERT_TRUE(program.Click(field));
+    program.Key("Ctrl+A");
+    program.Type("2.5");
+    EXPECT_TRUE(
+        program.WaitFor([&] { return program.State()[QStringLiteral("modified")].toBool(); }));
+    program.Key("Ctrl+S");
+    EXPECT_TRUE(program.WaitFor([&] {
+        return !program.State()[QStringLiteral("modified")].toBool();
+    })) << program.FocusPath();
+    EXPECT_EQ("2.500000",
+              program.NodeAttribute("Environment/Reflection_HLSL/fresnelPower", "VALUE"));
+
+    // A click on a panel's name selects its variable in the workspace tree.
+    ASSERT_TRUE(program.Click(fresnel + " > artistNameButton", QPoint(60, 8)));
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.CurrentItem(tree) == "Environment/Environment/Reflection_HLSL/fresnelPower";
+    })) << program.CurrentItem(tree);
+    // A click on the icon collapses the panel; a second one expands it again.
+    QRect expanded = program.WidgetRect(tint);
+    ASSERT_TRUE(program.Click(tint + " > artistNameButton", QPoint(9, 9)));
+    EXPECT_TRUE(program.WaitFor([&] { return program.WidgetRect(tint).height() < 40; }))
+        << program.WidgetRect(tint).height();
+    program.Screenshot("LuArtistEditor_collapsed", kPane);
+    ASSERT_TRUE(program.Click(tint + " > artistNameButton", QPoint(9, 9)));
+    EXPECT_TRUE(
+        program.WaitFor([&] { return program.WidgetRect(tint).height() == expanded.height(); }));
+    // Selecting a variable in the tree marks its panel (its label drawn in the selection's
+    // colour); the mark leaves the panel selected before.
+    auto marked = [&](const std::string &panel) {
+        QImage button = program.Grab(panel + " > artistNameButton");
+        QColor label = button.pixelColor(button.width() / 2 - 10, button.height() - 3);
+        return label.blue() > label.red() + 40;
+    };
+    // Expanding scrolled the tint panel into view: the wheel brings the first panel back.
+    ASSERT_TRUE(program.Wheel(kPane, 10));
+    ASSERT_TRUE(program.Click(fresnel + " > artistNameButton", QPoint(60, 8)));
+    EXPECT_TRUE(program.WaitFor([&] { return marked(fresnel) && !marked(tint); }));
+    ASSERT_TRUE(program.ClickItem(tree, "Environment/Environment/Reflection_HLSL/tint"));
+    EXPECT_TRUE(program.WaitFor([&] { return marked(tint) && !marked(fresnel); }));
+    program.Screenshot("LuArtistEditor_selected_from_tree", kPane);
+
+    // View > Artist Editor again hides the pane.
+    ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return !program.PaneVisible(1001); }));
+    EXPECT_EQ("", program.Close());
+}
+
 } // namespace
