@@ -414,7 +414,10 @@ void CLuWorkspaceEditorTreeCtrl::customEvent(QEvent *event)
 {
     if (LuMessageEvent *message = LuMessageEvent::FromEvent(event)) {
         if (message->Message() == LU_WM_COMMAND) {
-            commands.OnCommand(static_cast<unsigned>(message->WParam()));
+            // The answer tells the main frame the command was taken: unanswered, the program's
+            // Delete would send the tree a Delete key, which runs the command again.
+            message->SetResult(commands.OnCommand(static_cast<unsigned>(message->WParam())) ? 1
+                                                                                            : 0);
             return;
         }
         LuNode *node = reinterpret_cast<LuNode *>(message->WParam());
