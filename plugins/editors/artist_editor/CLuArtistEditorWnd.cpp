@@ -200,6 +200,16 @@ void CLuArtistEditorWnd::keyPressEvent(QKeyEvent *event)
 
 bool CLuArtistEditorWnd::TranslateHostAccelerator(QKeyEvent *event)
 {
+    // A command run from here may send the focused control a key of its own (the program's
+    // Delete does); that key goes to the control, not back to the command.
+    static int depth = 0;
+    if (depth > 0)
+        return false;
+    struct Depth
+    {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } inside;
     ILuApplication *app = getLuApp();
     QWidget *main = app ? app->GetMainWindow() : nullptr;
     if (!main)

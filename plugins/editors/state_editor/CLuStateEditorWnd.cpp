@@ -4,6 +4,7 @@
 #include "CLuStateEditorTabCtrl.h"
 #include "ILuApplication.h"
 #include "ILuRegistryManager.h"
+#include "LuCommandIDs.h"
 #include "LuEditorModule.h"
 #include "LuEditorSettings.h"
 #include "LuEffect.h"
@@ -240,6 +241,14 @@ bool CLuStateEditorWnd::event(QEvent *event)
         }
         if (message->Message() == LU_WM_ACTIVATE) {
             ActivateList();
+            message->SetResult(1);
+            return true;
+        }
+        // The program's Delete reaches the focused part of the window first and then each
+        // parent; the state list clears its row. Any other part has nothing to delete, and the
+        // window says so: unanswered, the program would send the focused part a Delete key,
+        // which runs the command again.
+        if (message->Message() == LU_WM_COMMAND && message->WParam() == LU_CMD_DELETE) {
             message->SetResult(1);
             return true;
         }

@@ -4,6 +4,7 @@
 #include "LuProgramDriver.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@ const char kSamplers[] = "Textured/Textured_HLSL/Pass 0/baseMap/";
 // child double-clicked.
 bool OpenFromTree(LuProgramDriver &program, const std::string &child)
 {
+    const std::string pass = kPass;
+    if (!program.ClickItem(kTree, pass.substr(0, pass.rfind('/'))))
+        return false;
+    program.Key("Right");
     if (!program.ClickItem(kTree, kPass))
         return false;
     program.Key("Right");
@@ -110,6 +115,8 @@ TEST(LuStateEditorGuiTest, EditsRenderStatesWithUndoAndRedo)
     program.Screenshot("LuStateEditor_after_add", "@mdi");
 
     // Undo takes the added state out, Redo brings it back with its value.
+    program.Settle(300);
+    ASSERT_TRUE(program.IsRunning()) << program.ExitDescription() << program.StandardError();
     ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return !program.NodeExists(alpharef); }));
     ASSERT_TRUE(program.ChooseMenu({"Edit", "Redo"})) << program.Error();
@@ -302,6 +309,50 @@ TEST(LuStateEditorGuiTest, KeysAndMenuItems)
     // Opening it again from the tree makes a new window.
     ASSERT_TRUE(program.DoubleClickItem(kTree, std::string(kPass) + "/Render States"));
     EXPECT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 1; }));
+
+    program.RequestClose();
+    ASSERT_TRUE(program.WaitFor([&] { return !program.DialogText().empty(); }));
+    program.PressDialogButton("No");
+    ASSERT_TRUE(program.WaitForExit(60));
+    EXPECT_EQ("", program.ExitDescription());
+    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+}
+
+// The editors follow the tree: a block of the effect selects its pass; deleting the effect
+// closes both of its editors, and undoing the deletion leaves the program working.
+TEST(LuStateEditorGuiTest, EditorsFollowTheWorkspaceAndCloseWithTheirEffect)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
+    ASSERT_TRUE(program.DoubleClickItem(kTree, std::string(kPass) + "/baseMap"));
+    ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 2; }));
+    // Opening the block again activates its editor: no third window.
+    ASSERT_TRUE(program.DoubleClickItem(kTree, std::string(kPass) + "/Render States"));
+    program.Settle(100);
+    EXPECT_EQ(program.MdiChildren().size(), 2);
+
+    // Deleting the effect in the tree (its Delete key) closes both.
+    const std::string effect = "Textured/Textured/Textured_HLSL";
+    ASSERT_TRUE(program.ClickItem(kTree, effect));
+    program.Key("Delete");
+    if (!program.DialogText().empty())
+        program.PressDialogButton("Yes");
+    ASSERT_TRUE(program.WaitFor([&] { return !program.NodeExists("Textured/Textured_HLSL"); }))
+        << program.DialogText();
+    EXPECT_TRUE(program.WaitFor([&] { return program.MdiChildren().isEmpty(); }))
+        << program.MdiChildren().size();
+    ASSERT_TRUE(program.IsRunning()) << program.ExitDescription() << program.StandardError();
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return program.NodeExists("Textured/Textured_HLSL"); }));
+    // The restored block opens a working editor again.
+    ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
+    ASSERT_TRUE(ClickValue(program, "D3DRS_ZENABLE"));
+    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.ChoosePopupItem({"D3DZB_FALSE"}));
+    EXPECT_TRUE(program.WaitFor(
+        [&] { return Value(program, std::string(kStates) + "D3DRS_ZENABLE") == "0"; }));
+    program.Screenshot("LuStateEditor_after_undo_of_delete");
 
     program.RequestClose();
     ASSERT_TRUE(program.WaitFor([&] { return !program.DialogText().empty(); }));
