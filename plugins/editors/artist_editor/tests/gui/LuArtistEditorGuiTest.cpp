@@ -233,4 +233,38 @@ TEST(LuArtistEditorGuiTest, KeysButtonsAndMenuItems)
     EXPECT_EQ("", program.Close());
 }
 
+// The panels follow the tree: a variable deleted there loses its panel, and Undo brings both
+// back; Delete with the focus on a panel deletes nothing.
+TEST(LuArtistEditorGuiTest, PanelsFollowDeletionsAndUndo)
+{
+    LuProgramDriver program(Environment());
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
+    const std::string tint = std::string(kPane) + " > artistPanel_tint";
+    const std::string tree = "@pane:1000 > CLuWorkspaceEditorTreeCtrl";
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(tint); }));
+
+    ASSERT_TRUE(program.Click(tint + " > artistNameButton", QPoint(40, 8)));
+    program.Key("Delete");
+    program.Settle(100);
+    EXPECT_TRUE(program.IsRunning()) << program.ExitDescription();
+    EXPECT_TRUE(program.NodeExists("Environment/Reflection_HLSL/tint"));
+
+    ASSERT_TRUE(program.ClickItem(tree, "Environment/Environment/Reflection_HLSL/tint"));
+    program.Key("Delete");
+    ASSERT_TRUE(
+        program.WaitFor([&] { return !program.NodeExists("Environment/Reflection_HLSL/tint"); }));
+    EXPECT_TRUE(program.WaitFor([&] { return !program.WidgetExists(tint); }));
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return program.WidgetExists(tint); }));
+    program.Screenshot("LuArtistEditor_after_undo", kPane);
+
+    program.RequestClose();
+    if (program.WaitFor([&] { return !program.DialogText().empty(); }, 3))
+        program.PressDialogButton("No");
+    ASSERT_TRUE(program.WaitForExit(60));
+    EXPECT_EQ("", program.ExitDescription());
+    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+}
+
 } // namespace
