@@ -5,13 +5,13 @@
 #include "LuTextureReference.h"
 #include "LuVariable.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
-void AddOnce(std::vector<LuNode *> &list, LuNode *node)
+void AddOnce(std::vector<LuNode *> &list, std::unordered_set<LuNode *> &seen, LuNode *node)
 {
-    if (std::find(list.begin(), list.end(), node) == list.end())
+    if (seen.insert(node).second)
         list.push_back(node);
 }
 
@@ -20,6 +20,7 @@ void AddOnce(std::vector<LuNode *> &list, LuNode *node)
 std::vector<LuNode *> LuCollectArtistVariables(LuNode *effect)
 {
     std::vector<LuNode *> found;
+    std::unordered_set<LuNode *> seen;
     if (!effect)
         return found;
 
@@ -31,7 +32,7 @@ std::vector<LuNode *> LuCollectArtistVariables(LuNode *effect)
         if (bound->IsKindOf(u"LuVariable") &&
             static_cast<LuVariable *>(bound)->IsPredefinedVariable())
             continue;
-        AddOnce(found, bound);
+        AddOnce(found, seen, bound);
     }
     constants.RemoveAll();
 
@@ -41,7 +42,7 @@ std::vector<LuNode *> LuCollectArtistVariables(LuNode *effect)
         LuNode *texture = reference ? reference->GetReference() : nullptr;
         if (!texture || !texture->IsArtistEditable() || texture->IsKindOf(u"LuRenderableTexture"))
             continue;
-        AddOnce(found, texture);
+        AddOnce(found, seen, texture);
     }
     objects.RemoveAll();
     return found;

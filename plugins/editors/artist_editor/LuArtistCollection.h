@@ -4,6 +4,7 @@
 // survive a rebuild. The panels follow the host's node order.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -82,14 +83,21 @@ public:
             removed);
     }
 
-    // An exchange sort by the host's order: for each position, every later panel whose
-    // variable comes first changes places with it.
+    // Puts the panels in the host's order. A list already in order (the usual case after a
+    // rebuild) costs one comparison per neighbouring pair; otherwise a stable merge sort runs.
+    // The host's comparison walks the tree, so an exchange sort over every pair would take
+    // seconds for an effect with a thousand artist variables.
     void Sort(const Compare &compare)
     {
-        for (size_t i = 0; i < entries.size(); ++i)
-            for (size_t j = i + 1; j < entries.size(); ++j)
-                if (compare(entries[i].variable, entries[j].variable) > 0)
-                    std::swap(entries[i], entries[j]);
+        bool ordered = true;
+        for (size_t i = 1; i < entries.size() && ordered; ++i)
+            ordered = compare(entries[i - 1].variable, entries[i].variable) <= 0;
+        if (ordered)
+            return;
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&compare](const Entry &a, const Entry &b) {
+                             return compare(a.variable, b.variable) < 0;
+                         });
     }
 
     // Deletes every panel.

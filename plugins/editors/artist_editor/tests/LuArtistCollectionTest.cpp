@@ -223,7 +223,15 @@ TEST_F(LuArtistCollectionTest, PanelsFollowTheHostsOrderAndANoteFindsItsVariable
         return rank(a) < rank(b) ? -1 : rank(a) > rank(b) ? 1 : 0;
     });
     EXPECT_EQ(Variables(list), order);
-    EXPECT_EQ(compared, 6) << "every pair once";
+    // In order already, the list is only checked: one comparison per neighbouring pair.
+    compared = 0;
+    list.Sort([&order, &compared](LuNode *a, LuNode *b) {
+        ++compared;
+        auto rank = [&order](LuNode *n) { return std::find(order.begin(), order.end(), n); };
+        return rank(a) < rank(b) ? -1 : rank(a) > rank(b) ? 1 : 0;
+    });
+    EXPECT_EQ(Variables(list), order);
+    EXPECT_EQ(compared, 3);
 
     EXPECT_EQ(list.Find(note), list.Find(tint));
     EXPECT_EQ(LuArtistPanelNode(note), tint);
