@@ -16,12 +16,9 @@
 #include "LuState.h"
 #include "LuStateRows.h"
 #include "LuTestHost.h"
-#include "LuTestHostEffectClasses.h"
-#include "LuTestHostMediaClasses.h"
-#include "LuTestHostShaderClasses.h"
-#include "LuTestHostVariables.h"
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
+#include "LuWorkspaceTestWorkspace.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -43,11 +40,7 @@ struct LuBenchEffect
     {
         host = std::make_unique<LuTestHost>();
         LuEffectInit();
-        LuAddEffectNodeClasses(host.get());
-        LuAddShaderNodeClasses(*host);
-        LuAddMediaNodeClasses(*host);
-        LuAddVariableNodeClasses(*host);
-        host->DeclareChildRules(LuTestHost::StandardChildRules());
+        LuPrepareWorkspaceHost(host.get());
         states.LoadStateTables(u"" LU_BENCH_DATA_DIR);
 
         workspace = new LuEffectWorkspace(u"Bench");

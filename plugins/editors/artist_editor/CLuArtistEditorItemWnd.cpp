@@ -155,8 +155,10 @@ void CLuArtistEditorItemWnd::Build()
     MakeEditControl();
     nameButton->Create(NodeIcon(variable), FromLu(variable->GetName().GetBuffer()), false, true,
                        Client(2, 2).x(), Client(2, 2).y());
-    connect(nameButton, &QAbstractButton::clicked, this, [this] { NameClicked(); });
-    connect(nameButton, &CLuIconLabelButton::doubleClicked, this, [this] { NameDoubleClicked(); });
+    connect(nameButton, &QAbstractButton::clicked, this,
+            [this] { ButtonClicked(nameButton, false); });
+    connect(nameButton, &CLuIconLabelButton::doubleClicked, this,
+            [this] { ButtonClicked(nameButton, true); });
 
     notesFrame = new QGroupBox(this);
     notesFrame->setObjectName(QStringLiteral("artistNotesFrame"));
@@ -167,9 +169,10 @@ void CLuArtistEditorItemWnd::Build()
     notesButton->setObjectName(QStringLiteral("artistNotesButton"));
     notesButton->Create(HostIcon(kNoteIcon), QStringLiteral("Node Note"), false, true,
                         Client(2, 2).x(), Client(2, 2).y());
-    connect(notesButton, &QAbstractButton::clicked, this, [this] { NotesClicked(); });
+    connect(notesButton, &QAbstractButton::clicked, this,
+            [this] { ButtonClicked(notesButton, false); });
     connect(notesButton, &CLuIconLabelButton::doubleClicked, this,
-            [this] { NotesDoubleClicked(); });
+            [this] { ButtonClicked(notesButton, true); });
 
     noteEdit = new QPlainTextEdit(this);
     noteEdit->setObjectName(QStringLiteral("artistNoteEdit"));
@@ -504,43 +507,24 @@ void CLuArtistEditorItemWnd::ToggleNotes()
     FitEditor();
 }
 
-void CLuArtistEditorItemWnd::NameClicked()
+void CLuArtistEditorItemWnd::ButtonClicked(CLuIconLabelButton *button, bool twice)
 {
-    if (nameButton->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon)
-        ToggleExpanded();
-    else
+    void (CLuArtistEditorItemWnd::*toggle)() = button == nameButton
+                                                   ? &CLuArtistEditorItemWnd::ToggleExpanded
+                                                   : &CLuArtistEditorItemWnd::ToggleNotes;
+    // A click on the icon toggles, as does each click of a double click on it; a click on the
+    // label selects, and a double click there selects and toggles.
+    if (button->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon) {
+        (this->*toggle)();
+        return;
+    }
+    if (!twice) {
         Select();
-}
-
-void CLuArtistEditorItemWnd::NameDoubleClicked()
-{
-    // The second click of a double click on the icon toggles again, as a click does.
-    if (nameButton->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon) {
-        NameClicked();
         return;
     }
     if (!IsSelected())
         Select();
-    ToggleExpanded();
-}
-
-void CLuArtistEditorItemWnd::NotesClicked()
-{
-    if (notesButton->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon)
-        ToggleNotes();
-    else
-        Select();
-}
-
-void CLuArtistEditorItemWnd::NotesDoubleClicked()
-{
-    if (notesButton->HitTest(QCursor::pos()) == CLuIconLabelButton::kIcon) {
-        NotesClicked();
-        return;
-    }
-    if (!IsSelected())
-        Select();
-    ToggleNotes();
+    (this->*toggle)();
 }
 
 QString CLuArtistEditorItemWnd::TipText(QWidget *button) const

@@ -82,10 +82,8 @@ private:
     void FindNoteVariable();
     void UpdateNoteEdit(bool setText);
     void NoteEdited();
-    void NameClicked();
-    void NameDoubleClicked();
-    void NotesClicked();
-    void NotesDoubleClicked();
+    // A click (twice: the second click of a double click) on the name or the notes button.
+    void ButtonClicked(CLuIconLabelButton *button, bool twice);
     void Select();
     // Client coordinates (inside the frame) to the widget's own, and sizes back.
     QPoint Client(int x, int y) const;

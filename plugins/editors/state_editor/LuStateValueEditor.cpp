@@ -1,5 +1,6 @@
 #include "LuStateValueEditor.h"
 
+#include "LuFloatBits.h"
 #include "LuFormat.h"
 #include "LuIconMenuModel.h"
 #include "LuState.h"
@@ -7,7 +8,6 @@
 #include "LuStr.h"
 
 #include <QChar>
-#include <cstring>
 
 namespace {
 
@@ -51,20 +51,6 @@ std::u16string Formatted(const char16_t *format, ...)
     LuFormatV(buffer, 64, format, args);
     va_end(args);
     return buffer;
-}
-
-float BitsAsFloat(uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 bool IsBlank(char16_t c)
@@ -119,7 +105,7 @@ bool LuBuildStateValueEditor(const LuStateTable &table, const LuStateRow &row,
     case LU_STATE_VALUE_FLOAT:
         setup->mode = LU_STATE_EDIT_REAL;
         if (held)
-            setup->text = Formatted(u"%f", static_cast<double>(BitsAsFloat(value)));
+            setup->text = Formatted(u"%f", static_cast<double>(LuBitsToFloat(value)));
         return true;
     default:
         break;
@@ -291,7 +277,7 @@ bool LuParseStateEditText(LuStateValueType kind, const std::u16string &text, uin
         parsed = static_cast<uint32_t>(LuStrToULongW(start, &end, 10));
         break;
     case LU_STATE_VALUE_FLOAT:
-        parsed = FloatBits(static_cast<float>(LuStrToDoubleW(start, &end)));
+        parsed = LuFloatToBits(static_cast<float>(LuStrToDoubleW(start, &end)));
         break;
     case LU_STATE_VALUE_MASK:
     case LU_STATE_VALUE_COLOR:

@@ -2,7 +2,6 @@
 #include "LuArtistCollection.h"
 
 #include "Lu2DTextureVariable.h"
-#include "LuClipboardNode.h"
 #include "LuColorVariable.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
@@ -11,19 +10,15 @@
 #include "LuHLSLShader.h"
 #include "LuMatrixVariable.h"
 #include "LuPass.h"
-#include "LuRegistryBranch.h"
 #include "LuRenderableTexture.h"
 #include "LuShaderConstant.h"
 #include "LuStringVariable.h"
 #include "LuTestHost.h"
-#include "LuTestHostEffectClasses.h"
-#include "LuTestHostMediaClasses.h"
-#include "LuTestHostShaderClasses.h"
-#include "LuTestHostVariables.h"
 #include "LuTestVariableManager.h"
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuVectorVariable.h"
+#include "LuWorkspaceTestWorkspace.h"
 
 #include <algorithm>
 #include <string>
@@ -63,15 +58,7 @@ protected:
     void SetUp() override
     {
         LuHostTest::SetUp();
-        LuAddEffectNodeClasses(host);
-        LuAddShaderNodeClasses(*host);
-        LuAddMediaNodeClasses(*host);
-        LuAddVariableNodeClasses(*host);
-        host->AddNodeClass<LuRegistryBranch>(u"LuRegistryBranch");
-        host->AddNodeClass<LuNode>(u"LuNode");
-        host->AddNodeClass<LuClipboardNode>(u"LuClipboardNode");
-        host->DeclareChildRules(LuTestHost::StandardChildRules());
-        host->FillNodeTypeOrderMap(LuTestHost::StandardNodeTypeOrder());
+        LuPrepareWorkspaceHost(host);
         predefined.Add(u"LuMatrixVariable", u"wvp", u"WorldViewProjection");
         host->predefinedVariables = &predefined;
 

@@ -1,12 +1,7 @@
 #include "LuStateEditorTestWorkspace.h"
 
-#include "LuClipboardNode.h"
-#include "LuRegistryBranch.h"
 #include "LuStateTable.h"
-#include "LuTestHostEffectClasses.h"
-#include "LuTestHostMediaClasses.h"
-#include "LuTestHostShaderClasses.h"
-#include "LuTestHostVariables.h"
+#include "LuWorkspaceTestWorkspace.h"
 
 namespace {
 
@@ -34,15 +29,7 @@ LuTextureObject *Texture(LuNode *pass, bool vertex, int stage, LuNode *target)
 void LuStateEditorTest::SetUp()
 {
     LuHostTest::SetUp();
-    LuAddEffectNodeClasses(host);
-    LuAddShaderNodeClasses(*host);
-    LuAddMediaNodeClasses(*host);
-    LuAddVariableNodeClasses(*host);
-    host->AddNodeClass<LuRegistryBranch>(u"LuRegistryBranch");
-    host->AddNodeClass<LuNode>(u"LuNode");
-    host->AddNodeClass<LuClipboardNode>(u"LuClipboardNode");
-    host->DeclareChildRules(LuTestHost::StandardChildRules());
-    host->FillNodeTypeOrderMap(LuTestHost::StandardNodeTypeOrder());
+    LuPrepareWorkspaceHost(host);
 
     states = new CLuStateManager;
     states->LoadStateTables(u"" LU_TEST_DATA_DIR);

@@ -28,6 +28,16 @@ protected:
         ADD_FAILURE() << "no row for " << id;
         return LuStateRow();
     }
+    // The row of the state with the container holding it with the value, or not at all.
+    LuStateRow Prepare(const LuStateTable &table, LuNode *container, uint32_t id, bool held,
+                       uint32_t value)
+    {
+        LuStateRow row = RowOf(container, table.GetKind(), id);
+        if (row.state)
+            container->DeleteChild(row.state);
+        row.state = held ? Set(container, id, value, Usage(table.GetKind())) : nullptr;
+        return row;
+    }
     const char16_t *Usage(LuStateTableKind table)
     {
         return table == LU_STATE_TABLE_RENDER    ? u"RENDER_STATE"
@@ -260,11 +270,7 @@ TEST_F(LuStateValueEditorTest, MenusOfEachKindListTheirItemsInOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        LuStateRow row = RowOf(c.container, c.table->GetKind(), c.id);
-        if (row.state)
-            c.container->DeleteChild(row.state);
-        row.state =
-            c.hasState ? Set(c.container, c.id, c.value, Usage(c.table->GetKind())) : nullptr;
+        LuStateRow row = Prepare(*c.table, c.container, c.id, c.hasState, c.value);
         LuIconMenuModel menu;
         LuStateEditorSetup setup;
         ASSERT_TRUE(LuBuildStateValueEditor(*c.table, row, &menu, &setup));
@@ -376,10 +382,7 @@ TEST_F(LuStateValueEditorTest, CommandsComputeTheNewValue)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        LuStateRow row = RowOf(c.container, c.table->GetKind(), c.id);
-        if (row.state)
-            c.container->DeleteChild(row.state);
-        row.state = c.hasState ? Set(c.container, c.id, c.old, Usage(c.table->GetKind())) : nullptr;
+        LuStateRow row = Prepare(*c.table, c.container, c.id, c.hasState, c.old);
         uint32_t flagStart = LuStateFlagStart(*c.table, c.id);
         LuStateCommandResult result =
             LuStateCommandValue(*c.table, row, c.command, flagStart, nullptr);

@@ -1,15 +1,12 @@
 // The artist editor in the running program: the Environment example with its pixel shader's
 // constants bound to the artist-editable colour and float, the pane opened from the View menu,
 // and the colour and the float tuned from their panels with real clicks and keys.
-#include "LuProgramDriver.h"
+#include "LuEditorProgramSupport.h"
 
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -37,65 +34,17 @@ void BindConstants(const std::filesystem::path &folder)
     file.write(text.toUtf8());
 }
 
-// The program's broadcasts, as the recorder plug-in writes them.
-class LuBroadcastLog
-{
-public:
-    LuBroadcastLog()
-        : path(std::filesystem::temp_directory_path() /
-               ("lumora-broadcasts-" + std::to_string(getpid()) + ".log"))
-    {}
-    ~LuBroadcastLog() { std::filesystem::remove(path); }
-    std::string Path() const { return path.string(); }
-    std::string Text() const
-    {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Whether a line "<message>\t<name chain>\t<sender>" was written.
-    bool Has(int message, const std::string &chain, const std::string &sender) const
-    {
-        std::string line = std::to_string(message) + "\t" + chain + "\t" + sender + "\n";
-        return Text().find(line) != std::string::npos;
-    }
-
-private:
-    std::filesystem::path path;
-};
-
 LuProgramOptions Environment(const LuBroadcastLog *log = nullptr)
 {
     LuProgramOptions options;
     options.workspace = "Environment.luw";
     options.prepare = [](const std::filesystem::path &folder) {
         BindConstants(folder);
-        std::filesystem::copy_file(LU_BROADCAST_RECORDER,
-                                   folder / "plugins" / "LuBroadcastRecorder.so");
+        LuBroadcastLog::Prepare(folder);
     };
     if (log)
         options.environment.push_back({"LU_BROADCAST_LOG", log->Path()});
     return options;
-}
-
-// Closes a program whose workspace was changed: the save question is answered No.
-std::string CloseWithoutSaving(LuProgramDriver &program)
-{
-    program.RequestClose();
-    if (!program.WaitFor([&] { return !program.DialogText().empty(); }))
-        return "no save question: " + program.Error();
-    if (program.DialogText().find("Save Current Workspace?") == std::string::npos)
-        return "unexpected question: " + program.DialogText();
-    program.PressDialogButton("No");
-    if (!program.WaitForExit(60))
-        return "still running";
-    std::string exit = program.ExitDescription();
-    if (!exit.empty())
-        return exit;
-    for (const std::string &line : program.StandardErrorProblems())
-        return "standard error: " + line;
-    return "";
 }
 
 TEST(LuArtistEditorGuiTest, ShowsTheArtistVariablesOfTheActiveEffect)
@@ -160,7 +109,7 @@ TEST(LuArtistEditorGuiTest, TuningAFloatAndAColourReachesTheNodesAndTheRestOfThe
     EXPECT_NEAR(swatch.blue(), 153, 2);
     program.Screenshot("LuArtistEditor_tuned", kPane);
 
-    EXPECT_EQ("", CloseWithoutSaving(program));
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
 // The artist editor's keys, buttons and menu items, driven as a user drives them, one row each.
@@ -259,12 +208,7 @@ TEST(LuArtistEditorGuiTest, PanelsFollowDeletionsAndUndo)
     EXPECT_TRUE(program.WaitFor([&] { return program.WidgetExists(tint); }));
     program.Screenshot("LuArtistEditor_after_undo", kPane);
 
-    program.RequestClose();
-    if (program.WaitFor([&] { return !program.DialogText().empty(); }, 3))
-        program.PressDialogButton("No");
-    ASSERT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The state editor in the running program: opened from the workspace tree of the Textured
 // example, states added, changed and cleared through the value menu, the edit field and the
 // keys, and each change taken back with the program's Undo and brought again with Redo.
-#include "LuProgramDriver.h"
+#include "LuEditorProgramSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -75,12 +75,6 @@ bool ClickValue(LuProgramDriver &program, const std::string &name)
     return program.ClickAt(QPoint(state.right() + 12, state.center().y()));
 }
 
-// Whether a popup menu is open.
-bool MenuOpen(LuProgramDriver &program)
-{
-    return program.State()[QStringLiteral("popup")].isObject();
-}
-
 std::string Value(LuProgramDriver &program, const std::string &path)
 {
     return program.NodeAttribute(path, "VALUE");
@@ -146,7 +140,7 @@ TEST(LuStateEditorGuiTest, EditsRenderStatesWithUndoAndRedo)
     // A named value from the menu of a state the pass holds: one undo step.
     ASSERT_EQ("1", Value(program, zenable));
     ASSERT_TRUE(ClickValue(program, "D3DRS_ZENABLE"));
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); })) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); })) << program.Error();
     program.ScreenshotScreen("LuStateEditor_value_menu");
     ASSERT_TRUE(program.ChoosePopupItem({"D3DZB_USEW"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, zenable) == "2"; }));
@@ -174,12 +168,12 @@ TEST(LuStateEditorGuiTest, EditsRenderStatesWithUndoAndRedo)
     ASSERT_TRUE(ClickValue(program, "D3DRS_WRAP0"));
     ASSERT_TRUE(program.ChoosePopupItem({"D3DWRAPCOORD_2"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, wrap0) == "4"; }));
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"D3DWRAPCOORD_0"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, wrap0) == "5"; }));
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"Close"})) << program.Error();
-    EXPECT_TRUE(program.WaitFor([&] { return !MenuOpen(program); }));
+    EXPECT_TRUE(program.WaitFor([&] { return !LuMenuOpen(program); }));
     EXPECT_EQ("5", Value(program, wrap0));
     program.Screenshot("LuStateEditor_after_edits", "@mdi");
 
@@ -193,12 +187,7 @@ TEST(LuStateEditorGuiTest, EditsRenderStatesWithUndoAndRedo)
     program.Key("Ctrl+Z");
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, zenable) == "1"; }));
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return !program.DialogText().empty(); }));
-    program.PressDialogButton("No");
-    ASSERT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
 TEST(LuStateEditorGuiTest, EditsTextureAndSamplerStatesOfATextureObject)
@@ -224,7 +213,7 @@ TEST(LuStateEditorGuiTest, EditsTextureAndSamplerStatesOfATextureObject)
     const std::string addressu = std::string(kSamplers) + "D3DSAMP_ADDRESSU";
     ASSERT_EQ("1", Value(program, addressu));
     ASSERT_TRUE(ClickValue(program, "D3DSAMP_ADDRESSU")) << program.Error();
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"D3DTADDRESS_CLAMP"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, addressu) == "3"; }));
     // The main frame enables Undo a moment after the change.
@@ -237,27 +226,22 @@ TEST(LuStateEditorGuiTest, EditsTextureAndSamplerStatesOfATextureObject)
     // that opens again, the source changed again keeping the modifier.
     const std::string arg = std::string(kSamplers) + "D3DTSS_COLORARG1";
     ASSERT_TRUE(ClickValue(program, "D3DTSS_COLORARG1")) << program.Error();
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     program.ScreenshotScreen("LuStateEditor_argument_menu");
     ASSERT_TRUE(program.ChoosePopupItem({"D3DTA_TEXTURE"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, arg) == "2"; }));
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"D3DTA_COMPLEMENT"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, arg) == "18"; }));
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"D3DTA_TFACTOR"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, arg) == "19"; }));
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     program.Key("Escape");
-    EXPECT_TRUE(program.WaitFor([&] { return !MenuOpen(program); }));
+    EXPECT_TRUE(program.WaitFor([&] { return !LuMenuOpen(program); }));
     program.Screenshot("LuStateEditor_texture_after_edits", "@mdi");
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return !program.DialogText().empty(); }));
-    program.PressDialogButton("No");
-    ASSERT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
 // The state editor's keys and menu items, driven as a user drives them, one row each.
@@ -275,9 +259,9 @@ TEST(LuStateEditorGuiTest, KeysAndMenuItems)
     ASSERT_FALSE(zrow.isEmpty());
     program.ClickAt(zrow.center());
     program.Key("Return");
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     program.Key("Escape");
-    EXPECT_TRUE(program.WaitFor([&] { return !MenuOpen(program); }));
+    EXPECT_TRUE(program.WaitFor([&] { return !LuMenuOpen(program); }));
     EXPECT_EQ("1", Value(program, zenable));
 
     // F2 opens the field of an integer state; the typed number is stored.
@@ -292,7 +276,7 @@ TEST(LuStateEditorGuiTest, KeysAndMenuItems)
     QRect lrow = ShowRow(program, "D3DRS_LIGHTING");
     program.ClickAt(lrow.center());
     program.Key("space");
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"FALSE"}));
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, lighting) == "0"; }));
 
@@ -310,12 +294,7 @@ TEST(LuStateEditorGuiTest, KeysAndMenuItems)
     ASSERT_TRUE(program.DoubleClickItem(kTree, std::string(kPass) + "/Render States"));
     EXPECT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 1; }));
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return !program.DialogText().empty(); }));
-    program.PressDialogButton("No");
-    ASSERT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
 // The editors follow the tree: a block of the effect selects its pass; deleting the effect
@@ -348,18 +327,13 @@ TEST(LuStateEditorGuiTest, EditorsFollowTheWorkspaceAndCloseWithTheirEffect)
     // The restored block opens a working editor again.
     ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
     ASSERT_TRUE(ClickValue(program, "D3DRS_ZENABLE"));
-    ASSERT_TRUE(program.WaitFor([&] { return MenuOpen(program); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"D3DZB_FALSE"}));
     EXPECT_TRUE(program.WaitFor(
         [&] { return Value(program, std::string(kStates) + "D3DRS_ZENABLE") == "0"; }));
     program.Screenshot("LuStateEditor_after_undo_of_delete");
 
-    program.RequestClose();
-    ASSERT_TRUE(program.WaitFor([&] { return !program.DialogText().empty(); }));
-    program.PressDialogButton("No");
-    ASSERT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
-    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
 QRect Rect(const QJsonValue &value)
