@@ -150,15 +150,12 @@ void CLuArtistEditorItemWnd::Build()
     LuAddSmartEraseWindow(this, palette().color(QPalette::Button), true);
 
     nameButton = new CLuIconLabelButton(this);
-    nameButton->setObjectName(QStringLiteral("artistNameButton"));
     nameButton->SetDown(true);
+    // The edit control decides whether the name button shows swatches or pictures, which its
+    // size depends on.
     MakeEditControl();
-    nameButton->Create(NodeIcon(variable), FromLu(variable->GetName().GetBuffer()), false, true,
-                       Client(2, 2).x(), Client(2, 2).y());
-    connect(nameButton, &QAbstractButton::clicked, this,
-            [this] { ButtonClicked(nameButton, false); });
-    connect(nameButton, &CLuIconLabelButton::doubleClicked, this,
-            [this] { ButtonClicked(nameButton, true); });
+    PlaceButton(nameButton, QStringLiteral("artistNameButton"), NodeIcon(variable),
+                FromLu(variable->GetName().GetBuffer()));
 
     notesFrame = new QGroupBox(this);
     notesFrame->setObjectName(QStringLiteral("artistNotesFrame"));
@@ -166,13 +163,8 @@ void CLuArtistEditorItemWnd::Build()
     LuAddSmartEraseIncludeWindow(notesFrame, false);
 
     notesButton = new CLuIconLabelButton(this);
-    notesButton->setObjectName(QStringLiteral("artistNotesButton"));
-    notesButton->Create(HostIcon(kNoteIcon), QStringLiteral("Node Note"), false, true,
-                        Client(2, 2).x(), Client(2, 2).y());
-    connect(notesButton, &QAbstractButton::clicked, this,
-            [this] { ButtonClicked(notesButton, false); });
-    connect(notesButton, &CLuIconLabelButton::doubleClicked, this,
-            [this] { ButtonClicked(notesButton, true); });
+    PlaceButton(notesButton, QStringLiteral("artistNotesButton"), HostIcon(kNoteIcon),
+                QStringLiteral("Node Note"));
 
     noteEdit = new QPlainTextEdit(this);
     noteEdit->setObjectName(QStringLiteral("artistNoteEdit"));
@@ -195,6 +187,17 @@ void CLuArtistEditorItemWnd::Build()
     nameButton->installEventFilter(this);
     notesButton->installEventFilter(this);
     show();
+}
+
+void CLuArtistEditorItemWnd::PlaceButton(CLuIconLabelButton *button, const QString &name,
+                                         const QIcon &icon, const QString &label)
+{
+    button->setObjectName(name);
+    button->Create(icon, label, false, true, Client(2, 2).x(), Client(2, 2).y());
+    connect(button, &QAbstractButton::clicked, this,
+            [this, button] { ButtonClicked(button, false); });
+    connect(button, &CLuIconLabelButton::doubleClicked, this,
+            [this, button] { ButtonClicked(button, true); });
 }
 
 void CLuArtistEditorItemWnd::MakeEditControl()

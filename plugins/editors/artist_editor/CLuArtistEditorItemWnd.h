@@ -22,6 +22,7 @@ class CLuVariableEditCtrl;
 class LuNode;
 class LuStringVariable;
 class QGroupBox;
+class QIcon;
 class QPlainTextEdit;
 
 class CLuArtistEditorItemWnd final : public QFrame
@@ -76,6 +77,9 @@ protected:
 
 private:
     void Build();
+    // The button's content at the top left of the panel, its clicks going to ButtonClicked.
+    void PlaceButton(CLuIconLabelButton *button, const QString &name, const QIcon &icon,
+                     const QString &label);
     void MakeEditControl();
     void UpdateSwatches();
     void UpdateThumbnails();
