@@ -30,6 +30,17 @@ void BindConstants(const std::filesystem::path &folder)
         at + end.size(),
         QStringLiteral("<LuShaderConstant NAME=\"tint\" API=\"\" REGISTER=\"0\"/>"
                        "<LuShaderConstant NAME=\"fresnelPower\" API=\"\" REGISTER=\"1\"/>"));
+    // The tint gets an artist-editable note.
+    const QString tint = QStringLiteral("<LuColorVariable NAME=\"tint\"");
+    int colour = text.indexOf(tint);
+    ASSERT_GE(colour, 0);
+    int close = text.indexOf(QStringLiteral("/>"), colour);
+    ASSERT_GE(close, 0);
+    text.replace(close, 2,
+                 QStringLiteral("><LuStringVariable NAME=\"Tint Note\" API=\"\" "
+                                "ARTIST_EDITABLE=\"TRUE\" VARIABLE_SEMANTIC=\"\">"
+                                "<LuTextDataBlock TYPE=\"TEXT\"><![CDATA[warm light]]>"
+                                "</LuTextDataBlock></LuStringVariable></LuColorVariable>"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
 }
@@ -180,6 +191,42 @@ TEST(LuArtistEditorGuiTest, KeysButtonsAndMenuItems)
     ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return !program.PaneVisible(1001); }));
     EXPECT_EQ("", program.Close());
+}
+
+// A variable's note: its button in the panel opens the note's text, which the user edits.
+TEST(LuArtistEditorGuiTest, TheNoteOfAVariableIsEditedInItsPanel)
+{
+    LuBroadcastLog log;
+    LuProgramDriver program(Environment(&log));
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
+    const std::string tint = std::string(kPane) + " > artistPanel_tint";
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(tint); }));
+    ASSERT_TRUE(program.Widget(tint + " > artistNotesButton")[QStringLiteral("visible")].toBool());
+    EXPECT_FALSE(program.Widget(tint + " > artistNoteEdit")[QStringLiteral("visible")].toBool());
+
+    // The notes button's icon opens the note; its text is the note's. The notes lie below the
+    // colour picker: the wheel brings them into view.
+    ASSERT_TRUE(program.Wheel(kPane, -20));
+    ASSERT_TRUE(program.Click(tint + " > artistNotesButton", QPoint(9, 9)));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.Widget(tint + " > artistNoteEdit")[QStringLiteral("visible")].toBool();
+    }));
+    EXPECT_EQ("warm light", program.WidgetText(tint + " > artistNoteEdit"));
+    ASSERT_TRUE(program.Wheel(kPane, -20));
+    program.Screenshot("LuArtistEditor_note_open", kPane);
+
+    ASSERT_TRUE(program.Click(tint + " > artistNoteEdit"));
+    program.Key("Ctrl+End");
+    program.Type(" at dusk");
+    const std::string note = "Environment/Reflection_HLSL/tint/Tint Note";
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.NodeXml(note).find("warm light at dusk") != std::string::npos;
+    })) << program.NodeXml(note);
+    EXPECT_TRUE(program.WaitFor([&] {
+        return log.Has(6, "Environment.Environment.Reflection_HLSL.tint.Tint Note", "artist");
+    })) << log.Text();
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
 // The panels follow the tree: a variable deleted there loses its panel, and Undo brings both
