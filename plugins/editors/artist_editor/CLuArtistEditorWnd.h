@@ -21,9 +21,9 @@ class CLuArtistEditorWnd final : public QWidget
     Q_OBJECT
 
 public:
-    static const int kPaneID = 1001;
+    static constexpr int kPaneID = 1001;
     // The host's icon of the pane.
-    static const int kPaneIcon = 57;
+    static constexpr int kPaneIcon = 57;
 
     // sender: the plug-in's id, which the panels' broadcasts carry.
     explicit CLuArtistEditorWnd(const LuPlugInID &sender);

@@ -17,7 +17,7 @@ class CLuIconLabelButton final : public QAbstractButton
 public:
     // Parts of the button under a point (HitTest).
     enum Part { kOutside = 0, kIcon = 1, kLabel = 2, kRight = 3 };
-    static const int kIconSize = 16;
+    static constexpr int kIconSize = 16;
 
     explicit CLuIconLabelButton(QWidget *parent);
 

@@ -9,7 +9,7 @@ class CLuStateEditorPlugIn;
 class CLuStateEditorKernel
 {
 public:
-    static const int kNumPlugIns = 2;
+    static constexpr int kNumPlugIns = 2;
 
     // The library's one kernel.
     static CLuStateEditorKernel &Get();

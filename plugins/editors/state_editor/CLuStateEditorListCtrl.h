@@ -22,8 +22,8 @@ class CLuStateEditorListCtrl final : public QTableWidget
     Q_OBJECT
 
 public:
-    static const int kControlID = 4662;
-    static const int kEditControlID = 4663;
+    static constexpr int kControlID = 4662;
+    static constexpr int kEditControlID = 4663;
 
     // The rows of the node's kind (a render state block or a texture object) in the node's API;
     // none when the node lies in no effect. The node becomes the container.

@@ -29,11 +29,11 @@ class CLuStateEditorTabCtrl final : public QWidget
     Q_OBJECT
 
 public:
-    static const int kControlID = 4661;
-    static const int kThumbnailControlID = 4664;
+    static constexpr int kControlID = 4661;
+    static constexpr int kThumbnailControlID = 4664;
     // Heights of the strip and the header line.
-    static const int kStripHeight = 136;
-    static const int kHeaderHeight = 25;
+    static constexpr int kStripHeight = 136;
+    static constexpr int kHeaderHeight = 25;
 
     // Makes the tab control and its children in the window for the node's type.
     CLuStateEditorTabCtrl(QWidget *window, LuNode *node);

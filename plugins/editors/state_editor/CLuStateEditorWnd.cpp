@@ -102,14 +102,22 @@ bool CLuStateEditorWnd::Create(LuNode *node, QWidget *host)
     setGeometry(host->rect());
 
     LuWindowPlacementData placement;
+    QMdiSubWindow *sub = SubWindow();
     if (LoadPlacement(&placement)) {
-        if (QMdiSubWindow *sub = SubWindow()) {
+        if (sub) {
             sub->setGeometry(placement.x, placement.y, placement.width, placement.height);
             if (placement.showStatus == 2)
                 sub->showMinimized();
             else if (placement.showStatus == 3)
                 sub->showMaximized();
         }
+    } else if (sub && sub->mdiArea()) {
+        // Without a stored place the frame is made large enough for the tabs, the texture
+        // strip and a useful part of the list, as far as the MDI area allows.
+        QSize area = sub->mdiArea()->viewport()->size();
+        QSize wanted(std::min(area.width(), std::max(sub->width(), kInitialWidth)),
+                     std::min(area.height(), std::max(sub->height(), kInitialHeight)));
+        sub->resize(wanted);
     }
 
     tabs = new CLuStateEditorTabCtrl(this, node);
@@ -126,7 +134,7 @@ bool CLuStateEditorWnd::Create(LuNode *node, QWidget *host)
     tabs->Rebuild(node);
     Retitle(true);
     host->installEventFilter(this);
-    if (QMdiSubWindow *sub = SubWindow())
+    if (sub)
         sub->installEventFilter(this);
     host->show();
     show();

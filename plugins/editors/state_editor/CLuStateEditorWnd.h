@@ -28,10 +28,13 @@ class CLuStateEditorWnd final : public QWidget, public ILuEditorWindow
     Q_OBJECT
 
 public:
-    static const int kControlID = 0x12345;
+    static constexpr int kControlID = 0x12345;
     // The host's icons of the two editors.
-    static const int kRenderStateIcon = 32;
-    static const int kTextureStateIcon = 35;
+    static constexpr int kRenderStateIcon = 32;
+    static constexpr int kTextureStateIcon = 35;
+    // The smallest size a new frame is given when its effect has no stored placement.
+    static constexpr int kInitialWidth = 560;
+    static constexpr int kInitialHeight = 480;
 
     // section: the settings section of the plug-in ("LuRenderStateBlockEditor" ...).
     CLuStateEditorWnd(LuEditorModule *module, LuNode *node, const LuWChar *section);

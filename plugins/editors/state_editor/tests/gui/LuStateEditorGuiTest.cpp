@@ -32,8 +32,8 @@ bool OpenFromTree(LuProgramDriver &program, const std::string &child)
     return program.WaitFor([&] { return program.WidgetExists(kList); });
 }
 
-// The state list's row of a state, brought into view with the keys: its rectangle on the screen
-// (the "State" cell), empty when there is no such row.
+// The state list's row of a state, made the current row with the keys (the list then shows it
+// whole): its rectangle on the screen (the "State" cell), empty when there is no such row.
 QRect ShowRow(LuProgramDriver &program, const std::string &name)
 {
     auto find = [&]() -> QJsonObject {
@@ -42,12 +42,9 @@ QRect ShowRow(LuProgramDriver &program, const std::string &name)
                 return row.toObject();
         return QJsonObject();
     };
-    QJsonObject row = find();
-    if (row.isEmpty())
+    if (find().isEmpty())
         return QRect();
-    if (!row.contains(QStringLiteral("rect"))) {
-        // Scrolled away: a visible row is clicked, Home goes to the first row and Down is
-        // pressed until the row shows.
+    if (program.CurrentItem(kList) != name) {
         for (const auto &any : program.ViewRows(kList)) {
             QJsonArray rect = any.toObject()[QStringLiteral("rect")].toArray();
             if (rect.size() == 4) {
@@ -56,11 +53,10 @@ QRect ShowRow(LuProgramDriver &program, const std::string &name)
             }
         }
         program.Key("Ctrl+Home");
-        for (int step = 0; step < 300 && !find().contains(QStringLiteral("rect")); ++step)
+        for (int step = 0; step < 300 && program.CurrentItem(kList) != name; ++step)
             program.Key("Down");
-        row = find();
     }
-    QJsonArray rect = row[QStringLiteral("rect")].toArray();
+    QJsonArray rect = find()[QStringLiteral("rect")].toArray();
     if (rect.size() != 4)
         return QRect();
     return QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
@@ -152,6 +148,7 @@ TEST(LuStateEditorGuiTest, EditsRenderStatesWithUndoAndRedo)
     // "Clear" takes the state out; Undo puts it back with its value.
     ASSERT_EQ("3", Value(program, cullmode));
     ASSERT_TRUE(ClickValue(program, "D3DRS_CULLMODE"));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"Clear"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return !program.NodeExists(cullmode); }));
     EXPECT_TRUE(program.WaitFor([&] { return program.UndoName() == "Clear State"; }));
@@ -161,11 +158,13 @@ TEST(LuStateEditorGuiTest, EditsRenderStatesWithUndoAndRedo)
     // "Close" of a flag menu adds no state.
     const std::string wrap0 = std::string(kStates) + "D3DRS_WRAP0";
     ASSERT_TRUE(ClickValue(program, "D3DRS_WRAP0"));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"Close"})) << program.Error();
     program.Settle(100);
     EXPECT_FALSE(program.NodeExists(wrap0));
     // A flag toggled reopens the menu with its check; Close then keeps the state.
     ASSERT_TRUE(ClickValue(program, "D3DRS_WRAP0"));
+    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
     ASSERT_TRUE(program.ChoosePopupItem({"D3DWRAPCOORD_2"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return Value(program, wrap0) == "4"; }));
     ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
