@@ -83,8 +83,7 @@ uint32_t LuStateFlagStart(const LuStateTable &table, uint32_t id)
 bool LuBuildStateValueEditor(const LuStateTable &table, const LuStateRow &row,
                              LuIconMenuModel *menu, LuStateEditorSetup *setup)
 {
-    if (!setup || row.id == 0 || row.kind < LU_STATE_VALUE_ENUM ||
-        row.kind > LU_STATE_VALUE_ENUM_WITH_FLAG)
+    if (!setup || row.id == 0)
         return false;
     *setup = LuStateEditorSetup();
     bool held = row.state != nullptr;

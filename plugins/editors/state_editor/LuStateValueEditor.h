@@ -33,8 +33,7 @@ struct LuStateEditorSetup
 // "LU_FLAG_START_POS" (which holds it negated); 0 when there is none.
 uint32_t LuStateFlagStart(const LuStateTable &table, uint32_t id);
 
-// Builds the editor of a row whose id is above 0 and whose kind is one of the eight (false
-// otherwise, and nothing is built). Menu kinds clear the menu and fill it:
+// Builds the editor of a row whose id is above 0 (false otherwise, and nothing is built). Menu kinds clear the menu and fill it:
 // - ENUM: "Clear", a separator, the named values (the one equal to the value checked);
 // - BOOL: "Clear", a separator, "TRUE", "FALSE";
 // - FLAG: "Clear", a separator, "0 (No Flags)", a separator, the named values as flags (checked

@@ -313,12 +313,9 @@ TEST_F(LuStateValueEditorTest, EnumWithFlagOutsideTextureStatesAndLongListsAreCu
     EXPECT_NE(menu.FindCommand(LU_STATE_CMD_FIRST_VALUE + 25), nullptr);
     EXPECT_EQ(menu.FindCommand(LU_STATE_CMD_FIRST_VALUE + 26), nullptr);
 
-    // No editor for an id of 0 or a kind outside the eight.
+    // No editor for an id of 0.
     LuStateRow none;
     none.id = 0;
-    EXPECT_FALSE(LuBuildStateValueEditor(render, none, &menu, &setup));
-    none.id = 7;
-    none.kind = static_cast<LuStateValueType>(8);
     EXPECT_FALSE(LuBuildStateValueEditor(render, none, &menu, &setup));
 }
 
