@@ -8,11 +8,9 @@
 #include "LuMessageType.h"
 #include "LuNode.h"
 #include "LuRegistryBranch.h"
+#include "LuStr.h"
 
 namespace {
-
-const LuWChar *const kNodeRepository = u"NodeRepository";
-const LuWChar *const kEditNodeRepository = u"EditNodeRepository";
 
 void Announce(int message, LuNode *node)
 {
@@ -20,42 +18,31 @@ void Announce(int message, LuNode *node)
         app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
 }
 
-// Deletes the repository's entries that name no node of the active workspace; true when any
-// went.
-bool DeleteMissing(LuRegistryBranch *repository)
-{
-    if (!repository)
-        return false;
-    bool deleted = false;
-    for (int i = repository->GetNumChildren() - 1; i >= 0; --i) {
-        LuNode *entry = repository->GetChild(i);
-        if (entry && !LuEditorFindEntryNode(entry)) {
-            repository->DeleteChild(entry);
-            deleted = true;
-        }
-    }
-    return deleted;
-}
-
 } // namespace
 
+const LuWChar *CLuStateEditorPlugIn::SectionOf(const LuWChar *type)
+{
+    if (LuStrCmpW(type, u"LuTextureObject", -1) == 0)
+        return u"LuTextureObjectEditor";
+    return u"LuRenderStateBlockEditor";
+}
+
 CLuStateEditorPlugIn::CLuStateEditorPlugIn(const LuWChar *type, const LuPlugInID &id)
-    : LuEditorPlugIn(id, {type}, u"State Editor", false)
+    : LuFloatingEditorPlugIn(id, {type}, u"State Editor", SectionOf(type))
     , nodeType(type)
-    , section(std::u16string(type) + u"Editor")
 {}
 
 CLuStateEditorPlugIn::~CLuStateEditorPlugIn() = default;
 
 LuEditorModule *CLuStateEditorPlugIn::CreateModule(LuNode *node)
 {
-    return new CLuStateEditorModule(&host, node, section.c_str());
+    return new CLuStateEditorModule(&host, node, GetSection());
 }
 
 QWidget *CLuStateEditorPlugIn::OpenEditor(QWidget *parent, LuNode *node)
 {
     CLuStateEditorModule *open = static_cast<CLuStateEditorModule *>(host.FindModule(node));
-    QWidget *window = LuEditorPlugIn::OpenEditor(parent, node);
+    QWidget *window = LuFloatingEditorPlugIn::OpenEditor(parent, node);
     // An editor that was open already shows the node's pass and container.
     if (open && window)
         if (CLuStateEditorWnd *editor = open->GetStateWindow())
@@ -65,30 +52,16 @@ QWidget *CLuStateEditorPlugIn::OpenEditor(QWidget *parent, LuNode *node)
 
 void CLuStateEditorPlugIn::HandleOwnMessage(int message, intptr_t param1, intptr_t param2)
 {
-    switch (message) {
-    case LU_MSG_NODE_REMOVED:
-        LuEditorPurgeEntries(section.c_str(), {kEditNodeRepository, kNodeRepository}, nullptr);
-        break;
-    case LU_MSG_NODE_RENAMED:
-        LuEditorRenameEntries(section.c_str(), {kNodeRepository, kEditNodeRepository},
-                              reinterpret_cast<LuNode *>(param1),
-                              reinterpret_cast<const LuString<LuWChar> *>(param2));
-        break;
-    case LU_MSG_WORKSPACE_LOADED:
-        RestoreOpenEditorList();
-        break;
-    case LU_MSG_SAVE_STATE:
+    if (message == LU_MSG_SAVE_STATE)
         SaveOpenEditorList();
-        break;
-    default:
-        break;
-    }
+    else
+        LuFloatingEditorPlugIn::HandleOwnMessage(message, param1, param2);
 }
 
 bool CLuStateEditorPlugIn::SaveOpenEditorList()
 {
     LuRegistryBranch *repository = LuEditorEnsureBranch(
-        LuEditorEnsureSection(section.c_str(), nullptr), kEditNodeRepository, nullptr);
+        LuEditorEnsureSection(GetSection(), nullptr), u"EditNodeRepository", nullptr);
     if (!repository)
         return false;
     repository->DeleteAllChildren();
@@ -110,35 +83,5 @@ bool CLuStateEditorPlugIn::SaveOpenEditorList()
         }
         Announce(LU_MSG_NODE_ADDED, entry);
     }
-    return true;
-}
-
-bool CLuStateEditorPlugIn::RestoreOpenEditorList()
-{
-    ILuApplication *app = getLuApp();
-    LuRegistryBranch *branch = LuEditorFindSection(section.c_str());
-    if (!app || !branch)
-        return false;
-    bool deleted = false;
-    if (LuRegistryBranch *open = LuEditorFindBranch(branch, kEditNodeRepository)) {
-        // The names first: opening an editor may rewrite the settings.
-        std::vector<std::u16string> names;
-        for (LuNode::iterator it = open->BeginChildren(); it != open->EndChildren(); ++it)
-            if ((*it)->IsKindOf(u"LuRegistryBranch"))
-                names.push_back((*it)->GetName().GetBuffer());
-        for (const std::u16string &name : names) {
-            LuNode *entry = open->GetFirstChildNamed(name.c_str());
-            LuNode *node = entry ? LuEditorFindEntryNode(entry) : nullptr;
-            if (node) {
-                app->OpenEditor(node, this);
-            } else if (entry) {
-                open->DeleteChild(entry);
-                deleted = true;
-            }
-        }
-    }
-    deleted = DeleteMissing(LuEditorFindBranch(branch, kNodeRepository)) || deleted;
-    if (deleted)
-        Announce(LU_MSG_NODE_UPDATED, branch);
     return true;
 }

@@ -3,15 +3,13 @@
 #include "CLuStateEditorListCtrl.h"
 #include "CLuStateEditorTabCtrl.h"
 #include "ILuApplication.h"
-#include "ILuRegistryManager.h"
 #include "LuCommandIDs.h"
 #include "LuEditorModule.h"
-#include "LuEditorSettings.h"
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
+#include "LuFloatingEditorSettings.h"
 #include "LuMessageType.h"
 #include "LuPass.h"
-#include "LuRegistryBranch.h"
 #include "LuSmartErase.h"
 #include "LuStateEditorMessages.h"
 #include "LuSuspendRedrawWindow.h"
@@ -26,17 +24,9 @@
 
 namespace {
 
-const LuWChar *const kNodeRepository = u"NodeRepository";
-
 bool CarriesNode(int message)
 {
     return message >= LU_MSG_NODE_UPDATED && message <= LU_MSG_NODE_VALUE_CHANGED;
-}
-
-void Announce(int message, LuNode *node)
-{
-    if (ILuApplication *app = getLuApp())
-        app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
 }
 
 } // namespace
@@ -352,30 +342,14 @@ int CLuStateEditorWnd::MessageHandler(int message, intptr_t param1, intptr_t, co
 
 bool CLuStateEditorWnd::SavePlacement()
 {
+    // The frame's place is that of its sub-window in the MDI area.
     LuEffect *shown = GetEffect();
-    ILuApplication *app = getLuApp();
-    ILuRegistryManager *registry = LuEditorRegistry();
     QMdiSubWindow *sub = SubWindow();
-    if (!shown || !app || !registry || !sub)
-        return false;
-    LuRegistryBranch *entry =
-        LuEditorEnsureNodeEntry(section.c_str(), kNodeRepository, shown, nullptr);
-    if (!entry)
-        return false;
-    entry->DeleteAllChildren();
-    Announce(LU_MSG_NODE_UPDATED, entry);
-    if (!registry->SaveWindowPlacement(entry, sub))
-        return false;
-    Announce(LU_MSG_NODE_UPDATED, entry);
-    return true;
+    return shown && sub && LuSaveEditorPlacement(section.c_str(), shown, sub, nullptr);
 }
 
 bool CLuStateEditorWnd::LoadPlacement(LuWindowPlacementData *placement)
 {
     LuEffect *shown = GetEffect();
-    ILuRegistryManager *registry = LuEditorRegistry();
-    if (!shown || !registry || !placement)
-        return false;
-    LuRegistryBranch *entry = LuEditorFindNodeEntry(section.c_str(), kNodeRepository, shown);
-    return entry && registry->ReadWindowPlacement(entry, placement);
+    return shown && LuReadEditorPlacement(section.c_str(), shown, placement);
 }

@@ -49,7 +49,7 @@ public:
     // A host broadcast. Always 0.
     int MessageHandler(int message, intptr_t param1, intptr_t param2, const LuPlugInID *sender);
     // Stores the frame's placement under the effect's entry; false without an effect.
-    bool SavePlacement();
+    bool SavePlacement() override;
     // The stored placement of the effect's window; false when there is none.
     bool LoadPlacement(LuWindowPlacementData *placement);
 

@@ -12,45 +12,12 @@ namespace {
 
 const char kPane[] = "@pane:1001";
 
-// The Environment example, with the constants that a compile would give the pixel shader of
-// Reflection_HLSL: tint and fresnelPower become artist panels.
-void BindConstants(const std::filesystem::path &folder)
-{
-    QString path = QString::fromStdString((folder / "Examples" / "Environment.luw").string());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(file.readAll());
-    file.close();
-    int code = text.indexOf(QStringLiteral("return float4(lerp(tint.rgb * sky.rgb"));
-    ASSERT_GE(code, 0);
-    const QString end = QStringLiteral("]]></LuShaderCode>");
-    int at = text.indexOf(end, code);
-    ASSERT_GE(at, 0);
-    text.insert(
-        at + end.size(),
-        QStringLiteral("<LuShaderConstant NAME=\"tint\" API=\"\" REGISTER=\"0\"/>"
-                       "<LuShaderConstant NAME=\"fresnelPower\" API=\"\" REGISTER=\"1\"/>"));
-    // The tint gets an artist-editable note.
-    const QString tint = QStringLiteral("<LuColorVariable NAME=\"tint\"");
-    int colour = text.indexOf(tint);
-    ASSERT_GE(colour, 0);
-    int close = text.indexOf(QStringLiteral("/>"), colour);
-    ASSERT_GE(close, 0);
-    text.replace(close, 2,
-                 QStringLiteral("><LuStringVariable NAME=\"Tint Note\" API=\"\" "
-                                "ARTIST_EDITABLE=\"TRUE\" VARIABLE_SEMANTIC=\"\">"
-                                "<LuTextDataBlock TYPE=\"TEXT\"><![CDATA[warm light]]>"
-                                "</LuTextDataBlock></LuStringVariable></LuColorVariable>"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-}
-
 LuProgramOptions Environment(const LuBroadcastLog *log = nullptr)
 {
     LuProgramOptions options;
     options.workspace = "Environment.luw";
     options.prepare = [](const std::filesystem::path &folder) {
-        BindConstants(folder);
+        LuBindArtistConstants(folder);
         LuBroadcastLog::Prepare(folder);
     };
     if (log)
@@ -123,8 +90,9 @@ TEST(LuArtistEditorGuiTest, TuningAFloatAndAColourReachesTheNodesAndTheRestOfThe
     EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
-// The artist editor's keys, buttons and menu items, driven as a user drives them, one row each.
-TEST(LuArtistEditorGuiTest, KeysButtonsAndMenuItems)
+// The artist editor's buttons, its menu items and its selection shared with the workspace tree
+// (its keys are rows of the program's table of commands).
+TEST(LuArtistEditorGuiTest, ButtonsMenuItemsAndSelection)
 {
     LuProgramDriver program(Environment());
     ASSERT_TRUE(program.Start()) << program.Error();
@@ -137,26 +105,6 @@ TEST(LuArtistEditorGuiTest, KeysButtonsAndMenuItems)
     ASSERT_TRUE(program.WaitFor([&] { return program.PaneVisible(1001); }));
     ASSERT_TRUE(program.ChooseMenu({"Window", "Artist Editor"})) << program.Error();
     EXPECT_TRUE(program.PaneVisible(1001));
-
-    // Escape in a field leaves the artist editor open; Enter leaves the field for the window.
-    const std::string field = fresnel + " > QLineEdit";
-    ASSERT_TRUE(program.Click(field));
-    program.Key("Escape");
-    EXPECT_TRUE(program.PaneVisible(1001));
-    program.Key("Return");
-    EXPECT_EQ("CLuArtistEditorWnd", program.FocusClass()) << program.FocusPath();
-    // The program's keys pass through the artist editor: Ctrl+S saves from a field.
-    ASSERT_TRUE(program.Click(field));
-    program.Key("Ctrl+A");
-    program.Type("2.5");
-    EXPECT_TRUE(
-        program.WaitFor([&] { return program.State()[QStringLiteral("modified")].toBool(); }));
-    program.Key("Ctrl+S");
-    EXPECT_TRUE(program.WaitFor([&] {
-        return !program.State()[QStringLiteral("modified")].toBool();
-    })) << program.FocusPath();
-    EXPECT_EQ("2.500000",
-              program.NodeAttribute("Environment/Reflection_HLSL/fresnelPower", "VALUE"));
 
     // A click on a panel's name selects its variable in the workspace tree.
     ASSERT_TRUE(program.Click(fresnel + " > artistNameButton", QPoint(60, 8)));

@@ -5,9 +5,11 @@
 
 #include "LuProgramDriver.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -45,6 +47,39 @@ public:
 private:
     std::filesystem::path path;
 };
+
+// The Environment example, with the constants that a compile would give the pixel shader of
+// Reflection_HLSL: tint and fresnelPower become artist panels.
+inline void LuBindArtistConstants(const std::filesystem::path &folder)
+{
+    QString path = QString::fromStdString((folder / "Examples" / "Environment.luw").string());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    int code = text.indexOf(QStringLiteral("return float4(lerp(tint.rgb * sky.rgb"));
+    ASSERT_GE(code, 0);
+    const QString end = QStringLiteral("]]></LuShaderCode>");
+    int at = text.indexOf(end, code);
+    ASSERT_GE(at, 0);
+    text.insert(
+        at + end.size(),
+        QStringLiteral("<LuShaderConstant NAME=\"tint\" API=\"\" REGISTER=\"0\"/>"
+                       "<LuShaderConstant NAME=\"fresnelPower\" API=\"\" REGISTER=\"1\"/>"));
+    // The tint gets an artist-editable note.
+    const QString tint = QStringLiteral("<LuColorVariable NAME=\"tint\"");
+    int colour = text.indexOf(tint);
+    ASSERT_GE(colour, 0);
+    int close = text.indexOf(QStringLiteral("/>"), colour);
+    ASSERT_GE(close, 0);
+    text.replace(close, 2,
+                 QStringLiteral("><LuStringVariable NAME=\"Tint Note\" API=\"\" "
+                                "ARTIST_EDITABLE=\"TRUE\" VARIABLE_SEMANTIC=\"\">"
+                                "<LuTextDataBlock TYPE=\"TEXT\"><![CDATA[warm light]]>"
+                                "</LuTextDataBlock></LuStringVariable></LuColorVariable>"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
 
 // Whether a popup menu is open in the program.
 inline bool LuMenuOpen(LuProgramDriver &program)

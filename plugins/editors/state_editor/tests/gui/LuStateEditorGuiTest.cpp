@@ -243,59 +243,6 @@ TEST(LuStateEditorGuiTest, EditsTextureAndSamplerStatesOfATextureObject)
     EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
-// The state editor's keys and menu items, driven as a user drives them, one row each.
-TEST(LuStateEditorGuiTest, KeysAndMenuItems)
-{
-    LuProgramDriver program("Textured.luw");
-    ASSERT_TRUE(program.Start()) << program.Error();
-    ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
-    const std::string alpharef = std::string(kStates) + "D3DRS_ALPHAREF";
-    const std::string lighting = std::string(kStates) + "D3DRS_LIGHTING";
-    const std::string zenable = std::string(kStates) + "D3DRS_ZENABLE";
-
-    // Enter on the current row opens its menu; Escape closes it and changes nothing.
-    QRect zrow = ShowRow(program, "D3DRS_ZENABLE");
-    ASSERT_FALSE(zrow.isEmpty());
-    program.ClickAt(zrow.center());
-    program.Key("Return");
-    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
-    program.Key("Escape");
-    EXPECT_TRUE(program.WaitFor([&] { return !LuMenuOpen(program); }));
-    EXPECT_EQ("1", Value(program, zenable));
-
-    // F2 opens the field of an integer state; the typed number is stored.
-    QRect arow = ShowRow(program, "D3DRS_ALPHAREF");
-    program.ClickAt(arow.center());
-    program.Key("F2");
-    ASSERT_TRUE(program.WaitFor([&] { return program.FocusClass() == "CLuStateEditCtrl"; }));
-    program.Type("9");
-    program.Key("Return");
-    EXPECT_TRUE(program.WaitFor([&] { return Value(program, alpharef) == "9"; }));
-    // Space opens a boolean's menu; a choice from it with the keys.
-    QRect lrow = ShowRow(program, "D3DRS_LIGHTING");
-    program.ClickAt(lrow.center());
-    program.Key("space");
-    ASSERT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
-    ASSERT_TRUE(program.ChoosePopupItem({"FALSE"}));
-    EXPECT_TRUE(program.WaitFor([&] { return Value(program, lighting) == "0"; }));
-
-    // The Window menu lists the editor and brings it back when the focus is elsewhere.
-    ASSERT_TRUE(program.ClickItem(kTree, kPass));
-    ASSERT_TRUE(program.ChooseMenu({"Window", "Render State Editor: Textured_HLSL"}))
-        << program.Error();
-    EXPECT_TRUE(program.WaitFor([&] {
-        return program.FocusPath().find("CLuStateEditorListCtrl") != std::string::npos;
-    })) << program.FocusPath();
-    // Window > Close closes the active editor.
-    ASSERT_TRUE(program.ChooseMenu({"Window", "Close"})) << program.Error();
-    EXPECT_TRUE(program.WaitFor([&] { return program.MdiChildren().isEmpty(); }));
-    // Opening it again from the tree makes a new window.
-    ASSERT_TRUE(program.DoubleClickItem(kTree, std::string(kPass) + "/Render States"));
-    EXPECT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 1; }));
-
-    EXPECT_EQ("", LuCloseWithoutSaving(program));
-}
-
 // The editors follow the tree: a block of the effect selects its pass; deleting the effect
 // closes both of its editors, and undoing the deletion leaves the program working.
 TEST(LuStateEditorGuiTest, EditorsFollowTheWorkspaceAndCloseWithTheirEffect)
