@@ -598,7 +598,15 @@ void CLuArtistEditorItemWnd::mousePressEvent(QMouseEvent *event)
             resizedEdge = DraggedEdge(hit);
             trackMinimum = minimum;
             trackMaximum = maximum;
-            lastMouse = event->globalPosition().toPoint();
+            // The cursor jumps onto the dragged edge, so that the edge follows it exactly.
+            QPoint edge = event->globalPosition().toPoint();
+            QPoint corner = mapToGlobal(QPoint(width(), height()));
+            if (resizedEdge == LU_ARTIST_HIT_RIGHT || resizedEdge == LU_ARTIST_HIT_BOTTOMRIGHT)
+                edge.setX(corner.x());
+            if (resizedEdge == LU_ARTIST_HIT_BOTTOM || resizedEdge == LU_ARTIST_HIT_BOTTOMRIGHT)
+                edge.setY(corner.y());
+            QCursor::setPos(edge);
+            lastMouse = edge;
             setCursor(EdgeCursor(resizedEdge));
             event->accept();
             return;

@@ -177,6 +177,43 @@ TEST(LuArtistEditorGuiTest, TheNoteOfAVariableIsEditedInItsPanel)
     EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
+// An expanded panel's bottom border drags within the limits of its colour picker: dragged far up
+// it stops where the picker has its smallest height, dragged down it grows with the cursor.
+TEST(LuArtistEditorGuiTest, APanelsBottomBorderResizesItsEditor)
+{
+    LuProgramDriver program(Environment());
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
+    const std::string tint = std::string(kPane) + " > artistPanel_tint";
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(tint); }));
+    // The bottom of the tint panel brought into view.
+    ASSERT_TRUE(program.Wheel(kPane, -20));
+    QRect before = program.WidgetRect(tint);
+    QRect picker = program.WidgetRect(tint + " > artistEditControl");
+    QRect pane = program.WidgetRect(kPane);
+    ASSERT_LT(before.bottom(), pane.bottom()) << "the panel's bottom is not in view";
+    QPoint grip(before.center().x(), before.bottom() - 2);
+    ASSERT_TRUE(program.Drag(grip, grip + QPoint(0, -200)));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.WidgetRect(tint).height() < before.height();
+    })) << "the border did not move";
+    QRect shrunk = program.WidgetRect(tint);
+    int smallest = program.WidgetRect(tint + " > artistEditControl").height();
+    EXPECT_GE(smallest, 300) << "the picker's smallest height";
+    EXPECT_LT(smallest, picker.height());
+    EXPECT_GT(shrunk.height(), before.height() - 200);
+    // Down again: the bottom edge follows the cursor, and the picker grows by as much.
+    grip = QPoint(shrunk.center().x(), shrunk.bottom() - 2);
+    ASSERT_TRUE(program.Drag(grip, grip + QPoint(0, 30)));
+    int grown = grip.y() + 30 - shrunk.top();
+    EXPECT_TRUE(program.WaitFor([&] { return program.WidgetRect(tint).height() == grown; }))
+        << program.WidgetRect(tint).height() << " instead of " << grown;
+    EXPECT_EQ(program.WidgetRect(tint + " > artistEditControl").height(),
+              smallest + grown - shrunk.height());
+    program.Screenshot("LuArtistEditor_resized", kPane);
+    EXPECT_EQ("", program.Close());
+}
+
 // The panels follow the tree: a variable deleted there loses its panel, and Undo brings both
 // back; Delete with the focus on a panel deletes nothing.
 TEST(LuArtistEditorGuiTest, PanelsFollowDeletionsAndUndo)
