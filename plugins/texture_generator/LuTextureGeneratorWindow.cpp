@@ -161,6 +161,10 @@ bool LuTextureGeneratorWindow::Create()
     setParent(frame);
     BuildControls();
     FillControls();
+    // The settings strip is never cut: the frame is at least as large as the strip needs.
+    frame->setMinimumSize(minimumSizeHint());
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
     show();
     UpdateTitle();
     frame->show();
@@ -389,7 +393,8 @@ bool LuTextureGeneratorWindow::event(QEvent *event)
             code->selectAll();
             break;
         case LU_CMD_DELETE:
-            code->removeSelectedText();
+            // The selection, or the character after the caret, as the Delete key does.
+            code->SendScintilla(QsciScintillaBase::SCI_CLEAR);
             break;
         default:
             handled = false;
