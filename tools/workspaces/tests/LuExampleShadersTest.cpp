@@ -5,6 +5,7 @@
 #include "LuDx9HlslCompiler.h"
 #include "LuExampleWorkspaceFixture.h"
 #include "LuExampleWorkspaces.h"
+#include "LuFurTemplate.h"
 #include "LuGLShader.h"
 #include "LuHLSLShader.h"
 #include "LuPass.h"
@@ -275,4 +276,94 @@ TEST_F(LuExampleShadersTest, EveryShaderParameterHasItsNode)
         }
         EXPECT_GT(checked, 5);
     }
+}
+
+// The fur template's passes as the previews draw them: a pass without shaders of its own uses
+// the active ones of the passes before it (LuPass's active shaders). Every shader compiles, each
+// pass's pair links, and every parameter finds its node: booleans a boolean variable, the shell
+// count the integer table.
+TEST_F(LuExampleShadersTest, FurTemplateShadersCompileAndBindTheirParameters)
+{
+    std::unique_ptr<LuEffectWorkspace> loaded(LoadShipped(LU_FUR_TEMPLATE_FILE));
+    ASSERT_NE(loaded, nullptr);
+    int checked = 0;
+    for (LuNode *effect : loaded->GetDescendantListByType(u"LuEffect")) {
+        SCOPED_TRACE(Utf8(effect->GetNameChain()));
+        for (LuNode *node : effect->GetChildListByType(u"LuPass")) {
+            SCOPED_TRACE(Utf8(node->GetName()));
+            LuShader *vertex = static_cast<LuPass *>(node)->GetActiveVertexShader();
+            LuShader *pixel = static_cast<LuPass *>(node)->GetActivePixelShader();
+            ASSERT_TRUE(vertex && pixel);
+            if (auto *hlsl = dynamic_cast<LuHLSLShader *>(pixel)) {
+                for (LuHLSLShader *shader : {static_cast<LuHLSLShader *>(vertex), hlsl}) {
+                    std::string code = Utf8(shader->GetShaderCode()), messages;
+                    std::unique_ptr<LuDx9ConstantTable> table;
+                    ASSERT_TRUE(LuDx9CompileShader(
+                        code.c_str(), code.size(), nullptr, Utf8(shader->GetEntryPoint()).c_str(),
+                        Utf8(shader->GetTarget()).c_str(), 0, nullptr, &messages, &table))
+                        << messages;
+                    EXPECT_TRUE(messages.empty()) << messages;
+                    LuDx9ConstantTableDesc tableDesc;
+                    ASSERT_TRUE(table->GetDesc(&tableDesc));
+                    for (unsigned i = 0; i < tableDesc.Constants; ++i) {
+                        LuDx9ConstantDesc desc;
+                        unsigned count = 1;
+                        ASSERT_TRUE(
+                            table->GetConstantDesc(table->GetConstant(nullptr, i), &desc, &count));
+                        std::string problem;
+                        if (desc.Type == LU_DX9_PT_SAMPLER2D)
+                            problem = CheckSampler(node, desc.Name, false, u"Lu2DTextureVariable");
+                        else if (desc.Type == LU_DX9_PT_BOOL)
+                            problem = CheckVariable(node, desc.Name, {u"LuBooleanVariable"});
+                        else if (desc.Type == LU_DX9_PT_INT)
+                            problem = CheckVariable(node, desc.Name, {u"LuDynamicVariable"});
+                        else if (desc.Class == LU_DX9_PC_MATRIX_ROWS ||
+                                 desc.Class == LU_DX9_PC_MATRIX_COLUMNS)
+                            problem = CheckVariable(node, desc.Name, {u"LuMatrixVariable"});
+                        else if (desc.Class == LU_DX9_PC_VECTOR)
+                            problem = CheckVariable(node, desc.Name,
+                                                    {u"LuVectorVariable", u"LuColorVariable"});
+                        else
+                            problem = CheckVariable(node, desc.Name, {u"LuFloatVariable"});
+                        EXPECT_EQ(problem, "") << desc.Name;
+                        ++checked;
+                    }
+                }
+            } else {
+                std::vector<LuGlslUniform> uniforms;
+                ASSERT_EQ(CompileAndLinkGlsl(
+                              {static_cast<LuGLShader *>(vertex), static_cast<LuGLShader *>(pixel)},
+                              &uniforms),
+                          "");
+                for (const LuGlslUniform &uniform : uniforms) {
+                    if (uniform.name.compare(0, 3, "gl_") == 0)
+                        continue;
+                    std::string problem;
+                    switch (uniform.glType) {
+                    case 0x8B5E: // GL_SAMPLER_2D
+                        problem = CheckSampler(node, uniform.name, false, u"Lu2DTextureVariable");
+                        break;
+                    case 0x8B56: // GL_BOOL
+                        problem = CheckVariable(node, uniform.name, {u"LuBooleanVariable"});
+                        break;
+                    case 0x1404: // GL_INT
+                        problem = CheckVariable(node, uniform.name, {u"LuDynamicVariable"});
+                        break;
+                    case 0x8B52: // GL_FLOAT_VEC4
+                        problem = CheckVariable(node, uniform.name,
+                                                {u"LuVectorVariable", u"LuColorVariable"});
+                        break;
+                    case 0x1406: // GL_FLOAT
+                        problem = CheckVariable(node, uniform.name, {u"LuFloatVariable"});
+                        break;
+                    default:
+                        problem = "uniform " + uniform.name + " of an unexpected type";
+                    }
+                    EXPECT_EQ(problem, "");
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 40);
 }
