@@ -1,8 +1,9 @@
 // The texture generator's window in the running program, driven as a user drives it: opened
 // from the tree's generator menu on an example's texture, sizes typed, the texture generated,
-// a compile error followed back to its line with the next-message key, the question on closing,
-// and the window's keys and menu entries as rows of the program's table of commands.
-#include "LuProgramDriver.h"
+// a compile error followed back to its line from the Output pane, the question on closing, and
+// the size fields of cube maps and volumes. Its keys and menu entries are rows of the program's
+// table of commands (LuTextureGeneratorCommandRows.cpp).
+#include "LuTextureGeneratorGuiSteps.h"
 
 #include <QImage>
 #include <cstring>
@@ -14,52 +15,9 @@
 
 namespace {
 
+using namespace LuTextureGeneratorGui;
+
 const char kTree[] = "@pane:1000 > CLuWorkspaceEditorTreeCtrl";
-const char kWindow[] = "@mdi > LuTextureGeneratorWindow";
-const char kTitle[] = "Procedural texture generator: baseMap";
-const char kTexture[] = "Textured/Textured_HLSL/baseMap";
-
-// The tree row of the D3D example's texture.
-std::string TextureRow(LuProgramDriver &program)
-{
-    for (const QJsonValue &row : program.ViewRows(kTree, true)) {
-        std::string path = row.toObject().value(QStringLiteral("path")).toString().toStdString();
-        if (path.find("Textured_HLSL") != std::string::npos && path.size() >= 7 &&
-            path.compare(path.size() - 7, 7, "baseMap") == 0)
-            return path;
-    }
-    return std::string();
-}
-
-int CountMdiTitled(LuProgramDriver &program, const std::string &title)
-{
-    int count = 0;
-    for (const QJsonValue &child : program.MdiChildren())
-        if (child.toObject().value(QStringLiteral("title")).toString().toStdString() == title)
-            ++count;
-    return count;
-}
-
-// Opens the generator on the texture from the tree's context menu.
-bool OpenFromTree(LuProgramDriver &program)
-{
-    std::string row = TextureRow(program);
-    if (row.empty() || !program.ClickItem(kTree, row, 3))
-        return false;
-    return program.ChoosePopupItem({"Generator", "Procedural Texture Generator"}) &&
-           program.WaitFor([&] { return CountMdiTitled(program, kTitle) == 1; });
-}
-
-// Replaces an edit's text as a user does: click, select all, type.
-bool TypeInto(LuProgramDriver &program, const std::string &selector, const std::string &text)
-{
-    return program.Click(selector) && program.Key("Ctrl+A") && program.Type(text);
-}
-
-std::string Child(const char *name)
-{
-    return std::string(kWindow) + " > " + name;
-}
 
 // The texture as it is stored; "Compile Shader" stores the window's settings in it.
 std::string StoredCode(LuProgramDriver &program)
@@ -150,104 +108,6 @@ TEST(LuTextureGeneratorWindowGuiTest, GeneratesTheTextureAndFollowsACompileError
     ASSERT_TRUE(program.WaitForExit(60));
     EXPECT_EQ("", program.ExitDescription());
     EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
-}
-
-// The window's rows of the program's table of commands: each menu item, key and button as a
-// user reaches it, with the focus where a user has it, and what must follow.
-TEST(LuTextureGeneratorWindowGuiTest, CommandTableRows)
-{
-    LuProgramDriver program("Textured.luw");
-    ASSERT_TRUE(program.Start()) << program.Error();
-
-    struct Row
-    {
-        const char *name;
-        std::function<bool()> act;
-        std::function<bool()> check;
-    };
-    const std::vector<Row> rows = {
-        {"tree menu Generator > Procedural Texture Generator opens the window",
-         [&] { return OpenFromTree(program); },
-         [&] { return CountMdiTitled(program, kTitle) == 1; }},
-        {"the same menu item again activates the one window",
-         [&] { return program.ClickItem(kTree, TextureRow(program)) && OpenFromTree(program); },
-         [&] { return CountMdiTitled(program, kTitle) == 1; }},
-        {"Enter in a size edit reads nothing",
-         [&] { return TypeInto(program, Child("WidthEdit"), "0") && program.Key("Return"); },
-         [&] {
-             return program.OutputText().find("negative values") == std::string::npos &&
-                    program.WidgetText(Child("WidthEdit")) == "0";
-         }},
-        {"Enter on the mip-map list reads the controls (and keeps 1 for 0)",
-         [&] {
-             return program.Click(Child("MipmapCombo")) && program.Key("Escape") &&
-                    program.Key("Return");
-         },
-         [&] {
-             return program.OutputText().find("'baseMap': negative values are not allowed for "
-                                              "texture dimensions.") != std::string::npos &&
-                    program.WidgetText(Child("WidthEdit")) == "1";
-         }},
-        {"Ctrl+Z in the code undoes typing there, not in the workspace",
-         [&] {
-             return program.Click(Child("CodeControl")) && program.Key("Ctrl+End") &&
-                    program.Type("zz") && program.Key("Ctrl+Z") &&
-                    program.Click(Child("CompileButton"));
-         },
-         [&] {
-             const std::string code = StoredCode(program);
-             return code.find("zz") == std::string::npos &&
-                    code.find("float4 Texture2DFill(") != std::string::npos;
-         }},
-        {"Del in the code deletes the character after the caret, never a tree node",
-         [&] {
-             return program.Click(Child("CodeControl")) && program.Key("Ctrl+Home") &&
-                    program.Key("Delete") && program.Click(Child("CompileButton"));
-         },
-         [&] {
-             const std::string code = StoredCode(program);
-             return std::regex_search(code, std::regex("CDATA\\[\r?\nloat4 Texture2DFill\\(")) &&
-                    program.NodeExists(kTexture);
-         }},
-        {"the Window menu lists the window and its entry activates it",
-         [&] {
-             return program.ClickItem(kTree, TextureRow(program)) &&
-                    program.ChooseMenu({"Window", kTitle});
-         },
-         [&] {
-             for (const QJsonValue &child : program.MdiChildren()) {
-                 QJsonObject c = child.toObject();
-                 if (c.value(QStringLiteral("title")).toString().toStdString() == kTitle)
-                     return c.value(QStringLiteral("active")).toBool();
-             }
-             return false;
-         }},
-        {"Window > Close asks about the changed settings; Yes stores them",
-         [&] {
-             return TypeInto(program, Child("WidthEdit"), "16") &&
-                    program.ChooseMenu({"Window", "Close"}) &&
-                    program.WaitFor([&] { return !program.DialogText().empty(); }) &&
-                    program.PressDialogButton("Yes");
-         },
-         [&] {
-             return CountMdiTitled(program, kTitle) == 0 &&
-                    program.NodeXml(kTexture).find("NAME=\"WIDTH\" API=\"\" ARTIST_EDITABLE="
-                                                   "\"FALSE\" VARIABLE_SEMANTIC=\"\" "
-                                                   "VALUE=\"16\"") != std::string::npos;
-         }},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(row.act()) << program.Error();
-        EXPECT_TRUE(program.WaitFor(row.check, 10)) << program.FocusPath() << "\n"
-                                                    << program.OutputText();
-    }
-    program.Screenshot("LuTextureGenerator_command_rows");
-    program.RequestClose();
-    if (program.WaitFor([&] { return !program.DialogText().empty(); }, 5))
-        program.PressDialogButton("No");
-    ASSERT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
 }
 
 TEST(LuTextureGeneratorWindowGuiTest, CubeMapsAndVolumesShowTheirOwnSizeFields)
