@@ -6,7 +6,6 @@
 #include "LuFurEffectSetup.h"
 #include "LuUnicode.h"
 
-#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -61,6 +60,8 @@ bool CLuFurGeneratorPropertySheet::Create()
     auto *layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("FurGeneratorPages"));
+    // Every page's tab shows at once: the sheet is as wide as its four tabs.
+    tabs->setUsesScrollButtons(false);
     layout->addWidget(tabs);
     general = new CLuFurGeneratorGeneralPage(this);
     pages = {general, new CLuFurGeneratorEffectPage(this),
@@ -170,11 +171,11 @@ void CLuFurGeneratorPropertySheet::SetupRenderPasses()
                            [this](const std::u16string &text) { Show(text); });
 }
 
-void CLuFurGeneratorPropertySheet::closeEvent(QCloseEvent *event)
+void CLuFurGeneratorPropertySheet::done(int result)
 {
     if (!ended)
         EndSteps(true);
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void CLuFurGeneratorPropertySheet::EndSteps(bool mayStore)

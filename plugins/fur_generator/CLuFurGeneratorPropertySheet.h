@@ -64,9 +64,8 @@ public:
     bool furThinning = false;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    // Escape closes the sheet as its close button does.
-    void reject() override { close(); }
+    // Every way of closing the sheet (its close button, Escape, the module's close) ends here.
+    void done(int result) override;
 
 private:
     void UpdateSheetTitle(LuNode *node);
