@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
@@ -164,4 +165,46 @@ TEST(LuTextureGeneratorWindowGuiTest, CubeMapsAndVolumesShowTheirOwnSizeFields)
             break;
     ASSERT_TRUE(program.WaitForExit(60));
     EXPECT_EQ("", program.ExitDescription());
+}
+
+// A saved workspace remembers the generated texture and its open window: started again, the
+// program makes the texture anew from its settings while the workspace loads, without a file,
+// and the window opens again where it was.
+TEST(LuTextureGeneratorWindowGuiTest, ASavedWorkspaceRegeneratesTheTextureAndReopensTheWindow)
+{
+    std::filesystem::path folder;
+    {
+        LuProgramDriver program("Textured.luw");
+        ASSERT_TRUE(program.Start()) << program.Error();
+        program.KeepFolder();
+        folder = program.Folder();
+        ASSERT_TRUE(OpenFromTree(program)) << program.Error();
+        ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "32"));
+        ASSERT_TRUE(TypeInto(program, Child("HeightEdit"), "16"));
+        ASSERT_TRUE(program.Click(Child("GenerateButton")));
+        ASSERT_TRUE(program.WaitFor(
+            [&] { return program.OutputText().find("Done.") != std::string::npos; }));
+        ASSERT_TRUE(program.Key("Ctrl+S"));
+        ASSERT_TRUE(
+            program.WaitFor([&] { return !program.State()[QStringLiteral("modified")].toBool(); }));
+        EXPECT_EQ("", LuCloseProgram(program, "No"));
+    }
+    LuProgramOptions options;
+    options.workspace = "Textured.luw";
+    options.folder = folder;
+    LuProgramDriver again(options);
+    ASSERT_TRUE(again.Start()) << again.Error();
+    EXPECT_TRUE(again.WaitFor([&] { return CountMdiTitled(again, kTitle) == 1; }))
+        << "the open window is reopened with the workspace";
+    const std::string output = again.OutputText();
+    EXPECT_NE(std::string::npos,
+              output.find("Generating procedural texture contents using function "
+                          "'Texture2DFill'... for texture 'baseMap"))
+        << output;
+    EXPECT_EQ(std::string::npos, output.find("base.tga")) << "the texture has no file any more";
+    EXPECT_EQ("32", again.WidgetText(Child("WidthEdit")));
+    EXPECT_EQ("16", again.WidgetText(Child("HeightEdit")));
+    again.Screenshot("LuTextureGenerator_reopened");
+    EXPECT_EQ("", LuCloseProgram(again, "No"));
+    std::filesystem::remove_all(folder);
 }
