@@ -93,6 +93,35 @@ LuHResult CheckFormat(LuD3DFormat format)
     return LU_D3D_OK;
 }
 
+// Fills every level (and every face of it) of a 2D or cube texture: the shader's texels of the
+// face, packed into the level's format and copied row by row into the rectangle lock gives.
+template <typename Texture, typename Fill, typename Lock, typename Unlock>
+LuHResult FillSurfaceLevels(Texture *texture, unsigned faces, Fill fill, Lock lock, Unlock unlock)
+{
+    LuHResult result = CheckFormat(texture->GetFormat());
+    std::vector<float> rgba;
+    std::vector<uint8_t> bytes;
+    for (uint32_t level = 0; LuSucceeded(result) && level < texture->GetLevelCount(); ++level) {
+        LuD3DSurfaceDesc desc{};
+        if (LuFailed(result = texture->GetLevelDesc(level, &desc)))
+            break;
+        const LuDx9FormatInfo &info = *LuDx9FindFormat(desc.Format);
+        for (unsigned face = 0; face < faces; ++face) {
+            if (!fill(desc, face, &rgba) ||
+                !LuDx9PackTexels(desc.Format, desc.Width, desc.Height, rgba.data(), &bytes))
+                return LU_E_FAIL;
+            LuD3DLockedRect locked{};
+            if (LuFailed(result = lock(level, face, &locked)))
+                return result;
+            CopyRows(bytes, LuDx9RowPitch(info, desc.Width), LuDx9RowCount(info, desc.Height),
+                     static_cast<uint8_t *>(locked.pBits), locked.Pitch);
+            if (LuFailed(result = unlock(level, face)))
+                return result;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 bool LuDx9PackTexels(LuD3DFormat format, unsigned width, unsigned height, const float *rgba,
@@ -137,57 +166,33 @@ LuHResult LuDx9FillTextureTX(LuDx9Texture *texture, LuDx9TextureShader *shader)
 {
     if (!texture || !shader)
         return LU_D3DERR_INVALIDCALL;
-    LuHResult result = CheckFormat(texture->GetFormat());
-    std::vector<float> rgba;
-    std::vector<uint8_t> bytes;
-    for (uint32_t level = 0; LuSucceeded(result) && level < texture->GetLevelCount(); ++level) {
-        LuD3DSurfaceDesc desc{};
-        if (LuFailed(result = texture->GetLevelDesc(level, &desc)))
-            break;
-        if (!shader->Fill2D(desc.Width, desc.Height, &rgba) ||
-            !LuDx9PackTexels(desc.Format, desc.Width, desc.Height, rgba.data(), &bytes)) {
-            result = LU_E_FAIL;
-            break;
-        }
-        const LuDx9FormatInfo &info = *LuDx9FindFormat(desc.Format);
-        LuD3DLockedRect locked{};
-        if (LuFailed(result = texture->LockRect(level, &locked, nullptr, 0)))
-            break;
-        CopyRows(bytes, LuDx9RowPitch(info, desc.Width), LuDx9RowCount(info, desc.Height),
-                 static_cast<uint8_t *>(locked.pBits), locked.Pitch);
-        result = texture->UnlockRect(level);
-    }
-    return result;
+    return FillSurfaceLevels(
+        texture, 1,
+        [&](const LuD3DSurfaceDesc &desc, unsigned, std::vector<float> *rgba) {
+            return shader->Fill2D(desc.Width, desc.Height, rgba);
+        },
+        [&](uint32_t level, unsigned, LuD3DLockedRect *locked) {
+            return texture->LockRect(level, locked, nullptr, 0);
+        },
+        [&](uint32_t level, unsigned) { return texture->UnlockRect(level); });
 }
 
 LuHResult LuDx9FillCubeTextureTX(LuDx9CubeTexture *texture, LuDx9TextureShader *shader)
 {
     if (!texture || !shader)
         return LU_D3DERR_INVALIDCALL;
-    LuHResult result = CheckFormat(texture->GetFormat());
-    std::vector<float> rgba;
-    std::vector<uint8_t> bytes;
-    for (uint32_t level = 0; LuSucceeded(result) && level < texture->GetLevelCount(); ++level) {
-        LuD3DSurfaceDesc desc{};
-        if (LuFailed(result = texture->GetLevelDesc(level, &desc)))
-            break;
-        const LuDx9FormatInfo &info = *LuDx9FindFormat(desc.Format);
-        for (unsigned face = 0; face < 6 && LuSucceeded(result); ++face) {
-            if (!shader->FillCubeFace(desc.Width, face, &rgba) ||
-                !LuDx9PackTexels(desc.Format, desc.Width, desc.Height, rgba.data(), &bytes)) {
-                result = LU_E_FAIL;
-                break;
-            }
-            const LuD3DCubemapFace cubeFace = static_cast<LuD3DCubemapFace>(face);
-            LuD3DLockedRect locked{};
-            if (LuFailed(result = texture->LockRect(cubeFace, level, &locked, nullptr, 0)))
-                break;
-            CopyRows(bytes, LuDx9RowPitch(info, desc.Width), LuDx9RowCount(info, desc.Height),
-                     static_cast<uint8_t *>(locked.pBits), locked.Pitch);
-            result = texture->UnlockRect(cubeFace, level);
-        }
-    }
-    return result;
+    return FillSurfaceLevels(
+        texture, 6,
+        [&](const LuD3DSurfaceDesc &desc, unsigned face, std::vector<float> *rgba) {
+            return shader->FillCubeFace(desc.Width, face, rgba);
+        },
+        [&](uint32_t level, unsigned face, LuD3DLockedRect *locked) {
+            return texture->LockRect(static_cast<LuD3DCubemapFace>(face), level, locked, nullptr,
+                                     0);
+        },
+        [&](uint32_t level, unsigned face) {
+            return texture->UnlockRect(static_cast<LuD3DCubemapFace>(face), level);
+        });
 }
 
 LuHResult LuDx9FillVolumeTextureTX(LuDx9VolumeTexture *texture, LuDx9TextureShader *shader)

@@ -20,6 +20,28 @@ enum LuFurValueKind { kString, kInteger, kFloat, kBoolean, kVector };
 // One parameter: its variable's name and class, and where it lives in the parameter record.
 struct LuFurField
 {
+    LuFurField(const LuWChar *n, std::u16string *value)
+        : name(n)
+        , kind(kString)
+        , text(value)
+    {}
+    LuFurField(const LuWChar *n, int *value)
+        : name(n)
+        , kind(kInteger)
+        , integer(value)
+    {}
+    LuFurField(const LuWChar *n, bool *value)
+        : name(n)
+        , kind(kBoolean)
+        , flag(value)
+    {}
+    // A float, or with kVector the first of four.
+    LuFurField(const LuWChar *n, float *value, LuFurValueKind k = kFloat)
+        : name(n)
+        , kind(k)
+        , number(value)
+    {}
+
     const LuWChar *name;
     LuFurValueKind kind;
     std::u16string *text = nullptr;
@@ -32,57 +54,35 @@ struct LuFurField
 std::vector<LuFurField> Fields(LuFurParameters &p)
 {
     LuFurSynthesisSettings &s = p.synthesis;
-    auto text = [](const LuWChar *name, std::u16string *value) {
-        LuFurField field{name, kString};
-        field.text = value;
-        return field;
-    };
-    auto integer = [](const LuWChar *name, int *value) {
-        LuFurField field{name, kInteger};
-        field.integer = value;
-        return field;
-    };
-    auto number = [](const LuWChar *name, float *value) {
-        LuFurField field{name, kFloat};
-        field.number = value;
-        return field;
-    };
-    auto flag = [](const LuWChar *name, bool *value) {
-        LuFurField field{name, kBoolean};
-        field.flag = value;
-        return field;
-    };
-    LuFurField vector{u"vShellFurTexCoordScaling", kVector};
-    vector.number = p.scaling;
-    return {text(u"strDirectoryPath", &p.directory),
-            text(u"strFilenamePrefix", &p.prefix),
-            integer(u"nNumShellPasses", &p.shellPasses),
-            number(u"fFurLength", &p.furLength),
-            flag(u"bColorSourcing", &p.colorSourcing),
-            flag(u"bAnisotropic", &p.anisotropic),
-            vector,
-            integer(u"mFinNumHairs32i", &s.finHairs),
-            integer(u"mFinWidth32i", &s.finWidth),
-            integer(u"mFinHeight32i", &s.finHeight),
-            integer(u"mWidth32i", &s.width),
-            integer(u"mHeight32i", &s.height),
-            integer(u"mDepth32i", &s.depth),
-            integer(u"mNumHairs32i", &s.hairs),
-            number(u"mHairStartDiamMean32f", &s.startDiamMean),
-            number(u"mHairStartDiamStdDev32f", &s.startDiamStdDev),
-            number(u"mHairEndDiamMean32f", &s.endDiamMean),
-            number(u"mHairEndDiamStdDev32f", &s.endDiamStdDev),
-            number(u"mHairLengthMean32f", &s.lengthMean),
-            number(u"mHairLengthStdDev32f", &s.lengthStdDev),
-            number(u"mHairDirXMean32f", &s.dirXMean),
-            number(u"mHairDirXStdDev32f", &s.dirXStdDev),
-            number(u"mHairDirYMean32f", &s.dirYMean),
-            number(u"mHairDirYStdDev32f", &s.dirYStdDev),
-            number(u"mHairCurlMean32f", &s.curlMean),
-            number(u"mHairCurlStdDev32f", &s.curlStdDev),
-            number(u"mHairEndCurlRadiusMean32f", &s.endCurlRadiusMean),
-            number(u"mHairEndCurlRadiusStdDev32f", &s.endCurlRadiusStdDev),
-            integer(u"mUseHoleFilling32i", &s.holeFilling)};
+    return {{u"strDirectoryPath", &p.directory},
+            {u"strFilenamePrefix", &p.prefix},
+            {u"nNumShellPasses", &p.shellPasses},
+            {u"fFurLength", &p.furLength},
+            {u"bColorSourcing", &p.colorSourcing},
+            {u"bAnisotropic", &p.anisotropic},
+            {u"vShellFurTexCoordScaling", p.scaling, kVector},
+            {u"mFinNumHairs32i", &s.finHairs},
+            {u"mFinWidth32i", &s.finWidth},
+            {u"mFinHeight32i", &s.finHeight},
+            {u"mWidth32i", &s.width},
+            {u"mHeight32i", &s.height},
+            {u"mDepth32i", &s.depth},
+            {u"mNumHairs32i", &s.hairs},
+            {u"mHairStartDiamMean32f", &s.startDiamMean},
+            {u"mHairStartDiamStdDev32f", &s.startDiamStdDev},
+            {u"mHairEndDiamMean32f", &s.endDiamMean},
+            {u"mHairEndDiamStdDev32f", &s.endDiamStdDev},
+            {u"mHairLengthMean32f", &s.lengthMean},
+            {u"mHairLengthStdDev32f", &s.lengthStdDev},
+            {u"mHairDirXMean32f", &s.dirXMean},
+            {u"mHairDirXStdDev32f", &s.dirXStdDev},
+            {u"mHairDirYMean32f", &s.dirYMean},
+            {u"mHairDirYStdDev32f", &s.dirYStdDev},
+            {u"mHairCurlMean32f", &s.curlMean},
+            {u"mHairCurlStdDev32f", &s.curlStdDev},
+            {u"mHairEndCurlRadiusMean32f", &s.endCurlRadiusMean},
+            {u"mHairEndCurlRadiusStdDev32f", &s.endCurlRadiusStdDev},
+            {u"mUseHoleFilling32i", &s.holeFilling}};
 }
 
 const LuWChar *ClassName(LuFurValueKind kind)

@@ -10,6 +10,18 @@
 #include <cstdio>
 #include <new>
 
+// One hair as drawn from the random sequence: its root, its shape and its length in layers (or
+// fin rows).
+struct LuFurHair
+{
+    float rootX, rootY;
+    float startDiam, endDiam;
+    float stepX, stepY;
+    float curl, curlRadius;
+    float length;
+    float density;
+};
+
 namespace {
 
 const char *const kChannelNames[LU_FUR_CHANNELS] = {
@@ -43,16 +55,29 @@ float Clamp(float value, float low, float high)
     return value < low ? low : (value > high ? high : value);
 }
 
-// What one hair draws per segment: the values of each channel at the segment's start and end.
-struct LuHairSegment
+// Draws two uniforms for the root and eight Gaussians for the shape, in the order every
+// generation depends on (the third Gaussian is drawn and not used).
+LuFurHair SampleHair(const LuFurSynthesisSettings &s, int spanX, int spanY, int layers, int index,
+                     int count)
 {
-    float opacity;
-    float anisoX, anisoY, anisoZ;
-    float offsetUStart, offsetUEnd;
-    float offsetVStart, offsetVEnd;
-    float density;
-    float lengthStart, lengthEnd;
-};
+    LuFurHair hair;
+    hair.rootX = static_cast<float>(FurUniformRandom() * spanX);
+    hair.rootY = static_cast<float>(FurUniformRandom() * spanY);
+    double g[8];
+    for (double &value : g)
+        value = FurGaussianRandom();
+    hair.startDiam = static_cast<float>(g[0] * s.startDiamStdDev + s.startDiamMean);
+    hair.endDiam = static_cast<float>(g[1] * s.endDiamStdDev + s.endDiamMean);
+    hair.stepX = static_cast<float>(g[3] * s.dirXStdDev + s.dirXMean);
+    hair.stepY = static_cast<float>(g[4] * s.dirYStdDev + s.dirYMean);
+    hair.curl = static_cast<float>(g[5] * s.curlStdDev + s.curlMean);
+    hair.curlRadius = static_cast<float>(g[6] * s.endCurlRadiusStdDev + s.endCurlRadiusMean);
+    hair.length =
+        Clamp(static_cast<float>(g[7] * s.lengthStdDev + s.lengthMean) * static_cast<float>(layers),
+              0.0f, static_cast<float>(layers - 1));
+    hair.density = 1.0f - static_cast<float>(index) / static_cast<float>(count);
+    return hair;
+}
 
 } // namespace
 
@@ -192,81 +217,11 @@ bool LuFurTextureGenerator::FurGenerateShells()
     shellDepth = s.depth;
     FurReportProgress("Shell Texture Generation: ");
     for (int i = 0; i < s.hairs; ++i) {
-        const float rootX = static_cast<float>(FurUniformRandom() * s.width);
-        const float rootY = static_cast<float>(FurUniformRandom() * s.height);
-        double g[8];
-        for (double &value : g)
-            value = FurGaussianRandom();
-        // g[2] is drawn and not used: the sequence of a generation depends on it.
-        const float startDiam = static_cast<float>(g[0] * s.startDiamStdDev + s.startDiamMean);
-        const float endDiam = static_cast<float>(g[1] * s.endDiamStdDev + s.endDiamMean);
-        const float stepX = static_cast<float>(g[3] * s.dirXStdDev + s.dirXMean);
-        const float stepY = static_cast<float>(g[4] * s.dirYStdDev + s.dirYMean);
-        const float curl = static_cast<float>(g[5] * s.curlStdDev + s.curlMean);
-        const float curlRadius =
-            static_cast<float>(g[6] * s.endCurlRadiusStdDev + s.endCurlRadiusMean);
-        const float n = Clamp(static_cast<float>(g[7] * s.lengthStdDev + s.lengthMean) *
-                                  static_cast<float>(s.depth),
-                              0.0f, static_cast<float>(s.depth - 1));
-        const int segments = static_cast<int>(n);
-        const float density = 1.0f - static_cast<float>(i) / static_cast<float>(s.hairs);
-        if (segments > 0) {
-            float t = 1.0f / n;
-            float x0 = rootX, y0 = rootY;
-            for (int j = 0; j < segments; ++j) {
-                const float opacity = Clamp((1.0f - t) * startDiam + t * endDiam, 0.0f, 1.0f);
-                const float r = t * curlRadius;
-                const float angle = t * curl * kTwoPi;
-                const float x1 = rootX + static_cast<float>(j + 1) * stepX + r * std::cos(angle);
-                const float y1 = rootY + static_cast<float>(j + 1) * stepY + r * std::sin(angle);
-                const float dx = x1 - x0, dy = y1 - y0;
-                const float scale = 1.0f / std::sqrt(dx * dx + dy * dy + 1.0f);
-                const float z0 = static_cast<float>(j), z1 = static_cast<float>(j + 1);
-                const float anisoX = (dx * scale + 1.0f) * 0.5f;
-                const float anisoY = (dy * scale + 1.0f) * 0.5f;
-                const float anisoZ = (scale + 1.0f) * 0.5f;
-                // The offsets and the length threshold carry the end point's value at the
-                // segment's start and the start point's at its end.
-                const float uEnd = (x1 - rootX) / static_cast<float>(s.width) + 0.5f;
-                const float uStart = (x0 - rootX) / static_cast<float>(s.width) + 0.5f;
-                const float vEnd = (y1 - rootY) / static_cast<float>(s.height) + 0.5f;
-                const float vStart = (y0 - rootY) / static_cast<float>(s.height) + 0.5f;
-                struct
-                {
-                    int channel;
-                    float start, end;
-                    int mode;
-                } draws[] = {{0, opacity, opacity, kAdd}, {3, anisoX, anisoX, kSet},
-                             {4, anisoY, anisoY, kSet},   {5, anisoZ, anisoZ, kSet},
-                             {1, uEnd, uStart, kSet},     {2, vEnd, vStart, kSet},
-                             {6, density, density, kSet}, {7, t + 1.0f / n, t, kSet}};
-                for (const auto &draw : draws) {
-                    PointAt(shells[draw.channel], s.width, s.height, s.depth);
-                    FurDrawSegment(x0, y0, z0, x1, y1, z1, draw.start, draw.end, draw.mode);
-                }
-                t += 1.0f / n;
-                x0 = x1;
-                y0 = y1;
-            }
-        }
-        if (i % 1000 == 0) {
-            FurReportProgress("Shell Texture Generation: %5.1f%%",
-                              100.0 * static_cast<double>(i) / s.hairs);
-            progressPosition =
-                static_cast<int>(static_cast<float>(i) / static_cast<float>(s.hairs) * 50.0f);
-        }
+        DrawHair(SampleHair(s, s.width, s.height, s.depth, i, s.hairs), false);
+        ReportHairProgress("Shell Texture Generation", i, s.hairs);
     }
     FurReportProgress("Shell Texture Generation: 100.0%%\n");
-    if (s.holeFilling == 1) {
-        FurReportProgress("Filling Holes for Mipmapping:\n");
-        for (size_t k = 0; k < sizeof(kFilledChannels) / sizeof(kFilledChannels[0]); ++k) {
-            currentChannel = kFilledChannels[k];
-            PointAt(shells[currentChannel], s.width, s.height, s.depth);
-            FurFillHoles(1);
-            progressPosition = kFillProgress[k];
-        }
-        FurReportProgress("\n\n");
-    }
+    FillAllHoles(shells, s.width, s.height, s.depth);
     progressPosition = 100;
     FurReportProgress("Finished Fur Shells\n");
     return true;
@@ -293,79 +248,99 @@ bool LuFurTextureGenerator::FurGenerateFins()
     finHeight = s.finHeight;
     FurReportProgress("Fin Texture Generation: ");
     for (int i = 0; i < s.finHairs; ++i) {
-        const float rootX = static_cast<float>(FurUniformRandom() * s.finWidth);
-        // The second coordinate only steers the strand's direction.
-        const float rootY = static_cast<float>(FurUniformRandom() * s.finWidth);
-        double g[8];
-        for (double &value : g)
-            value = FurGaussianRandom();
-        const float startDiam = static_cast<float>(g[0] * s.startDiamStdDev + s.startDiamMean);
-        const float endDiam = static_cast<float>(g[1] * s.endDiamStdDev + s.endDiamMean);
-        const float stepX = static_cast<float>(g[3] * s.dirXStdDev + s.dirXMean);
-        const float stepY = static_cast<float>(g[4] * s.dirYStdDev + s.dirYMean);
-        const float curl = static_cast<float>(g[5] * s.curlStdDev + s.curlMean);
-        const float curlRadius =
-            static_cast<float>(g[6] * s.endCurlRadiusStdDev + s.endCurlRadiusMean);
-        const float n = Clamp(static_cast<float>(g[7] * s.lengthStdDev + s.lengthMean) *
-                                  static_cast<float>(s.finHeight),
-                              0.0f, static_cast<float>(s.finHeight - 1));
-        const float density = 1.0f - static_cast<float>(i) / static_cast<float>(s.finHairs);
-        // A hair of no length draws nothing (and 1 / 0 is never taken).
-        float t = n > 0.0f ? 1.0f / n : 0.0f;
-        float x0 = rootX, y0 = rootY;
-        for (int j = 0; j < static_cast<int>(n); ++j) {
-            const float opacity = Clamp((1.0f - t) * startDiam + t * endDiam, 0.0f, 1.0f);
-            const float r = t * curlRadius;
-            const float angle = t * curl * kTwoPi;
-            const float x1 = rootX + static_cast<float>(j + 1) * stepX + r * std::cos(angle);
-            const float y1 = rootY + static_cast<float>(j + 1) * stepY + r * std::sin(angle);
-            const float dx = x1 - x0, dy = y1 - y0;
-            const float scale = 1.0f / std::sqrt(dx * dx + dy * dy + 1.0f);
-            const float row0 = static_cast<float>(j), row1 = static_cast<float>(j + 1);
-            const float anisoX = (dx * scale + 1.0f) * 0.5f;
-            const float anisoY = (dy * scale + 1.0f) * 0.5f;
-            const float anisoZ = (scale + 1.0f) * 0.5f;
-            // Fin offsets in u are measured in shell texels; v is not drawn for fins.
-            const float uEnd = (x1 - rootX) / static_cast<float>(s.width) + 0.5f;
-            const float uStart = (x0 - rootX) / static_cast<float>(s.width) + 0.5f;
-            struct
-            {
-                int channel;
-                float start, end;
-                int mode;
-            } draws[] = {{0, opacity, opacity, kAdd}, {3, anisoX, anisoX, kSet},
-                         {4, anisoY, anisoY, kSet},   {5, anisoZ, anisoZ, kSet},
-                         {1, uEnd, uStart, kSet},     {6, density, density, kSet},
-                         {7, t + 1.0f / n, t, kSet}};
-            for (const auto &draw : draws) {
-                PointAt(fins[draw.channel], s.finWidth, s.finHeight, 1);
-                FurDrawSegment(x0, row0, 0.0f, x1, row1, 0.0f, draw.start, draw.end, draw.mode);
-            }
-            t += 1.0f / n;
-            x0 = x1;
-            y0 = y1;
-        }
-        if (i % 1000 == 0) {
-            FurReportProgress("Fin Texture Generation: %5.1f%%",
-                              100.0 * static_cast<double>(i) / s.finHairs);
-            progressPosition =
-                static_cast<int>(static_cast<float>(i) / static_cast<float>(s.finHairs) * 50.0f);
-        }
+        // The second root coordinate only steers the strand's direction.
+        DrawHair(SampleHair(s, s.finWidth, s.finWidth, s.finHeight, i, s.finHairs), true);
+        ReportHairProgress("Fin Texture Generation", i, s.finHairs);
     }
     FurReportProgress("Fin Texture Generation: 100.0%%\n");
-    if (s.holeFilling == 1) {
-        FurReportProgress("Filling Holes for Mipmapping:\n");
-        for (size_t k = 0; k < sizeof(kFilledChannels) / sizeof(kFilledChannels[0]); ++k) {
-            currentChannel = kFilledChannels[k];
-            PointAt(fins[currentChannel], s.finWidth, s.finHeight, 1);
-            FurFillHoles(1);
-            progressPosition = kFillProgress[k];
-        }
-        FurReportProgress("\n\n");
-    }
+    FillAllHoles(fins, s.finWidth, s.finHeight, 1);
     progressPosition = 100;
     FurReportProgress("Finished Fur Fins\n");
     return true;
+}
+
+void LuFurTextureGenerator::DrawHair(const LuFurHair &hair, bool fin)
+{
+    const LuFurSynthesisSettings &s = settings;
+    const float n = hair.length;
+    const int segments = static_cast<int>(n);
+    // A hair shorter than one layer draws nothing (and 1 / 0 is never taken).
+    if (segments <= 0)
+        return;
+    float t = 1.0f / n;
+    float x0 = hair.rootX, y0 = hair.rootY;
+    for (int j = 0; j < segments; ++j) {
+        const float opacity = Clamp((1.0f - t) * hair.startDiam + t * hair.endDiam, 0.0f, 1.0f);
+        const float r = t * hair.curlRadius;
+        const float angle = t * hair.curl * kTwoPi;
+        const float x1 = hair.rootX + static_cast<float>(j + 1) * hair.stepX + r * std::cos(angle);
+        const float y1 = hair.rootY + static_cast<float>(j + 1) * hair.stepY + r * std::sin(angle);
+        const float dx = x1 - x0, dy = y1 - y0;
+        const float scale = 1.0f / std::sqrt(dx * dx + dy * dy + 1.0f);
+        const float anisoX = (dx * scale + 1.0f) * 0.5f;
+        const float anisoY = (dy * scale + 1.0f) * 0.5f;
+        const float anisoZ = (scale + 1.0f) * 0.5f;
+        // The offsets and the length threshold carry the end point's value at the segment's
+        // start and the start point's at its end. Offsets in u are measured in shell texels, for
+        // fins too; fins draw no v offset.
+        const float uEnd = (x1 - hair.rootX) / static_cast<float>(s.width) + 0.5f;
+        const float uStart = (x0 - hair.rootX) / static_cast<float>(s.width) + 0.5f;
+        const float vEnd = (y1 - hair.rootY) / static_cast<float>(s.height) + 0.5f;
+        const float vStart = (y0 - hair.rootY) / static_cast<float>(s.height) + 0.5f;
+        const struct
+        {
+            int channel;
+            float start, end;
+            int mode;
+        } draws[] = {{0, opacity, opacity, kAdd},
+                     {3, anisoX, anisoX, kSet},
+                     {4, anisoY, anisoY, kSet},
+                     {5, anisoZ, anisoZ, kSet},
+                     {1, uEnd, uStart, kSet},
+                     {2, vEnd, vStart, kSet},
+                     {6, hair.density, hair.density, kSet},
+                     {7, t + 1.0f / n, t, kSet}};
+        const float layer0 = static_cast<float>(j), layer1 = static_cast<float>(j + 1);
+        for (const auto &draw : draws) {
+            if (fin) {
+                if (draw.channel == 2)
+                    continue;
+                // A fin hair grows down the rows of one layer.
+                PointAt(fins[draw.channel], s.finWidth, s.finHeight, 1);
+                FurDrawSegment(x0, layer0, 0.0f, x1, layer1, 0.0f, draw.start, draw.end, draw.mode);
+            } else {
+                PointAt(shells[draw.channel], s.width, s.height, s.depth);
+                FurDrawSegment(x0, y0, layer0, x1, y1, layer1, draw.start, draw.end, draw.mode);
+            }
+        }
+        t += 1.0f / n;
+        x0 = x1;
+        y0 = y1;
+    }
+}
+
+void LuFurTextureGenerator::ReportHairProgress(const char *stage, int index, int count)
+{
+    if (index % 1000 != 0)
+        return;
+    FurReportProgress("%s: %5.1f%%", stage, 100.0 * static_cast<double>(index) / count);
+    progressPosition =
+        static_cast<int>(static_cast<float>(index) / static_cast<float>(count) * 50.0f);
+}
+
+void LuFurTextureGenerator::FillAllHoles(Channel (&channels)[LU_FUR_CHANNELS], int width,
+                                         int height, int depth)
+{
+    if (settings.holeFilling != 1)
+        return;
+    FurReportProgress("Filling Holes for Mipmapping:\n");
+    for (size_t k = 0; k < sizeof(kFilledChannels) / sizeof(kFilledChannels[0]); ++k) {
+        currentChannel = kFilledChannels[k];
+        PointAt(channels[currentChannel], width, height, depth);
+        FurFillHoles(1);
+        progressPosition = kFillProgress[k];
+    }
+    FurReportProgress("\n\n");
 }
 
 bool LuFurTextureGenerator::FurFillHoles(int radius)

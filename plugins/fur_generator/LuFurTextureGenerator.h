@@ -60,6 +60,8 @@ struct LuFurSynthesisSettings
 
 const int LU_FUR_CHANNELS = 8;
 
+struct LuFurHair;
+
 // The largest size of any texture side and layer count the generator accepts.
 const int LU_FUR_MAX_SIZE = 2048;
 
@@ -116,6 +118,12 @@ private:
     void FurDrawSegment(float x0, float y0, float z0, float x1, float y1, float z1,
                         float startValue, float endValue, int mode);
     bool FurFillHoles(int radius);
+    // Grows one hair segment by segment into the shell channels, or down the fin rows.
+    void DrawHair(const LuFurHair &hair, bool fin);
+    // Every thousandth hair: the stage's percentage and the bar's first half.
+    void ReportHairProgress(const char *stage, int index, int count);
+    // Fills the holes of every channel but opacity when hole filling is on.
+    void FillAllHoles(Channel (&channels)[LU_FUR_CHANNELS], int width, int height, int depth);
     void PointAt(Channel &channel, int width, int height, int depth);
     // Interleaves four channels into the packed buffer and writes depth images of
     // width x height from it; false when a write failed.

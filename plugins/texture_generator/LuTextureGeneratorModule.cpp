@@ -44,41 +44,21 @@ bool LuTextureGeneratorModule::OpenEditorWindow(QWidget *parent)
     return true;
 }
 
-int LuTextureGeneratorModule::MessageHandler(int message, intptr_t param1, intptr_t,
+int LuTextureGeneratorModule::MessageHandler(int message, intptr_t param1, intptr_t param2,
                                              const LuPlugInID *sender)
 {
     if (sender && *sender == LU_PLUGIN_ID_TEXTURE_GENERATOR)
         return 1;
-    ILuTextureGeneratorWindow *open = GetGeneratorWindow();
-    if (!open)
+    if (!GetGeneratorWindow())
         return 0;
     if (message < LU_MSG_NODE_UPDATED || message > LU_MSG_SAVE_STATE)
         return 1;
-    LuNode *node = reinterpret_cast<LuNode *>(param1);
-    switch (message) {
-    case LU_MSG_NODE_UPDATED:
-    case LU_MSG_NODE_VALUE_CHANGED:
-        if (!node)
-            return 0;
-        open->Refresh(node);
-        return 1;
-    case LU_MSG_NODE_REMOVED:
-        if (!node)
-            return 0;
-        open->OnNodeRemoved(node);
-        return 1;
-    case LU_MSG_NODE_RENAMED:
-        if (!node)
-            return 0;
-        open->OnNodeRenamed(node);
-        return 1;
-    case LU_MSG_COMMIT_CHANGES:
-    case LU_MSG_SAVE_STATE:
+    if (message == LU_MSG_COMMIT_CHANGES || message == LU_MSG_SAVE_STATE) {
         StoreGeneratorData();
         return 1;
-    default:
-        return 1;
     }
+    // The node messages reach the window as in every editor.
+    return LuEditorModule::MessageHandler(message, param1, param2, sender);
 }
 
 bool LuTextureGeneratorModule::RegenerateFromPlugInData(bool silent)

@@ -10,6 +10,7 @@
 #include "LuCubemapVariable.h"
 #include "LuEditorTestFixture.h"
 #include "LuEffectWorkspace.h"
+#include "LuGfxGLTestFixture.h"
 #include "LuGfxUtilD3D.h"
 #include "LuPlugInData.h"
 #include "LuScriptedUiServices.h"
@@ -25,30 +26,15 @@
 
 namespace {
 
-bool g_checkPassed = false;
-
-class SharedDeviceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        g_checkPassed = LuGfxUtilD3DInitialize();
-        LuGfxUtilInit();
-    }
-    void TearDown() override { LuGfxUtilUninitialize(); }
-};
-
-::testing::Environment *const g_environment =
-    ::testing::AddGlobalTestEnvironment(new SharedDeviceEnvironment);
-
 class LuTextureGeneratorGLTest : public LuEditorTest
 {
 protected:
     void SetUp() override
     {
         LuEditorTest::SetUp();
-        ASSERT_TRUE(g_checkPassed) << "no OpenGL 4.5 compatibility context through EGL (Mesa)";
-        ASSERT_NE(nullptr, LuGfxGetD3DDevice()) << "the shared device could not be made";
+        LuGfxRequireSharedDevice();
+        if (HasFatalFailure())
+            return;
         host->AddNodeClass<LuPlugInData>(u"LuPlugInData");
         host->DeclareChildRules(LuTestHost::StandardChildRules());
         host->xmlManager = &xml;
@@ -77,6 +63,20 @@ protected:
     {
         T *texture = new T(name, nullptr);
         EXPECT_TRUE(nodes.effect->AddChild(texture));
+        return texture;
+    }
+
+    // A new texture of the effect generated (not silently) from settings; null when that failed.
+    template <class T>
+    T *GenerateNew(const char16_t *name, const LuTextureGeneratorSettings &settings)
+    {
+        T *texture = AddTexture<T>(name);
+        LuTextureGeneratorModule *module = ModuleOf(texture);
+        EXPECT_NE(nullptr, module);
+        if (!module || !module->GenerateTexture(settings, false)) {
+            ADD_FAILURE() << "not generated: " << LuTestText(host->output);
+            return nullptr;
+        }
         return texture;
     }
 
@@ -177,13 +177,10 @@ TEST_F(LuTextureGeneratorGLTest, TwoDimensionalTexturesHoldTheFunctionAtEveryTex
 
 TEST_F(LuTextureGeneratorGLTest, CubeMapsHoldTheDirectionThroughEachTexelOfEachFace)
 {
-    LuCubemapVariable *cube = AddTexture<LuCubemapVariable>(u"sky");
-    LuTextureGeneratorModule *module = ModuleOf(cube);
-    ASSERT_NE(nullptr, module);
     // CubemapFill in A32B32G32R32F keeps the direction exactly; edge 4, full chain.
-    ASSERT_TRUE(module->GenerateTexture(
-        Settings(u"LuCubemapVariable", LU_PIXEL_FORMAT_A32B32G32R32F, 4, 0, 0, 1), false))
-        << LuTestText(host->output);
+    LuCubemapVariable *cube = GenerateNew<LuCubemapVariable>(
+        u"sky", Settings(u"LuCubemapVariable", LU_PIXEL_FORMAT_A32B32G32R32F, 4, 0, 0, 1));
+    ASSERT_NE(nullptr, cube);
     LuCubemap *image = cube->GetCubemap();
     ASSERT_EQ(3, image->GetNumMipmaps());
     ASSERT_EQ(4, image->GetEdgeSize());
@@ -209,12 +206,9 @@ TEST_F(LuTextureGeneratorGLTest, CubeMapsHoldTheDirectionThroughEachTexelOfEachF
 
 TEST_F(LuTextureGeneratorGLTest, VolumesHoldTheFunctionAtEverySlice)
 {
-    Lu3DTextureVariable *volume = AddTexture<Lu3DTextureVariable>(u"wood");
-    LuTextureGeneratorModule *module = ModuleOf(volume);
-    ASSERT_NE(nullptr, module);
-    ASSERT_TRUE(module->GenerateTexture(
-        Settings(u"Lu3DTextureVariable", LU_PIXEL_FORMAT_A32B32G32R32F, 2, 4, 8, 0), false))
-        << LuTestText(host->output);
+    Lu3DTextureVariable *volume = GenerateNew<Lu3DTextureVariable>(
+        u"wood", Settings(u"Lu3DTextureVariable", LU_PIXEL_FORMAT_A32B32G32R32F, 2, 4, 8, 0));
+    ASSERT_NE(nullptr, volume);
     Lu3DTexture *image = volume->Get3DTexture();
     ASSERT_EQ(1, image->GetNumMipmaps());
     const LuVolume *level = image->GetMipmap(0);
