@@ -710,13 +710,19 @@ QRect CLuWorkspaceEditorTreeCtrl::LabelRect(const QModelIndex &index) const
 
 void CLuWorkspaceEditorTreeCtrl::UpdateBandSelection()
 {
+    QRect bandRect = LuWorkspaceBandSelection::BandRect(pressPoint, currentPoint);
     std::vector<LuWorkspaceBandSelection::Item> visible;
     for (QModelIndex index = items->index(0, 0, QModelIndex()); index.isValid();
-         index = indexBelow(index))
-        if (LuWorkspaceTreeItem *item = items->ItemOf(index))
-            visible.push_back({item->key, LabelRect(index)});
-    std::vector<LuWorkspaceBandSelection::Change> changes =
-        band.Apply(visible, LuWorkspaceBandSelection::BandRect(pressPoint, currentPoint));
+         index = indexBelow(index)) {
+        LuWorkspaceTreeItem *item = items->ItemOf(index);
+        if (!item)
+            continue;
+        // Only the rows the band reaches need their label's width.
+        QRect cell = visualRect(index);
+        bool reached = cell.top() <= bandRect.bottom() && cell.bottom() >= bandRect.top();
+        visible.push_back({item->key, reached ? LabelRect(index) : cell});
+    }
+    std::vector<LuWorkspaceBandSelection::Change> changes = band.Apply(visible, bandRect);
     std::unordered_map<std::u16string, bool> changed;
     for (const LuWorkspaceBandSelection::Change &change : changes)
         changed.emplace(change.key, change.selected);
