@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +141,19 @@ bool HasDefunctTimeVariable(LuNode *root)
         }
     }
     return false;
+}
+
+// Why a file could not be written there, as far as the file system tells.
+std::u16string WriteFailureReason(const std::u16string &path)
+{
+    std::u16string folder = LuPathGetDirectory(path);
+    if (!folder.empty() && !LuPathIsDirectory(folder))
+        return u"Its folder does not exist.";
+    std::string native = LuPathToNative(folder.empty() ? u"." : folder);
+    if (access(native.c_str(), W_OK) != 0)
+        return u"Its folder cannot be written to.";
+    return u"The file could not be written (the disk may be full, or the workspace holds text "
+           u"that a workspace file cannot store: see the Output pane).";
 }
 
 } // namespace
@@ -415,7 +429,7 @@ bool CLuWorkspaceFiles::SaveWorkspaceAs(const LuWChar *filePath)
 
     if (filePath) {
         if (!WriteWorkspaceFile(workspace, filePath)) {
-            Message(kSaveFailed, LU_MB_ICONERROR);
+            SaveFailedMessage(filePath);
             return false;
         }
         std::u16string saved =
@@ -467,10 +481,12 @@ bool CLuWorkspaceFiles::SaveWorkspaceAs(const LuWChar *filePath)
         }
     }
     if (!written) {
-        Message(kSaveFailed, LU_MB_ICONERROR);
+        SaveFailedMessage(chosen);
         return false;
     }
-    registry.AddRecentFile(registry.GetGlobalRoot(), chosen.c_str());
+    // The newest recent file is the one written (after a read-only file the user chose another).
+    registry.AddRecentFile(registry.GetGlobalRoot(),
+                           lastWritten.empty() ? chosen.c_str() : lastWritten.c_str());
     host.SetWorkspaceDirectory(workspace->GetPath());
     return true;
 }
@@ -489,8 +505,11 @@ bool CLuWorkspaceFiles::WriteWorkspaceFile(LuEffectWorkspace *workspace, const L
     Broadcast(LU_MSG_NODE_UPDATED, ActiveWorkspace());
 
     std::u16string path = filePath;
+    lastWritten.clear();
+    lastWriteFailure.clear();
     if (LuPathIsDirectory(path)) {
         app->OutputText(u"Save FAILED: %s is a DIRECTORY.\n", path.c_str());
+        lastWriteFailure = u"A folder of that name is in the way.";
         return false;
     }
     if (IsReadOnlyFile(path)) {
@@ -498,9 +517,17 @@ bool CLuWorkspaceFiles::WriteWorkspaceFile(LuEffectWorkspace *workspace, const L
         int answer = LuGetUiServices()->MessageBox(
             u"This file is read-only. You must save to a different filename.\n", kCaption,
             LU_MB_OKCANCEL | LU_MB_ICONEXCLAMATION);
-        if (answer == LU_IDOK)
-            return SaveWorkspaceAs(nullptr);
+        if (answer == LU_IDOK) {
+            // The redirected save reports its own failure; this write then counts as done.
+            bool saved = SaveWorkspaceAs(nullptr);
+            std::u16string written = lastWritten;
+            lastWritten = saved ? written : std::u16string();
+            if (!saved)
+                lastWriteFailure = u"The file is read-only, and no other file was written.";
+            return saved;
+        }
         // Nothing was written: the caller must not take the workspace as saved.
+        lastWriteFailure = u"The file is read-only.";
         return false;
     }
 
@@ -524,11 +551,24 @@ bool CLuWorkspaceFiles::WriteWorkspaceFile(LuEffectWorkspace *workspace, const L
                 xml->AddTextNode(doc.Get(), u"/LUMORA", u"\n") &&
                 xml->SaveFile(doc.Get(), path.c_str());
     }
-    if (saved)
+    if (saved) {
         host.ProgressPosition(100);
+        lastWritten = path;
+    } else {
+        lastWriteFailure = WriteFailureReason(path);
+    }
     doc.Release();
     host.ProgressEnd();
     return saved;
+}
+
+void CLuWorkspaceFiles::SaveFailedMessage(const std::u16string &path)
+{
+    std::u16string text = kSaveFailed;
+    text += u"\n" + LuPathForDisplay(path) + u"\n";
+    if (!lastWriteFailure.empty())
+        text += u"\n" + lastWriteFailure;
+    Message(text, LU_MB_ICONERROR);
 }
 
 bool CLuWorkspaceFiles::QuerySaveWorkspace(bool ask)

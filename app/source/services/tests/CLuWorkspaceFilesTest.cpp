@@ -217,7 +217,9 @@ TEST_F(CLuWorkspaceFilesTest, SaveRefusesDirectoriesAndReadOnlyFiles)
     mkdir((dir + "/folder.luw").c_str(), 0755);
     EXPECT_FALSE(files->SaveWorkspaceAs(File("folder.luw").c_str()));
     EXPECT_EQ(Utf8(host.output.c_str()), "Save FAILED: " + dir + "/folder.luw is a DIRECTORY.\n");
-    EXPECT_EQ(Boxes().back(), "Unable to save the workspace!\n");
+    // The message names the file and the reason.
+    EXPECT_EQ(Boxes().back(), "Unable to save the workspace!\n\n" + dir +
+                                  "/folder.luw\n\nA folder of that name is in the way.");
 
     WriteText("locked.luw", "old");
     chmod((dir + "/locked.luw").c_str(), 0444);
@@ -234,6 +236,25 @@ TEST_F(CLuWorkspaceFilesTest, SaveRefusesDirectoriesAndReadOnlyFiles)
     EXPECT_EQ(ReadSaved("locked.luw"), "old");
     EXPECT_TRUE(LuPathFileExists(File("other.luw"))); // the dialog's default extension
     EXPECT_EQ(fileHost->progress.back(), "end");
+}
+
+// Save As chose a read-only file, and the user then wrote another one: that file, not the
+// untouched read-only one, is the newest recent file.
+TEST_F(CLuWorkspaceFilesTest, SaveAsOntoAReadOnlyFileListsTheFileWritten)
+{
+    Fill();
+    WriteText("locked.luw", "old");
+    chmod((dir + "/locked.luw").c_str(), 0444);
+    ui.QueueSaveFileName(File("locked.luw"));
+    ui.QueueMessageBoxResult(LU_IDOK);
+    ui.QueueSaveFileName(File("written.luw"));
+    ASSERT_TRUE(files->SaveWorkspaceAs(nullptr));
+    EXPECT_EQ(ReadSaved("locked.luw"), "old");
+    LuWChar recent[512];
+    recent[0] = 0;
+    registry.GetRecentFile(root.get(), 0, recent, 512);
+    EXPECT_EQ(LuPathGetFileName(recent), u"written.luw");
+    EXPECT_EQ(Utf8(host.workspace->GetFile()), "written.luw");
 }
 
 TEST_F(CLuWorkspaceFilesTest, SaveAsMovesTheWorkspaceAndRestoresItWhenTheWriteFails)

@@ -169,6 +169,49 @@ TEST_F(CLuWindowRegistryTest, RecordsFromCallersAreCopiedWithUnsetFieldsOfTheirO
     EXPECT_EQ(registry.GetNumEntries(), 0);
 }
 
+// A plug-in registers its window again with the same record (and icon): the icon lives on with
+// the new record instead of being freed with the old one (a use after free in the Window menu,
+// a double free at the end). The sanitizer run reports either.
+TEST_F(CLuWindowRegistryTest, ReRegisteringWithTheSameIconKeepsTheIconAlive)
+{
+    QWidget *w = system.Make(u"Editor");
+    LuWindowData data;
+    data.window = w;
+    data.kind = LU_WINDOW_KIND_MDI_CHILD;
+    std::fill(std::begin(data.title), std::end(data.title), 0);
+    std::u16string(u"Editor").copy(data.title, 6);
+    data.inWindowMenu = 1;
+    data.commandID = 0;
+    data.paneID = 0;
+    data.icon = new QIcon;
+    data.ownsIcon = 1;
+    registry.RegisterData(data);
+    registry.RegisterData(data);
+    ASSERT_EQ(registry.GetNumEntries(), 1);
+    const LuWindowData *entry = registry.FindByWindow(w);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->icon, data.icon);
+    EXPECT_TRUE(entry->icon->isNull()); // still a live object
+    registry.Unregister(w);             // frees it once
+}
+
+TEST_F(CLuWindowRegistryTest, UpdatingAnEntryWithoutAMenuItemKeepsItsId)
+{
+    QWidget *w = system.Make(u"Tool");
+    LuWindowData data;
+    data.window = w;
+    data.kind = LU_WINDOW_KIND_DIALOG;
+    std::fill(std::begin(data.title), std::end(data.title), 0);
+    data.inWindowMenu = 0;
+    data.commandID = 777;
+    data.paneID = 0;
+    data.icon = nullptr;
+    data.ownsIcon = 0;
+    registry.RegisterData(data);
+    registry.UpdateEntry(w);
+    EXPECT_EQ(registry.FindByWindow(w)->commandID, 777);
+}
+
 TEST_F(CLuWindowRegistryTest, UpdatingAnEntryRereadsItsTitleUnderANewId)
 {
     QWidget *a = system.Make(u"Old");

@@ -885,6 +885,11 @@ std::string LuProgramDriver::NodeXml(const std::string &path)
     return Str(Ask(request)[QStringLiteral("xml")].toString());
 }
 
+QJsonArray LuProgramDriver::WindowsShown()
+{
+    return Ask("shown")[QStringLiteral("windows")].toArray();
+}
+
 std::vector<int> LuProgramDriver::BroadcastMessages()
 {
     std::vector<int> messages;

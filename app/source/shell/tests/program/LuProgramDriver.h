@@ -181,6 +181,10 @@ public:
     // The messages the host broadcast to plug-ins since the last call (LuMessageType.h
     // numbers), oldest first.
     std::vector<int> BroadcastMessages();
+    // Top-level windows shown and hidden since the last call, oldest first: {event ("show" or
+    // "hide"), class, title, texts (its labels and text fields when it went)}. A window that
+    // came and went within one command (a progress window) is seen here.
+    QJsonArray WindowsShown();
     // The clipboard's formats (MIME types) and its text.
     std::vector<std::string> ClipboardFormats();
     std::string ClipboardText();

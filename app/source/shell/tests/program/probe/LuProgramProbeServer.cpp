@@ -698,6 +698,39 @@ QWidget *LuProgramProbeServer::Resolve(const QString &selector, QString *error)
     return scope;
 }
 
+bool LuProgramProbeServer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        return false;
+    QWidget *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !widget->isWindow() || qobject_cast<QMenu *>(widget) ||
+        widget->testAttribute(Qt::WA_DontShowOnScreen))
+        return false;
+    if (shownWindows.size() >= 200)
+        shownWindows.removeFirst();
+    QJsonObject entry;
+    entry[QStringLiteral("event")] =
+        event->type() == QEvent::Show ? QStringLiteral("show") : QStringLiteral("hide");
+    entry[QStringLiteral("class")] = QString::fromLatin1(widget->metaObject()->className());
+    entry[QStringLiteral("title")] = widget->windowTitle();
+    // What the window says when it goes (a progress window's last caption).
+    QStringList texts;
+    std::vector<QWidget *> found;
+    Collect(
+        widget,
+        [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                   qobject_cast<QTextEdit *>(w);
+        },
+        found);
+    for (QWidget *w : found)
+        if (!WidgetText(w).isEmpty())
+            texts << WidgetText(w);
+    entry[QStringLiteral("texts")] = texts.join(QLatin1Char('\n'));
+    shownWindows.append(entry);
+    return false;
+}
+
 void LuProgramProbeServer::RecordMessage(int message, intptr_t param1, intptr_t param2)
 {
     // The newest thousand are enough for any test; a program left running keeps no more.
@@ -731,12 +764,14 @@ LuProgramProbeServer::LuProgramProbeServer(const QString &socketPath)
         return;
     }
     listenFd = fd;
+    qApp->installEventFilter(this);
     acceptNotifier = new QSocketNotifier(listenFd, QSocketNotifier::Read, this);
     connect(acceptNotifier, &QSocketNotifier::activated, this, &LuProgramProbeServer::OnAccept);
 }
 
 LuProgramProbeServer::~LuProgramProbeServer()
 {
+    qApp->removeEventFilter(this);
     CloseClient();
     delete acceptNotifier;
     if (listenFd >= 0) {
@@ -884,6 +919,13 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
     }
     if (cmd == QLatin1String("mdi")) {
         Reply(MdiReply());
+        return;
+    }
+    if (cmd == QLatin1String("shown")) {
+        QJsonObject reply;
+        reply[QStringLiteral("windows")] = shownWindows;
+        shownWindows = QJsonArray();
+        Reply(reply);
         return;
     }
     if (cmd == QLatin1String("messages")) {

@@ -1,0 +1,133 @@
+// The program across sessions and at its edges, run as a user runs it (LuProgramDriver): what
+// a closed program keeps for the next start, how it ends, what it says when a file cannot be
+// opened or saved, and what it writes on standard error.
+#include "LuProgramCommandTable.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ButtonChecked(LuProgramDriver &program, const std::string &tip)
+{
+    for (const QJsonValue &item : program.ToolBarItems())
+        if (item[QStringLiteral("tip")].toString().toStdString() == tip)
+            return item[QStringLiteral("checked")].toBool();
+    return false;
+}
+
+// Closing keeps the application-wide layout and camera mode: the next start shows them.
+TEST(LuShellSessionGuiTest, TheLayoutAndCameraModeOfOneSessionComeBackInTheNext)
+{
+    fs::path folder;
+    {
+        LuProgramDriver program("Textured.luw");
+        ASSERT_TRUE(program.Start()) << program.Error();
+        program.KeepFolder();
+        folder = program.Folder();
+        ASSERT_TRUE(program.PaneVisible(1002));
+        ASSERT_TRUE(program.ChooseMenu({"View", "Output"})) << program.Error();
+        ASSERT_TRUE(program.WaitFor([&] { return !program.PaneVisible(1002); }));
+        ASSERT_TRUE(program.ClickToolButton("Zoom Camera")) << program.Error();
+        ASSERT_TRUE(ButtonChecked(program, "Zoom Camera"));
+        EXPECT_EQ("", LuCloseProgram(program));
+    }
+    LuProgramOptions again;
+    again.folder = folder;
+    again.workspace = "Textured.luw";
+    LuProgramDriver program(again);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    EXPECT_FALSE(program.PaneVisible(1002)) << "the Output pane was shown again";
+    EXPECT_TRUE(program.PaneVisible(1000));
+    EXPECT_TRUE(program.WaitFor([&] { return ButtonChecked(program, "Zoom Camera"); }))
+        << "the camera mode was not kept";
+    program.Screenshot("Lumora_restarted_with_the_saved_layout");
+    EXPECT_EQ("", LuCloseProgram(program));
+    fs::remove_all(folder);
+}
+
+// A placement saved on a screen that is gone (a monitor unplugged since) is not restored off
+// every screen: the main window comes up where it can be seen.
+TEST(LuShellSessionGuiTest, APlacementOnAScreenThatIsGoneIsNotRestored)
+{
+    fs::path folder;
+    {
+        LuProgramDriver program("Textured.luw");
+        ASSERT_TRUE(program.Start()) << program.Error();
+        program.KeepFolder();
+        folder = program.Folder();
+        EXPECT_EQ("", LuCloseProgram(program));
+    }
+    // The saved position moves far beyond the screen of this display.
+    fs::path settings = folder / "data" / "lu_registry.luw";
+    std::string text;
+    {
+        std::ifstream in(settings, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    size_t branch = text.find("NAME=\"MainApp Window\"");
+    ASSERT_NE(branch, std::string::npos) << "no placement was saved";
+    for (const char *key : {"NAME=\"X\"", "NAME=\"Y\""}) {
+        size_t at = text.find(key, branch);
+        ASSERT_NE(at, std::string::npos);
+        size_t value = text.find("VALUE=\"", at) + 7;
+        size_t end = text.find('"', value);
+        text.replace(value, end - value, "9000");
+    }
+    std::ofstream(settings, std::ios::binary) << text;
+
+    LuProgramOptions again;
+    again.folder = folder;
+    again.workspace = "Textured.luw";
+    LuProgramDriver program(again);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    QRect main = program.WidgetRect("@main");
+    EXPECT_TRUE(main.intersects(QRect(0, 0, 1280, 1024)))
+        << "the main window is at " << main.x() << ", " << main.y();
+    EXPECT_EQ("", LuCloseProgram(program));
+    fs::remove_all(folder);
+}
+
+// A save shows its progress window, with its captions, while it writes.
+TEST(LuShellSessionGuiTest, ASaveShowsItsProgress)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    program.WindowsShown();
+    ASSERT_TRUE(program.Key("Ctrl+S"));
+    bool shown = false, captioned = false;
+    for (const QJsonValue &window : program.WindowsShown()) {
+        if (window[QStringLiteral("title")].toString() != QStringLiteral("Lumora Export Progress"))
+            continue;
+        shown = shown || window[QStringLiteral("event")].toString() == QStringLiteral("show");
+        captioned = captioned || window[QStringLiteral("texts")].toString().contains(
+                                     QStringLiteral("Traversing Lumora Tree."));
+    }
+    EXPECT_TRUE(shown) << "no progress window";
+    EXPECT_TRUE(captioned) << "the progress window had not its captions";
+    EXPECT_TRUE(program.Windows().isEmpty()) << "the progress window stayed";
+    EXPECT_EQ("", LuCloseProgram(program));
+}
+
+// An editor plug-in's undo entries are of its own classes: the history goes before the
+// plug-ins are unloaded, or the entries are destroyed through code that is no longer mapped.
+TEST(LuShellSessionGuiTest, UndoEntriesOfAPlugInGoBeforeThePlugIn)
+{
+    LuProgramOptions options;
+    options.workspace = "Textured.luw";
+    options.testEditor = true;
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ClickItem(kLuTreeView, "Textured/Textured/Textured_HLSL/Camera"));
+    ASSERT_TRUE(program.Key("Return"));
+    ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 1; }));
+    ASSERT_TRUE(program.Click("@mdi > LuProgramTestEditorText"));
+    ASSERT_TRUE(program.Type("x"));
+    ASSERT_TRUE(program.WaitFor([&] { return program.UndoName() == "Camera Notes Undo"; }))
+        << program.UndoName();
+    EXPECT_EQ("", LuCloseProgram(program));
+}
+
+} // namespace
