@@ -29,6 +29,8 @@ const LuWChar *const kNoXml =
     u"Lumora is unable to initialize MSXML.\n\nMSXML is necessary for importing and exporting "
     u"Lumora Workspaces,\nplease re-install Lumora.";
 const LuWChar *const kSaveFailed = u"Unable to save the workspace!\n";
+const LuWChar *const kNotAWorkspace =
+    u"The file holds no Lumora workspace, in this or an earlier format.";
 const LuWChar *const kRegistryFailed = u"An Error occurred while initializing the registry!\n";
 
 ILuApplication *App()
@@ -207,10 +209,11 @@ bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
         return false;
     }
     if (!LuPathFileExists(path) || LuPathIsDirectory(path)) {
-        LuWChar text[kMaxPath + 128];
-        LuFormat(text, static_cast<int>(kMaxPath + 128),
-                 u"Error opening workspace:\n\n%s\n\nFile does not exist.", path.c_str());
-        Message(text, LU_MB_ICONERROR);
+        // A folder is there, but it is not a file to open.
+        const char16_t *why = LuPathIsDirectory(path) ? u"It is a folder, not a workspace file."
+                                                      : u"File does not exist.";
+        Message(u"Error opening workspace:\n\n" + LuPathForDisplay(path) + u"\n\n" + why,
+                LU_MB_ICONERROR);
         return false;
     }
     std::u16string status = u"Opening workspace file '" + path + u"'...";
@@ -238,7 +241,12 @@ bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
                 bool usable = registry.InitLocalRegistry();
                 host.SetWorkspaceOpen(usable);
                 app->SetStatusText(u"Ready");
-                Message(u"An Error occurred while opening this workspace!\n", LU_MB_ICONERROR);
+                // One box says it all: the file and what is wrong with it.
+                std::u16string text =
+                    u"An Error occurred while opening this workspace!\n\n" +
+                    LuPathForDisplay(path) + u"\n\n" +
+                    (lastReadFailure.empty() ? std::u16string(kNotAWorkspace) : lastReadFailure);
+                Message(text, LU_MB_ICONERROR);
                 return false;
             }
             Message(u"This workspace has been converted from an earlier file format.\nAll "
@@ -277,7 +285,10 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
         return false;
 
     LuString<LuWChar> version;
-    if (xml->LoadFile(doc.Get(), filePath)) {
+    LuString<LuWChar> parseMessage;
+    LuString<LuWChar> parseReason;
+    lastReadFailure.clear();
+    if (xml->LoadFileSilently(doc.Get(), filePath, &parseMessage, &parseReason)) {
         LuString<LuWChar> fileVersion;
         bool hasVersion =
             xml->GetAttribute(doc.Get(), kWorkspacePath, u"XML_VERSION", &fileVersion);
@@ -289,16 +300,26 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
         } else {
             version = hasVersion ? fileVersion.GetBuffer() : u"Lumora 1.0";
         }
-        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer()))
+        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer())) {
+            lastReadFailure = kNotAWorkspace;
             return false;
+        }
     } else {
         if (!doc.Renew()) {
             if (!quiet)
                 Message(kNoXml, LU_MB_ICONERROR);
             return false;
         }
-        if (!xml->SetValidateOnParse(doc.Get(), false) || !xml->LoadFile(doc.Get(), filePath))
+        // A file that is no XML at all gets no parse-error box here: the caller reports the
+        // failed open once, with this reason.
+        LuString<LuWChar> unvalidatedReason;
+        if (!xml->SetValidateOnParse(doc.Get(), false) ||
+            !xml->LoadFileSilently(doc.Get(), filePath, nullptr, &unvalidatedReason)) {
+            lastReadFailure = LuStdString(unvalidatedReason);
             return false;
+        }
+        // Well-formed, but not what the schema says: the parse error, then the warning below.
+        Message(LuStdString(parseMessage), LU_MB_ICONERROR);
         // The nodes are read as the version the file says it is, so older attribute forms are
         // still understood on this path.
         LuString<LuWChar> fileVersion;
@@ -308,8 +329,10 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
             version = fileVersion.GetBuffer();
         else
             version = u"Lumora 1.0";
-        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer()))
+        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer())) {
+            lastReadFailure = kNotAWorkspace;
             return false;
+        }
         if (!quiet)
             LuGetUiServices()->MessageBox(u"Warning, this Lumora XML Workspace file failed "
                                           u"validation.\nResulting workspace may be modified "

@@ -189,6 +189,15 @@ TEST_F(CLuWorkspaceFilesTest, AMissingFileIsReportedAndTheWorkspaceStays)
     EXPECT_EQ(Boxes()[0],
               "Error opening workspace:\n\n" + dir + "/none.luw\n\nFile does not exist.");
     EXPECT_EQ(Delivered(32, 38), (std::vector<int>{34}));
+
+    // A folder of that name is no missing file: the box says what it is.
+    mkdir((dir + "/folder.luw").c_str(), 0755);
+    ui.ClearCalls();
+    EXPECT_FALSE(files->OpenWorkspace(File("folder.luw").c_str()));
+    EXPECT_EQ(host.workspace, before);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "Error opening workspace:\n\n" + dir +
+                              "/folder.luw\n\nIt is a folder, not a workspace file.");
 }
 
 TEST_F(CLuWorkspaceFilesTest, AFileThatFailsValidationIsReadWithAWarning)
@@ -408,6 +417,43 @@ TEST_F(CLuWorkspaceFilesTest, VersionOneFilesAreImportedAndConverted)
               std::string::npos);
 }
 
+// A failed open says so once, naming the file and what the parser found, and never shows the
+// bytes of a file that is no text.
+TEST_F(CLuWorkspaceFilesTest, AFailedOpenGivesOneBoxWithTheFileAndTheReason)
+{
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        const char *reason;
+    };
+    std::string binary;
+    for (int i = 0; i < 512; ++i)
+        binary += static_cast<char>((i * 7919 + 13) & 0xff);
+    const Case cases[] = {
+        {"garbage.luw", binary, "Start tag expected"},
+        {"truncated.luw", "<?xml version=\"1.0\"?>\n<LUMORA>\n<LuEffectWorkspace NAME=\"x\"",
+         "(line "},
+        {"empty.luw", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(c.name, c.bytes);
+        ui.ClearCalls();
+        EXPECT_FALSE(files->OpenWorkspace(File(c.name).c_str()));
+        ASSERT_EQ(Boxes().size(), 1u);
+        const std::string box = Boxes()[0];
+        EXPECT_EQ(
+            box.rfind("An Error occurred while opening this workspace!\n\n" + dir + "/" + c.name,
+                      0),
+            0u)
+            << box;
+        EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+        for (unsigned char ch : box)
+            EXPECT_TRUE(ch >= 0x20 || ch == '\n') << "a raw byte in the box";
+    }
+}
+
 TEST_F(CLuWorkspaceFilesTest, MalformedVersionOneElementsFailTheImport)
 {
     const char *cases[] = {
@@ -423,8 +469,11 @@ TEST_F(CLuWorkspaceFilesTest, MalformedVersionOneElementsFailTheImport)
         WriteText("bad.luw", LegacyFile(extra));
         ui.ClearCalls();
         EXPECT_FALSE(files->OpenWorkspace(File("bad.luw").c_str()));
-        ASSERT_FALSE(Boxes().empty());
-        EXPECT_EQ(Boxes().back(), "An Error occurred while opening this workspace!\n");
+        // One box, naming the file.
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes().back(), "An Error occurred while opening this workspace!\n\n" + dir +
+                                      "/bad.luw\n\nThe file holds no Lumora workspace, in this or "
+                                      "an earlier format.");
         EXPECT_EQ(Utf8(host.workspace->GetFile()), "");
         // The new empty workspace left behind is usable as after New (it can be saved).
         EXPECT_TRUE(fileHost->open);

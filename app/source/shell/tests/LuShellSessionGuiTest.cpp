@@ -130,4 +130,66 @@ TEST(LuShellSessionGuiTest, UndoEntriesOfAPlugInGoBeforeThePlugIn)
     EXPECT_EQ("", LuCloseProgram(program));
 }
 
+// A workspace that cannot be opened at the start: one message box naming the file and the
+// reason, never covered by the splash window, then a clean empty workspace.
+TEST(LuShellSessionGuiTest, AWorkspaceThatCannotBeOpenedAtTheStartGivesOneBox)
+{
+    struct Case
+    {
+        const char *file;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"Garbage.luw", "Start tag expected"},
+        {"Truncated.luw", "(line "},
+        {"Folder.luw", "It is a folder, not a workspace file."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        LuProgramOptions options;
+        options.workspace = c.file;
+        options.splash = std::string(c.file) == "Garbage.luw";
+        options.waitForWorkspace = false;
+        options.prepare = [](const fs::path &folder) {
+            fs::path examples = folder / "Examples";
+            std::ifstream in(examples / "Textured.luw", std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            std::ofstream(examples / "Truncated.luw", std::ios::binary)
+                << text.substr(0, text.size() / 3);
+            std::string garbage;
+            for (int i = 0; i < 4096; ++i)
+                garbage += static_cast<char>((i * 7919 + 13) & 0xff);
+            std::ofstream(examples / "Garbage.luw", std::ios::binary) << garbage;
+            fs::create_directory(examples / "Folder.luw");
+        };
+        LuProgramDriver program(options);
+        ASSERT_TRUE(program.Start()) << program.Error();
+        ASSERT_TRUE(program.WaitForDialog(c.file, 30)) << program.Error();
+        // The box is what the user sees: the splash has gone.
+        EXPECT_TRUE(program.WaitFor([&] {
+            QJsonObject splash = program.Widget("CLuSplashScreenWindow");
+            return splash.isEmpty() || !splash[QStringLiteral("visible")].toBool();
+        })) << "the splash window covers the message box";
+        std::string text = program.DialogText();
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        for (unsigned char ch : text)
+            EXPECT_TRUE(ch >= 0x20 || ch == '\n' || ch >= 0x80) << "a control character in the box";
+        program.ScreenshotScreen(std::string("Lumora_start_open_failed_") + c.file);
+        ASSERT_TRUE(program.PressDialogButton("OK"));
+        ASSERT_TRUE(program.WaitUntilStarted()) << program.Error();
+        // No second box.
+        program.Settle(200);
+        EXPECT_EQ("", program.DialogText());
+        EXPECT_TRUE(program.WaitFor([&] { return program.Title() == "Korvan Lumora 1.6"; }))
+            << program.Title();
+        int boxes = 0;
+        for (const QJsonValue &window : program.WindowsShown())
+            boxes += window[QStringLiteral("class")].toString() == QStringLiteral("QMessageBox") &&
+                     window[QStringLiteral("event")].toString() == QStringLiteral("show");
+        EXPECT_EQ(1, boxes);
+        EXPECT_EQ("", LuCloseProgram(program));
+    }
+}
+
 } // namespace

@@ -283,10 +283,11 @@ bool LuProgramDriver::Start()
         if (!options.waitForWorkspace && (state[QStringLiteral("mainVisible")].toBool() ||
                                           state[QStringLiteral("modal")].isObject()))
             break;
+        bool running = state[QStringLiteral("loopLevel")].toInt() >= 1;
         bool loaded = workspaceName.empty() ||
                       state[QStringLiteral("title")].toString().contains(Q(workspaceName));
         if (state[QStringLiteral("mainVisible")].toBool() &&
-            !state[QStringLiteral("busy")].toBool() && loaded &&
+            !state[QStringLiteral("busy")].toBool() && loaded && running &&
             state[QStringLiteral("mainActive")].toBool())
             break;
         if (!IsRunning())
@@ -314,6 +315,18 @@ bool LuProgramDriver::Start()
     Settle();
     Trace(created, "ready");
     return true;
+}
+
+bool LuProgramDriver::WaitUntilStarted(int seconds)
+{
+    bool started = WaitFor(
+        [&] {
+            QJsonObject state = State();
+            return state[QStringLiteral("loopLevel")].toInt() == 1 &&
+                   !state[QStringLiteral("modal")].isObject();
+        },
+        seconds);
+    return started || Fail("start-up did not finish (a dialog open, or the program busy)");
 }
 
 bool LuProgramDriver::Connect()

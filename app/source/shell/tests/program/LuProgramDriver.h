@@ -83,6 +83,9 @@ public:
     // active and the workspace named in the options is loaded. False with Error() set.
     bool Start();
     bool IsRunning();
+    // Waits until start-up has finished (the program runs its event loop) with no dialog open;
+    // Start does so itself unless told not to wait for the workspace.
+    bool WaitUntilStarted(int seconds = 60);
     // The copy of build/bin the program runs from.
     const std::filesystem::path &Folder() const { return folder; }
     // The copied Examples folder (where /OPEN's workspace lies).

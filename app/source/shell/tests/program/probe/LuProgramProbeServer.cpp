@@ -36,6 +36,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -642,6 +643,9 @@ QJsonObject StateReply()
     ILuApplication *app = getLuApp();
     QWidget *main = MainWindow();
     reply[QStringLiteral("hasApplication")] = app != nullptr;
+    // 0 while start-up runs (events processed by hand), 1 in the program's event loop, more
+    // inside a dialog's.
+    reply[QStringLiteral("loopLevel")] = QThread::currentThread()->loopLevel();
     if (main) {
         reply[QStringLiteral("title")] = main->windowTitle();
         reply[QStringLiteral("mainVisible")] = main->isVisible();
@@ -911,6 +915,25 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
     }
     if (cmd == QLatin1String("windows")) {
         Reply(WindowsReply());
+        return;
+    }
+    if (cmd == QLatin1String("toplevels")) {
+        // Every top-level widget with what decides whether closing the main window ends the
+        // program (for a test that finds the program still running).
+        QJsonArray all;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            QJsonObject entry;
+            entry[QStringLiteral("class")] = QString::fromLatin1(top->metaObject()->className());
+            entry[QStringLiteral("name")] = top->objectName();
+            entry[QStringLiteral("title")] = top->windowTitle();
+            entry[QStringLiteral("visible")] = top->isVisible();
+            entry[QStringLiteral("quitOnClose")] = top->testAttribute(Qt::WA_QuitOnClose);
+            entry[QStringLiteral("offScreen")] = top->testAttribute(Qt::WA_DontShowOnScreen);
+            all.append(entry);
+        }
+        QJsonObject reply;
+        reply[QStringLiteral("toplevels")] = all;
+        Reply(reply);
         return;
     }
     if (cmd == QLatin1String("panes")) {
