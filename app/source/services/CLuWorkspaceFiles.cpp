@@ -531,12 +531,12 @@ bool CLuWorkspaceFiles::WriteWorkspaceFile(LuEffectWorkspace *workspace, const L
     lastWritten.clear();
     lastWriteFailure.clear();
     if (LuPathIsDirectory(path)) {
-        app->OutputText(u"Save FAILED: %s is a DIRECTORY.\n", path.c_str());
+        app->OutputText(u"Save FAILED: %s is a DIRECTORY.\n", LuPathForDisplay(path).c_str());
         lastWriteFailure = u"A folder of that name is in the way.";
         return false;
     }
     if (IsReadOnlyFile(path)) {
-        app->OutputText(u"Save FAILED: %s is a READ ONLY file.\n", path.c_str());
+        app->OutputText(u"Save FAILED: %s is a READ ONLY file.\n", LuPathForDisplay(path).c_str());
         int answer = LuGetUiServices()->MessageBox(
             u"This file is read-only. You must save to a different filename.\n", kCaption,
             LU_MB_OKCANCEL | LU_MB_ICONEXCLAMATION);

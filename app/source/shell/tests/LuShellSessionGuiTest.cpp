@@ -192,4 +192,90 @@ TEST(LuShellSessionGuiTest, AWorkspaceThatCannotBeOpenedAtTheStartGivesOneBox)
     }
 }
 
+// A normal session (start, a rename, a save, the end) writes nothing on standard error.
+TEST(LuShellSessionGuiTest, ANormalSessionWritesNothingOnStandardError)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ClickItem(kLuTreeView, "Textured/Textured/Textured_HLSL/Camera"));
+    ASSERT_TRUE(program.Key("F2"));
+    ASSERT_TRUE(program.Key("Ctrl+A"));
+    ASSERT_TRUE(program.Type("Eye"));
+    ASSERT_TRUE(program.Key("Return"));
+    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists("Textured/Textured_HLSL/Eye"); }));
+    ASSERT_TRUE(program.Key("Ctrl+S"));
+    EXPECT_EQ("", LuCloseProgram(program));
+    EXPECT_EQ("", program.StandardError());
+}
+
+// The Output pane keeps what loading the workspace wrote, also when the workspace brings its
+// own docking layout; a media file that cannot be loaded is reported as failed, with the
+// reason, and paths read with this machine's separator.
+TEST(LuShellSessionGuiTest, TheOutputKeepsTheLoadsMessagesAndReportsFailedMedia)
+{
+    LuProgramOptions options;
+    options.workspace = "Textured.luw";
+    options.prepare = [](const fs::path &folder) {
+        fs::remove(folder / "Examples" / "Media" / "Textures" / "Tiles.dds");
+    };
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    std::string output = program.OutputText();
+    EXPECT_NE(output.find("base.tga\"...Done"), std::string::npos) << output;
+    EXPECT_NE(output.find("Tiles.dds\"...FAILED: the file does not exist."), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find('\\'), std::string::npos) << "a path with '\\': " << output;
+
+    // Saved with its layout, then opened again: the load's lines are shown again.
+    ASSERT_TRUE(program.Key("Ctrl+S"));
+    ASSERT_TRUE(program.ChooseMenu({"File", "Recent Workspaces", "*/Textured.luw"}))
+        << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] {
+        std::string again = program.OutputText();
+        return again.find("base.tga\"...Done") != std::string::npos &&
+               again.find("Torus.x\"...Done") != std::string::npos;
+    })) << program.OutputText();
+    program.Screenshot("Lumora_output_after_reopening");
+    EXPECT_EQ("", LuCloseProgram(program));
+}
+
+// The tool bar's buttons and the menus show pictures, the same for one command in both.
+TEST(LuShellSessionGuiTest, ToolBarAndMenusShowTheCommandsPictures)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    QJsonArray buttons = program.ToolBarItems();
+    ASSERT_EQ(15, buttons.size());
+    for (const QJsonValue &button : buttons)
+        EXPECT_TRUE(button[QStringLiteral("icon")].toBool())
+            << button[QStringLiteral("tip")].toString().toStdString() << " has no picture";
+    program.Screenshot("Lumora_toolbar", "ToolBar");
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
+        {"File", {"New", "Open...", "Save"}},
+        {"Edit", {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Preferences..."}},
+        {"View", {"Workspace", "Output", "Preview", "Artist Editor"}},
+        {"Window", {"Cascade", "Tile Horizontally", "Tile Vertically"}},
+        {"Help", {"About Lumora..."}},
+    };
+    for (const auto &menu : menus) {
+        SCOPED_TRACE(menu.first);
+        ASSERT_TRUE(program.ChooseMenu({menu.first})) << program.Error();
+        ASSERT_TRUE(program.WaitFor(
+            [&] { return !program.Menus()[QStringLiteral("open")].toArray().isEmpty(); }));
+        QJsonArray items =
+            program.Menus()[QStringLiteral("open")].toArray()[0][QStringLiteral("items")].toArray();
+        for (const std::string &text : menu.second) {
+            bool pictured = false;
+            for (const QJsonValue &item : items)
+                if (item[QStringLiteral("text")].toString().toStdString() == text)
+                    pictured = item[QStringLiteral("icon")].toBool();
+            EXPECT_TRUE(pictured) << text << " has no picture";
+        }
+        program.ScreenshotScreen("Lumora_menu_" + menu.first);
+        ASSERT_TRUE(program.Key("Esc"));
+    }
+    EXPECT_EQ("", LuCloseProgram(program));
+}
+
 } // namespace
