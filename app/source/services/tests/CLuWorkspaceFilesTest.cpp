@@ -461,6 +461,7 @@ TEST_F(CLuWorkspaceFilesTest, MalformedVersionOneElementsFailTheImport)
         "<VARIABLE DESC=\"m\" ARTIST_EDITABLE=\"FALSE\" TYPE=\"MATRIX\" MATRIX_TYPE=\"FLOAT\">"
         "<ELEMENT TYPE=\"FLOAT\" CURRENT=\"1\"/></VARIABLE>\n", // not 16 elements
         "<VARIABLE DESC=\"i\" TYPE=\"INT\"/>\n",                // no ARTIST_EDITABLE
+        "<VARIABLE DESC=\"t\" ARTIST_EDITABLE=\"FALSE\"/>\n",   // no TYPE
         "<RENDER_STATE_BLOCK DESC=\"b\"><RENDER_STATE DESC=\"r\">"
         "<STATE TYPE=\"INT\" CURRENT=\"5\"/></RENDER_STATE></RENDER_STATE_BLOCK>\n",
     };
