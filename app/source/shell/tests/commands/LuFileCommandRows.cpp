@@ -258,7 +258,7 @@ LU_PROGRAM_COMMAND_ROWS(FileCommandRows)
                        .Menu({"File", "Export", "Package Exporter"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
                            // A place where no file can be written.
-                           fs::path blocked = "/proc/Lumora.zip";
+                           fs::path blocked = "/sys/Lumora.zip";
                            ASSERT_TRUE(program.AnswerFileDialog(blocked.string()))
                                << program.Error();
                            // The exporter says why, then the host says that the export failed.

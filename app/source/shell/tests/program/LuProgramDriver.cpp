@@ -352,6 +352,10 @@ bool LuProgramDriver::Send(const QJsonObject &request, QJsonObject *reply)
 {
     if (socketFd < 0)
         return Fail("not connected to the program");
+    // A program that left one question unanswered for a minute hangs: every later question
+    // fails at once, so that the test ends instead of waiting a minute for each.
+    if (hung)
+        return Fail("the program hangs (a question went unanswered for a minute)");
     QByteArray bytes = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -384,8 +388,10 @@ bool LuProgramDriver::Send(const QJsonObject &request, QJsonObject *reply)
         }
         if (!IsRunning())
             return Fail("the program ended: " + ExitDescription());
-        if (Clock::now() > end)
+        if (Clock::now() > end) {
+            hung = true;
             return Fail("the program did not answer within a minute (is it hanging?)");
+        }
     }
 }
 

@@ -259,6 +259,7 @@ private:
     pid_t pid = -1;
     int status = 0;
     bool exited = false;
+    bool hung = false;
     int socketFd = -1;
     std::string error;
     LuXInput input;
