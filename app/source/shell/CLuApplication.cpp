@@ -147,6 +147,7 @@ void CLuApplication::SetProgramDirectory()
     // The program's folder always comes from the running executable; the current directory
     // follows it unless it already holds the plug-ins (a copy started from its own folder).
     programDirectory = LuPathGetModuleDirectory();
+    hostIcons.SetPictureFolder(LuPathCombine(programDirectory, u"data/icons"));
     std::u16string here = LuPathCombine(LuPathGetCurrentDirectory(), u"plugins");
     if (LuPathIsDirectory(here) || LuPathFileExists(here))
         return;

@@ -169,22 +169,30 @@ TEST_F(CLuWindowRegistryTest, RecordsFromCallersAreCopiedWithUnsetFieldsOfTheirO
     EXPECT_EQ(registry.GetNumEntries(), 0);
 }
 
+// A caller's complete record; an icon given is the registry's to delete.
+static LuWindowData Record(QWidget *window, int kind, const std::u16string &title, int inWindowMenu,
+                           int commandID, QIcon *icon)
+{
+    LuWindowData data;
+    data.window = window;
+    data.kind = kind;
+    std::fill(std::begin(data.title), std::end(data.title), 0);
+    title.copy(data.title, std::min<size_t>(title.size(), 127));
+    data.inWindowMenu = inWindowMenu;
+    data.commandID = commandID;
+    data.paneID = 0;
+    data.icon = icon;
+    data.ownsIcon = icon ? 1 : 0;
+    return data;
+}
+
 // A plug-in registers its window again with the same record (and icon): the icon lives on with
 // the new record instead of being freed with the old one (a use after free in the Window menu,
 // a double free at the end). The sanitizer run reports either.
 TEST_F(CLuWindowRegistryTest, ReRegisteringWithTheSameIconKeepsTheIconAlive)
 {
     QWidget *w = system.Make(u"Editor");
-    LuWindowData data;
-    data.window = w;
-    data.kind = LU_WINDOW_KIND_MDI_CHILD;
-    std::fill(std::begin(data.title), std::end(data.title), 0);
-    std::u16string(u"Editor").copy(data.title, 6);
-    data.inWindowMenu = 1;
-    data.commandID = 0;
-    data.paneID = 0;
-    data.icon = new QIcon;
-    data.ownsIcon = 1;
+    LuWindowData data = Record(w, LU_WINDOW_KIND_MDI_CHILD, u"Editor", 1, 0, new QIcon);
     registry.RegisterData(data);
     registry.RegisterData(data);
     ASSERT_EQ(registry.GetNumEntries(), 1);
@@ -198,16 +206,7 @@ TEST_F(CLuWindowRegistryTest, ReRegisteringWithTheSameIconKeepsTheIconAlive)
 TEST_F(CLuWindowRegistryTest, UpdatingAnEntryWithoutAMenuItemKeepsItsId)
 {
     QWidget *w = system.Make(u"Tool");
-    LuWindowData data;
-    data.window = w;
-    data.kind = LU_WINDOW_KIND_DIALOG;
-    std::fill(std::begin(data.title), std::end(data.title), 0);
-    data.inWindowMenu = 0;
-    data.commandID = 777;
-    data.paneID = 0;
-    data.icon = nullptr;
-    data.ownsIcon = 0;
-    registry.RegisterData(data);
+    registry.RegisterData(Record(w, LU_WINDOW_KIND_DIALOG, u"", 0, 777, nullptr));
     registry.UpdateEntry(w);
     EXPECT_EQ(registry.FindByWindow(w)->commandID, 777);
 }

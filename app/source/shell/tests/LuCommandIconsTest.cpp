@@ -2,6 +2,7 @@
 // the tool bar show, fills its square well enough to be seen, and differs from the others.
 #include "LuCommandIcons.h"
 
+#include "LuHostIcons.h"
 #include "LuMainFrameCommands.h"
 #include "LuUnicode.h"
 
@@ -63,3 +64,23 @@ TEST(LuCommandIconsTest, AMissingOrBrokenFileGivesNoPicture)
 }
 
 } // namespace
+
+// The host icons of cut, copy and paste (the tree's menus) are the Edit menu's pictures.
+TEST(LuCommandIconsTest, TheHostsCutCopyAndPasteIconsAreTheEditMenusPictures)
+{
+    LuHostIcons icons;
+    const std::pair<int, const char *> shared[] = {
+        {64, "edit_cut.svg"}, {65, "edit_copy.svg"}, {66, "edit_paste.svg"}};
+    for (const auto &icon : shared)
+        EXPECT_NE(icons.Picture(icon.first, 16), LuRenderCommandIcon(IconFile(icon.second), 16))
+            << "without the folder they are drawn in code";
+    icons.SetPictureFolder(LuUtf8ToUtf16(LU_ICON_DIR));
+    for (const auto &icon : shared) {
+        SCOPED_TRACE(icon.second);
+        for (int pixels : {16, 32})
+            EXPECT_EQ(icons.Picture(icon.first, pixels),
+                      LuRenderCommandIcon(IconFile(icon.second), pixels));
+    }
+    // Other icons stay the host's own.
+    EXPECT_EQ(icons.Picture(67, 16), LuHostIcons::Draw(67, 16));
+}
