@@ -1,5 +1,7 @@
 #include "CLuQtUiServices.h"
 
+#include "ILuApplication.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -14,9 +16,16 @@
 
 namespace {
 
+// The window that owns a box or dialog: the active one, but never the splash screen, which
+// goes while start-up runs (the main window owns the boxes of the start).
 QWidget *DialogParent()
 {
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active->inherits("CLuSplashScreenWindow")) {
+        ILuApplication *app = getLuApp();
+        active = app ? app->GetMainWindow() : nullptr;
+    }
+    return active;
 }
 
 // A file dialog's answer: an empty one means the user cancelled, and chosen stays as it was.

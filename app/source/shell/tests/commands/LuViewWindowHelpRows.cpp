@@ -152,9 +152,13 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                                                children[1][QStringLiteral("rect")][1].toInt(),
                                                children[1][QStringLiteral("rect")][2].toInt(),
                                                children[1][QStringLiteral("rect")][3].toInt());
-                               if (std::string(item) == "Cascade")
+                               // Cascaded windows overlap, offset, each big enough to show its
+                               // editor (not only its title bar).
+                               if (std::string(item) == "Cascade") {
                                    EXPECT_TRUE(a.topLeft() != b.topLeft() && a.intersects(b));
-                               else
+                                   EXPECT_GT(a.height(), 100);
+                                   EXPECT_GT(b.height(), 100);
+                               } else
                                    EXPECT_FALSE(a.intersects(b)) << "tiles overlap";
                                program.Screenshot(std::string("Lumora_window_") + item);
                            }));

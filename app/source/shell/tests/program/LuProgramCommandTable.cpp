@@ -154,8 +154,11 @@ std::string LuCloseProgram(LuProgramDriver &program, const std::string &saveAnsw
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!program.WaitForExit(0)) {
         if (std::chrono::steady_clock::now() > end)
-            return "the program did not end after its main window was closed; windows: " +
-                   QJsonDocument(program.Windows()).toJson(QJsonDocument::Compact).toStdString();
+            return "the program did not end after its main window was closed; top-level "
+                   "windows: " +
+                   QJsonDocument(program.Ask("toplevels")[QStringLiteral("toplevels")].toArray())
+                       .toJson(QJsonDocument::Compact)
+                       .toStdString();
         std::string text = program.DialogText();
         if (!text.empty()) {
             if (++answered > 3 || !program.PressDialogButton(saveAnswer))

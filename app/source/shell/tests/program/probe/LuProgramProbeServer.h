@@ -44,6 +44,11 @@ public:
     // request, which hands them out and forgets them.
     void RecordMessage(int message, intptr_t param1, intptr_t param2);
 
+protected:
+    // Notes every top-level window shown and hidden (a progress window that comes and goes
+    // within one command is seen too).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void OnAccept();
     void OnReadable();
@@ -60,5 +65,6 @@ private:
     QSocketNotifier *readNotifier = nullptr;
     QByteArray pending;
     QJsonArray messages;
+    QJsonArray shownWindows;
     bool waiting = false; // a reply is still due; later requests wait in pending
 };
