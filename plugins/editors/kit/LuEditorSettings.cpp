@@ -38,7 +38,7 @@ LuRegistryBranch *LuEditorFindBranch(LuNode *parent, const LuWChar *name)
 }
 
 LuRegistryBranch *LuEditorEnsureBranch(LuNode *parent, const LuWChar *name,
-                                       const LuPlugInID *sender)
+                                       const LuPlugInID *sender, bool announce)
 {
     if (!parent || !name)
         return nullptr;
@@ -52,7 +52,8 @@ LuRegistryBranch *LuEditorEnsureBranch(LuNode *parent, const LuWChar *name,
         delete branch;
         return nullptr;
     }
-    Announce(LU_MSG_NODE_ADDED, branch, sender);
+    if (announce)
+        Announce(LU_MSG_NODE_ADDED, branch, sender);
     return branch;
 }
 
