@@ -17,10 +17,10 @@ CLuFloatingEditorWindow::CLuFloatingEditorWindow(LuEditorModule *module, LuNode 
                                                  const LuWChar *settingsSection,
                                                  const LuWChar *undoName, QWidget *parent,
                                                  const LuWChar *placementRepository,
-                                                 bool hideOnDestroy)
+                                                 bool hideOnDestroy, bool undoWithChildren)
     : QDialog(parent)
     , link(module, node)
-    , undo(undoName)
+    , undo(undoName, undoWithChildren)
     , section(settingsSection)
     , repository(placementRepository)
     , hiddenOnDestroy(hideOnDestroy)

@@ -20,7 +20,7 @@ namespace {
 const int kIconIndex = 28;
 // The dialog's parts, in dialog units: the rows start below the headings.
 const int kWidthDU = 362;
-const int kRowTopDU = 38;
+const int kRowTopDU = 44;
 const int kRowHeightDU = 16;
 const int kBelowRowsDU = 30;
 
@@ -29,7 +29,7 @@ const int kBelowRowsDU = 30;
 CLuStreamEditorWindow::CLuStreamEditorWindow(LuEditorModule *module, LuStreamMap *edited,
                                              QWidget *parent)
     : CLuFloatingEditorWindow(module, edited, kLuStreamEditorSection, u"Stream Editor", parent,
-                              nullptr, true)
+                              nullptr, true, true)
     , map(edited)
 {
     setObjectName(QStringLiteral("CLuStreamEditorWindow"));
@@ -41,9 +41,9 @@ CLuStreamEditorWindow::CLuStreamEditorWindow(LuEditorModule *module, LuStreamMap
     streamList->setObjectName(QStringLiteral("stream"));
     streamList->setGeometry(units.Rect(48, 6, 90, 12));
     auto *usage = new QLabel(QStringLiteral("Usage"), this);
-    usage->setGeometry(units.Rect(15, 26, 80, 8));
-    (new QLabel(QStringLiteral("Index"), this))->setGeometry(units.Rect(104, 26, 40, 8));
-    (new QLabel(QStringLiteral("Data Type"), this))->setGeometry(units.Rect(152, 26, 60, 8));
+    usage->setGeometry(units.Rect(15, 32, 80, 8));
+    (new QLabel(QStringLiteral("Index"), this))->setGeometry(units.Rect(104, 32, 40, 8));
+    (new QLabel(QStringLiteral("Data Type"), this))->setGeometry(units.Rect(152, 32, 60, 8));
     channels = new QGroupBox(QStringLiteral("Channels"), this);
     channels->setObjectName(QStringLiteral("channels"));
     channels->lower();
