@@ -1,29 +1,17 @@
 #include "LuExternalFileLaunch.h"
 
 #include "LuPath.h"
+#include "LuStr.h"
 #include "LuUnicode.h"
 
 #include <sys/stat.h>
-
-namespace {
-
-std::u16string Lower(std::u16string text)
-{
-    for (char16_t &c : text)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return text;
-}
-
-} // namespace
 
 bool LuIsKnownMediaExtension(const std::u16string &extension)
 {
     static const char16_t *const known[] = {u"bmp", u"dib", u"jpg", u"jpeg", u"png",
                                             u"tga", u"dds", u"x",   u"vsk"};
-    const std::u16string lower = Lower(extension);
     for (const char16_t *candidate : known)
-        if (lower == candidate)
+        if (LuStrICmpW(extension.c_str(), candidate, -1) == 0)
             return true;
     return false;
 }

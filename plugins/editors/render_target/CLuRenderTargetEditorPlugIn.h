@@ -1,15 +1,11 @@
 // The render target editor library: an LuRenderTarget in a floating dialog.
 #pragma once
 
-#include "LuEditorModule.h"
+#include "CLuRenderTargetEditorWindow.h"
+#include "LuEditorModuleOf.h"
 #include "LuFloatingEditorPlugIn.h"
 
-class CLuRenderTargetEditorModule : public LuEditorModule
-{
-public:
-    CLuRenderTargetEditorModule(LuEditorModuleHost *owner, LuNode *node);
-    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
-};
+using CLuRenderTargetEditorModule = LuEditorModuleOf<CLuRenderTargetEditorWindow, LuRenderTarget>;
 
 class CLuRenderTargetEditorPlugIn : public LuFloatingEditorPlugIn
 {

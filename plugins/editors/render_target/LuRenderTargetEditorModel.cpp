@@ -75,11 +75,8 @@ void LuRenderTargetEditorModel::Cancel()
 {
     if (!target || !snapshot.IsTaken())
         return;
-    if (undo) {
-        undo->Break();
-        undo->BeforeChange(target, kCancel);
-        undo->Break();
-    }
+    if (undo)
+        undo->Step(target, kCancel);
     snapshot.Restore(target);
     target->Update(LU_NODE_UPDATE_GENERAL, target);
     if (owner)

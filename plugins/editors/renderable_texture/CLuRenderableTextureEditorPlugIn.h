@@ -1,15 +1,12 @@
 // The renderable texture editor library: an LuRenderableTexture in a floating dialog.
 #pragma once
 
-#include "LuEditorModule.h"
+#include "CLuRenderableTextureEditorWindow.h"
+#include "LuEditorModuleOf.h"
 #include "LuFloatingEditorPlugIn.h"
 
-class CLuRenderableTextureEditorModule : public LuEditorModule
-{
-public:
-    CLuRenderableTextureEditorModule(LuEditorModuleHost *owner, LuNode *node);
-    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
-};
+using CLuRenderableTextureEditorModule =
+    LuEditorModuleOf<CLuRenderableTextureEditorWindow, LuRenderableTexture>;
 
 class CLuRenderableTextureEditorPlugIn : public LuFloatingEditorPlugIn
 {

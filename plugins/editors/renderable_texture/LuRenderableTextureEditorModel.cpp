@@ -4,59 +4,13 @@
 #include "LuEditorModuleHost.h"
 #include "LuEditorUndoRecorder.h"
 #include "LuMessageType.h"
+#include "LuPixelFormat.h"
 #include "LuPow2.h"
 #include "LuUiServices.h"
 
 #include <cmath>
 
 namespace {
-
-struct Format
-{
-    const char16_t *name;
-    unsigned int code;
-};
-
-// The list's order is the editor's; the codes are Direct3D 9's.
-const Format kFormats[] = {
-    {u"R8G8B8", 20},
-    {u"A8R8G8B8", 21},
-    {u"X8R8G8B8", 22},
-    {u"R5G6B5", 23},
-    {u"X1R5G5B5", 24},
-    {u"A1R5G5B5", 25},
-    {u"A4R4G4B4", 26},
-    {u"R3G3B2", 27},
-    {u"A8", 28},
-    {u"A8R3G3B2", 29},
-    {u"X4R4G4B4", 30},
-    {u"A2B10G10R10", 31},
-    {u"A8B8G8R8", 32},
-    {u"X8B8G8R8", 33},
-    {u"G16R16", 34},
-    {u"A2R10G10B10", 35},
-    {u"A16B16G16R16", 36},
-    {u"A8P8", 40},
-    {u"P8", 41},
-    {u"L8", 50},
-    {u"L16", 81},
-    {u"A8L8", 51},
-    {u"A4L4", 52},
-    {u"V8U8", 60},
-    {u"Q8W8V8U8", 63},
-    {u"V16U16", 64},
-    {u"Q16W16V16U16", 110},
-    {u"CxV8U8", 117},
-    {u"L6V5U5", 61},
-    {u"X8L8V8U8", 62},
-    {u"A2W10V10U10", 67},
-    {u"R16F", 111},
-    {u"G16R16F", 112},
-    {u"A16B16G16R16F", 113},
-    {u"R32F", 114},
-    {u"G32R32F", 115},
-    {u"A32B32G32R32F", 116},
-};
 
 const int kMaxSize = 2048;
 const float kMinRatio = 0.001f;
@@ -90,25 +44,27 @@ int Truncate(double typed)
 
 } // namespace
 
+// The list is the core's table of render-target formats.
 int LuRenderableTextureEditorModel::GetNumFormats()
 {
-    return static_cast<int>(sizeof kFormats / sizeof kFormats[0]);
+    return LuGetNumRenderTargetFormats();
 }
 
 const char16_t *LuRenderableTextureEditorModel::GetFormatName(int index)
 {
-    return index >= 0 && index < GetNumFormats() ? kFormats[index].name : u"";
+    const LuWChar *name = LuGetRenderTargetFormatName(index);
+    return name ? name : u"";
 }
 
 unsigned int LuRenderableTextureEditorModel::GetFormatCode(int index)
 {
-    return index >= 0 && index < GetNumFormats() ? kFormats[index].code : 0;
+    return index >= 0 && index < GetNumFormats() ? LuGetRenderTargetFormatCode(index) : 0;
 }
 
 int LuRenderableTextureEditorModel::GetFormatIndex(unsigned int code)
 {
     for (int i = 0; i < GetNumFormats(); ++i)
-        if (kFormats[i].code == code)
+        if (LuGetRenderTargetFormatCode(i) == code)
             return i;
     return 0;
 }
@@ -229,11 +185,8 @@ void LuRenderableTextureEditorModel::SetUseViewport(bool checked)
         return;
     bool changed = false;
     if (texture->UseViewportDimensions() != checked) {
-        if (undo) {
-            undo->Break();
-            undo->BeforeChange(texture, kUseViewport);
-            undo->Break();
-        }
+        if (undo)
+            undo->Step(texture, kUseViewport);
         if (checked) {
             savedWidth = texture->GetWidth();
             savedHeight = texture->GetHeight();
@@ -275,11 +228,8 @@ void LuRenderableTextureEditorModel::Cancel()
 {
     if (!texture || !snapshot.IsTaken())
         return;
-    if (undo) {
-        undo->Break();
-        undo->BeforeChange(texture, kCancel);
-        undo->Break();
-    }
+    if (undo)
+        undo->Step(texture, kCancel);
     snapshot.Restore(texture);
     if (owner)
         owner->BroadcastNow(LU_MSG_NODE_UPDATED, texture, false);

@@ -1,22 +1,10 @@
 #include "CLuStreamEditorPlugIn.h"
 
-#include "CLuStreamEditorWindow.h"
 #include "ILuApplication.h"
 #include "LuEditorPlugInIDs.h"
 #include "LuMessageType.h"
 #include "LuStreamMap.h"
 #include "LuStreamPlacements.h"
-
-CLuStreamEditorModule::CLuStreamEditorModule(LuEditorModuleHost *plugIn, LuNode *node)
-    : LuEditorModule(plugIn, node)
-{}
-
-bool CLuStreamEditorModule::CreateEditorWindow(QWidget *parent, LuNode *node)
-{
-    auto *editor = new CLuStreamEditorWindow(this, dynamic_cast<LuStreamMap *>(node), parent);
-    SetWindow(editor);
-    return editor->Create();
-}
 
 CLuStreamEditorPlugIn::CLuStreamEditorPlugIn()
     : LuEditorPlugIn(LU_PLUGIN_ID_STREAM_EDITOR, {u"LuStreamMap"}, u"Stream Editor", false)
@@ -26,9 +14,7 @@ CLuStreamEditorPlugIn::~CLuStreamEditorPlugIn() = default;
 
 LuEditorModule *CLuStreamEditorPlugIn::CreateModule(LuNode *node)
 {
-    if (!dynamic_cast<LuStreamMap *>(node))
-        return nullptr;
-    return new CLuStreamEditorModule(&host, node);
+    return CLuStreamEditorModule::MakeFor(&host, node);
 }
 
 void CLuStreamEditorPlugIn::HandleOwnMessage(int message, intptr_t, intptr_t)

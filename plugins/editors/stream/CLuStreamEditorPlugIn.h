@@ -2,15 +2,11 @@
 // keeps a placement per map, reopening on load the editors that were open at the last save.
 #pragma once
 
-#include "LuEditorModule.h"
+#include "CLuStreamEditorWindow.h"
+#include "LuEditorModuleOf.h"
 #include "LuEditorPlugIn.h"
 
-class CLuStreamEditorModule : public LuEditorModule
-{
-public:
-    CLuStreamEditorModule(LuEditorModuleHost *owner, LuNode *node);
-    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
-};
+using CLuStreamEditorModule = LuEditorModuleOf<CLuStreamEditorWindow, LuStreamMap>;
 
 class CLuStreamEditorPlugIn : public LuEditorPlugIn
 {

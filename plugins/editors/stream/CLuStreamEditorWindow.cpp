@@ -218,9 +218,7 @@ void CLuStreamEditorWindow::Refresh(LuNode *node)
 void CLuStreamEditorWindow::OnOK()
 {
     if (model.IsModified() && map) {
-        undo.Break();
-        undo.BeforeChange(map, 1);
-        undo.Break();
+        undo.Step(map, 1);
         model.Commit(map);
         if (GetOwner())
             GetOwner()->Broadcast(LU_MSG_NODE_UPDATED, map, false);
