@@ -5,7 +5,6 @@
 #include "LuEditorModule.h"
 #include "LuEditorModuleHost.h"
 #include "LuEditorSettings.h"
-#include "LuEffectWorkspace.h"
 #include "LuFloatingEditorSettings.h"
 #include "LuRegistryBranch.h"
 #include "LuWindowPlacementData.h"
@@ -29,12 +28,13 @@ void LuReopenStreamEditors(const std::function<void(LuNode *map)> &open)
 {
     ILuApplication *app = getLuApp();
     LuRegistryBranch *section = LuEditorFindSection(kLuStreamEditorSection);
-    LuNode *workspace = app ? app->GetWorkspace() : nullptr;
-    if (!section || !workspace || !open)
+    if (!app || !section || !open)
         return;
     LuLinkedList<LuNode *> entries = section->GetChildListByType(u"LuRegistryBranch");
     for (LuLinkedList<LuNode *>::iterator it = entries.Begin(); it != entries.End(); ++it) {
-        LuNode *map = workspace->GetDescendant((*it)->GetName().GetBuffer(), u"LuStreamMap", true);
+        LuNode *map = LuEditorFindEntryNode(*it);
+        if (map && !map->IsKindOf(u"LuStreamMap"))
+            map = nullptr;
         LuWindowPlacementData placement;
         if (map && LuReadEditorPlacement(kLuStreamEditorSection, nullptr, map, &placement) &&
             placement.visible != 0)

@@ -10,17 +10,16 @@ namespace {
 const char kTreePath[] = "Environment/Environment/Reflection_HLSL/Stream Mapping";
 const char kDialog[] = "CLuStreamEditorWindow";
 
-// The channels of the map's stream as the tree lists them.
+// The names of the map's channels, in order, from its saved form (streams and channels are
+// hidden nodes, which the tree does not list).
 std::string Channels(LuProgramDriver &program)
 {
-    const std::string tree = program.WorkspaceTree();
-    const size_t map = tree.find("Stream Mapping (LuStreamMap)");
-    const size_t end = tree.find("(LuModelData)", map);
+    const std::string xml = program.NodeXml("Environment/Reflection_HLSL/Stream Mapping");
+    const std::string element = "<LuStreamChannel NAME=\"";
     std::string channels;
-    for (size_t at = tree.find("(LuStreamChannel)", map); at < end;
-         at = tree.find("(LuStreamChannel)", at + 1)) {
-        const size_t start = tree.rfind('\n', at) + 1;
-        channels += tree.substr(start, at - start);
+    for (size_t at = xml.find(element); at != std::string::npos; at = xml.find(element, at + 1)) {
+        const size_t start = at + element.size();
+        channels += xml.substr(start, xml.find('"', start) - start) + " ";
     }
     return channels;
 }
@@ -30,7 +29,7 @@ TEST(LuStreamEditorGuiTest, AddMoveOKUndoAndCancel)
     LuProgramDriver program("Environment.luw");
     ASSERT_TRUE(program.Start()) << program.Error();
     const std::string before = Channels(program);
-    ASSERT_NE(std::string::npos, before.find("Normal_0")) << program.WorkspaceTree();
+    ASSERT_EQ("Position_0 Normal_0 ", before);
     ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
     ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(kDialog); }));
     EXPECT_TRUE(program.WidgetExists(std::string(kDialog) + " > row1"));

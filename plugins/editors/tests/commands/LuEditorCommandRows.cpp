@@ -76,6 +76,10 @@ LU_PROGRAM_COMMAND_ROWS(EditorRows)
                     program.WaitFor([&] { return program.WidgetExists("CLuStreamEditorWindow"); }));
                 EXPECT_TRUE(program.WaitFor([&] { return program.FocusName() == "usage"; }))
                     << program.FocusPath();
+                // Escape leaves the map as it is and closes the dialog.
+                EXPECT_TRUE(program.Key("Escape"));
+                EXPECT_TRUE(program.WaitFor(
+                    [&] { return !program.WidgetExists("CLuStreamEditorWindow"); }));
             }));
     rows.push_back(LuCommandRow("Return_OnAModel_AsksForItsFileAndEscapeChangesNothing")
                        .Workspace(kWorkspace)
