@@ -198,6 +198,9 @@ void CLuMainFrameWindow::BuildMenuBar()
         CommandAction(button.id, QString::fromUtf16(button.tip));
     QAction *next = CommandAction(LU_CMD_NEXT_COMPILE_MESSAGE, QStringLiteral("Next Message"));
     (void)next;
+    // Keys that only the focused editor takes.
+    CommandAction(LU_CMD_SWITCH_SHADER_PAGE, QStringLiteral("Switch Shader Page"));
+    CommandAction(LU_CMD_DELETE_LINE, QStringLiteral("Delete Line"));
     for (const LuAccelerator &key : LuAccelerators()) {
         QList<QKeySequence> sequences;
         for (const QString &part : QString::fromLatin1(key.keys).split(QStringLiteral("; ")))

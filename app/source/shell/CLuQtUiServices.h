@@ -21,6 +21,7 @@ public:
                          const std::u16string &initialDir, std::u16string &chosen) override;
     bool BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,
                          std::u16string &chosen) override;
+    bool ChooseFont(LuFontChoice &font) override;
     bool SetClipboardData(const std::u16string &format, const std::string &bytes) override;
     bool GetClipboardData(const std::u16string &format, std::string &bytes) override;
 };
