@@ -257,8 +257,10 @@ LU_PROGRAM_COMMAND_ROWS(FileCommandRows)
     rows.push_back(LuCommandRow("FileExport_WhereNothingCanBeWritten_SaysTheExportFailed")
                        .Menu({"File", "Export", "Package Exporter"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                           // A place where no file can be written.
-                           fs::path blocked = "/proc/Lumora.zip";
+                           // A place where no file can be written, not even by root. Not /proc:
+                           // the file dialog sniffs the entries it lists, and reading /proc/kmsg
+                           // blocks.
+                           fs::path blocked = "/sys/Lumora.zip";
                            ASSERT_TRUE(program.AnswerFileDialog(blocked.string()))
                                << program.Error();
                            // The exporter says why, then the host says that the export failed.
