@@ -163,6 +163,25 @@ bool CLuQtUiServices::GetOpenFileName(const std::u16string &title, const std::u1
     return Picked(file, chosen);
 }
 
+bool CLuQtUiServices::GetOpenFileNameWithFilter(const std::u16string &title,
+                                                const std::u16string &filter,
+                                                const std::u16string &initialPath, int &filterIndex,
+                                                std::u16string &chosen)
+{
+    const QStringList filters = LuQtNameFilters(filter).split(QStringLiteral(";;"));
+    QString selected =
+        filterIndex >= 1 && filterIndex <= filters.size() ? filters[filterIndex - 1] : QString();
+    QString file = QFileDialog::getOpenFileName(DialogParent(), QString::fromStdU16String(title),
+                                                QString::fromStdU16String(initialPath),
+                                                filters.join(QStringLiteral(";;")), &selected);
+    if (!Picked(file, chosen))
+        return false;
+    const int index = static_cast<int>(filters.indexOf(selected));
+    if (index >= 0)
+        filterIndex = index + 1;
+    return true;
+}
+
 bool CLuQtUiServices::GetSaveFileName(const std::u16string &title, const std::u16string &filter,
                                       const std::u16string &initialDir, std::u16string &chosen)
 {
