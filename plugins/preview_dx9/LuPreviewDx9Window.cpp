@@ -525,6 +525,8 @@ bool LuPreviewDx9Window::SaveEffectPlacement(bool markHidden)
     branch->DeleteAllChildren();
     app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(branch), 0, nullptr);
     LuWindowPlacementData placement;
+    // Without a window system to ask, the minimised position is left to it.
+    placement.minimizedX = placement.minimizedY = -1;
     QWidget *window = m_view ? m_view->GetPlacementWindow() : nullptr;
     if (window)
         registry->GetWindowPlacementData(window, &placement);

@@ -189,6 +189,7 @@ void LuPreviewTestWorld::NewWorkspace()
     delete workspace;
     workspace = new LuEffectWorkspace(u"Test");
     host.workspace = workspace;
+    registry.InitLocalRegistry();
     group = new LuEffectGroup(u"Group");
     if (!workspace->AddChild(group)) {
         delete group;
@@ -419,6 +420,7 @@ bool LuPreviewTestWorld::LoadWorkspace(const std::string &path)
         return false;
     workspace = loaded.release();
     host.workspace = workspace;
+    registry.InitLocalRegistry();
     workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace);
     return true;
 }
