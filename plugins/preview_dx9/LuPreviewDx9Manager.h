@@ -321,6 +321,10 @@ private:
     void RemovePass(LuPass *pass);
     // The texture references of every texture object and vertex texture object of the effect.
     std::vector<LuTextureReference *> TextureReferences(LuEffect *effect);
+    // Clears every texture reference of the shown and the default effect that holds this
+    // resource: a reference whose texture was just removed no longer names it, but still holds
+    // the address.
+    void ClearReferenceHandles(const void *resource);
     void ValidateShader(std::u16string &errors, LuPass *pass, LuShader *shader);
     LuTextureVariable *ValidateTextureObject(std::u16string &errors, LuPass *pass, LuShader *shader,
                                              LuTextureObject *object);

@@ -108,10 +108,15 @@ void LuPreviewDx9Manager::OnNodeChanged(LuNode *node, int message)
         UpdateStreamMapReference(node);
     } else if (node->IsKindOf(u"LuShader")) {
         LuShader *shader = static_cast<LuShader *>(node);
-        if (shader->IsPixelShader())
-            RecompilePixelShader(shader);
-        else
-            RecompileVertexShader(shader);
+        auto *resource = reinterpret_cast<LuPreviewDx9ShaderResource *>(shader->GetHandle());
+        // A change that left the code as it was compiled (constants added, renamed or brought
+        // back by an undo) needs no new compile, which would drop them again.
+        if (!resource || !resource->IsCompiledFromCurrentCode()) {
+            if (shader->IsPixelShader())
+                RecompilePixelShader(shader);
+            else
+                RecompileVertexShader(shader);
+        }
         if (LuPass *pass = ParentPass(shader))
             CollectPredefinedVariables(pass);
         ValidateEffect();

@@ -142,19 +142,23 @@ bool LuPreviewDx9Manager::SetPassRenderTargets(LuPass *pass)
     if (!device)
         return false;
     if (pass->GetNumRenderTargets() == 0) {
-        LuD3DViewport9 viewport = {0,    0,   uint32_t(m_viewportWidth), uint32_t(m_viewportHeight),
-                                   0.0f, 1.0f};
+        // The back buffer goes first: binding a first target resets the viewport to its size,
+        // and a viewport larger than a texture target still bound would be refused.
         bool ok = true;
-        if (LuFailed(device->SetViewport(&viewport))) {
-            LU_PREVIEW_LOG(u"FAILED to set the main viewport in the main render loop\n");
-            ok = false;
-        }
         if (LuFailed(device->SetRenderTarget(0, m_backBuffer))) {
             LU_PREVIEW_LOG(u"FAILED to set back buffer as the main render target\n");
             ok = false;
         }
+        for (int index = 1; index < RenderTargetLimit(); ++index)
+            device->SetRenderTarget(uint32_t(index), nullptr);
         if (LuFailed(device->SetDepthStencilSurface(m_depthSurface))) {
             LU_PREVIEW_LOG(u"FAILED to set depth buffer\n");
+            ok = false;
+        }
+        LuD3DViewport9 viewport = {0,    0,   uint32_t(m_viewportWidth), uint32_t(m_viewportHeight),
+                                   0.0f, 1.0f};
+        if (LuFailed(device->SetViewport(&viewport))) {
+            LU_PREVIEW_LOG(u"FAILED to set the main viewport in the main render loop\n");
             ok = false;
         }
         return ok;

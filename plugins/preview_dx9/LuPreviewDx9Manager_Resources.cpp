@@ -393,14 +393,31 @@ void LuPreviewDx9Manager::RecompilePixelShader(LuShader *node)
 
 // --- release ---
 
+void LuPreviewDx9Manager::ClearReferenceHandles(const void *resource)
+{
+    if (!resource)
+        return;
+    intptr_t handle = reinterpret_cast<intptr_t>(resource);
+    std::vector<LuTextureReference *> references = TextureReferences(m_effect);
+    LuEffect *defaultEffect = DefaultEffect();
+    if (defaultEffect && defaultEffect != m_effect)
+        for (LuTextureReference *reference : TextureReferences(defaultEffect))
+            references.push_back(reference);
+    for (LuTextureReference *reference : references)
+        if (reference->GetHandle() == handle)
+            reference->SetHandle(0);
+}
+
 void LuPreviewDx9Manager::ReleaseTextureResource(LuNode *node)
 {
+    ClearReferenceHandles(FindTextureResource(node));
     EraseFrom(m_textures,
               [node](LuPreviewDx9TextureResource &r) { return r.GetVariable() == node; });
 }
 
 void LuPreviewDx9Manager::ReleaseRenderableTextureResource(LuNode *node)
 {
+    ClearReferenceHandles(FindRenderableTextureResource(node));
     EraseFrom(m_renderableTextures, [node](LuPreviewDx9RenderableTextureResource &r) {
         return static_cast<LuNode *>(r.GetNode()) == node;
     });

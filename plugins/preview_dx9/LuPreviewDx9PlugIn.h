@@ -65,6 +65,9 @@ public:
     void OnViewerDestroyed(LuPreviewDx9Window *window);
 
     LuPreviewDx9Window *GetWindow() const { return m_window; }
+    // A window made on a view of its own (tests draw on an EGL view): the plug-in passes the
+    // host's messages to it as to its own; null forgets it.
+    void SetWindow(LuPreviewDx9Window *window) { m_window = window; }
     const LuPreviewDx9Settings &GetSettings() const { return m_settings; }
     LuPreviewDx9Settings &Settings() { return m_settings; }
     CLuPreviewPropertiesDlg *GetPropertiesPage() const;

@@ -189,6 +189,28 @@ void LuPreviewDx9ShaderResource::Release()
     ReleaseObject();
 }
 
+namespace {
+
+std::u16string CompileKey(LuShader *shader)
+{
+    std::u16string key =
+        shader->GetShaderCode().GetBuffer() ? shader->GetShaderCode().GetBuffer() : u"";
+    if (LuHLSLShader *hlsl = dynamic_cast<LuHLSLShader *>(shader)) {
+        key += u'\0';
+        key += hlsl->GetTarget().GetBuffer() ? hlsl->GetTarget().GetBuffer() : u"";
+        key += u'\0';
+        key += hlsl->GetEntryPoint().GetBuffer() ? hlsl->GetEntryPoint().GetBuffer() : u"";
+    }
+    return key;
+}
+
+} // namespace
+
+bool LuPreviewDx9ShaderResource::IsCompiledFromCurrentCode() const
+{
+    return m_shader && !m_compiledFrom.empty() && m_compiledFrom == CompileKey(m_shader);
+}
+
 bool LuPreviewDx9ShaderResource::IsHLSL(LuShader *shader)
 {
     return shader && (dynamic_cast<LuHLSLShader *>(shader) || shader->IsHighLevel());
@@ -216,6 +238,7 @@ bool LuPreviewDx9ShaderResource::Compile(LuDx9Device *device, bool verbose,
     std::string source = Utf8(text);
     std::string messages;
     bool ok = false;
+    m_compiledFrom = CompileKey(m_shader);
     bool hlsl = IsHLSL(m_shader);
     if (hlsl) {
         LuHLSLShader *node = dynamic_cast<LuHLSLShader *>(m_shader);

@@ -46,6 +46,11 @@ public:
     void SetInstructionLimits(LuDx9Device *device, LuShader *shader);
     bool SetConstants(LuDx9Device *device);
 
+    // Whether the last compile (successful or not) was of the node's current code, target and
+    // entry point: a node change that touched none of them (its constants restored by an undo,
+    // say) needs no new compile.
+    bool IsCompiledFromCurrentCode() const;
+
     LuShader *GetShaderNode() const { return m_shader; }
     LuDx9ConstantTable *GetConstantTable() const { return m_table.get(); }
     bool IsPixelShader() const { return m_pixel; }
@@ -66,6 +71,7 @@ protected:
 
     LuShader *m_shader; // not owned
     std::unique_ptr<LuDx9ConstantTable> m_table;
+    std::u16string m_compiledFrom; // code, target and entry point of the last compile
     bool m_pixel;
 
 private:

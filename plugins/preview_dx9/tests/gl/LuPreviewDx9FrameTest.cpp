@@ -1,11 +1,21 @@
 // Frames of effects built in code, drawn by the viewer window on an EGL device and read back.
+#include "Lu2DTexture.h"
+#include "Lu2DTextureVariable.h"
 #include "LuColorVariable.h"
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
+#include "LuMessageType.h"
 #include "LuPass.h"
 #include "LuPreviewDx9Manager.h"
+#include "LuPreviewDx9Texture.h"
 #include "LuPreviewDx9Window.h"
 #include "LuPreviewTestWorld.h"
+#include "LuRenderStateBlock.h"
+#include "LuRenderTarget.h"
+#include "LuRenderableTexture.h"
+#include "LuState.h"
+#include "LuSurface.h"
+#include "LuTextureObject.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +80,213 @@ TEST(LuPreviewExampleTest, TexturedCubeRenders)
         << LuPreviewColorText(frame.At(0, 0));
     EXPECT_FALSE(LuPreviewColorNear(frame.At(64, 64), 0xFF000000u, 20))
         << LuPreviewColorText(frame.At(64, 64));
+}
+
+} // namespace
+
+namespace {
+
+const char kHalfTexturePS[] = R"(
+sampler2D source : register(s0);
+float4 main(float2 uv : TEXCOORD0) : COLOR0
+{
+    return tex2D(source, uv) * 0.5;
+}
+)";
+
+const char kTwoTargetsPS[] = R"(
+struct PS_OUTPUT { float4 first : COLOR0; float4 second : COLOR1; };
+PS_OUTPUT main(float2 uv : TEXCOORD0)
+{
+    PS_OUTPUT output;
+    output.first = float4(0, 1, 0, 1);
+    output.second = float4(0, 0, 1, 1);
+    return output;
+}
+)";
+
+const char kSampledPS[] = R"(
+sampler2D source : register(s0);
+float4 main(float2 uv : TEXCOORD0) : COLOR0
+{
+    return tex2D(source, uv);
+}
+)";
+
+const uint32_t kRed = 0xFFFF0000u;
+const uint32_t kDarkRed = 0xFF800000u;
+const uint32_t kBlack = 0xFF000000u;
+
+// Two passes: pass 0 draws red into the renderable texture "Target", pass 1 draws that texture
+// at half brightness on the screen.
+class LuPreviewPassesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(world.SetUp(128, 128, &error)) << error;
+        world.NewWorkspace();
+        effect = world.AddEffect(u"Passes");
+        world.AddStreamMap(effect, u"Positions");
+        world.AddQuadModel(effect, u"Quad", 1.0f);
+        world.AddColor(effect, u"tint", 1.0f, 0.0f, 0.0f, 1.0f);
+    }
+    void BuildTargetChain()
+    {
+        target = world.AddRenderableTexture(effect, u"Target", 32, 32);
+        LuPass *first = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kLuPreviewTintPS);
+        world.UseModel(first, u"Quad", u"Positions");
+        world.AddRenderTarget(first, 0, target);
+        LuPass *second = world.AddPass(effect, u"Pass 1", kLuPreviewPassThroughVS, kHalfTexturePS);
+        world.UseModel(second, u"Quad", u"Positions");
+        world.AddTextureObject(second, 0, u"source", u"Target");
+    }
+    LuPreviewDx9Manager *Open()
+    {
+        world.Bind();
+        if (!world.OpenWindow(effect))
+            return nullptr;
+        EXPECT_FALSE(world.Manager()->HasRenderingError())
+            << LuTestText(world.Manager()->GetOverlayText());
+        return world.Manager();
+    }
+
+    LuPreviewTestWorld world;
+    LuDirectXEffect *effect = nullptr;
+    LuRenderableTexture *target = nullptr;
+};
+
+// View mode 0: the second pass shows what the first drew into its target.
+TEST_F(LuPreviewPassesTest, ARenderTargetFeedsALaterPass)
+{
+    BuildTargetChain();
+    ASSERT_NE(nullptr, Open());
+    LuPreviewFrame frame = world.Frame();
+    EXPECT_EQ(0, frame.CountNot(kDarkRed)) << LuPreviewColorText(frame.At(64, 64));
+}
+
+// View mode 1 (key P): a cell per render target and per pass on the screen: the target's
+// texture in the first, the second pass in the next.
+TEST_F(LuPreviewPassesTest, PassArrayShowsEveryPassInACell)
+{
+    BuildTargetChain();
+    LuPreviewDx9Manager *manager = Open();
+    ASSERT_NE(nullptr, manager);
+    world.window->OnKeyDown('P');
+    EXPECT_EQ(LU_PREVIEW_VIEW_PASS_ARRAY, manager->GetViewMode());
+    EXPECT_EQ(59, manager->GetPassArrayCellWidth()) << "two cells: (128 - 10) / 2";
+    LuPreviewFrame frame = world.Frame();
+    EXPECT_TRUE(LuPreviewColorNear(kRed, frame.At(32, 40))) << LuPreviewColorText(frame.At(32, 40));
+    EXPECT_TRUE(LuPreviewColorNear(kDarkRed, frame.At(90, 40)))
+        << LuPreviewColorText(frame.At(90, 40));
+    EXPECT_TRUE(LuPreviewColorNear(kBlack, frame.At(64, 110)))
+        << "below the one row of cells: " << LuPreviewColorText(frame.At(64, 110));
+    world.window->OnKeyDown('P');
+    EXPECT_EQ(LU_PREVIEW_VIEW_PASSES, manager->GetViewMode()) << "P twice: back to the passes";
+}
+
+// View mode 2 (key R): the passes, then a thumbnail of every renderable texture over them.
+TEST_F(LuPreviewPassesTest, ThumbnailsShowTheRenderableTextures)
+{
+    BuildTargetChain();
+    LuPreviewDx9Manager *manager = Open();
+    ASSERT_NE(nullptr, manager);
+    world.window->OnKeyDown('P');
+    world.window->OnKeyDown('R');
+    EXPECT_EQ(LU_PREVIEW_VIEW_THUMBNAILS, manager->GetViewMode()) << "R after P switches directly";
+    EXPECT_EQ(118, manager->GetThumbnailCellWidth());
+    LuPreviewFrame frame = world.Frame();
+    EXPECT_TRUE(LuPreviewColorNear(kRed, frame.At(64, 64))) << LuPreviewColorText(frame.At(64, 64));
+    EXPECT_TRUE(LuPreviewColorNear(kDarkRed, frame.At(124, 124)))
+        << "the passes around the cell: " << LuPreviewColorText(frame.At(124, 124));
+}
+
+// Two render targets of one pass get both outputs (checked by reading the targets back with
+// message 55); a second pass shows the second one.
+TEST_F(LuPreviewPassesTest, MultipleRenderTargets)
+{
+    LuRenderableTexture *first = world.AddRenderableTexture(effect, u"First", 16, 16);
+    LuRenderableTexture *second = world.AddRenderableTexture(effect, u"Second", 16, 16);
+    LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kTwoTargetsPS);
+    world.UseModel(pass, u"Quad", u"Positions");
+    world.AddRenderTarget(pass, 0, first);
+    world.AddRenderTarget(pass, 1, second);
+    LuPass *show = world.AddPass(effect, u"Pass 1", kLuPreviewPassThroughVS, kSampledPS);
+    world.UseModel(show, u"Quad", u"Positions");
+    world.AddTextureObject(show, 0, u"source", u"Second");
+    ASSERT_NE(nullptr, Open());
+    LuPreviewFrame frame = world.Frame();
+    EXPECT_EQ(0, frame.CountNot(0xFF0000FFu)) << LuPreviewColorText(frame.At(64, 64));
+    for (LuRenderableTexture *texture : {first, second}) {
+        world.plugIn->MessageHandler(LU_MSG_READ_BACK_RENDERABLE_TEXTURE,
+                                     reinterpret_cast<intptr_t>(texture), 0, nullptr);
+        Lu2DTexture *image = static_cast<Lu2DTexture *>(texture->GetTexture());
+        ASSERT_EQ(16, image->GetWidth());
+        uint32_t pixel = reinterpret_cast<const uint32_t *>(image->GetMipmap(0)->GetBuffer())[0];
+        EXPECT_TRUE(LuPreviewColorNear(texture == first ? 0xFF00FF00u : 0xFF0000FFu, pixel))
+            << LuPreviewColorText(pixel);
+    }
+    // Targets of different sizes: the validation says so and asks for a reset.
+    second->SetWidth(8);
+    world.plugIn->MessageHandler(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(second), 0,
+                                 nullptr);
+    EXPECT_TRUE(world.Manager()->HasRenderingError());
+    EXPECT_NE(std::u16string::npos,
+              world.Manager()->GetOverlayText().find(
+                  u"\tRender targets in pass Pass 0 don't have matching dimensions''\n"));
+    EXPECT_EQ(3, world.Manager()->GetResetRequest());
+}
+
+// States by their ids: a pass's render state culls its clockwise quad; a texture object's
+// legacy texture-stage state 16 (MAGFILTER) sets the sampler's filter.
+TEST_F(LuPreviewPassesTest, StatesById)
+{
+    LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kLuPreviewTintPS);
+    world.UseModel(pass, u"Quad", u"Positions");
+    ASSERT_NE(nullptr, Open());
+    EXPECT_EQ(0, world.Frame().CountNot(kRed));
+    LuRenderStateBlock *block = new LuRenderStateBlock;
+    block->AddRenderState(new LuState(LU_D3DRS_CULLMODE, LU_D3DCULL_CW, u"RENDER_STATE"));
+    ASSERT_TRUE(pass->AddRenderStateBlock(block));
+    EXPECT_EQ(0, world.Frame().CountNot(kBlack)) << "the quad's front is culled";
+    block->FindRenderState(LU_D3DRS_CULLMODE)->SetValue(LU_D3DCULL_CCW);
+    EXPECT_EQ(0, world.Frame().CountNot(kRed));
+}
+
+TEST_F(LuPreviewPassesTest, LegacyStageStatesFilterTheSampler)
+{
+    // A 2 x 1 texture, black and white, stretched over the viewport.
+    Lu2DTextureVariable *texture = world.AddTexture(effect, u"Ramp", 2, 1, 0xFF000000u);
+    reinterpret_cast<uint32_t *>(
+        static_cast<Lu2DTexture *>(texture->GetTexture())->GetMipmap(0)->GetBuffer())[1] =
+        0xFFFFFFFFu;
+    LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kSampledPS);
+    world.UseModel(pass, u"Quad", u"Positions");
+    LuTextureObject *object = world.AddTextureObject(pass, 0, u"source", u"Ramp");
+    object->AddTextureStageState(new LuState(16, LU_D3DTEXF_POINT, u"TEXTURE_STATE"));
+    ASSERT_NE(nullptr, Open());
+    uint32_t point = world.Frame().At(60, 64);
+    EXPECT_TRUE(LuPreviewColorNear(kBlack, point)) << LuPreviewColorText(point);
+    object->FindTextureStageState(16)->SetValue(LU_D3DTEXF_LINEAR);
+    uint32_t linear = world.Frame().At(60, 64);
+    EXPECT_FALSE(LuPreviewColorNear(kBlack, linear, 40)) << LuPreviewColorText(linear);
+    EXPECT_FALSE(LuPreviewColorNear(0xFFFFFFFFu, linear, 40)) << LuPreviewColorText(linear);
+}
+
+// A lost context (the window system made a new one): the next paint resets the device and
+// restores what lived in it, the one after draws the same picture again.
+TEST_F(LuPreviewPassesTest, LostDeviceIsRecovered)
+{
+    BuildTargetChain();
+    ASSERT_NE(nullptr, Open());
+    EXPECT_EQ(0, world.Frame().CountNot(kDarkRed));
+    std::string error;
+    ASSERT_TRUE(world.view.target.ReplaceContext(&error)) << error;
+    world.window->Render(); // the reset
+    LuPreviewFrame frame = world.Frame();
+    EXPECT_EQ(0, frame.CountNot(kDarkRed)) << LuPreviewColorText(frame.At(64, 64));
+    EXPECT_NE(nullptr, world.Manager()->FindRenderableTextureResource(target)->GetTexture());
 }
 
 } // namespace

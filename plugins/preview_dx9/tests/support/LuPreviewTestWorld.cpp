@@ -93,6 +93,11 @@ LuPreviewTestWorld::LuPreviewTestWorld() = default;
 LuPreviewTestWorld::~LuPreviewTestWorld()
 {
     CloseWindow();
+    for (auto it = host.plugIns.begin(); it != host.plugIns.end(); ++it)
+        if (*it == plugIn.get()) {
+            host.plugIns.erase(it);
+            break;
+        }
     plugIn.reset();
     delete workspace;
     host.workspace = nullptr;
@@ -140,6 +145,8 @@ bool LuPreviewTestWorld::SetUp(int width, int height, std::string *error)
     if (!view.target.Create(width, height, error))
         return false;
     plugIn = std::make_unique<LuPreviewDx9PlugIn>();
+    // Broadcasts reach the viewer as in the program (the end of a message block validates).
+    host.AddPlugIn(plugIn.get());
     return true;
 }
 
@@ -153,6 +160,7 @@ LuPreviewDx9Window *LuPreviewTestWorld::OpenWindow(LuNode *effect)
         CloseWindow();
         return nullptr;
     }
+    plugIn->SetWindow(window);
     window->OnEvent(LU_MSG_SHOW_EFFECT, reinterpret_cast<intptr_t>(effect), 0, nullptr);
     return window;
 }
@@ -162,6 +170,7 @@ void LuPreviewTestWorld::CloseWindow()
     if (!window)
         return;
     window->OnDestroy();
+    plugIn->SetWindow(nullptr);
     delete window;
     window = nullptr;
 }
@@ -337,8 +346,9 @@ LuRenderableTexture *LuPreviewTestWorld::AddRenderableTexture(LuNode *owner, con
 LuRenderTarget *LuPreviewTestWorld::AddRenderTarget(LuPass *pass, int index,
                                                     LuRenderableTexture *texture)
 {
-    LuRenderTarget *target =
-        new LuRenderTarget(u"Target", index, 0xFF000000u, true, true, 1.0f, texture);
+    // A render target finds its texture by name when the tree is updated.
+    LuRenderTarget *target = new LuRenderTarget(texture->GetName().GetBuffer(), index, 0xFF000000u,
+                                                true, true, 1.0f, texture);
     if (!pass->AddChild(target)) {
         delete target;
         return nullptr;
