@@ -16,6 +16,7 @@
 #include "LuHLSLShader.h"
 #include "LuModelData.h"
 #include "LuPass.h"
+#include "LuPath.h"
 #include "LuPreviewDx9Layout.h"
 #include "LuPreviewDx9Log.h"
 #include "LuPreviewDx9Manager.h"
@@ -887,7 +888,9 @@ void LuPreviewDx9Manager::LoadTargetIcon()
         LU_PREVIEW_LOG(u"ERROR: failed to create render target bitmap surface\n ");
         return;
     }
-    QImage image(QStringLiteral("./data/target_icon.bmp"));
+    // The picture lives in the data folder beside the program, whatever the current folder.
+    QImage image(QString::fromStdU16String(
+        LuPathCombine(LuPathGetModuleDirectory(), u"data/target_icon.bmp")));
     LuD3DLockedRect locked = {};
     if (image.isNull() || LuFailed(m_targetIcon->LockRect(&locked, nullptr, 0)) || !locked.pBits) {
         LU_PREVIEW_LOG(u"ERROR loading render target bitmap into a surface when restoring device "

@@ -629,7 +629,7 @@ void LuPreviewDx9Manager::ReloadTextures()
     Repaint();
 }
 
-// --- reading a renderable texture back (message 55) ---
+// --- reading a renderable texture back (LU_MSG_READ_BACK_RENDERABLE_TEXTURE) ---
 
 void LuPreviewDx9Manager::CopyRenderableTexture(LuRenderableTexture *node)
 {

@@ -74,7 +74,7 @@ public:
     bool IsWorkspaceLoading() const { return m_workspaceLoading; }
 
     // Deletes the saved placements of effects that no longer exist in the active workspace
-    // (message 3); inside an open undo operation the deletion can be undone.
+    // (LU_MSG_NODE_REMOVED); inside an open undo operation the deletion can be undone.
     void PurgeEffectPlacements();
     // The answer to a compile request while no preview exists.
     void ReportCompileWithoutViewer(LuNode *node);

@@ -203,7 +203,7 @@ TEST_F(LuPreviewPassesTest, ThumbnailsShowTheRenderableTextures)
 }
 
 // Two render targets of one pass get both outputs (checked by reading the targets back with
-// message 55); a second pass shows the second one.
+// LU_MSG_READ_BACK_RENDERABLE_TEXTURE); a second pass shows the second one.
 TEST_F(LuPreviewPassesTest, MultipleRenderTargets)
 {
     LuRenderableTexture *first = world.AddRenderableTexture(effect, u"First", 16, 16);

@@ -94,7 +94,7 @@ public:
     // The host, the managers and the EGL view of the given size; false with the reason.
     bool SetUp(int width, int height, std::string *error);
     // A window on the view (with the plug-in's settings) that has attached effect and made its
-    // device, then shows the effect (message 52). Returns the window; null on failure.
+    // device, then shows the effect (LU_MSG_SHOW_EFFECT). Returns the window; null on failure.
     LuPreviewDx9Window *OpenWindow(LuNode *effect);
     void CloseWindow();
     // Renders one frame and reads back what was presented.
