@@ -179,7 +179,11 @@ public:
     void ApplyTextureObject(LuTextureObject *object, uint32_t sampler, bool statesOnly);
     void BindPassTextures(LuPass *pass, LuPreviewDx9ShaderResource *shader);
     void UpdateVertexProcessing();
-    LuRenderStateBlock &GetDefaultStateBlock() { return m_defaultStates; }
+    LuRenderStateBlock &GetDefaultStateBlock()
+    {
+        m_flatDefaultsStale = true;
+        return m_defaultStates;
+    }
 
     // --- predefined variables ---
     void CollectPredefinedVariables(LuPass *pass);
@@ -411,6 +415,17 @@ private:
     LuRenderStateBlock m_defaultStates;
     std::vector<LuTextureObject *> m_defaultTextureObjects;       // owned, samplers 0 to 15
     std::vector<LuTextureObject *> m_defaultVertexTextureObjects; // owned, samplers 257 to 260
+    // The same defaults as plain (slot, state, value) rows, what a frame resets the device with;
+    // remade when the state nodes above may have changed.
+    struct FlatState
+    {
+        uint32_t slot;
+        uint32_t state;
+        uint32_t value;
+    };
+    std::vector<FlatState> m_flatRenderDefaults, m_flatStageDefaults, m_flatSamplerDefaults;
+    bool m_flatDefaultsStale = true;
+    void FlattenDefaultStates();
 
     // Overlay geometry.
     LuDx9VertexBuffer *m_triadVertices = nullptr;

@@ -45,6 +45,7 @@ void LuPreviewDx9Manager::CaptureDefaultStates(LuDx9Device *device)
 {
     if (!device)
         return;
+    m_flatDefaultsStale = true;
     for (auto it = m_defaultStates.BeginRenderStates(); it != m_defaultStates.EndRenderStates();
          ++it) {
         uint32_t value = 0;
@@ -92,11 +93,48 @@ void LuPreviewDx9Manager::CaptureDefaultStates(LuDx9Device *device)
     }
 }
 
+void LuPreviewDx9Manager::FlattenDefaultStates()
+{
+    m_flatRenderDefaults.clear();
+    m_flatStageDefaults.clear();
+    m_flatSamplerDefaults.clear();
+    for (auto it = m_defaultStates.BeginRenderStates(); it != m_defaultStates.EndRenderStates();
+         ++it)
+        m_flatRenderDefaults.push_back({0, (*it)->GetStateType(), (*it)->GetValue()});
+    for (size_t i = 0; i < m_defaultTextureObjects.size(); ++i) {
+        LuTextureObject *object = m_defaultTextureObjects[i];
+        if (i < 8)
+            for (auto it = object->BeginTextureStageStates(); it != object->EndTextureStageStates();
+                 ++it)
+                m_flatStageDefaults.push_back(
+                    {uint32_t(i), (*it)->GetStateType(), (*it)->GetValue()});
+        for (auto it = object->BeginSamplerStates(); it != object->EndSamplerStates(); ++it)
+            m_flatSamplerDefaults.push_back(
+                {uint32_t(i), (*it)->GetStateType(), (*it)->GetValue()});
+    }
+    for (size_t i = 0; i < m_defaultVertexTextureObjects.size(); ++i) {
+        LuTextureObject *object = m_defaultVertexTextureObjects[i];
+        for (auto it = object->BeginSamplerStates(); it != object->EndSamplerStates(); ++it)
+            m_flatSamplerDefaults.push_back(
+                {kFirstVertexSampler + uint32_t(i), (*it)->GetStateType(), (*it)->GetValue()});
+    }
+    m_flatDefaultsStale = false;
+}
+
 void LuPreviewDx9Manager::ApplyDefaultRenderStates(LuState *filter)
 {
     LuDx9Device *device = Device();
     if (!device)
         return;
+    if (!filter) {
+        // Every frame: the plain rows, without walking the state nodes.
+        if (m_flatDefaultsStale)
+            FlattenDefaultStates();
+        for (const FlatState &row : m_flatRenderDefaults)
+            if (LuFailed(device->SetRenderState(LuD3DRenderStateType(row.state), row.value)))
+                LU_PREVIEW_LOG(u"FAILED to set default D3D render state\n");
+        return;
+    }
     for (auto it = m_defaultStates.BeginRenderStates(); it != m_defaultStates.EndRenderStates();
          ++it)
         if (Matches(*it, filter) &&
@@ -110,6 +148,15 @@ void LuPreviewDx9Manager::ApplyDefaultTextureStageStates(LuState *filter)
     LuDx9Device *device = Device();
     if (!device)
         return;
+    if (!filter) {
+        if (m_flatDefaultsStale)
+            FlattenDefaultStates();
+        for (const FlatState &row : m_flatStageDefaults)
+            if (LuFailed(device->SetTextureStageState(
+                    row.slot, LuD3DTextureStageStateType(row.state), row.value)))
+                LU_PREVIEW_LOG(u"FAILED to set default D3D texture stage state value\n");
+        return;
+    }
     for (size_t i = 0; i < m_defaultTextureObjects.size() && i < 8; ++i) {
         LuTextureObject *object = m_defaultTextureObjects[i];
         for (auto it = object->BeginTextureStageStates(); it != object->EndTextureStageStates();
@@ -127,6 +174,15 @@ void LuPreviewDx9Manager::ApplyDefaultSamplerStates(LuState *filter)
     LuDx9Device *device = Device();
     if (!device)
         return;
+    if (!filter) {
+        if (m_flatDefaultsStale)
+            FlattenDefaultStates();
+        for (const FlatState &row : m_flatSamplerDefaults)
+            if (LuFailed(
+                    device->SetSamplerState(row.slot, LuD3DSamplerStateType(row.state), row.value)))
+                LU_PREVIEW_LOG(u"FAILED to set default D3D sampler state value\n");
+        return;
+    }
     auto apply = [&](LuTextureObject *object, uint32_t sampler) {
         for (auto it = object->BeginSamplerStates(); it != object->EndSamplerStates(); ++it)
             if (Matches(*it, filter) &&
@@ -255,7 +311,7 @@ void LuPreviewDx9Manager::BindPassTextures(LuPass *pass, LuPreviewDx9ShaderResou
     bool pixel = shader->IsPixelShader();
     uint32_t base = pixel ? 0 : kFirstVertexSampler;
     LuShader *node = shader->GetShaderNode();
-    bool byTable = node && node->IsHighLevel() && !node->GetShaderCode().GetLength() == 0;
+    bool byTable = node && node->IsHighLevel() && node->GetShaderCode().GetLength() != 0;
     LuDx9ConstantTable *table = shader->GetConstantTable();
     if (byTable && !table) {
         LU_PREVIEW_LOG(u"ERROR retrieving constant table from the HLSL shader (%s)\n",

@@ -471,19 +471,24 @@ bool LuPreviewDx9ShaderResource::CreateObject(LuDx9Device *device, const std::ve
 
 bool LuPreviewDx9ShaderResource::SetConstants(LuDx9Device *device)
 {
-    if (IsHLSL(m_shader))
-        return SetHLSLConstants(device);
-    return SetAssemblyConstants(device);
+    LuDx9DeviceConstantSink sink(device, m_pixel);
+    return WriteConstants(&sink);
 }
 
-bool LuPreviewDx9ShaderResource::SetHLSLConstants(LuDx9Device *device)
+bool LuPreviewDx9ShaderResource::WriteConstants(ILuDx9ConstantSink *sink)
+{
+    if (IsHLSL(m_shader))
+        return WriteHLSLConstants(*sink);
+    return WriteAssemblyConstants(*sink);
+}
+
+bool LuPreviewDx9ShaderResource::WriteHLSLConstants(ILuDx9ConstantSink &sink)
 {
     if (!m_table) {
         LU_PREVIEW_LOG(u"ERROR setting HLSL shader: invalid constant table for shader (%s)\n",
                        Name(m_shader).c_str());
         return false;
     }
-    LuDx9DeviceConstantSink sink(device, m_pixel);
     if (!m_table->SetDefaults(&sink)) {
         LU_PREVIEW_LOG(u"FAILED to set constant table defaults for vertex shader %s\n",
                        Name(m_shader).c_str());
@@ -594,7 +599,7 @@ bool LuPreviewDx9ShaderResource::SetHLSLConstants(LuDx9Device *device)
     return true;
 }
 
-bool LuPreviewDx9ShaderResource::SetAssemblyConstants(LuDx9Device *device)
+bool LuPreviewDx9ShaderResource::WriteAssemblyConstants(ILuDx9ConstantSink &sink)
 {
     std::u16string shaderName = Name(m_shader);
     for (auto it = m_shader->BeginConstants(); it != m_shader->EndConstants(); ++it) {
@@ -645,9 +650,7 @@ bool LuPreviewDx9ShaderResource::SetAssemblyConstants(LuDx9Device *device)
         }
         uint32_t start = uint32_t(std::max(0, constant->GetRegister()));
         uint32_t count = uint32_t(registers.size() / 4);
-        LuHResult hr = m_pixel ? device->SetPixelShaderConstantF(start, registers.data(), count)
-                               : device->SetVertexShaderConstantF(start, registers.data(), count);
-        if (LuFailed(hr))
+        if (!sink.SetFloatRegisters(start, registers.data(), count))
             LU_PREVIEW_LOG(m_pixel ? u"FAILED to set float data values for constant (%s) of pixel "
                                      u"shader (%s)\n"
                                    : u"FAILED to set float data values for constant (%s) of "

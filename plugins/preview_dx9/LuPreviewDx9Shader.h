@@ -45,6 +45,9 @@ public:
     // The maximum instructions and texture instructions of the node's target.
     void SetInstructionLimits(LuDx9Device *device, LuShader *shader);
     bool SetConstants(LuDx9Device *device);
+    // What SetConstants uploads, written into sink (the device's registers of the shader's
+    // kind, or a recorder).
+    bool WriteConstants(ILuDx9ConstantSink *sink);
 
     // Whether the last compile (successful or not) was of the node's current code, target and
     // entry point: a node change that touched none of them (its constants restored by an undo,
@@ -66,8 +69,8 @@ protected:
     bool CreateObject(LuDx9Device *device, const std::vector<uint8_t> &code);
     virtual int32_t CreateDeviceShader(LuDx9Device *device, const uint32_t *code) = 0;
     virtual void ReleaseObject() = 0;
-    bool SetHLSLConstants(LuDx9Device *device);
-    bool SetAssemblyConstants(LuDx9Device *device);
+    bool WriteHLSLConstants(ILuDx9ConstantSink &sink);
+    bool WriteAssemblyConstants(ILuDx9ConstantSink &sink);
 
     LuShader *m_shader; // not owned
     std::unique_ptr<LuDx9ConstantTable> m_table;
