@@ -133,7 +133,12 @@ QAction *CLuMainFrameWindow::CommandAction(int id, const QString &text)
         return found->second;
     QAction *action = new QAction(text, this);
     action->setData(id);
-    connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    connect(action, &QAction::triggered, this, [this, id] {
+        RouteCommand(id);
+        // The buttons and items show the command's result at once (a checkable button that
+        // Qt toggled on the click shows the mode the command really set).
+        UpdateCommandStates();
+    });
     addAction(action);
     commandActions[id] = action;
     return action;
@@ -522,6 +527,7 @@ void CLuMainFrameWindow::OnPaneClosed(CLuDockPane *pane)
     if (id < LU_PANE_WORKSPACE || id > LU_PANE_LAST_PLUGIN)
         return;
     QWidget *host = pane->widget();
+    application->PaneHostGoing(id, host);
     pane->setWidget(nullptr);
     delete host;
 }
@@ -603,6 +609,7 @@ void CLuMainFrameWindow::DestroyPane(int paneID)
     panes.erase(found);
     if (restoringPane == pane)
         restoringPane = nullptr;
+    application->PaneHostGoing(paneID, pane->widget());
     removeDockWidget(pane);
     delete pane; // its host goes with it and leaves the map
 }

@@ -47,7 +47,12 @@ QString LuQtNameFilters(const std::u16string &filter)
 
 QString LuClipboardMimeType(const std::u16string &format)
 {
-    return QStringLiteral("application/x-lumora-") + QString::fromStdU16String(format);
+    // A format that is a MIME type already ("text/plain", the editors' text) is used as it is,
+    // so that copied text reaches every other program and control as text.
+    QString name = QString::fromStdU16String(format);
+    if (name.contains(QLatin1Char('/')))
+        return name;
+    return QStringLiteral("application/x-lumora-") + name;
 }
 
 int CLuQtUiServices::MessageBox(const std::u16string &text, const std::u16string &caption,

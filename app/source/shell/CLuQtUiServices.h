@@ -24,5 +24,6 @@ public:
 
 // The "description|pattern|...||" filter as Qt's name filters ("description (*.a *.b)").
 QString LuQtNameFilters(const std::u16string &filter);
-// The MIME type of a clipboard format name.
+// The MIME type of a clipboard format name: the program's own formats become
+// "application/x-lumora-<name>"; a name that is a MIME type stays as it is.
 QString LuClipboardMimeType(const std::u16string &format);
