@@ -20,6 +20,10 @@ public:
 
     LuPreviewDx9Window *GetWindow() const { return m_window; }
 
+    // The back buffer's X channel is not alpha: whoever takes the widget's picture (a grab, a
+    // compositing window manager) must see the preview opaque.
+    bool NeedsOpaqueAlpha() override { return true; }
+
     // --- ILuPreviewDx9View ---
     ILuDx9Target *GetTarget() override { return this; }
     bool IsTargetReady() override;

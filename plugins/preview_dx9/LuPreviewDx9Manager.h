@@ -426,6 +426,9 @@ private:
     std::vector<FlatState> m_flatRenderDefaults, m_flatStageDefaults, m_flatSamplerDefaults;
     bool m_flatDefaultsStale = true;
     void FlattenDefaultStates();
+    template <class Set>
+    void ApplyDefaultRows(const std::vector<FlatState> &rows, LuState *filter, Set set,
+                          const char16_t *failure);
 
     // Overlay geometry.
     LuDx9VertexBuffer *m_triadVertices = nullptr;

@@ -227,7 +227,10 @@ void LuPreviewDx9Manager::CreateVertexShaderOnDevice(LuPreviewDx9VertexShader *s
                         u"hardware rendering device. You must first switch to REF rasterizer.\n",
                         Name(node).c_str());
         shader->Release();
-    } else if (!shader->Create(Device(), true) && m_window && m_window->GetD3D()) {
+    } else if (!shader->Create(Device(), true) && !shader->CompileFailed() && m_window &&
+               m_window->GetD3D()) {
+        // Only code the device refused says anything about the hardware; a compile error has
+        // its report already.
         uint32_t version = m_window->GetCaps().VertexShaderVersion;
         LuPreviewOutput(u"DirectX Preview window: The maximum vertex shader target that your "
                         u"hardware supports is %d.%d\n",
@@ -245,7 +248,10 @@ void LuPreviewDx9Manager::CreatePixelShaderOnDevice(LuPreviewDx9PixelShader *sha
                         u"hardware rendering device. You must first switch to REF rasterizer.\n",
                         Name(node).c_str());
         shader->Release();
-    } else if (!shader->Create(Device(), true) && m_window && m_window->GetD3D()) {
+    } else if (!shader->Create(Device(), true) && !shader->CompileFailed() && m_window &&
+               m_window->GetD3D()) {
+        // Only code the device refused says anything about the hardware; a compile error has
+        // its report already.
         uint32_t version = m_window->GetCaps().PixelShaderVersion;
         LuPreviewOutput(u"DirectX Preview window: The maximum pixel shader target that your "
                         u"hardware supports is %d.%d\n",

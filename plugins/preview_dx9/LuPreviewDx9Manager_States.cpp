@@ -31,11 +31,6 @@ std::u16string Name(const LuNode *node)
     return node && node->GetName().GetBuffer() ? node->GetName().GetBuffer() : u"";
 }
 
-bool Matches(const LuState *state, const LuState *filter)
-{
-    return !filter || filter->GetStateType() == state->GetStateType();
-}
-
 // The last vertex-processing mode reported to the user, for every viewer of the process.
 bool g_softwareReported = false;
 
@@ -121,26 +116,30 @@ void LuPreviewDx9Manager::FlattenDefaultStates()
     m_flatDefaultsStale = false;
 }
 
+// The defaults are applied from their plain rows (remade when the state nodes may have
+// changed); a filter applies only the rows of its state id.
+template <class Set>
+void LuPreviewDx9Manager::ApplyDefaultRows(const std::vector<FlatState> &rows, LuState *filter,
+                                           Set set, const char16_t *failure)
+{
+    if (m_flatDefaultsStale)
+        FlattenDefaultStates();
+    for (const FlatState &row : rows)
+        if ((!filter || filter->GetStateType() == row.state) && LuFailed(set(row)))
+            LU_PREVIEW_LOG(failure);
+}
+
 void LuPreviewDx9Manager::ApplyDefaultRenderStates(LuState *filter)
 {
     LuDx9Device *device = Device();
     if (!device)
         return;
-    if (!filter) {
-        // Every frame: the plain rows, without walking the state nodes.
-        if (m_flatDefaultsStale)
-            FlattenDefaultStates();
-        for (const FlatState &row : m_flatRenderDefaults)
-            if (LuFailed(device->SetRenderState(LuD3DRenderStateType(row.state), row.value)))
-                LU_PREVIEW_LOG(u"FAILED to set default D3D render state\n");
-        return;
-    }
-    for (auto it = m_defaultStates.BeginRenderStates(); it != m_defaultStates.EndRenderStates();
-         ++it)
-        if (Matches(*it, filter) &&
-            LuFailed(device->SetRenderState(LuD3DRenderStateType((*it)->GetStateType()),
-                                            (*it)->GetValue())))
-            LU_PREVIEW_LOG(u"FAILED to set default D3D render state\n");
+    ApplyDefaultRows(
+        m_flatRenderDefaults, filter,
+        [device](const FlatState &row) {
+            return device->SetRenderState(LuD3DRenderStateType(row.state), row.value);
+        },
+        u"FAILED to set default D3D render state\n");
 }
 
 void LuPreviewDx9Manager::ApplyDefaultTextureStageStates(LuState *filter)
@@ -148,25 +147,13 @@ void LuPreviewDx9Manager::ApplyDefaultTextureStageStates(LuState *filter)
     LuDx9Device *device = Device();
     if (!device)
         return;
-    if (!filter) {
-        if (m_flatDefaultsStale)
-            FlattenDefaultStates();
-        for (const FlatState &row : m_flatStageDefaults)
-            if (LuFailed(device->SetTextureStageState(
-                    row.slot, LuD3DTextureStageStateType(row.state), row.value)))
-                LU_PREVIEW_LOG(u"FAILED to set default D3D texture stage state value\n");
-        return;
-    }
-    for (size_t i = 0; i < m_defaultTextureObjects.size() && i < 8; ++i) {
-        LuTextureObject *object = m_defaultTextureObjects[i];
-        for (auto it = object->BeginTextureStageStates(); it != object->EndTextureStageStates();
-             ++it)
-            if (Matches(*it, filter) &&
-                LuFailed(device->SetTextureStageState(
-                    uint32_t(i), LuD3DTextureStageStateType((*it)->GetStateType()),
-                    (*it)->GetValue())))
-                LU_PREVIEW_LOG(u"FAILED to set default D3D texture stage state value\n");
-    }
+    ApplyDefaultRows(
+        m_flatStageDefaults, filter,
+        [device](const FlatState &row) {
+            return device->SetTextureStageState(row.slot, LuD3DTextureStageStateType(row.state),
+                                                row.value);
+        },
+        u"FAILED to set default D3D texture stage state value\n");
 }
 
 void LuPreviewDx9Manager::ApplyDefaultSamplerStates(LuState *filter)
@@ -174,26 +161,12 @@ void LuPreviewDx9Manager::ApplyDefaultSamplerStates(LuState *filter)
     LuDx9Device *device = Device();
     if (!device)
         return;
-    if (!filter) {
-        if (m_flatDefaultsStale)
-            FlattenDefaultStates();
-        for (const FlatState &row : m_flatSamplerDefaults)
-            if (LuFailed(
-                    device->SetSamplerState(row.slot, LuD3DSamplerStateType(row.state), row.value)))
-                LU_PREVIEW_LOG(u"FAILED to set default D3D sampler state value\n");
-        return;
-    }
-    auto apply = [&](LuTextureObject *object, uint32_t sampler) {
-        for (auto it = object->BeginSamplerStates(); it != object->EndSamplerStates(); ++it)
-            if (Matches(*it, filter) &&
-                LuFailed(device->SetSamplerState(
-                    sampler, LuD3DSamplerStateType((*it)->GetStateType()), (*it)->GetValue())))
-                LU_PREVIEW_LOG(u"FAILED to set default D3D sampler state value\n");
-    };
-    for (size_t i = 0; i < m_defaultTextureObjects.size(); ++i)
-        apply(m_defaultTextureObjects[i], uint32_t(i));
-    for (size_t i = 0; i < m_defaultVertexTextureObjects.size(); ++i)
-        apply(m_defaultVertexTextureObjects[i], kFirstVertexSampler + uint32_t(i));
+    ApplyDefaultRows(
+        m_flatSamplerDefaults, filter,
+        [device](const FlatState &row) {
+            return device->SetSamplerState(row.slot, LuD3DSamplerStateType(row.state), row.value);
+        },
+        u"FAILED to set default D3D sampler state value\n");
 }
 
 void LuPreviewDx9Manager::ResetDeviceStates()

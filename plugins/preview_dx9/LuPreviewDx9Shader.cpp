@@ -220,6 +220,7 @@ bool LuPreviewDx9ShaderResource::Compile(LuDx9Device *device, bool verbose,
                                          std::vector<uint8_t> &code)
 {
     code.clear();
+    m_compileFailed = true;
     if (!m_shader)
         return false;
     const LuString<LuWChar> &text = m_shader->GetShaderCode();
@@ -278,6 +279,7 @@ bool LuPreviewDx9ShaderResource::Compile(LuDx9Device *device, bool verbose,
         if (!out.empty())
             LuPreviewOutputText(out);
     }
+    m_compileFailed = !ok;
     return ok;
 }
 
@@ -750,8 +752,8 @@ bool LuPreviewDx9VertexShader::Create(LuDx9Device *device, bool verbose)
     if (!device || !m_shader || m_shader->GetShaderCode().GetLength() == 0)
         return false;
     std::vector<uint8_t> code;
-    // A failed compile leaves no shader object and says so: passes then report the shader as
-    // failed instead of drawing with nothing bound.
+    // A failed compile leaves no shader object and says so (false): passes then report the
+    // shader as failed instead of drawing with nothing bound.
     bool result = Compile(device, verbose, code);
     if (result) {
         if (code.empty())
@@ -825,8 +827,8 @@ bool LuPreviewDx9PixelShader::Create(LuDx9Device *device, bool verbose)
         }
     }
     std::vector<uint8_t> code;
-    bool result = Compile(device, verbose, code);
-    if (!result)
+    // As for vertex shaders: a failed compile leaves the resource without an object.
+    if (!Compile(device, verbose, code))
         return false;
     if (code.empty())
         return false;

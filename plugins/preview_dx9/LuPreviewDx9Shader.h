@@ -54,6 +54,8 @@ public:
     // say) needs no new compile.
     bool IsCompiledFromCurrentCode() const;
 
+    // Whether the last Compile failed (a false Create then says nothing about the device).
+    bool CompileFailed() const { return m_compileFailed; }
     LuShader *GetShaderNode() const { return m_shader; }
     LuDx9ConstantTable *GetConstantTable() const { return m_table.get(); }
     bool IsPixelShader() const { return m_pixel; }
@@ -76,6 +78,7 @@ protected:
     std::unique_ptr<LuDx9ConstantTable> m_table;
     std::u16string m_compiledFrom; // code, target and entry point of the last compile
     bool m_pixel;
+    bool m_compileFailed = false;
 
 private:
     LuPreviewDx9ShaderResource(const LuPreviewDx9ShaderResource &) = delete;

@@ -13,6 +13,7 @@
 #include "LuRenderStateBlock.h"
 #include "LuRenderTarget.h"
 #include "LuRenderableTexture.h"
+#include "LuShader.h"
 #include "LuState.h"
 #include "LuSurface.h"
 #include "LuTextureObject.h"
@@ -80,6 +81,50 @@ TEST(LuPreviewExampleTest, TexturedCubeRenders)
         << LuPreviewColorText(frame.At(0, 0));
     EXPECT_FALSE(LuPreviewColorNear(frame.At(64, 64), 0xFF000000u, 20))
         << LuPreviewColorText(frame.At(64, 64));
+}
+
+// The overlays over a small quad on black: the statistics text (key S) in the top-left corner
+// in the font colour, the triad (key A) in the bottom-left corner; a pass whose pixel shader
+// does not compile shows the rendering-error text instead of the model.
+TEST_F(LuPreviewFrameTest, OverlaysDrawTheirTextAndTriad)
+{
+    LuDirectXEffect *effect = world.AddEffect(u"Small");
+    world.AddStreamMap(effect, u"Positions");
+    world.AddQuadModel(effect, u"Quad", 0.2f);
+    world.AddColor(effect, u"tint", 0.0f, 0.0f, 1.0f, 1.0f);
+    LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kLuPreviewTintPS);
+    world.UseModel(pass, u"Quad", u"Positions");
+    world.Bind();
+    ASSERT_NE(nullptr, world.OpenWindow(effect));
+    auto litIn = [](const LuPreviewFrame &frame, int x0, int y0, int x1, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                lit += !LuPreviewColorNear(frame.At(x, y), 0xFF000000u, 40);
+        return lit;
+    };
+    LuPreviewFrame plain = world.Frame();
+    EXPECT_EQ(0, litIn(plain, 0, 0, 64, 20)) << "nothing in the corner before";
+    world.window->OnKeyDown('S');
+    EXPECT_TRUE(world.Manager()->AreStatisticsShown());
+    LuPreviewFrame statistics = world.Frame();
+    EXPECT_GT(litIn(statistics, 0, 0, 64, 20), 20) << "the statistics text";
+    EXPECT_NE(std::u16string::npos,
+              world.Manager()->GetStatisticsText().find(u"2 triangles and 4 vertices"))
+        << LuTestText(world.Manager()->GetStatisticsText());
+    world.window->OnKeyDown('S');
+    world.window->OnKeyDown('A');
+    LuPreviewFrame triad = world.Frame();
+    EXPECT_GT(litIn(triad, 0, 30, 30, 64), 10) << "the triad's axes in the corner";
+
+    LuShader *pixel = pass->GetActivePixelShader();
+    ASSERT_NE(nullptr, pixel);
+    pixel->SetCode(u"float4 main() : COLOR0 { return undefined; }");
+    world.plugIn->MessageHandler(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(pixel), 0,
+                                 nullptr);
+    EXPECT_TRUE(world.Manager()->HasRenderingError());
+    LuPreviewFrame error = world.Frame();
+    EXPECT_GT(litIn(error, 0, 0, 64, 20), 20) << "the error text";
 }
 
 } // namespace

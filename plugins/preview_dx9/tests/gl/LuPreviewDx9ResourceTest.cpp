@@ -143,6 +143,9 @@ TEST_F(LuPreviewResourceTest, CompileReports)
                       u"X3004: unknown variable 'missing'\n"))
         << LuTestText(world.host.output);
     EXPECT_FALSE(manager->FindPixelShaderResource(pixel)->HasShaderObject());
+    EXPECT_TRUE(manager->FindPixelShaderResource(pixel)->CompileFailed());
+    EXPECT_EQ(std::u16string::npos, world.host.output.find(u"maximum pixel shader target"))
+        << "a compile error says nothing about the hardware";
     EXPECT_EQ(u"No available disassembly output - \nshader fails to compile.",
               std::u16string(pixel->GetDisassemblyCode().GetBuffer()));
     EXPECT_TRUE(manager->HasRenderingError());
