@@ -316,14 +316,20 @@ BENCHMARK(BM_TexturedFrameDirect)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 // The viewer draws its overlay text with glyphs from the system's fonts, which Qt reads only
-// with a GUI application: one on the offscreen platform, no display needed.
-// Mesa's software rasteriser runs on this thread: its hand-offs to worker threads would
-// otherwise take most of a frame this small and make the comparison mostly noise.
+// with a GUI application: one on the offscreen platform, no display needed (named on the
+// command line, which outranks the environment). Mesa's software rasteriser runs on this
+// thread: its hand-offs to worker threads would otherwise take most of a frame this small and
+// make the comparison mostly noise.
 int main(int argc, char **argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("LP_NUM_THREADS", "0", 0);
-    QGuiApplication application(argc, argv);
+    std::vector<char *> arguments(argv, argv + argc);
+    static char option[] = "-platform";
+    static char platform[] = "offscreen";
+    arguments.insert(arguments.begin() + 1, {option, platform});
+    int qtArgc = int(arguments.size());
+    arguments.push_back(nullptr);
+    QGuiApplication application(qtArgc, arguments.data());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

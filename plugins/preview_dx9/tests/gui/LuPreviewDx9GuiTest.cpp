@@ -26,13 +26,10 @@ namespace {
 
 const char *const kView = kLuPreviewView;
 
-// The test process has an offscreen GUI application for the reference pictures; the program
-// must show its windows on the X server.
 LuProgramOptions Options(const std::string &workspace)
 {
     LuProgramOptions options;
     options.workspace = workspace;
-    options.environment = {{"QT_QPA_PLATFORM", "xcb"}};
     return options;
 }
 
@@ -231,6 +228,42 @@ TEST_F(LuPreviewDx9GuiTest, ThePreviewCommandClosesAndReopensTheViewer)
     EXPECT_TRUE(p.WaitFor([&] { return LuPreviewOpen(p); }));
     EXPECT_TRUE(p.WaitFor([&] { return LuPreviewLit(p.Grab(kView)) > 400; }));
     Save(p, "LuPreviewDx9_reopened");
+    EXPECT_EQ("", p.Close());
+}
+
+// The viewer's page of the preferences sheet: its boxes are kept by OK (a ',' typed into the
+// include path becomes the path's ';'), and once the sheet is gone the camera messages of a
+// drag in the preview reach no page that no longer exists.
+TEST_F(LuPreviewDx9GuiTest, ThePreferencesPageKeepsItsBoxesAndGoesWithTheSheet)
+{
+    Open();
+    LuProgramDriver &p = *program;
+    const char box[] = "@modal > QCheckBox{Depth Clear}";
+    const char include[] = "@modal > QLineEdit";
+    auto openPage = [&] {
+        return p.ChooseMenu({"Edit", "Preferences..."}) && p.WaitForDialog("Lumora Preferences") &&
+               p.ClickTab("@modal > QTabBar", "DirectX 9.0 Viewer");
+    };
+    ASSERT_TRUE(openPage()) << p.Error();
+    p.Screenshot("LuPreviewDx9_preferences", "@modal");
+    ASSERT_TRUE(p.Widget(box)[QStringLiteral("checked")].toBool()) << p.Error();
+    ASSERT_TRUE(p.Click(box, QPoint(8, 8)));
+    EXPECT_FALSE(p.Widget(box)[QStringLiteral("checked")].toBool());
+    ASSERT_TRUE(p.Click(include) && p.Key("Ctrl+a") && p.Type(".,shaders") && p.Key("Tab"));
+    ASSERT_TRUE(p.PressDialogButton("OK"));
+    ASSERT_TRUE(p.WaitFor([&] { return p.Windows().isEmpty(); }));
+
+    // A drag moves the camera; its messages go to the plug-in, which has no page any more.
+    QImage before = LuPreviewSteadyPicture(p);
+    QPoint centre = p.WidgetRect(kView).center();
+    ASSERT_TRUE(p.Drag(centre, centre + QPoint(40, 20)));
+    EXPECT_GT(LuPreviewDiffering(LuPreviewChangedPicture(p, before), before), 50);
+    ASSERT_TRUE(p.IsRunning());
+
+    ASSERT_TRUE(openPage()) << p.Error();
+    EXPECT_FALSE(p.Widget(box)[QStringLiteral("checked")].toBool()) << "the box was not kept";
+    EXPECT_EQ(".;shaders", p.WidgetText(include));
+    ASSERT_TRUE(p.PressDialogButton("Cancel"));
     EXPECT_EQ("", p.Close());
 }
 

@@ -1,7 +1,6 @@
 // The viewer draws its overlay text with glyphs from the system's fonts, which Qt reads only
 // with a GUI application: the tests make one on the offscreen platform (no display needed).
 #include <QGuiApplication>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,10 +12,13 @@ public:
     {
         if (QCoreApplication::instance())
             return;
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
+        // The platform is named on the command line, not in the environment: a program that a
+        // test starts must not inherit it.
+        static int argc = 3;
         static char name[] = "LuPreviewDx9Tests";
-        static char *argv[] = {name, nullptr};
+        static char option[] = "-platform";
+        static char platform[] = "offscreen";
+        static char *argv[] = {name, option, platform, nullptr};
         application = new QGuiApplication(argc, argv);
     }
     void TearDown() override
