@@ -257,8 +257,10 @@ LU_PROGRAM_COMMAND_ROWS(FileCommandRows)
     rows.push_back(LuCommandRow("FileExport_WhereNothingCanBeWritten_SaysTheExportFailed")
                        .Menu({"File", "Export", "Package Exporter"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                           // A place where no file can be written.
-                           fs::path blocked = "/proc/Lumora.zip";
+                           // A place where no file can be written, even by root. Not /proc:
+                           // while the name is typed the dialog lists that folder and reads
+                           // its files for their types, and /proc/kmsg blocks a reader.
+                           fs::path blocked = "/sys/Lumora.zip";
                            ASSERT_TRUE(program.AnswerFileDialog(blocked.string()))
                                << program.Error();
                            // The exporter says why, then the host says that the export failed.
