@@ -5,6 +5,8 @@
 
 #include "LuNode.h"
 
+#include <cstdint>
+
 class LuShaderConstant;
 
 class LU_CORE_API LuShader : public LuNode
@@ -56,8 +58,9 @@ public:
     bool IsVertexStageNode() const override { return !pixelShader; }
     bool IsModified() const { return modified; }
     void SetModified(bool flag) { modified = flag; }
-    int GetHandle() const { return handle; }
-    void SetHandle(int value) { handle = value; }
+    // A viewer's run-time resource for the shader (an address); the core only stores it.
+    intptr_t GetHandle() const { return handle; }
+    void SetHandle(intptr_t value) { handle = value; }
     void GetMaxInstructionInfo(int &first, int &second) const;
     void SetMaxInstructionInfo(int first, int second);
 
@@ -89,7 +92,7 @@ protected:
 
     LuString<LuWChar> code;
     bool modified;
-    int handle;
+    intptr_t handle;
     ConstantList constants; // not owning: the children are
     bool pixelShader;
     int maxInstructionInfo[2];

@@ -4,6 +4,8 @@
 
 #include "LuNode.h"
 
+#include <cstdint>
+
 class LuStream;
 
 class LU_CORE_API LuStreamMap : public LuNode
@@ -27,9 +29,9 @@ public:
     // False without a stream.
     bool IsNodeValid() override;
 
-    // The viewer's handle of its vertex declaration; stored only.
-    int GetHandle() const { return handle; }
-    void SetHandle(int value) { handle = value; }
+    // The viewer's handle of its vertex declaration (an address); stored only.
+    intptr_t GetHandle() const { return handle; }
+    void SetHandle(intptr_t value) { handle = value; }
 
     int GetNumStreams() const { return streams.GetCount(); }
     StreamList::iterator BeginStreams() { return streams.Begin(); }
@@ -55,6 +57,6 @@ private:
 
     void DeleteListed(LuStream *stream);
 
-    int handle;
+    intptr_t handle;
     StreamList streams; // not owning
 };
