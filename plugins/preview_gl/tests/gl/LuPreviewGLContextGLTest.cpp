@@ -16,7 +16,11 @@ namespace {
 class LuSharedDeviceEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { LuGfxUtilInit(); }
+    void SetUp() override
+    {
+        LuGfxUtilD3DInitialize();
+        LuGfxUtilInit();
+    }
     void TearDown() override { LuGfxUtilUninitialize(); }
 };
 

@@ -269,8 +269,9 @@ LuRenderableTexture *LuPreviewGLTest::AddRenderableTexture(LuNode *owner, const 
 LuRenderTarget *LuPreviewGLTest::AddRenderTarget(LuPass *pass, LuRenderableTexture *texture,
                                                  bool clearColor, uint32_t color)
 {
-    LuRenderTarget *target =
-        new LuRenderTarget(u"Render Target 0", 0, color, clearColor, true, 1.0f, texture);
+    // A render target names its texture.
+    LuRenderTarget *target = new LuRenderTarget(texture->GetName().GetBuffer(), 0, color,
+                                                clearColor, true, 1.0f, texture);
     target->SetRenderToScreen(false);
     EXPECT_TRUE(pass->AddRenderTarget(target));
     return target;
