@@ -162,6 +162,8 @@ public:
     // --- pass targets ---
     bool SetupPassRenderTarget(LuPass *pass, bool allowTextureTarget);
     void FinishPassTarget(LuPass *pass);
+    // Back to the window after a pass that drew into the pbuffer, whether or not it finished.
+    void RestoreWindowTarget();
     void DrawTextureQuad(LuPreviewGLTextureBase *texture, bool linear);
     void DrawPassModel(LuPass *pass);
     bool IsModelResourceUsed(LuPreviewGLModelResource *resource) const;
@@ -370,6 +372,8 @@ private:
     bool m_savedAlphaTest = false;
     bool m_renderPending = true;
     bool m_softwareRendering = false;
+    // The window's GL state is pushed while a pass draws into the pbuffer.
+    bool m_targetStatePushed = false;
     // Time and rate are made current at most once per drawn frame, however many readers ask.
     bool m_frameTimeStale = true;
     bool m_frameRateCounted = false;

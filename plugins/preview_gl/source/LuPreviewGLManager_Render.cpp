@@ -36,26 +36,21 @@
 
 namespace {
 
-// Whatever a pass did, the passes after it draw into the window again: a pass that rendered into
-// the pbuffer and then failed would otherwise leave the rest of the frame (and its attribute
-// stack) in the off-screen buffer.
+// Whatever a pass did, the passes after it draw into the window again with the window's state:
+// a pass that rendered into the pbuffer and then failed would otherwise leave the rest of the
+// frame in the off-screen buffer and its attribute stack one level deeper.
 class WindowTargetGuard
 {
 public:
-    explicit WindowTargetGuard(LuPreviewGLWindow *window)
-        : m_window(window)
+    explicit WindowTargetGuard(LuPreviewGLManager *manager)
+        : m_manager(manager)
     {}
-    ~WindowTargetGuard()
-    {
-        LuPreviewGLContext *current = LuPreviewGLGetCurrentContext();
-        if (m_window && current && current->IsPBuffer())
-            m_window->MakeWindowContextCurrent();
-    }
+    ~WindowTargetGuard() { m_manager->RestoreWindowTarget(); }
     WindowTargetGuard(const WindowTargetGuard &) = delete;
     WindowTargetGuard &operator=(const WindowTargetGuard &) = delete;
 
 private:
-    LuPreviewGLWindow *m_window;
+    LuPreviewGLManager *m_manager;
 };
 
 bool RendersToTexture(LuPass *pass)
@@ -172,7 +167,7 @@ void LuPreviewGLManager::DrawEffectPasses(LuEffect *effect)
         if (!pass->IsEnabled())
             continue;
         {
-            WindowTargetGuard guard(m_window);
+            WindowTargetGuard guard(this);
             if (RenderPass(pass, true)) {
                 DrawPassModel(pass);
                 FinishPassTarget(pass);
@@ -241,7 +236,7 @@ void LuPreviewGLManager::RenderPassArray()
             if (!texture)
                 continue;
             {
-                WindowTargetGuard guard(m_window);
+                WindowTargetGuard guard(this);
                 if (RenderPass(pass, true)) {
                     DrawPassModel(pass);
                     FinishPassTarget(pass);
@@ -262,7 +257,7 @@ void LuPreviewGLManager::RenderPassArray()
                 continue;
             setCell(static_cast<int>(q));
             {
-                WindowTargetGuard guard(m_window);
+                WindowTargetGuard guard(this);
                 if (RenderPass(pass, false)) {
                     DrawPassModel(pass);
                     FinishPassTarget(pass);
@@ -332,7 +327,9 @@ bool LuPreviewGLManager::RenderPass(LuPass *pass, bool allowTextureTarget)
     LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass);
     LuPreviewGLProgramResource *program =
         glPass ? LuGLProgramOfHandle(glPass->GetHandle()) : nullptr;
-    if (!program)
+    // A program that did not link would draw the model with the fixed-function pipeline in
+    // place of the effect: the pass is skipped instead.
+    if (!program || !program->IsLinked())
         return false;
     // Sampler states are applied on the scratch unit 7, before the program binds its samplers:
     // afterwards they would take unit 7 from the pass's eighth sampler.

@@ -69,6 +69,11 @@ bool LuPreviewGLManager::SetupPassRenderTarget(LuPass *pass, bool allowTextureTa
         return false;
     const LuGLEntryPoints &pgl = pbuffer->GL();
     LUCheckAndClearGLError();
+    // The pbuffer draws with the window's GL context: the window's state is kept aside, and the
+    // pass starts from the default states as a context of its own would.
+    pgl.glPushAttrib(GL_ALL_ATTRIB_BITS);
+    m_targetStatePushed = true;
+    ApplyDefaultRenderingStates(nullptr);
     LuPreviewGLRenderableTextureResource *resource = LuGLRenderableOfHandle(texture->GetHandle());
     if (!resource)
         return false;
@@ -115,8 +120,19 @@ void LuPreviewGLManager::FinishPassTarget(LuPass *pass)
         texture ? LuGLRenderableOfHandle(texture->GetHandle()) : nullptr;
     if (resource)
         resource->CopyFromFramebuffer();
-    if (m_window)
+    RestoreWindowTarget();
+}
+
+void LuPreviewGLManager::RestoreWindowTarget()
+{
+    LuPreviewGLContext *current = LuPreviewGLGetCurrentContext();
+    if (current && current->IsPBuffer() && m_window)
         m_window->MakeWindowContextCurrent();
+    if (m_targetStatePushed) {
+        m_targetStatePushed = false;
+        if (const LuGLEntryPoints *gl = LuGLCurrent())
+            gl->glPopAttrib();
+    }
 }
 
 void LuPreviewGLManager::DrawTextureQuad(LuPreviewGLTextureBase *texture, bool linear)

@@ -125,8 +125,6 @@ void LuPreviewGLManager::OnNodeChanged(LuNode *node, int message)
     if (!m_effect || !IsNodeRelevant(node))
         return;
     if (IsShaderValueNode(node)) {
-        if (message != LU_MSG_NODE_VALUE_CHANGED)
-            ValidateEffect();
         if (message == LU_MSG_NODE_RENAMED) {
             // A renamed sampler or constant stays: the pass that holds it is not rebuilt under
             // the host, which still works with the node.
@@ -141,6 +139,9 @@ void LuPreviewGLManager::OnNodeChanged(LuNode *node, int message)
         }
         if (message == LU_MSG_NODE_ADDED && node->IsKindOf(u"LuVariable"))
             RebuildPredefinedVariableLists();
+        // Validated once the constants follow the change, so the status text tells what is.
+        if (message != LU_MSG_NODE_VALUE_CHANGED)
+            ValidateEffect();
         RequestRepaint();
         return;
     }

@@ -65,7 +65,7 @@ TEST_F(LuPreviewGLTest, ATextureIsDrawnTheRightWayUpForItsOriginWithItsSamplerSt
         ASSERT_NE(resource, nullptr);
         EXPECT_EQ(resource->GetMinFilter(), unsigned(GL_NEAREST));
         EXPECT_EQ(resource->GetWrap(0), unsigned(GL_CLAMP_TO_EDGE));
-        window.reset();
+        CloseWindow();
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(LuPreviewGLTest, RenderableTexturesGetPowerOfTwoSurfacesOfAtMost2048)
         bool capped;
     };
     const Case cases[] = {
-        {300, 200, 512, 256, false}, {2048, 4096, 2048, 2048, true}, {0, -5, 1, 1, false},
+        {300, 200, 512, 256, false}, {2048, 4096, 2048, 2048, true},  {0, -5, 1, 1, false},
         {1, 1, 1, 1, false},         {2048, 2048, 2048, 2048, false}, {513, 64, 1024, 64, false},
     };
     for (const Case &c : cases) {

@@ -105,13 +105,18 @@ void LuPreviewGLTest::SetUp()
     group = workspace->AddEffectGroup(u"Group");
     ASSERT_NE(group, nullptr);
     registry.InitLocalRegistry();
+    plugIn.reset(new LuPreviewGLPlugIn);
+    plugIn->Initialize();
+    host->AddPlugIn(plugIn.get());
     LuPreviewGLSetClock(nullptr);
     LuPreviewGLResetCycleTime();
 }
 
 void LuPreviewGLTest::TearDown()
 {
-    window.reset();
+    CloseWindow();
+    host->plugIns.clear();
+    plugIn.reset();
     host->workspace = nullptr;
     delete workspace;
     workspace = nullptr;
@@ -279,20 +284,50 @@ LuRenderTarget *LuPreviewGLTest::AddRenderTarget(LuPass *pass, LuRenderableTextu
 
 LuPreviewGLTestWindow *LuPreviewGLTest::OpenWindow(LuEffect *effect, int width, int height)
 {
-    window.reset(new LuPreviewGLTestWindow);
+    CloseWindow();
     std::string error;
-    const bool opened = window->Open(width, height, effect, &error);
-    EXPECT_TRUE(opened) << error;
-    if (!opened)
+    plugIn->SetWindowFactory([width, height, &error]() {
+        LuPreviewGLTestWindow *made = new LuPreviewGLTestWindow;
+        made->width = width;
+        made->height = height;
+        made->error = &error;
+        return static_cast<LuPreviewGLWindow *>(made);
+    });
+    plugIn->CreateViewer(nullptr, effect);
+    window = static_cast<LuPreviewGLTestWindow *>(plugIn->GetWindow());
+    EXPECT_NE(window, nullptr) << error;
+    if (!window)
         return nullptr;
-    window->OnEvent(LU_MSG_SHOW_EFFECT, effect, 0, 0);
-    return window.get();
+    window->error = nullptr;
+    EXPECT_TRUE(window->IsGLInitialized()) << error;
+    if (!window->IsGLInitialized())
+        return nullptr;
+    // What the host does once the viewer exists.
+    Send(LU_MSG_SHOW_EFFECT, effect);
+    return window;
+}
+
+void LuPreviewGLTest::CloseWindow()
+{
+    delete window;
+    window = nullptr;
 }
 
 void LuPreviewGLTest::Send(int message, LuNode *node)
 {
-    if (window)
-        window->OnEvent(message, node, 0, 0);
+    const intptr_t param = reinterpret_cast<intptr_t>(node);
+    switch (message) {
+    case LU_MSG_SET_EFFECT:
+    case LU_MSG_COMPILE:
+    case LU_MSG_SHOW_EFFECT:
+    case LU_MSG_READ_BACK_RENDERABLE_TEXTURE:
+    case LU_MSG_RENDER_NOW:
+        host->BroadcastToType(LU_PLUGIN_TYPE_EFFECT_VIEWER, message, param, 0, nullptr);
+        break;
+    default:
+        host->Broadcast(message, param, 0, nullptr);
+        break;
+    }
 }
 
 std::vector<uint32_t> LuPreviewGLTest::Frame()

@@ -11,6 +11,7 @@
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
 #include "LuGLPass.h"
+#include "LuPreviewGLPlugin.h"
 #include "LuPreviewGLTestWindow.h"
 #include "LuTestHost.h"
 #include "LuTestTempDir.h"
@@ -82,10 +83,12 @@ protected:
         return node;
     }
 
-    // The viewer window on the effect, its GL set up and the effect shown; a failure to make
-    // the context fails the test.
+    // The viewer window on the effect, opened by the plug-in as the host asks for it, its GL
+    // set up and the effect shown; a failure to make the context fails the test.
     LuPreviewGLTestWindow *OpenWindow(LuEffect *effect, int width = 64, int height = 64);
-    // Sends a host message to the window as the plug-in does.
+    // Closes the window (the plug-in forgets it).
+    void CloseWindow();
+    // A host broadcast (to the viewers only for the viewer messages), as the host sends it.
     void Send(int message, LuNode *node = nullptr);
     // The error-log lines written since the test began.
     std::u16string Log() const;
@@ -102,7 +105,8 @@ protected:
     CLuRegistryManager registry;
     LuEffectWorkspace *workspace = nullptr;
     LuEffectGroup *group = nullptr;
-    std::unique_ptr<LuPreviewGLTestWindow> window;
+    std::unique_ptr<LuPreviewGLPlugIn> plugIn;
+    LuPreviewGLTestWindow *window = nullptr; // owned by the plug-in
 };
 
 // Channel components of 0xAARRGGBB.

@@ -8,14 +8,6 @@ LuPreviewGLTestWindow::~LuPreviewGLTestWindow()
     }
 }
 
-bool LuPreviewGLTestWindow::Open(int width, int height, LuNode *effect, std::string *error)
-{
-    surfaceReady = surface.Create(width, height, error);
-    if (!surfaceReady)
-        return false;
-    return InitializeManager(effect);
-}
-
 ILuDx9Target *LuPreviewGLTestWindow::GetTarget()
 {
     return surfaceReady ? &surface : nullptr;
@@ -33,9 +25,9 @@ unsigned int LuPreviewGLTestWindow::TrackPopupMenu(const std::vector<LuPreviewGL
     return menuChoice;
 }
 
-void LuPreviewGLTestWindow::GetClientSize(int &width, int &height)
+void LuPreviewGLTestWindow::GetClientSize(int &clientWidth, int &clientHeight)
 {
-    surface.GetSize(width, height);
+    surface.GetSize(clientWidth, clientHeight);
 }
 
 void LuPreviewGLTestWindow::SetFramePlacement(const LuWindowPlacementData &saved)
@@ -52,7 +44,8 @@ bool LuPreviewGLTestWindow::GetFramePlacement(LuWindowPlacementData *out)
 
 bool LuPreviewGLTestWindow::CreateFrame(QWidget *, const LuWindowPlacementData *saved)
 {
+    surfaceReady = surface.Create(width, height, error);
     if (saved)
         SetFramePlacement(*saved);
-    return true;
+    return surfaceReady;
 }

@@ -16,9 +16,6 @@ public:
     LuPreviewGLTestWindow() = default;
     ~LuPreviewGLTestWindow() override;
 
-    // The surface, then the viewer's set-up as the plug-in does it (no frame).
-    bool Open(int width, int height, LuNode *effect, std::string *error);
-
     ILuDx9Target *GetTarget() override;
     LuGLGetProcAddressFunc GetProcAddressFunction() override;
     void RequestRepaint() override { ++repaints; }
@@ -28,7 +25,7 @@ public:
     QWidget *GetView() override { return nullptr; }
     QWidget *GetFrame() override { return nullptr; }
     void SetFrameTitle(const std::u16string &text) override { title = text; }
-    void GetClientSize(int &width, int &height) override;
+    void GetClientSize(int &clientWidth, int &clientHeight) override;
     bool IsFrameMaximized() override { return maximized; }
     void SetFramePlacement(const LuWindowPlacementData &placement) override;
     bool GetFramePlacement(LuWindowPlacementData *out) override;
@@ -39,6 +36,9 @@ public:
 
     LuPreviewGLTestSurface surface;
     bool surfaceReady = false;
+    int width = 64; // the surface's size, made with the frame
+    int height = 64;
+    std::string *error = nullptr; // where a failure to make the surface is told
     int repaints = 0;
     int errorPaints = 0;
     bool captured = false;
