@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the texture loader's front end: the description of the header, the
-// checks against the file and the decoders behind them (DevIL for bmp, jpg, png and tga, the DDS
-// reader for dds), then the level builder on whatever loads.
+// checks against the file and the decoders behind them (our own for bmp, tga and dds, libpng and
+// libjpeg for png and jpg), then the level builder on whatever loads.
 #include "LuImageFileReader.h"
 #include "LuImageLevelBuilder.h"
 #include "LuTexture.h"

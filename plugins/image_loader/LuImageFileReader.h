@@ -1,7 +1,11 @@
 // Front end of the texture loader: recognises an image file by its content (never by its
 // extension), describes it, and decodes it into the core's image containers at the file's own
-// size, pixel format and mip levels. bmp, dib, jpg, png and tga are decoded by DevIL with rows
-// handed over top row first; dds goes through the utility library's DDS reader.
+// size, pixel format and mip levels, rows top first. The decoders are chosen so that every file
+// a common decoder reads loads with the same pixels and anything else is refused with the
+// reason: our own readers for bmp, dib and tga (where common decoders' gaps and mistakes lie)
+// and dds (every Direct3D 9 format), libpng for png and libjpeg for jpg. bmp, dib, png, jpg and
+// tga images become 8-bit luminance (grey images) or 32-bit colour, with alpha when the file
+// has it.
 //
 // Image files come from outside. Describing a file reads only its header; loading first checks
 // every size the header states against the bytes the file holds (uncompressed rows must be
@@ -16,7 +20,9 @@
 #include <string>
 #include <vector>
 
+class Lu2DTexture;
 class LuTexture;
+struct LuImageRaster;
 
 enum LuImageFileFormatType {
     LU_IMAGE_FILE_UNKNOWN = 0,
@@ -80,9 +86,8 @@ private:
     bool CheckPNGData(const unsigned char *data, size_t size, const LuImageFileInfo &info);
     bool CheckTGAData(const unsigned char *data, size_t size, const LuImageFileInfo &info);
     bool CheckSides(long long width, long long height, long long depth);
-    bool DecodeWithDevIL(const unsigned char *data, size_t size, const LuImageFileInfo &info,
-                         LuTexture *texture);
-    bool DecodeDDS(const char16_t *path, const LuImageFileInfo &info, LuTexture *texture);
+    bool CopyToTexture(const LuImageRaster &image, const LuImageFileInfo &info,
+                       Lu2DTexture *target);
     void Fail(const char16_t *format, ...);
 
     std::u16string m_error;

@@ -1,7 +1,8 @@
 // The header of each file kind, and the checks of its image data against the file's length.
-#include "LuDDSFlags.h"
-#include "LuDDSLoader.h"
+#include "LuBMPDecoder.h"
+#include "LuDDSImageDecoder.h"
 #include "LuImageFileReader.h"
+#include "LuTGADecoder.h"
 #include "LuTexture.h"
 
 #include <cstring>
@@ -13,10 +14,6 @@ namespace {
 uint32_t Le16(const unsigned char *p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-uint32_t Le32(const unsigned char *p)
-{
-    return Le16(p) | Le16(p + 2) << 16;
 }
 uint32_t Be16(const unsigned char *p)
 {
@@ -88,47 +85,14 @@ bool LuImageFileReader::Describe(const unsigned char *data, size_t size, LuImage
 
 bool LuImageFileReader::DescribeBMP(const unsigned char *data, size_t size, LuImageFileInfo &info)
 {
-    if (size < 26) {
-        Fail(u"the bitmap file ends inside its header");
-        return false;
-    }
-    const uint32_t headerSize = Le32(data + 14);
-    long long width, height;
-    uint32_t bitCount, compression = 0;
-    if (headerSize == 12) {
-        width = Le16(data + 18);
-        height = Le16(data + 20);
-        bitCount = Le16(data + 24);
-    } else if (headerSize >= 40 && headerSize <= 124) {
-        if (size < 14 + 40) {
-            Fail(u"the bitmap file ends inside its header");
-            return false;
-        }
-        width = static_cast<int32_t>(Le32(data + 18));
-        height = static_cast<int32_t>(Le32(data + 22));
-        bitCount = Le16(data + 28);
-        compression = Le32(data + 30);
-    } else {
-        Fail(u"the bitmap header has an unknown size (%u bytes)", headerSize);
-        return false;
-    }
-    if (height < 0)
-        height = -height; // rows stored top row first
-    const bool known = (compression == 0 && (bitCount == 1 || bitCount == 4 || bitCount == 8 ||
-                                             bitCount == 16 || bitCount == 24 || bitCount == 32)) ||
-                       (compression == 1 && bitCount == 8) || (compression == 2 && bitCount == 4) ||
-                       (compression == 3 && (bitCount == 16 || bitCount == 32));
-    if (!known) {
-        Fail(u"the bitmap stores %u bits per pixel with compression %u, which is not read",
-             bitCount, compression);
-        return false;
-    }
-    if (!CheckSides(width, height, 1))
+    LuBMPDecoder::Layout layout;
+    if (!LuBMPDecoder::ReadLayout(data, size, layout, m_error) ||
+        !CheckSides(layout.width, layout.height, 1))
         return false;
     info.fileFormat = LU_IMAGE_FILE_BMP;
-    info.width = static_cast<int>(width);
-    info.height = static_cast<int>(height);
-    info.pixelFormat = LU_PIXEL_FORMAT_X8R8G8B8;
+    info.width = layout.width;
+    info.height = layout.height;
+    info.pixelFormat = layout.alpha ? LU_PIXEL_FORMAT_A8R8G8B8 : LU_PIXEL_FORMAT_X8R8G8B8;
     return true;
 }
 
@@ -158,56 +122,32 @@ static bool WalkBitmapRLE(const unsigned char *data, size_t size, size_t pos, bo
 bool LuImageFileReader::CheckBMPData(const unsigned char *data, size_t size,
                                      const LuImageFileInfo &info)
 {
-    const uint32_t headerSize = Le32(data + 14);
-    const uint32_t offset = Le32(data + 10);
-    uint32_t bitCount, compression = 0;
-    if (headerSize == 12) {
-        bitCount = Le16(data + 24);
-    } else {
-        bitCount = Le16(data + 28);
-        compression = Le32(data + 30);
-    }
-    if (offset < 14 + headerSize || offset >= size) {
-        Fail(u"the bitmap's pixel data would start at byte %u, outside the file of %llu bytes",
-             offset, static_cast<unsigned long long>(size));
+    LuBMPDecoder::Layout layout;
+    if (!LuBMPDecoder::ReadLayout(data, size, layout, m_error))
         return false;
-    }
-    // The decoder trusts the stated image size and palette length: both must lie in the file.
-    if (headerSize >= 40) {
-        const uint32_t imageBytes = Le32(data + 34);
-        const uint32_t colours = Le32(data + 46);
-        if (imageBytes > size - offset || ((compression == 1 || compression == 2) && !imageBytes)) {
-            Fail(u"the bitmap states %u bytes of pixel data; the file holds %llu after its "
-                 u"headers",
-                 imageBytes, static_cast<unsigned long long>(size - offset));
-            return false;
-        }
-        const uint32_t maxColours = bitCount <= 8 ? 1u << bitCount : 256u;
-        if (colours > maxColours ||
-            14 + static_cast<unsigned long long>(headerSize) + 4ULL * colours > offset) {
-            Fail(u"the bitmap's palette of %u colours does not fit before its pixel data", colours);
-            return false;
-        }
-    }
-    if (compression == 1 || compression == 2) {
-        if (!WalkBitmapRLE(data, size, offset, compression == 2)) {
-            Fail(u"the bitmap's run-length data end before the end-of-bitmap code");
-            return false;
-        }
+    const size_t available = size - layout.dataOffset;
+    if (layout.compression == 1 || layout.compression == 2) {
         // Runs and skips could claim any size in a few bytes; real images spend far more.
         if (static_cast<long long>(info.width) * info.height >
-            static_cast<long long>(size - offset) * kRunLengthMaxPixelsPerByte) {
+            static_cast<long long>(available) * kRunLengthMaxPixelsPerByte) {
             Fail(u"the bitmap's run-length data (%lld bytes) are far too short for %d x %d pixels",
-                 static_cast<long long>(size - offset), info.width, info.height);
+                 static_cast<long long>(available), info.width, info.height);
+            return false;
+        }
+        if (!WalkBitmapRLE(data, size, layout.dataOffset, layout.compression == 2)) {
+            Fail(u"the bitmap's run-length data end before the end-of-bitmap code");
             return false;
         }
         return true;
     }
-    const long long rowBytes = (static_cast<long long>(info.width) * bitCount + 31) / 32 * 4;
-    const long long needed = rowBytes * info.height;
-    if (static_cast<long long>(size - offset) < needed) {
+    // The stated image size is not looked at: writers get it wrong, the rows are what counts
+    // (the last one may lack its padding).
+    const long long rowBytes = (static_cast<long long>(info.width) * layout.bitCount + 31) / 32 * 4;
+    const long long needed = rowBytes * (info.height - 1) +
+                             (static_cast<long long>(info.width) * layout.bitCount + 7) / 8;
+    if (static_cast<long long>(available) < needed) {
         Fail(u"the bitmap is cut short: %d rows need %lld bytes, the file holds %lld", info.height,
-             needed, static_cast<long long>(size - offset));
+             needed, static_cast<long long>(available));
         return false;
     }
     return true;
@@ -402,35 +342,17 @@ bool LuImageFileReader::CheckPNGData(const unsigned char *data, size_t size,
 
 bool LuImageFileReader::DescribeTGA(const unsigned char *data, size_t size, LuImageFileInfo &info)
 {
-    if (size < 18)
-        return false;
-    const unsigned mapType = data[1], type = data[2], mapBits = data[7];
-    const unsigned bits = data[16], descriptor = data[17];
-    const long long width = Le16(data + 12), height = Le16(data + 14);
-    const unsigned base = type & ~8u;
-    if (mapType > 1 || (type & 8 ? base < 1 || base > 3 : type < 1 || type > 3) ||
-        (descriptor & 0xC0) != 0)
-        return false;
-    if (base == 1 && (mapType != 1 || bits != 8 ||
-                      (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)))
-        return false;
-    if (base == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
-        return false;
-    if (base == 3 && bits != 8 && bits != 16)
-        return false;
-    if (width == 0 || height == 0)
-        return false;
-    if (!CheckSides(width, height, 1))
+    LuTGADecoder::Layout layout;
+    if (!LuTGADecoder::ReadLayout(data, size, layout, m_error) ||
+        !CheckSides(layout.width, layout.height, 1))
         return false;
     info.fileFormat = LU_IMAGE_FILE_TGA;
-    info.width = static_cast<int>(width);
-    info.height = static_cast<int>(height);
-    const bool alpha = (base == 2 && bits == 32) || (base == 1 && mapBits == 32) ||
-                       (base == 3 && bits == 16) || (base == 2 && bits == 16 && (descriptor & 0xF));
-    if (base == 3 && bits == 8)
+    info.width = layout.width;
+    info.height = layout.height;
+    if (layout.grey)
         info.pixelFormat = LU_PIXEL_FORMAT_L8;
     else
-        info.pixelFormat = alpha ? LU_PIXEL_FORMAT_A8R8G8B8 : LU_PIXEL_FORMAT_X8R8G8B8;
+        info.pixelFormat = layout.alpha ? LU_PIXEL_FORMAT_A8R8G8B8 : LU_PIXEL_FORMAT_X8R8G8B8;
     return true;
 }
 
@@ -482,70 +404,18 @@ bool LuImageFileReader::CheckTGAData(const unsigned char *data, size_t size,
 
 bool LuImageFileReader::DescribeDDS(const unsigned char *data, size_t size, LuImageFileInfo &info)
 {
-    if (size < 128) {
-        Fail(u"the DDS file ends inside its header");
-        return false;
-    }
-    const unsigned char *h = data + 4;
-    LuDDSSurfaceHeader header = {};
-    header.height = Le32(h + 8);
-    header.width = Le32(h + 12);
-    header.depth = Le32(h + 20);
-    header.mipMapCount = Le32(h + 24);
-    header.pixelFormat.flags = Le32(h + 76);
-    header.pixelFormat.fourCC = Le32(h + 80);
-    header.pixelFormat.rgbBitCount = Le32(h + 84);
-    header.caps.caps1 = Le32(h + 104);
-    header.caps.caps2 = Le32(h + 108);
-    const int format = LuDDSLoader::GetPixelFormat(header);
-    switch (format) {
-    case LU_DDS_PF_A8R8G8B8:
-        info.pixelFormat = LU_PIXEL_FORMAT_A8R8G8B8;
-        break;
-    case LU_DDS_PF_L8:
-        info.pixelFormat = LU_PIXEL_FORMAT_L8;
-        break;
-    case LU_DDS_PF_DXT1:
-    case LU_DDS_PF_DXT2:
-    case LU_DDS_PF_DXT3:
-    case LU_DDS_PF_DXT4:
-    case LU_DDS_PF_DXT5:
-        info.pixelFormat =
-            static_cast<LuPixelFormatType>(LU_PIXEL_FORMAT_DXT1 + (format - LU_DDS_PF_DXT1));
-        break;
-    default:
-        Fail(u"the DDS pixel format is not read (32-bit colour with alpha, 8-bit luminance and "
-             u"DXT1 to DXT5 are)");
-        return false;
-    }
-    long long depth = 1;
-    if (header.caps.caps2 & LU_DDSCAPS2_CUBEMAP) {
-        info.textureType = LU_TEXTURE_CUBEMAP;
-        if (header.width != header.height) {
-            Fail(u"the DDS cube map's faces are not square (%u x %u)", header.width, header.height);
-            return false;
-        }
-        depth = 6;
-    } else if (header.caps.caps2 & LU_DDSCAPS2_VOLUME) {
-        info.textureType = LU_TEXTURE_VOLUME;
-        depth = header.depth;
-    }
-    if (!CheckSides(header.width, header.height, depth))
+    LuDDSImageDecoder::Layout layout;
+    if (!LuDDSImageDecoder::ReadLayout(data, size, layout, m_error) ||
+        !CheckSides(layout.width, layout.height,
+                    layout.type == LU_TEXTURE_CUBEMAP ? 6 : layout.depth))
         return false;
     info.fileFormat = LU_IMAGE_FILE_DDS;
-    info.width = static_cast<int>(header.width);
-    info.height = static_cast<int>(header.height);
-    info.depth = info.textureType == LU_TEXTURE_VOLUME ? static_cast<int>(depth) : 1;
-    info.mipLevels = 1;
-    if ((header.caps.caps1 & LU_DDSCAPS_MIPMAP) && header.mipMapCount > 1) {
-        const int chain = LuGetFullMipChainLength(info.width, info.height, info.depth);
-        if (header.mipMapCount > static_cast<uint32_t>(chain)) {
-            Fail(u"the DDS file claims %u mip levels; a %d x %d image has at most %d",
-                 header.mipMapCount, info.width, info.height, chain);
-            return false;
-        }
-        info.mipLevels = static_cast<int>(header.mipMapCount);
-    }
+    info.textureType = layout.type;
+    info.width = layout.width;
+    info.height = layout.height;
+    info.depth = layout.depth;
+    info.mipLevels = layout.levels;
+    info.pixelFormat = layout.output;
     return true;
 }
 
@@ -561,7 +431,10 @@ bool LuImageFileReader::CheckData(const unsigned char *data, size_t size,
         return CheckPNGData(data, size, info);
     case LU_IMAGE_FILE_TGA:
         return CheckTGAData(data, size, info);
-    default:
-        return true; // the DDS reader checks its sizes against the file itself
+    default: {
+        LuDDSImageDecoder::Layout layout;
+        return LuDDSImageDecoder::ReadLayout(data, size, layout, m_error) &&
+               LuDDSImageDecoder::CheckSize(size, layout, m_error);
+    }
     }
 }

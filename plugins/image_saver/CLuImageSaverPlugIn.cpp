@@ -106,12 +106,12 @@ bool CLuImageSaverPlugIn::Save2DTexture(Lu2DTextureVariable *variable)
     if (!texture || texture->GetWidth() == 0 || texture->GetHeight() == 0 ||
         texture->GetNumMipmaps() == 0) {
         TellUser(u"Texture is not created");
-        return false;
+        return true; // the user was told; nothing failed that the host should report
     }
     std::u16string path;
     LuImageFileFormat format;
     if (!ChooseFile(variable, Filter2D(), path, format))
-        return false;
+        return true; // cancelled, or an extension the user was told is not supported
     // Every level the texture has, whatever its sides.
     const int levels = texture->GetNumMipmaps();
     const bool flip = variable->GetOrigin() == LU_TEXTURE_ORIGIN_BOTTOM_LEFT;
@@ -132,12 +132,12 @@ bool CLuImageSaverPlugIn::SaveCubemap(LuCubemapVariable *variable)
     const LuCubemap *cube = variable ? variable->GetCubemap() : nullptr;
     if (!cube || cube->GetEdgeSize() == 0 || cube->GetNumMipmaps() == 0) {
         TellUser(u"Texture is not created");
-        return false;
+        return true; // the user was told; nothing failed that the host should report
     }
     std::u16string path;
     LuImageFileFormat format;
     if (!ChooseFile(variable, FilterDDS(), path, format))
-        return false;
+        return true; // cancelled, or an extension the user was told is not supported
     const int levels = cube->GetNumMipmaps();
     // What the device holds is what goes into the file.
     LuGfxSharedDeviceScope scope;
@@ -156,12 +156,12 @@ bool CLuImageSaverPlugIn::SaveVolumeTexture(Lu3DTextureVariable *variable)
     if (!volume || volume->GetWidth() == 0 || volume->GetHeight() == 0 || volume->GetDepth() == 0 ||
         volume->GetNumMipmaps() == 0) {
         TellUser(u"Texture is not created");
-        return false;
+        return true; // the user was told; nothing failed that the host should report
     }
     std::u16string path;
     LuImageFileFormat format;
     if (!ChooseFile(variable, FilterDDS(), path, format))
-        return false;
+        return true; // cancelled, or an extension the user was told is not supported
     const int levels = volume->GetNumMipmaps();
     // What the device holds is what goes into the file.
     LuGfxSharedDeviceScope scope;

@@ -33,9 +33,10 @@ public:
     // Listed under the save commands.
     int GetExportType() override { return 1; }
 
-    // Each is true only when a file was written. A texture without an image, a cancelled
-    // dialog and an unsupported extension tell the user (the first and last in a message box)
-    // and are false, so the host never reports a save that did not happen.
+    // False only when the texture could not be put on the device or the file could not be
+    // written, which the host then reports as a failed export. A texture without an image and
+    // an unsupported extension are told in a message box and, like a cancelled dialog, end the
+    // save with true: the user chose or was told already, and no second failure box follows.
     bool Save2DTexture(Lu2DTextureVariable *variable);
     bool SaveCubemap(LuCubemapVariable *variable);
     bool SaveVolumeTexture(Lu3DTextureVariable *variable);

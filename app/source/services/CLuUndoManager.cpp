@@ -203,6 +203,30 @@ bool CLuUndoManager::CanRedo() const
     return layer && !layer->redoList.IsEmpty();
 }
 
+namespace {
+
+LuString<LuWChar> LastName(const LuLinkedList<LuUndoOp *> &list)
+{
+    const LuUndoOp *last = nullptr;
+    for (LuLinkedList<LuUndoOp *>::const_iterator it = list.Begin(); it != list.End(); ++it)
+        last = *it;
+    return last ? last->GetOpName() : LuString<LuWChar>();
+}
+
+} // namespace
+
+LuString<LuWChar> CLuUndoManager::GetUndoName() const
+{
+    const CLuUndoStackLayer *layer = GetCurrentLayer();
+    return layer ? LastName(layer->undoList) : LuString<LuWChar>();
+}
+
+LuString<LuWChar> CLuUndoManager::GetRedoName() const
+{
+    const CLuUndoStackLayer *layer = GetCurrentLayer();
+    return layer ? LastName(layer->redoList) : LuString<LuWChar>();
+}
+
 bool CLuUndoManager::IsUndoOpOpen() const
 {
     const CLuUndoStackLayer *layer = GetCurrentLayer();

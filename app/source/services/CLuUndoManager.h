@@ -62,6 +62,9 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
     bool IsUndoOpOpen() const;
+    // The names of the operations Undo and Redo would act on next; empty when there is none.
+    LuString<LuWChar> GetUndoName() const;
+    LuString<LuWChar> GetRedoName() const;
 
     // Empties the undo and redo lists of every layer from the current one down to layer 0 and
     // leaves layer 0 current. Open operations stay open.

@@ -57,6 +57,12 @@ LuCommandState CLuApplication::GetCommandState()
     state.hasWorkspace = workspace != nullptr;
     state.canUndo = CanUndo();
     state.canRedo = CanRedo();
+    if (undoManager) {
+        LuString<LuWChar> undoName = undoManager->GetUndoName();
+        LuString<LuWChar> redoName = undoManager->GetRedoName();
+        state.undoName = undoName.GetBuffer() ? undoName.GetBuffer() : u"";
+        state.redoName = redoName.GetBuffer() ? redoName.GetBuffer() : u"";
+    }
     state.wizardAvailable = wizardManager && wizardManager->IsSDKPresent();
     state.visibleEditorFrames = CountRegisteredWindows(LU_WINDOW_KIND_MDI_CHILD, true);
     state.hasActiveEditorFrame = mainFrame && mainFrame->GetMdiArea()->activeSubWindow();

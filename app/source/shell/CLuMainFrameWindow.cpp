@@ -262,6 +262,12 @@ void CLuMainFrameWindow::UpdateCommandStates()
     if (!application)
         return;
     LuCommandState state = application->GetCommandState();
+    // What the next undo and redo would act on, for tools that read the program's state (the
+    // menu texts stay the fixed ones).
+    GetCommandAction(LU_CMD_UNDO)
+        ->setProperty("entryName", QString::fromStdU16String(state.undoName));
+    GetCommandAction(LU_CMD_REDO)
+        ->setProperty("entryName", QString::fromStdU16String(state.redoName));
     for (auto &command : commandActions) {
         command.second->setEnabled(LuIsCommandEnabled(command.first, state));
         int check = LuGetCommandCheck(command.first, state);

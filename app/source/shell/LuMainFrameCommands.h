@@ -6,6 +6,7 @@
 
 #include "LuCommandIDs.h"
 
+#include <string>
 #include <vector>
 
 // One item of the menu bar, in order. A popup opens a submenu that runs to its matching end;
@@ -55,6 +56,10 @@ struct LuCommandState
     bool artistPaneVisible = false;
     bool outputPaneVisible = false;
     bool previewVisible = false;
+    // The names of the entries Undo and Redo act on next (empty when there is none); the
+    // frame keeps them on its Undo and Redo actions as the property "entryName".
+    std::u16string undoName;
+    std::u16string redoName;
 };
 
 enum LuCommandEnableRule {

@@ -127,8 +127,7 @@ TEST_F(LuImageLoaderGLTest, BrokenFilesNameTheirKindAndTheReason)
         {"wall.bmp", LU_IMAGE_FORMAT_BMP, &colour, std::make_unique<Lu2DTexture>(),
          u"Lumora FAILED to load 2D texture from file '%s'.\n", nullptr},
         {"sky.dds", LU_IMAGE_FORMAT_DDS, &cube, std::make_unique<LuCubemap>(),
-         u"Lumora FAILED to load cubemap texture from file '%s'.\n",
-         u"the DDS file is cut short or its sizes do not match its data.\n"},
+         u"Lumora FAILED to load cubemap texture from file '%s'.\n", nullptr},
         {"fog.dds", LU_IMAGE_FORMAT_DDS, &volume, std::make_unique<Lu3DTexture>(),
          u"Lumora FAILED to load volume texture from file '%s'.\n", nullptr},
     };

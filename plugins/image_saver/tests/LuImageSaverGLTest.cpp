@@ -82,7 +82,7 @@ TEST_F(LuImageSaverGLTest, BottomLeftOriginTurnsTheRowsOver)
                 << x << "," << y;
 }
 
-TEST_F(LuImageSaverGLTest, NothingSavedIsNeverReportedAsSuccess)
+TEST_F(LuImageSaverGLTest, SavesThatEndBeforeWritingAreNoFailures)
 {
     Lu2DTextureVariable empty(u"empty", nullptr);
     Lu2DTextureVariable filled(u"filled", nullptr);
@@ -90,34 +90,44 @@ TEST_F(LuImageSaverGLTest, NothingSavedIsNeverReportedAsSuccess)
     LuCubemapVariable emptyCube(u"sky", nullptr);
     Lu3DTextureVariable emptyVolume(u"fog", nullptr);
 
-    // No image: the box, and no dialog.
+    // No image: the box, no dialog, and true (the host shows no "Export Failed...").
     for (LuNode *node : std::initializer_list<LuNode *>{&empty, &emptyCube, &emptyVolume}) {
         ui.ClearCalls();
-        EXPECT_FALSE(plugIn.Export(node));
+        EXPECT_TRUE(plugIn.Export(node));
         ASSERT_EQ(ui.GetCalls().size(), 1u);
         EXPECT_EQ(ui.GetCalls()[0].type, LU_UI_MESSAGE_BOX);
         EXPECT_EQ(ui.GetCalls()[0].text, u"Texture is not created");
         EXPECT_EQ(ui.GetCalls()[0].caption, u"Error Saving Texture");
     }
-    // A cancelled dialog: nothing written, nothing told.
+    // A cancelled dialog: nothing written, nothing told, true.
     ui.ClearCalls();
     ui.QueueSaveFileName(Path("never.dds"), false);
-    EXPECT_FALSE(plugIn.Export(&filled));
+    EXPECT_TRUE(plugIn.Export(&filled));
     EXPECT_TRUE(ui.GetMessageBoxes().empty());
     EXPECT_FALSE(LuPathFileExists(Path("never.dds")));
-    // An extension no format has.
+    // An extension no format has: the box, true, and no file.
     ui.QueueSaveFileName(Path("wall.gif"));
-    EXPECT_FALSE(plugIn.Export(&filled));
+    EXPECT_TRUE(plugIn.Export(&filled));
     ASSERT_EQ(ui.GetMessageBoxes().size(), 1u);
     EXPECT_EQ(ui.GetMessageBoxes()[0].text, u"This extension is not supported");
     EXPECT_FALSE(LuPathFileExists(Path("wall.gif")));
-    // A format the file cannot hold: the reason in the output window.
+    EXPECT_EQ(ui.GetPendingAnswerCount(), 0u);
+}
+
+TEST_F(LuImageSaverGLTest, AFileThatCannotBeWrittenIsAFailure)
+{
+    // A format the file cannot hold: the reason in the output window, and false.
     Lu2DTextureVariable half(u"half", nullptr);
     ASSERT_TRUE(half.Get2DTexture()->Create(LU_PIXEL_FORMAT_R16F, 4, 4, 1));
     ui.QueueSaveFileName(Path("half.png"));
     host->output.clear();
     EXPECT_FALSE(plugIn.Export(&half));
     EXPECT_NE(host->output.find(u"FAILED to save texture as"), std::u16string::npos);
+    // A folder that does not exist.
+    Lu2DTextureVariable filled(u"filled", nullptr);
+    ASSERT_TRUE(filled.Get2DTexture()->Create(LU_PIXEL_FORMAT_A8R8G8B8, 4, 4, 1));
+    ui.QueueSaveFileName(Path("no such folder/filled.dds"));
+    EXPECT_FALSE(plugIn.Export(&filled));
     // Not a texture variable at all.
     LuNode plain;
     EXPECT_FALSE(plugIn.Export(&plain));

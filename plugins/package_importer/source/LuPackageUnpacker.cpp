@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <unzip.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -323,8 +325,11 @@ LuPackageUnpackResult LuPackageUnpacker::Unpack(const std::u16string &packagePat
         result.subject = targetFolder;
         return result;
     }
-    // The unpacked files by bare name, in the order of the entries that wrote them last.
+    // The unpacked files in entry order; a file written again by a later entry of the same
+    // bare name is dropped from its place (emptied) and found through the index, so each entry
+    // costs the same however many came before it.
     std::vector<std::pair<std::u16string, std::string>> unpacked;
+    std::unordered_map<std::u16string, size_t> unpackedIndex;
     std::vector<char> block(kReadBlock);
     int next = entries.empty() ? UNZ_END_OF_LIST_OF_FILE : unzGoToFirstFile(archive.zip);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -340,12 +345,15 @@ LuPackageUnpackResult LuPackageUnpacker::Unpack(const std::u16string &packagePat
                 result.subject = result.error == LU_UNPACK_CANNOT_WRITE ? entry.bare : entry.name;
                 return result;
             }
-            for (size_t k = 0; k < unpacked.size(); ++k)
-                if (unpacked[k].first == entry.bare) {
-                    unlink(unpacked[k].second.c_str());
-                    unpacked.erase(unpacked.begin() + static_cast<std::ptrdiff_t>(k));
-                    break;
-                }
+            const auto earlier = unpackedIndex.find(entry.bare);
+            if (earlier != unpackedIndex.end()) {
+                std::pair<std::u16string, std::string> &superseded = unpacked[earlier->second];
+                unlink(superseded.second.c_str());
+                superseded.first.clear();
+                earlier->second = unpacked.size();
+            } else {
+                unpackedIndex.emplace(entry.bare, unpacked.size());
+            }
             unpacked.emplace_back(entry.bare, file);
             result.lastFile = entry.bare;
         }
@@ -354,6 +362,8 @@ LuPackageUnpackResult LuPackageUnpacker::Unpack(const std::u16string &packagePat
 
     // Every entry came out whole: the files take their names.
     for (const auto &file : unpacked) {
+        if (file.first.empty())
+            continue; // written again by a later entry
         std::string destination = targetNative + "/" + LuUtf16ToUtf8(file.first);
         if (std::rename(file.second.c_str(), destination.c_str()) != 0) {
             result.error = LU_UNPACK_CANNOT_WRITE;

@@ -1,6 +1,9 @@
 #include "LuVSKWelder.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -118,22 +121,98 @@ int LuVSKWelder::CompareWeldVertex(const LuVSKWeldVertex &x, const LuVSKWeldVert
     return 0;
 }
 
+namespace {
+
+// Cells of the weld index: each component of position, normal and texture coordinate is cut
+// into cells of 2^-12, far wider than the weld tolerance, so equal corners share a cell and a
+// corner looks into a neighbouring cell only when a component lies within the tolerance of a
+// cell's edge.
+const double LU_VSK_CELLS_PER_UNIT = 4096.0;
+// Cell edges are moved off the round values (0, 1, halves ...) that normals and texture
+// coordinates so often hold, or nearly every corner would also look into a neighbouring cell.
+const double LU_VSK_CELL_OFFSET = 0.381966;
+// Beyond this magnitude a float's spacing exceeds the tolerance many times over, so only equal
+// values weld: each such value is a cell of its own, numbered by its bits above the range of
+// the ordinary cells.
+const double LU_VSK_LARGEST_CELLED = 1e12;
+
+int64_t CellOf(double value)
+{
+    if (value != value)
+        return 0;
+    if (value > LU_VSK_LARGEST_CELLED || value < -LU_VSK_LARGEST_CELLED) {
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return static_cast<int64_t>((bits >> 2) | (1ull << 62));
+    }
+    return static_cast<int64_t>(std::floor(value * LU_VSK_CELLS_PER_UNIT + LU_VSK_CELL_OFFSET));
+}
+
+uint64_t HashCells(const int64_t cells[8])
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 8; ++i) {
+        h ^= static_cast<uint64_t>(cells[i]) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+    return h ^ (h >> 29);
+}
+
+void WeldKey(const LuVSKWeldVertex &v, double key[8])
+{
+    const double values[8] = {v.position[0], v.position[1], v.position[2], v.normal[0],
+                              v.normal[1],   v.normal[2],   v.uv[0],       v.uv[1]};
+    for (int i = 0; i < 8; ++i)
+        key[i] = values[i];
+}
+
+} // namespace
+
 bool LuVSKWelder::Weld(const std::vector<LuVSKTriangle> &triangles)
 {
     m_vertices.clear();
-    m_order.clear();
     m_corners.clear();
+    std::vector<uint32_t> buckets; // per hash slot: 1 + the newest vertex of the slot, or 0
+    std::vector<uint32_t> chain;   // per vertex: 1 + the next older vertex of its slot, or 0
+    size_t mask = 0;
     try {
         // Sized for the worst case, three vertices per triangle, before welding begins.
-        m_vertices.reserve(triangles.size() * 3);
-        m_order.reserve(triangles.size() * 3);
-        m_corners.reserve(triangles.size() * 3);
+        const size_t worst = triangles.size() * 3;
+        m_vertices.reserve(worst);
+        m_corners.reserve(worst);
+        chain.reserve(worst);
+        size_t slots = 16;
+        while (slots < worst * 2)
+            slots *= 2;
+        buckets.assign(slots, 0);
+        mask = slots - 1;
     } catch (const std::bad_alloc &) {
         return false;
     }
 
+    // The slot of a corner's own cell is fetched from memory a few corners ahead of its use:
+    // on a large mesh the index is far larger than the processor's caches, and waiting for
+    // each slot in turn would make every corner cost a trip to memory.
+    const size_t corners = triangles.size() * 3;
+    auto homeSlot = [&](size_t corner) {
+        const LuVSKTriangle &t = triangles[corner / 3];
+        const int k = static_cast<int>(corner % 3);
+        const double key[8] = {t.positions[k * 3], t.positions[k * 3 + 1], t.positions[k * 3 + 2],
+                               t.normals[k * 3],   t.normals[k * 3 + 1],   t.normals[k * 3 + 2],
+                               t.texcoords[k * 2], t.texcoords[k * 2 + 1]};
+        int64_t cells[8];
+        for (int i = 0; i < 8; ++i)
+            cells[i] = CellOf(key[i]);
+        return &buckets[HashCells(cells) & mask];
+    };
+    const size_t kAhead = 16;
+    for (size_t ahead = 0; ahead < kAhead && ahead < corners; ++ahead)
+        __builtin_prefetch(homeSlot(ahead), 1);
+    size_t corner = 0;
     for (const LuVSKTriangle &triangle : triangles) {
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3; ++k, ++corner) {
+            if (corner + kAhead < corners)
+                __builtin_prefetch(homeSlot(corner + kAhead), 1);
             LuVSKWeldVertex candidate;
             for (int i = 0; i < 3; ++i) {
                 candidate.position[i] = triangle.positions[k * 3 + i];
@@ -144,46 +223,56 @@ bool LuVSKWelder::Weld(const std::vector<LuVSKTriangle> &triangles)
             candidate.count = 1;
             ComputeTangentFrame(triangle, k, candidate.tangent, candidate.binormal);
 
-            const size_t n = m_vertices.size();
-            if (n == 0) {
-                m_vertices.push_back(candidate);
-                m_order.push_back(0);
-                m_corners.push_back(0);
-                continue;
+            // The candidate's cell, and for each component lying within the tolerance of its
+            // cell's edge the neighbouring cell on that side as well.
+            double key[8];
+            WeldKey(candidate, key);
+            int64_t home[8];
+            int neighbour[8];
+            int spread = 0;
+            for (int i = 0; i < 8; ++i) {
+                home[i] = CellOf(key[i]);
+                neighbour[i] = 0;
+                if (CellOf(key[i] - LU_VSK_EPSILON) != home[i])
+                    neighbour[i] = -1;
+                else if (CellOf(key[i] + LU_VSK_EPSILON) != home[i])
+                    neighbour[i] = 1;
+                if (neighbour[i] != 0)
+                    ++spread;
             }
-            size_t low = 0;
-            size_t high = n;
-            size_t probe = n / 2;
-            int result = -1;
-            while (high != low) {
-                result = CompareWeldVertex(candidate, m_vertices[m_order[probe]]);
-                if (result == 0)
-                    break;
-                if (result < 0)
-                    high = probe;
-                else
-                    low = probe;
-                const size_t next = low + (high - low) / 2;
-                if (next == probe)
-                    break;
-                probe = next;
+            // The oldest vertex in those cells that the comparison finds equal.
+            uint32_t match = UINT32_MAX;
+            const int combinations = 1 << spread;
+            for (int combination = 0; combination < combinations; ++combination) {
+                int64_t cells[8];
+                for (int i = 0, bit = 0; i < 8; ++i) {
+                    cells[i] = home[i];
+                    if (neighbour[i] != 0 && ((combination >> bit++) & 1))
+                        cells[i] += neighbour[i];
+                }
+                for (uint32_t link = buckets[HashCells(cells) & mask]; link != 0;
+                     link = chain[link - 1]) {
+                    const uint32_t vertex = link - 1;
+                    if (vertex < match && CompareWeldVertex(candidate, m_vertices[vertex]) == 0)
+                        match = vertex;
+                }
             }
-            if (result == 0) {
-                LuVSKWeldVertex &vertex = m_vertices[m_order[probe]];
+            if (match != UINT32_MAX) {
+                LuVSKWeldVertex &vertex = m_vertices[match];
                 for (int i = 0; i < 3; ++i) {
                     vertex.tangent[i] += candidate.tangent[i];
                     vertex.binormal[i] += candidate.binormal[i];
                 }
                 ++vertex.count;
-                m_corners.push_back(m_order[probe]);
+                m_corners.push_back(match);
                 continue;
             }
-            const uint32_t added = static_cast<uint32_t>(n);
+            const uint32_t added = static_cast<uint32_t>(m_vertices.size());
             m_vertices.push_back(candidate);
             m_corners.push_back(added);
-            m_order.insert(m_order.begin() +
-                               static_cast<std::ptrdiff_t>(result < 0 ? probe : probe + 1),
-                           added);
+            uint32_t &slot = buckets[HashCells(home) & mask];
+            chain.push_back(slot);
+            slot = added + 1;
         }
     }
 

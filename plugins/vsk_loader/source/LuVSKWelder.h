@@ -4,8 +4,11 @@
 // 73 degrees of the frame gathered so far) become one vertex, whose tangent frame is the
 // normalised mean of its corners'. Vertices are numbered in the order of their first corner.
 //
-// The search is a bisection over an order list kept sorted by the comparison, so welding is
-// n log n in the number of corners plus one list insertion per new vertex.
+// A corner finds its vertex through a hash index of the vertices by the cells their
+// components fall in (see Weld), so welding costs the same for every corner, however large
+// the mesh: linear in the number of corners. A corner that equals several vertices (possible
+// only when they lie within the tolerance of one another without being equal themselves)
+// joins the oldest.
 #pragma once
 
 #include "LuVSKFile.h"
@@ -33,8 +36,8 @@ public:
     static void ComputeTangentFrame(const LuVSKTriangle &triangle, int corner, double tangent[3],
                                     double binormal[3]);
 
-    // 0 when candidate x and weld vertex y are the same vertex, else +1 or -1 (the order of
-    // the order list).
+    // 0 when candidate x and weld vertex y are the same vertex, else +1 or -1 (x sorts after or
+    // before y in the lexicographic order of the components).
     static int CompareWeldVertex(const LuVSKWeldVertex &x, const LuVSKWeldVertex &y);
 
     // Welds every corner of the triangles in file order. False when memory runs out.
@@ -47,6 +50,5 @@ public:
 
 private:
     std::vector<LuVSKWeldVertex> m_vertices;
-    std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_corners;
 };

@@ -102,12 +102,17 @@ bool LuXBinaryTokenizer::Next(LuXToken &token)
         m_pos += count;
         token.type = code == LU_XB_NAME ? LU_XTOKEN_NAME : LU_XTOKEN_STRING;
         if (code == LU_XB_STRING) {
-            // A string carries the separator that ends it as a 32-bit token code.
-            uint32_t terminator = 0;
-            if (!ReadDWord(terminator))
+            // A string carries the separator that ends it as one more token code (2 bytes).
+            // A separator padded to 4 bytes (as this reader once expected, and a writer that
+            // followed it would write) still reads: no token has code 0, so a zero word right
+            // after the separator can only be padding.
+            uint16_t terminator = 0;
+            if (!ReadWord(terminator))
                 return false;
             if (terminator != LU_XB_COMMA && terminator != LU_XB_SEMICOLON)
                 return FailHere("a string is not ended by a separator");
+            if (m_size - m_pos >= 2 && m_data[m_pos] == 0 && m_data[m_pos + 1] == 0)
+                m_pos += 2;
         }
         return true;
     case LU_XB_INTEGER: {

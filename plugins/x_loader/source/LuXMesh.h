@@ -25,6 +25,8 @@ enum LuXDeclUsage : uint32_t {
     LU_XDECL_NORMAL = 3,
     LU_XDECL_PSIZE = 4,
     LU_XDECL_TEXCOORD = 5,
+    LU_XDECL_TANGENT = 6,
+    LU_XDECL_BINORMAL = 7,
     LU_XDECL_COLOR = 10
 };
 

@@ -361,6 +361,10 @@ bool LuXMeshBuilder::Build(const LuXDataObject &meshObject, const LuXObjectIndex
     if (!texcoords.empty())
         plan.push_back({{LU_XDECL_TEXCOORD, 0, LU_XDECL_FLOAT2, 0}, LU_XSRC_TEXCOORD, 0});
     for (const LuXVertexElement &element : declElements) {
+        // Tangents and binormals are computed for every model after the copy, so stored ones
+        // are dropped rather than refusing a mesh whose format has no place for them.
+        if (element.usage == LU_XDECL_TANGENT || element.usage == LU_XDECL_BINORMAL)
+            continue;
         const bool present = std::any_of(plan.begin(), plan.end(), [&](const LuXElementPlan &p) {
             return p.element.usage == element.usage && p.element.usageIndex == element.usageIndex;
         });

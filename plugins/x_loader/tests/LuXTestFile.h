@@ -114,7 +114,7 @@ public:
             const LuXTestValue::Kind kind = object.values[i].kind;
             if (kind == LuXTestValue::STRING) {
                 out += Word(2) + DWord(static_cast<uint32_t>(object.values[i].text.size())) +
-                       object.values[i].text + DWord(20);
+                       object.values[i].text + Word(20);
                 ++i;
                 continue;
             }

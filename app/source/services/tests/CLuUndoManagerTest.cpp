@@ -46,6 +46,25 @@ protected:
     CLuUndoManager manager;
 };
 
+TEST_F(CLuUndoManagerTest, NamesTheEntriesUndoAndRedoActOnNext)
+{
+    auto names = [this] {
+        return std::u16string(manager.GetUndoName().GetBuffer()) + u"|" +
+               manager.GetRedoName().GetBuffer();
+    };
+    EXPECT_EQ(u"|", names());
+    Record(u"A");
+    Record(u"B");
+    EXPECT_EQ(u"B|", names());
+    manager.Undo();
+    EXPECT_EQ(u"A|B", names());
+    manager.Undo();
+    EXPECT_EQ(u"|A", names());
+    // An operation still open is not an entry yet.
+    ASSERT_TRUE(manager.BeginNamedUndoOp(u"open"));
+    EXPECT_EQ(u"|A", names());
+}
+
 TEST_F(CLuUndoManagerTest, OperationMovesBetweenTheLists)
 {
     EXPECT_FALSE(manager.CanUndo());

@@ -1,0 +1,142 @@
+#include "LuEditorSettings.h"
+
+#include "ILuApplication.h"
+#include "ILuRegistryManager.h"
+#include "LuEffectWorkspace.h"
+#include "LuRegistryBranch.h"
+#include "LuSnapshotUndoOp.h"
+
+#include <new>
+
+namespace {
+
+void Announce(int message, LuNode *node, const LuPlugInID *sender)
+{
+    if (ILuApplication *app = getLuApp())
+        app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, sender);
+}
+
+} // namespace
+
+ILuRegistryManager *LuEditorRegistry()
+{
+    ILuApplication *app = getLuApp();
+    return app ? app->GetRegistryManager() : nullptr;
+}
+
+LuRegistryBranch *LuEditorLocalPlugInBranch()
+{
+    ILuRegistryManager *registry = LuEditorRegistry();
+    return registry ? registry->GetLocalPlugInBranch() : nullptr;
+}
+
+LuRegistryBranch *LuEditorFindBranch(LuNode *parent, const LuWChar *name)
+{
+    if (!parent || !name)
+        return nullptr;
+    return dynamic_cast<LuRegistryBranch *>(parent->GetFirstChildNamed(name));
+}
+
+LuRegistryBranch *LuEditorEnsureBranch(LuNode *parent, const LuWChar *name,
+                                       const LuPlugInID *sender)
+{
+    if (!parent || !name)
+        return nullptr;
+    if (LuRegistryBranch *found = LuEditorFindBranch(parent, name))
+        return found;
+    LuRegistryBranch *branch = new (std::nothrow) LuRegistryBranch;
+    if (!branch)
+        return nullptr;
+    branch->SetName(name);
+    if (!parent->AddChild(branch)) {
+        delete branch;
+        return nullptr;
+    }
+    Announce(LU_MSG_NODE_ADDED, branch, sender);
+    return branch;
+}
+
+LuRegistryBranch *LuEditorFindSection(const LuWChar *section)
+{
+    return LuEditorFindBranch(LuEditorLocalPlugInBranch(), section);
+}
+
+LuRegistryBranch *LuEditorEnsureSection(const LuWChar *section, const LuPlugInID *sender)
+{
+    return LuEditorEnsureBranch(LuEditorLocalPlugInBranch(), section, sender);
+}
+
+LuRegistryBranch *LuEditorFindNodeEntry(const LuWChar *section, const LuWChar *repository,
+                                        const LuNode *node)
+{
+    if (!node)
+        return nullptr;
+    LuRegistryBranch *store = LuEditorFindBranch(LuEditorFindSection(section), repository);
+    return LuEditorFindBranch(store, node->GetNameChain().GetBuffer());
+}
+
+LuRegistryBranch *LuEditorEnsureNodeEntry(const LuWChar *section, const LuWChar *repository,
+                                          const LuNode *node, const LuPlugInID *sender)
+{
+    if (!node)
+        return nullptr;
+    LuRegistryBranch *store =
+        LuEditorEnsureBranch(LuEditorEnsureSection(section, sender), repository, sender);
+    return LuEditorEnsureBranch(store, node->GetNameChain().GetBuffer(), sender);
+}
+
+LuNode *LuEditorFindEntryNode(const LuNode *entry)
+{
+    ILuApplication *app = getLuApp();
+    LuNode *workspace = app ? app->GetWorkspace() : nullptr;
+    if (!workspace || !entry || entry->GetName().GetLength() == 0)
+        return nullptr;
+    return workspace->GetDescendant(entry->GetName().GetBuffer(), true);
+}
+
+bool LuEditorPurgeEntries(const LuWChar *section,
+                          std::initializer_list<const LuWChar *> repositories,
+                          const LuPlugInID *sender)
+{
+    ILuApplication *app = getLuApp();
+    LuRegistryBranch *branch = LuEditorFindSection(section);
+    if (!app || !branch || !app->GetWorkspace())
+        return false;
+    const bool undoOpen = app->IsUndoOpOpen();
+    bool recorded = false;
+    bool deleted = false;
+    for (const LuWChar *repository : repositories) {
+        LuRegistryBranch *store = LuEditorFindBranch(branch, repository);
+        if (!store)
+            continue;
+        LuLinkedList<LuNode *> entries = store->GetChildListByType(u"LuRegistryBranch");
+        for (LuLinkedList<LuNode *>::iterator it = entries.Begin(); it != entries.End(); ++it) {
+            if (LuEditorFindEntryNode(*it))
+                continue;
+            if (undoOpen && !recorded) {
+                recorded = app->AddUndoOp(new LuUpdateNodeUndoOp(branch));
+            }
+            store->DeleteChild(*it);
+            deleted = true;
+        }
+    }
+    if (deleted)
+        Announce(LU_MSG_NODE_UPDATED, branch, sender);
+    if (recorded)
+        app->EndUndoOp();
+    return true;
+}
+
+bool LuEditorRenameEntries(const LuWChar *section,
+                           std::initializer_list<const LuWChar *> repositories, LuNode *node,
+                           const LuString<LuWChar> *oldName)
+{
+    ILuRegistryManager *registry = LuEditorRegistry();
+    if (!registry || !node || !oldName || !oldName->GetBuffer() || !LuEditorFindSection(section))
+        return false;
+    // The registry manager's rename matches whole components of the chain.
+    for (const LuWChar *repository : repositories)
+        registry->RenameNodeEntries(section, repository, u"LuRegistryBranch", node,
+                                    oldName->GetBuffer());
+    return true;
+}

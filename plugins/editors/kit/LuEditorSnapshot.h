@@ -1,0 +1,64 @@
+// The copy of its node that an editor with a Cancel button takes when its window opens and
+// copies back on Cancel.
+//
+// The copy carries the node's identity, so it is kept out of the host's node database: taking
+// it unregisters the private node first, and dropping it clears its identities before it is
+// deleted, so that its destruction never unregisters the live node.
+#pragma once
+
+#include "LuNode.h"
+
+#include <new>
+
+template <class T> class LuEditorSnapshot
+{
+public:
+    LuEditorSnapshot() = default;
+    ~LuEditorSnapshot() { Clear(); }
+    LuEditorSnapshot(const LuEditorSnapshot &) = delete;
+    LuEditorSnapshot &operator=(const LuEditorSnapshot &) = delete;
+
+    // The node's own data (not its children) in a private node of class T. False for a null
+    // node or when memory runs out; an earlier snapshot is dropped either way.
+    bool Take(T *node)
+    {
+        Clear();
+        if (!node)
+            return false;
+        copy = new (std::nothrow) T;
+        if (!copy)
+            return false;
+        node->CopyNode(copy, true, true);
+        return true;
+    }
+    // A clone of the node with its whole branch (LuNode::Clone), for nodes whose class has no
+    // default constructor to build the private node from. T must be LuNode or a base of the
+    // node's class.
+    bool TakeClone(LuNode *node)
+    {
+        Clear();
+        copy = node ? static_cast<T *>(node->Clone(true)) : nullptr;
+        return copy != nullptr;
+    }
+    // Copies the snapshot's own data back into the node (name included); false without one.
+    bool Restore(T *node) const
+    {
+        if (!copy || !node)
+            return false;
+        copy->CopyNode(node, false, true);
+        return true;
+    }
+    bool IsTaken() const { return copy != nullptr; }
+    const T *Get() const { return copy; }
+    void Clear()
+    {
+        if (!copy)
+            return;
+        copy->InvalidateNodeID(true);
+        delete copy;
+        copy = nullptr;
+    }
+
+private:
+    T *copy = nullptr;
+};
