@@ -54,9 +54,9 @@ TEST_F(LuPreviewGLModelTest, ByteColoursKeepRedAndBlueWhereTheyAre)
 {
     LuOpenGLEffect *effect = AddEffect(u"Colours");
     LuModelData *model = AddQuadModel(effect, u"Quad");
-    LuStreamMap *map = AddStreamMap(effect, u"Map",
-                                    {{LU_USAGE_POSITION, 0, LU_DATA_TYPE_FLOAT3},
-                                     {LU_USAGE_COLOR, 0, LU_DATA_TYPE_D3DCOLOR}});
+    LuStreamMap *map = AddStreamMap(
+        effect, u"Map",
+        {{LU_USAGE_POSITION, 0, LU_DATA_TYPE_FLOAT3}, {LU_USAGE_COLOR, 0, LU_DATA_TYPE_D3DCOLOR}});
     ColorPass(effect, model, map);
     ASSERT_NE(OpenWindow(effect), nullptr);
     const std::vector<uint32_t> frame = Frame();
@@ -75,7 +75,8 @@ TEST_F(LuPreviewGLModelTest, ChannelsInSeveralStreamsFeedOneDraw)
     LuStreamMap *map = AddStreamMap(effect, u"Map", {{LU_USAGE_POSITION, 0, LU_DATA_TYPE_FLOAT3}});
     LuStream *second = new LuStream(u"Stream 1", false);
     ASSERT_TRUE(map->AddStream(second));
-    ASSERT_TRUE(second->AddChannel(new LuStreamChannel(LU_USAGE_COLOR, 0, 1, LU_DATA_TYPE_D3DCOLOR)));
+    ASSERT_TRUE(
+        second->AddChannel(new LuStreamChannel(LU_USAGE_COLOR, 0, 1, LU_DATA_TYPE_D3DCOLOR)));
     second->Update(LU_NODE_UPDATE_GENERAL, nullptr);
     ASSERT_EQ(map->GetNumStreams(), 2);
     LuGLPass *pass = ColorPass(effect, model, map);
@@ -123,7 +124,8 @@ TEST_F(LuPreviewGLModelTest, PackingThatDoesNotFitTheModelIsRefusedWithAReason)
     LuStream *stream = map->GetStream(0);
     ASSERT_NE(stream, nullptr);
     LuStream narrow(u"Narrow", false);
-    ASSERT_TRUE(narrow.AddChannel(new LuStreamChannel(LU_USAGE_TEXCOORD, 0, 0, LU_DATA_TYPE_FLOAT2)));
+    ASSERT_TRUE(
+        narrow.AddChannel(new LuStreamChannel(LU_USAGE_TEXCOORD, 0, 0, LU_DATA_TYPE_FLOAT2)));
     narrow.Update(LU_NODE_UPDATE_GENERAL, nullptr);
     narrow.CopyNode(stream, false, false);
     ASSERT_EQ(stream->GetStride(), 8);
@@ -153,9 +155,9 @@ TEST_F(LuPreviewGLModelTest, PackingThatDoesNotFitTheModelIsRefusedWithAReason)
 
     // A channel the model has no data for takes no bytes and draws nothing from it.
     mesh->GetIndices()[4] = 2;
-    LuStreamMap *tangents = AddStreamMap(effect, u"Tangents",
-                                         {{LU_USAGE_POSITION, 0, LU_DATA_TYPE_FLOAT3},
-                                          {LU_USAGE_TANGENT, 0, LU_DATA_TYPE_FLOAT3}});
+    LuStreamMap *tangents = AddStreamMap(
+        effect, u"Tangents",
+        {{LU_USAGE_POSITION, 0, LU_DATA_TYPE_FLOAT3}, {LU_USAGE_TANGENT, 0, LU_DATA_TYPE_FLOAT3}});
     host->output.clear();
     LuPreviewGLModelResource missing(model, tangents);
     missing.Build();

@@ -50,8 +50,9 @@ TEST(LuGLColorPackingTest, ColoursPackRedFirstAndTruncate)
         uint32_t state;
         unsigned int gl;
     };
-    for (const Factor &f : {Factor{1, GL_ZERO}, Factor{2, GL_ONE}, Factor{8, GL_ONE_MINUS_SRC_ALPHA},
-                            Factor{11, GL_CONSTANT_COLOR_EXT}, Factor{15, GL_SRC_ALPHA_SATURATE}}) {
+    for (const Factor &f :
+         {Factor{1, GL_ZERO}, Factor{2, GL_ONE}, Factor{8, GL_ONE_MINUS_SRC_ALPHA},
+          Factor{11, GL_CONSTANT_COLOR_EXT}, Factor{15, GL_SRC_ALPHA_SATURATE}}) {
         EXPECT_EQ(LuGLBlendFactorFromState(f.state), f.gl);
         EXPECT_EQ(LuGLStateFromBlendFactor(f.gl), f.state);
     }
