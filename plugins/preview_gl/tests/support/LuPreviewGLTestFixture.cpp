@@ -11,6 +11,7 @@
 #include "LuModelData.h"
 #include "LuModelReference.h"
 #include "LuPreviewGLClock.h"
+#include "LuRegistryBranch.h"
 #include "LuRenderTarget.h"
 #include "LuRenderableTexture.h"
 #include "LuStream.h"
@@ -84,6 +85,7 @@ void LuPreviewGLTest::SetUp()
     LuAddVariableNodeClasses(*host);
     host->AddNodeClass<LuCamera>(u"LuCamera");
     host->AddNodeClass<LuNode>(u"LuNode");
+    host->AddNodeClass<LuRegistryBranch>(u"LuRegistryBranch");
     std::vector<LuTestHost::ChildRule> rules;
     for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
         if (host->factory.count(rule.ownerClass))
@@ -104,7 +106,13 @@ void LuPreviewGLTest::SetUp()
     host->workspace = workspace;
     group = workspace->AddEffectGroup(u"Group");
     ASSERT_NE(group, nullptr);
-    registry.InitLocalRegistry();
+    // The workspace's settings tree, where the viewer keeps its placements (no settings file
+    // is loaded in tests: the global branches are made empty).
+    globalRoot.reset(new LuRegistryBranch);
+    globalRoot->SetName(u"Lumora_Global_Registry");
+    registry.InitGlobalRegistry(globalRoot.get());
+    ASSERT_TRUE(registry.InitLocalRegistry());
+    ASSERT_NE(registry.GetLocalPlugInBranch(), nullptr);
     plugIn.reset(new LuPreviewGLPlugIn);
     plugIn->Initialize();
     host->AddPlugIn(plugIn.get());
@@ -122,6 +130,7 @@ void LuPreviewGLTest::TearDown()
     workspace = nullptr;
     host->predefinedVariables = nullptr;
     host->registryManager = nullptr;
+    globalRoot.reset();
     delete states;
     states = nullptr;
     LuPreviewGLSetClock(nullptr);

@@ -13,6 +13,7 @@
 #include "LuGLPass.h"
 #include "LuPreviewGLPlugin.h"
 #include "LuPreviewGLTestWindow.h"
+#include "LuRegistryBranch.h"
 #include "LuTestHost.h"
 #include "LuTestTempDir.h"
 
@@ -103,6 +104,7 @@ protected:
     CLuStateManager *states = nullptr;
     CLuVariableManager predefined;
     CLuRegistryManager registry;
+    std::unique_ptr<LuRegistryBranch> globalRoot;
     LuEffectWorkspace *workspace = nullptr;
     LuEffectGroup *group = nullptr;
     std::unique_ptr<LuPreviewGLPlugIn> plugIn;
