@@ -77,66 +77,13 @@ void LuPreviewGLTest::SetUp()
     ASSERT_TRUE(logDir.IsValid());
     LuSetErrorLogFileName(LuUtf8ToUtf16(logDir.Path("Error.txt")).c_str());
     LuErrorLogRecordStart();
-    host = new LuPreviewGLTestHost;
-    ASSERT_TRUE(LuEffectInit());
-    LuAddEffectNodeClasses(host);
-    LuAddShaderNodeClasses(*host);
-    LuAddMediaNodeClasses(*host);
-    LuAddVariableNodeClasses(*host);
-    host->AddNodeClass<LuCamera>(u"LuCamera");
-    host->AddNodeClass<LuNode>(u"LuNode");
-    host->AddNodeClass<LuRegistryBranch>(u"LuRegistryBranch");
-    std::vector<LuTestHost::ChildRule> rules;
-    for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
-        if (host->factory.count(rule.ownerClass))
-            rules.push_back(rule);
-    host->DeclareChildRules(rules);
-    host->FillNodeTypeOrderMap(LuTestHost::StandardNodeTypeOrder());
-
-    // The program's own tables: the OpenGL render and sampler states and the predefined
-    // variables as they are shipped.
-    states = new CLuStateManager;
-    states->LoadStateTables(LuUtf8ToUtf16(LU_TEST_DATA_DIR).c_str());
-    ASSERT_TRUE(
-        predefined.Load(LuUtf8ToUtf16(LU_TEST_USER_DATA_DIR "/LuPredefinedVariables.txt").c_str()));
-    host->predefinedVariables = &predefined;
-    host->registryManager = &registry;
-
-    workspace = new LuEffectWorkspace(u"Workspace");
-    host->workspace = workspace;
-    group = workspace->AddEffectGroup(u"Group");
-    ASSERT_NE(group, nullptr);
-    // The workspace's settings tree, where the viewer keeps its placements (no settings file
-    // is loaded in tests: the global branches are made empty).
-    globalRoot.reset(new LuRegistryBranch);
-    globalRoot->SetName(u"Lumora_Global_Registry");
-    registry.InitGlobalRegistry(globalRoot.get());
-    ASSERT_TRUE(registry.InitLocalRegistry());
-    ASSERT_NE(registry.GetLocalPlugInBranch(), nullptr);
-    plugIn.reset(new LuPreviewGLPlugIn);
-    plugIn->Initialize();
-    host->AddPlugIn(plugIn.get());
-    LuPreviewGLSetClock(nullptr);
-    LuPreviewGLResetCycleTime();
+    std::string error;
+    ASSERT_TRUE(world.Create(&error)) << error;
 }
 
 void LuPreviewGLTest::TearDown()
 {
-    CloseWindow();
-    host->plugIns.clear();
-    plugIn.reset();
-    host->workspace = nullptr;
-    delete workspace;
-    workspace = nullptr;
-    host->predefinedVariables = nullptr;
-    host->registryManager = nullptr;
-    globalRoot.reset();
-    delete states;
-    states = nullptr;
-    LuPreviewGLSetClock(nullptr);
-    LuEffectUninitialize();
-    delete host;
-    host = nullptr;
+    world.Destroy();
     LuErrorLogRecordStop();
     LuSetErrorLogFileName(u"Error.txt");
 }
@@ -293,50 +240,20 @@ LuRenderTarget *LuPreviewGLTest::AddRenderTarget(LuPass *pass, LuRenderableTextu
 
 LuPreviewGLTestWindow *LuPreviewGLTest::OpenWindow(LuEffect *effect, int width, int height)
 {
-    CloseWindow();
     std::string error;
-    plugIn->SetWindowFactory([width, height, &error]() {
-        LuPreviewGLTestWindow *made = new LuPreviewGLTestWindow;
-        made->width = width;
-        made->height = height;
-        made->error = &error;
-        return static_cast<LuPreviewGLWindow *>(made);
-    });
-    plugIn->CreateViewer(nullptr, effect);
-    window = static_cast<LuPreviewGLTestWindow *>(plugIn->GetWindow());
-    EXPECT_NE(window, nullptr) << error;
-    if (!window)
-        return nullptr;
-    window->error = nullptr;
-    EXPECT_TRUE(window->IsGLInitialized()) << error;
-    if (!window->IsGLInitialized())
-        return nullptr;
-    // What the host does once the viewer exists.
-    Send(LU_MSG_SHOW_EFFECT, effect);
-    return window;
+    LuPreviewGLTestWindow *opened = world.OpenWindow(effect, width, height, &error);
+    EXPECT_NE(opened, nullptr) << error;
+    return opened;
 }
 
 void LuPreviewGLTest::CloseWindow()
 {
-    delete window;
-    window = nullptr;
+    world.CloseWindow();
 }
 
 void LuPreviewGLTest::Send(int message, LuNode *node)
 {
-    const intptr_t param = reinterpret_cast<intptr_t>(node);
-    switch (message) {
-    case LU_MSG_SET_EFFECT:
-    case LU_MSG_COMPILE:
-    case LU_MSG_SHOW_EFFECT:
-    case LU_MSG_READ_BACK_RENDERABLE_TEXTURE:
-    case LU_MSG_RENDER_NOW:
-        host->BroadcastToType(LU_PLUGIN_TYPE_EFFECT_VIEWER, message, param, 0, nullptr);
-        break;
-    default:
-        host->Broadcast(message, param, 0, nullptr);
-        break;
-    }
+    world.Send(message, node);
 }
 
 std::vector<uint32_t> LuPreviewGLTest::Frame()

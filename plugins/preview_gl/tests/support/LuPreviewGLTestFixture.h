@@ -4,17 +4,11 @@
 // window over an EGL context.
 #pragma once
 
-#include "CLuRegistryManager.h"
-#include "CLuStateManager.h"
-#include "CLuVariableManager.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
 #include "LuGLPass.h"
-#include "LuPreviewGLPlugin.h"
-#include "LuPreviewGLTestWindow.h"
-#include "LuRegistryBranch.h"
-#include "LuTestHost.h"
+#include "LuPreviewGLTestWorld.h"
 #include "LuTestTempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +22,6 @@ class LuRenderTarget;
 class LuRenderableTexture;
 class LuStreamMap;
 class LuTextureObject;
-
-class LuPreviewGLTestHost : public LuTestHost
-{
-public:
-    float GetTimeCyclePeriod() override { return timeCyclePeriod; }
-    int GetCameraMode() override { return cameraMode; }
-
-    float timeCyclePeriod = 120.0f;
-    int cameraMode = 4;
-};
 
 // One vertex channel of a stream: usage, usage index and data type (Direct3D numbering).
 struct LuPreviewGLTestChannel
@@ -100,15 +84,16 @@ protected:
     uint32_t PixelAt(const std::vector<uint32_t> &frame, int x, int y) const;
 
     LuTestTempDir logDir;
-    LuPreviewGLTestHost *host = nullptr;
-    CLuStateManager *states = nullptr;
-    CLuVariableManager predefined;
-    CLuRegistryManager registry;
-    std::unique_ptr<LuRegistryBranch> globalRoot;
-    LuEffectWorkspace *workspace = nullptr;
-    LuEffectGroup *group = nullptr;
-    std::unique_ptr<LuPreviewGLPlugIn> plugIn;
-    LuPreviewGLTestWindow *window = nullptr; // owned by the plug-in
+    LuPreviewGLTestWorld world;
+    // The world's parts under short names.
+    LuPreviewGLTestHost *&host = world.host;
+    CLuStateManager *&states = world.states;
+    CLuVariableManager &predefined = world.predefined;
+    CLuRegistryManager &registry = world.registry;
+    LuEffectWorkspace *&workspace = world.workspace;
+    LuEffectGroup *&group = world.group;
+    std::unique_ptr<LuPreviewGLPlugIn> &plugIn = world.plugIn;
+    LuPreviewGLTestWindow *&window = world.window; // owned by the plug-in
 };
 
 // Channel components of 0xAARRGGBB.
