@@ -78,9 +78,11 @@ void LuPreviewGLManager::Render()
     const LuGLEntryPoints &gl = *current;
     gl.glViewport(0, 0, m_viewportWidth, m_viewportHeight);
     gl.glScissor(0, 0, m_viewportWidth, m_viewportHeight);
+    // Every frame starts from the viewer's clear colour, also for an effect without passes
+    // (whatever an earlier frame or render state left set is not shown).
+    gl.glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
     if (!m_effect) {
         // An empty frame in the clear colour.
-        gl.glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
         gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl.glClear(GL_COLOR_BUFFER_BIT);
         return;
@@ -90,7 +92,6 @@ void LuPreviewGLManager::Render()
         LuPass *first = *m_effect->BeginPasses();
         ComputeViewMatrix(first);
         ComputeProjection(first);
-        gl.glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], m_clearColor[3]);
         if (!m_renderPending) {
             if (m_dragMode != 0)
                 DrawOverlaysOnly();

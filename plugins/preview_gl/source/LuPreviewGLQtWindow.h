@@ -32,6 +32,7 @@ public:
     void SetFramePlacement(const LuWindowPlacementData &placement) override;
     bool GetFramePlacement(LuWindowPlacementData *out) override;
     void PaintErrorText() override;
+    bool ComposesWithAlpha() override { return true; }
 
     // The view's reports.
     void OnViewInitialized();

@@ -274,6 +274,15 @@ bool LuPreviewGLWindow::MakeWindowContextCurrent()
 void LuPreviewGLWindow::Present()
 {
     ILuDx9Target *target = GetTarget();
+    const LuGLEntryPoints *gl = LuGLCurrent();
+    if (gl && ComposesWithAlpha()) {
+        gl->glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+        gl->glDisable(GL_SCISSOR_TEST);
+        gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        gl->glPopAttrib();
+    }
     if (target && target->SwapBuffers(0) && m_manager)
         m_manager->AfterSwap();
 }

@@ -63,6 +63,10 @@ public:
     virtual bool GetFramePlacement(LuWindowPlacementData *out) = 0;
     // Paints "ERROR: Invalid / Unsupported Rendering Context" without OpenGL.
     virtual void PaintErrorText() = 0;
+    // Whether the picture is composed over what lies behind the view by its alpha (a Qt
+    // widget): the frame's alpha is then made opaque before it is shown, so that the clear
+    // colour's alpha of 0 or an effect writing alpha does not let the background through.
+    virtual bool ComposesWithAlpha() { return false; }
 
     // --- set-up ---
     // Makes the frame and the view; false (no window) when the effect's saved placement says

@@ -164,3 +164,29 @@ TEST_F(LuPreviewGLTest, AOneColourPassFillsTheView)
     EXPECT_TRUE(LuNear(PixelAt(frame, 1, 62), 0xFFFF7F00u)) << LuHex(PixelAt(frame, 1, 62));
     EXPECT_EQ(window->surface.Swaps(), 1);
 }
+
+TEST_F(LuPreviewGLTest, AViewComposedByItsAlphaShowsAnOpaquePicture)
+{
+    // The quad's colour has alpha 0.25; the clear colour's alpha is 0.
+    LuOpenGLEffect *effect = AddEffect(u"Translucent");
+    Add(effect, new LuColorVariable(u"color", 0.0f, 0.5f, 1.0f, 0.25f));
+    LuGLPass *pass = AddPass(effect, u"Pass 0", kLuPassThroughVS, kLuColorFS);
+    UseModel(pass, AddQuadModel(effect, u"Quad"), AddStandardStreamMap(effect, u"Map"));
+    ASSERT_NE(OpenWindow(effect), nullptr);
+    std::vector<uint32_t> frame = Frame();
+    EXPECT_EQ(PixelAt(frame, 32, 32) >> 24, 0x40u) << LuHex(PixelAt(frame, 32, 32));
+
+    // A Qt view: the colours stay, the alpha becomes opaque everywhere.
+    window->composedWithAlpha = true;
+    frame = Frame();
+    EXPECT_TRUE(LuNear(PixelAt(frame, 32, 32), 0xFF007FFFu)) << LuHex(PixelAt(frame, 32, 32));
+
+    // An effect without passes shows the clear colour, opaque black.
+    ASSERT_NE(OpenWindow(AddEffect(u"Empty")), nullptr);
+    window->composedWithAlpha = true;
+    frame = Frame();
+    EXPECT_EQ(PixelAt(frame, 0, 0), 0xFF000000u) << LuHex(PixelAt(frame, 0, 0));
+    EXPECT_EQ(PixelAt(frame, 63, 63), 0xFF000000u) << LuHex(PixelAt(frame, 63, 63));
+    for (uint32_t pixel : frame) // the status text ("no rendering passes") included
+        ASSERT_EQ(pixel >> 24, 0xFFu) << LuHex(pixel);
+}

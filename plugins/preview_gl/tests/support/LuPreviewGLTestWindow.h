@@ -30,6 +30,7 @@ public:
     void SetFramePlacement(const LuWindowPlacementData &placement) override;
     bool GetFramePlacement(LuWindowPlacementData *out) override;
     void PaintErrorText() override { ++errorPaints; }
+    bool ComposesWithAlpha() override { return composedWithAlpha; }
 
     // Draws one frame as a paint does.
     void Paint() { OnPaint(); }
@@ -43,6 +44,7 @@ public:
     int errorPaints = 0;
     bool captured = false;
     bool maximized = false;
+    bool composedWithAlpha = false; // as a Qt view is
     int menus = 0;
     unsigned int menuChoice = 0; // what the next menu returns
     std::vector<LuPreviewGLMenuItem> lastMenu;
