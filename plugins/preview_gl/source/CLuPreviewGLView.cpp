@@ -176,8 +176,13 @@ bool CLuPreviewGLView::event(QEvent *event)
                 m_window->OnCommand(LU_WIN_MSG_COLOR_CHANGED, message->WParam());
             break;
         case LU_WM_ACTIVATE:
-            if (message->WParam() != 0)
+            if (message->WParam() != 0) {
+                // The first OpenGL widget of a window makes Qt recreate the window's native
+                // surface, which can leave no window active: the keys would reach nothing.
+                if (QWidget *top = window(); top && !top->isActiveWindow())
+                    top->activateWindow();
                 setFocus(Qt::ActiveWindowFocusReason);
+            }
             break;
         case LU_WM_EXITSIZEMOVE:
             if (m_window)

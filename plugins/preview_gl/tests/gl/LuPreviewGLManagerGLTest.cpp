@@ -8,6 +8,7 @@
 #include "LuPreviewGLExt.h"
 #include "LuPreviewGLHandles.h"
 #include "LuPreviewGLManager.h"
+#include "LuOutputLineParser.h"
 #include "LuPreviewGLTestFixture.h"
 #include "LuRenderStateBlock.h"
 #include "LuRenderTarget.h"
@@ -147,8 +148,16 @@ TEST_F(LuPreviewGLManagerTest, AFailedCompileNamesTheShaderAndLineAndTheValidati
               std::u16string::npos)
         << LuTestText(Output());
     // Mesa's "0:4(1): error: ..." is read for its line: the output window jumps there.
-    EXPECT_NE(Output().find(u"\tCOMPILE ERROR: " + name + u"(4): 0:4("), std::u16string::npos)
-        << LuTestText(Output());
+    const size_t error = Output().find(u"\tCOMPILE ERROR: " + name + u"(4): 0:4(");
+    ASSERT_NE(error, std::u16string::npos) << LuTestText(Output());
+    // The line as the program's output window reads it on a double-click.
+    std::u16string line = Output().substr(error, Output().find(u'\n', error) - error);
+    line.replace(0, 1, u"   ");
+    LuOutputLineParser parser;
+    ASSERT_TRUE(parser.Parse(line.c_str(), workspace)) << LuTestText(line);
+    EXPECT_EQ(parser.GetRecord().node, pass->GetPixelShader());
+    EXPECT_EQ(parser.GetRecord().line, 4);
+    EXPECT_EQ(std::u16string(parser.GetRecord().passName), u"Pass 0");
     EXPECT_NE(window->GetManager()->GetStatusText().find(
                   u"Fragment program 'Fragment Shader' failed to compile in pass 'Pass 0'.  See "
                   u"Output window for details\n"),
