@@ -3,6 +3,7 @@
 #include "ILuApplication.h"
 #include "LuGfxThumbnail.h"
 #include "LuMFCMessages.h"
+#include "LuSnapshotUndoOp.h"
 #include "LuTexture.h"
 #include "LuTextureVariable.h"
 #include "LuUiServices.h"
@@ -57,6 +58,7 @@ bool CLuTextureEditCtrl::Create(QWidget *parent, LuTextureVariable *texture,
             index == 1 ? LU_TEXTURE_ORIGIN_BOTTOM_LEFT : LU_TEXTURE_ORIGIN_TOP_LEFT;
         if (m_texture->GetOrigin() == origin)
             return;
+        RecordChange();
         m_texture->SetOrigin(origin);
         Announce();
     });
@@ -121,11 +123,22 @@ bool CLuTextureEditCtrl::Browse()
     if (chosen == std::u16string(m_texture->GetFileName().GetBuffer()))
         return false;
     const QSize before = size();
+    RecordChange();
     m_texture->SetFileName(chosen.c_str(), true);
     Announce();
     UpdateTexture(true);
     Resized(before);
     return true;
+}
+
+void CLuTextureEditCtrl::RecordChange()
+{
+    ILuApplication *app = getLuApp();
+    if (!app || !m_texture)
+        return;
+    if (app->AddUndoOp(new LuNodeValueChangeUndoOp(m_texture, u"Texture Change")))
+        app->EndUndoOp();
+    app->SetModified(true);
 }
 
 void CLuTextureEditCtrl::Announce()

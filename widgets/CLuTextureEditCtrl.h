@@ -1,7 +1,8 @@
 // The picture and file choice of a texture variable: a preview of the texture (drawn by the
 // graphics utility library), its file name, a "Browse..." button that picks another file
-// through the UI services, and the texture origin. A change the user makes is written into
-// the variable and announced as value changed with the given sender. When the control's size
+// through the UI services, and the texture origin. A change the user makes is recorded as an
+// undo step (and marks the workspace modified), written into the variable and announced as
+// value changed with the given sender. When the control's size
 // changes (a picture of another shape) it tells its parent with LU_WIN_MSG_CHILD_RESIZED
 // (9134); asked for its limits (LU_MFC_WM_GETMINMAXINFO) it answers its smallest useful size.
 #pragma once
@@ -50,6 +51,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Called before the user's change reaches the variable.
+    void RecordChange();
     void Announce();
     void LayoutChildren();
     void Resized(const QSize &before);

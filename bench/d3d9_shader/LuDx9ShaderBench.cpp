@@ -1,19 +1,27 @@
 // Compile time of HLSL through the layer (the program's path, in the compile worker, and in
-// process) beside glslang plus SPIRV-Cross alone on the same source, the layer's check of the
-// GLSL it made, the compile worker's start-up time, and assembly of a 20-instruction shader. Every call's result is checked (and the
-// output must not be empty), so a compile that fails early cannot time as fast.
+// process) beside glslang plus SPIRV-Cross alone on the same source, with the ratio of the two
+// and the calling thread's CPU time over the wall time of a compile through the worker; the
+// steps of a compile one by one; the check of the GLSL a compile made with glslang (which
+// compiles do not run); the compile worker's start-up time; and assembly of a 20-instruction
+// shader. Every call's result is checked (and the output must not be empty), so a compile that
+// fails early cannot time as fast.
 #include "LuDx9Assembler.h"
 #include "LuDx9CompileWorker.h"
+#include "LuDx9GlslTranslator.h"
 #include "LuDx9HlslCompiler.h"
 #include "LuDx9HlslDeclarations.h"
+#include "LuDx9HlslRewriter.h"
 #include "LuDx9ShaderCode.h"
+#include "LuDx9SpirvValidation.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
+#include <map>
 #include <spirv_cross/spirv_glsl.hpp>
 #include <string>
 #include <vector>
@@ -85,13 +93,13 @@ const char kAssembly[] = "ps_2_0\n"
 
 // glslang and SPIRV-Cross alone, set up as the layer sets them up. False with the reason in
 // error when a step fails or gives nothing.
-bool Direct(const char *entry, EShLanguage lang, std::string *error)
+const EShMessages kHlslMessages =
+    static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
+
+// An HLSL shader of text (which must outlive it) set up for glslang as the layer sets it up.
+void SetUpHlsl(glslang::TShader &sh, const char *const &text, const char *entry, EShLanguage lang)
 {
-    const EShMessages msgs =
-        static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
-    glslang::TShader sh(lang);
-    const char *s = kHlsl;
-    sh.setStrings(&s, 1);
+    sh.setStrings(&text, 1);
     sh.setEntryPoint(entry);
     sh.setEnvInput(glslang::EShSourceHlsl, lang, glslang::EShClientOpenGL, 100);
     sh.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
@@ -100,6 +108,14 @@ bool Direct(const char *entry, EShLanguage lang, std::string *error)
     sh.setEnvTargetHlslFunctionality1(); // semantics in the SPIR-V, as the layer needs them
     sh.setAutoMapLocations(true);
     sh.setAutoMapBindings(true);
+}
+
+bool Direct(const char *entry, EShLanguage lang, std::string *error)
+{
+    const EShMessages msgs = kHlslMessages;
+    glslang::TShader sh(lang);
+    const char *s = kHlsl;
+    SetUpHlsl(sh, s, entry, lang);
     if (!sh.parse(GetDefaultResources(), 100, false, msgs)) {
         *error = std::string("glslang parse: ") + sh.getInfoLog();
         return false;
@@ -296,8 +312,8 @@ void BM_ScanDeclarations(benchmark::State &state)
 BENCHMARK(BM_ScanDeclarations)->Unit(benchmark::kMicrosecond);
 
 namespace {
-// The layer's last step alone: glslang's GLSL front end compiling the GLSL made for the stage,
-// so a stage the driver would reject fails the compile instead of the draw.
+// glslang's GLSL front end compiling the GLSL made for the stage (LuDx9CheckStageGlsl): what a
+// compile would cost more if it checked its GLSL so, which it does not.
 void BM_CheckStageGlsl(benchmark::State &state, const char *entry, const char *profile)
 {
     std::vector<uint8_t> bytes;
@@ -326,9 +342,18 @@ BENCHMARK_CAPTURE(BM_CheckStageGlsl, vertex_vs_2_0, "VS", "vs_2_0")->Unit(benchm
 BENCHMARK_CAPTURE(BM_CheckStageGlsl, pixel_ps_2_0, "PS", "ps_2_0")->Unit(benchmark::kMicrosecond);
 
 namespace {
+// CPU time of the calling thread, in microseconds.
+double ThreadCpuUs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 // Both paths in turn within each iteration, so changes in machine load hit both alike; the
 // counters give the mean time of each and their ratio. The layer's compile is the program's
-// path, through the running compile worker.
+// path, through the running compile worker; the calling thread's CPU time during it, over its
+// wall time, tells whether the caller sleeps while the worker compiles.
 void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *profile,
                         EShLanguage lang)
 {
@@ -336,14 +361,16 @@ void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *
         state.SkipWithError("glslang cannot be initialised");
         return;
     }
-    double layer = 0, direct = 0;
+    double layer = 0, direct = 0, callerCpu = 0;
     std::string error;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = ThreadCpuUs();
         if (!ThroughLayer(entry, profile, &error)) {
             state.SkipWithError(error.c_str());
             break;
         }
+        callerCpu += ThreadCpuUs() - cpu0;
         const auto t1 = std::chrono::steady_clock::now();
         if (!Direct(entry, lang, &error)) {
             state.SkipWithError(error.c_str());
@@ -358,6 +385,8 @@ void BM_LayerOverDirect(benchmark::State &state, const char *entry, const char *
     state.counters["layer_us"] = layer / static_cast<double>(state.iterations());
     state.counters["direct_us"] = direct / static_cast<double>(state.iterations());
     state.counters["ratio"] = layer / direct;
+    state.counters["caller_cpu_us"] = callerCpu / static_cast<double>(state.iterations());
+    state.counters["caller_cpu_over_wall"] = callerCpu / layer;
 }
 } // namespace
 BENCHMARK_CAPTURE(BM_LayerOverDirect, vertex, "VS", "vs_2_0", EShLangVertex)
@@ -396,3 +425,82 @@ void BM_WorkerOverInProcess(benchmark::State &state, const char *entry, const ch
 } // namespace
 BENCHMARK_CAPTURE(BM_WorkerOverInProcess, vertex, "VS", "vs_2_0")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WorkerOverInProcess, pixel, "PS", "ps_2_0")->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The steps of one in-process compile, each timed on its own (their means as counters, in
+// microseconds), run as the layer runs them on the same source.
+void BM_CompileSteps(benchmark::State &state, const char *entry, const char *profile,
+                     EShLanguage lang)
+{
+    if (!InitialiseGlslang()) {
+        state.SkipWithError("glslang cannot be initialised");
+        return;
+    }
+    LuDx9ShaderTarget target;
+    LuDx9ParseShaderTarget(profile, &target);
+    const EShMessages msgs = kHlslMessages;
+    std::map<std::string, double> spent;
+    using Clock = std::chrono::steady_clock;
+    auto lap = [&](const char *step, Clock::time_point &since) {
+        const Clock::time_point now = Clock::now();
+        spent[step] += std::chrono::duration<double, std::micro>(now - since).count();
+        since = now;
+    };
+    for (auto _ : state) {
+        Clock::time_point t = Clock::now();
+        const LuDx9HlslScan scan = LuDx9ScanHlsl(kHlsl, false, entry);
+        lap("scan_us", t);
+        const std::string rewritten = LuDx9RewriteHlslForGlslang(kHlsl, scan, entry);
+        glslang::TShader sh(lang);
+        const char *s = rewritten.c_str();
+        SetUpHlsl(sh, s, entry, lang);
+        if (!sh.parse(GetDefaultResources(), 100, false, msgs)) {
+            state.SkipWithError(sh.getInfoLog());
+            break;
+        }
+        lap("parse_us", t);
+        glslang::TProgram p;
+        p.addShader(&sh);
+        std::vector<uint32_t> spirv;
+        if (!p.link(msgs)) {
+            state.SkipWithError(p.getInfoLog());
+            break;
+        }
+        glslang::SpvOptions o;
+        o.disableOptimizer = true;
+        glslang::GlslangToSpv(*p.getIntermediate(lang), spirv, &o);
+        lap("link_spirv_us", t);
+        LuDx9SpirvFault fault;
+        if (!LuDx9CheckSpirvForTarget(spirv, &fault)) {
+            state.SkipWithError(fault.text.c_str());
+            break;
+        }
+        lap("check_us", t);
+        {
+            // SPIRV-Cross alone on the same module, as the direct path runs it.
+            spirv_cross::CompilerGLSL bare(spirv);
+            auto options = bare.get_common_options();
+            options.version = 450;
+            bare.set_common_options(options);
+            benchmark::DoNotOptimize(bare.compile());
+        }
+        lap("spirv_cross_alone_us", t);
+        LuDx9ShaderCode code;
+        std::unique_ptr<LuDx9ConstantTable> table;
+        std::string messages;
+        if (!LuDx9TranslateSpirvToGlsl(spirv, target, profile, scan, code, table, messages)) {
+            state.SkipWithError(messages.c_str());
+            break;
+        }
+        lap("translate_us", t);
+        benchmark::DoNotOptimize(code.Serialize());
+        lap("serialize_us", t);
+    }
+    for (const auto &step : spent)
+        state.counters[step.first] = step.second / static_cast<double>(state.iterations());
+}
+} // namespace
+BENCHMARK_CAPTURE(BM_CompileSteps, vertex, "VS", "vs_2_0", EShLangVertex)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompileSteps, pixel, "PS", "ps_2_0", EShLangFragment)
+    ->Unit(benchmark::kMicrosecond);

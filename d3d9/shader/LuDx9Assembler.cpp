@@ -17,6 +17,25 @@ struct AsmContext
     std::vector<std::pair<std::string, std::string>> failures; // name, reason
     // Include names as MojoShader reads them (backslashes turned into slashes) and as written.
     std::map<std::string, std::string> includeNames;
+    // The copy MojoShader reads of each open include file, and the handler's data it was made
+    // from: the handler's data stays open while the file is read, and is the parent data of the
+    // files it includes in turn.
+    std::map<const char *, const void *> openFiles;
+
+    // The handler's data of the file MojoShader names as the includer; null for the top-level
+    // source, which has none.
+    const void *ParentData(const char *includerText) const
+    {
+        auto it = openFiles.find(includerText);
+        return it == openFiles.end() ? nullptr : it->second;
+    }
+    void CloseAll()
+    {
+        for (auto &file : openFiles)
+            if (include)
+                include->Close(file.second);
+        openFiles.clear();
+    }
 
     const std::string &Written(const std::string &name) const
     {
@@ -73,10 +92,13 @@ void MOJOSHADERCALL AsmFree(void *p, void *)
     free(p);
 }
 
-// The include data is copied so the handler's block can be closed at once.
-int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name, const char *parent,
-                                  const char **outData, unsigned int *outBytes, MOJOSHADER_malloc m,
-                                  MOJOSHADER_free, void *d)
+// MojoShader reads a copy of the include data (with portable include names); the handler's own
+// data stays open until MojoShader closes the copy. MojoShader names the includer by its text,
+// which is the top-level source or one of these copies.
+int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name,
+                                  const char *includerText, const char **outData,
+                                  unsigned int *outBytes, MOJOSHADER_malloc m, MOJOSHADER_free,
+                                  void *d)
 {
     AsmContext *ctx = t_context;
     if (!ctx)
@@ -89,15 +111,18 @@ int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name,
         reason.clear();
         if (ctx->include->Open(type == MOJOSHADER_INCLUDETYPE_SYSTEM ? LU_DX9_INCLUDE_SYSTEM
                                                                      : LU_DX9_INCLUDE_LOCAL,
-                               written.c_str(), parent, &data, &bytes, &reason)) {
+                               written.c_str(), ctx->ParentData(includerText), &data, &bytes,
+                               &reason)) {
             const std::string text = WithPortableIncludeNames(
                 static_cast<const char *>(data),
                 data ? strnlen(static_cast<const char *>(data), bytes) : 0, *ctx);
-            ctx->include->Close(data);
             char *copy = static_cast<char *>(m(static_cast<int>(text.size()) + 1, d));
-            if (!copy)
+            if (!copy) {
+                ctx->include->Close(data);
                 return 0;
+            }
             memcpy(copy, text.c_str(), text.size() + 1);
+            ctx->openFiles[copy] = data;
             *outData = copy;
             *outBytes = static_cast<unsigned>(text.size());
             return 1;
@@ -113,6 +138,14 @@ int MOJOSHADERCALL AsmIncludeOpen(MOJOSHADER_includeType type, const char *name,
 
 void MOJOSHADERCALL AsmIncludeClose(const char *data, MOJOSHADER_malloc, MOJOSHADER_free f, void *d)
 {
+    if (AsmContext *ctx = t_context) {
+        auto open = ctx->openFiles.find(data);
+        if (open != ctx->openFiles.end()) {
+            if (ctx->include)
+                ctx->include->Close(open->second);
+            ctx->openFiles.erase(open);
+        }
+    }
     f(const_cast<char *>(data), d);
 }
 
@@ -308,6 +341,7 @@ bool LuDx9AssembleShader(const char *source, size_t length, ILuDx9Include *inclu
     const MOJOSHADER_parseData *pd = MOJOSHADER_assemble(
         nullptr, portable.c_str(), static_cast<unsigned>(portable.size()), nullptr, 0, nullptr, 0,
         nullptr, 0, AsmIncludeOpen, AsmIncludeClose, AsmMalloc, AsmFree, nullptr);
+    ctx.CloseAll(); // files MojoShader left open when it stopped early
     t_context = nullptr;
     std::string msgs;
     bool ok = pd && pd->error_count == 0 && pd->output && pd->output_len > 0;

@@ -158,10 +158,8 @@ LuDx9CompileWorkerClient::WaitType LuDx9CompileWorkerClient::ReadExact(uint8_t *
             size -= static_cast<size_t>(got);
             continue;
         }
-        if (LuDx9WorkerNowUs() < m_spinUntilUs) {
-            LuDx9WorkerSpinPause();
-            continue;
-        }
+        // Nothing yet: sleep until data arrives, the deadline passes or it is time to look at
+        // the worker's memory again.
         const long long left = deadlineMs - NowMs();
         if (left <= 0)
             return LU_WAIT_TIME;
@@ -296,7 +294,6 @@ void LuDx9CompileWorkerClient::Compile(const LuDx9CompileRequest &request, ILuDx
             return;
         }
         sent = LuDx9WorkerSendFrame(m_fd, LU_FRAME_COMPILE, payload);
-        m_spinUntilUs = LuDx9WorkerNowUs() + LU_DX9_PROGRAM_SPIN_US;
         if (!sent)
             EndWorker(LU_WAIT_GONE);
     }
@@ -322,8 +319,6 @@ void LuDx9CompileWorkerClient::Compile(const LuDx9CompileRequest &request, ILuDx
             return;
         }
         if (kind == LU_FRAME_INCLUDE_OPEN) {
-            // The compile goes on after the include: its answer may be due soon again.
-            m_spinUntilUs = LuDx9WorkerNowUs() + LU_DX9_PROGRAM_SPIN_US;
             if (!AnswerInclude(data, include, opened)) {
                 closeIncludes();
                 internalError(EndWorker(LU_WAIT_BROKEN));

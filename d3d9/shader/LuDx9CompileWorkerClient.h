@@ -48,7 +48,6 @@ private:
     std::string m_path;
     LuDx9CompileWorkerLimits m_limits;
     int m_fd = -1;
-    long long m_spinUntilUs = 0; // reads spin until then (LuDx9WorkerNowUs), then sleep
     pid_t m_pid = 0;
     unsigned m_starts = 0;
 };

@@ -62,11 +62,10 @@ inline bool LuDx9WorkerSendFrame(int fd, uint32_t kind, const std::vector<uint8_
 }
 
 // A side that sleeps until a frame arrives pays for being woken on every frame, tens of
-// microseconds on a virtual machine, and a compile's round trip has two. When an answer is due
-// soon each side polls the connection without sleeping for a short while first: the program
-// while a compile runs, the worker right after answering (the pixel stage of a pass follows its
-// vertex stage). Spinning is bounded by these times, then the side sleeps.
-constexpr long long LU_DX9_PROGRAM_SPIN_US = 4000;
+// microseconds on a virtual machine. The program sleeps while the worker compiles: its waiting
+// thread is the user interface's, and spinning would take a core from the compile itself. The
+// worker, which has nothing else to do, polls the connection without sleeping for a short while after answering
+// (the pixel stage of a pass follows its vertex stage) and while it waits for an include file.
 constexpr long long LU_DX9_WORKER_SPIN_US = 1000;
 
 inline long long LuDx9WorkerNowUs()

@@ -3,10 +3,12 @@
 #include "LuDx9ShaderMessages.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <set>
 #include <spirv_cross/spirv_glsl.hpp>
+#include <unordered_set>
 
 namespace {
 
@@ -80,7 +82,8 @@ std::string UpperCase(const std::string &text)
     return upper;
 }
 
-// SPIRV-Cross's complaint about a module said as the construct that causes it.
+// SPIRV-Cross's complaint about a module said as the construct that causes it; empty when it
+// names none a shader author would know.
 std::string DescribeTranslationFault(const std::string &what)
 {
     if (what.find("combined image sampler") != std::string::npos ||
@@ -88,7 +91,73 @@ std::string DescribeTranslationFault(const std::string &what)
         return "a texture is sampled through a texture object or sampler passed to a function, "
                "which this target cannot express: sample it with tex2D (tex1D, tex3D, texCUBE) "
                "on a sampler declared globally";
-    return "this code cannot be translated for the target: " + what;
+    return std::string();
+}
+
+// One vector of an interface value: an array element, a matrix row (a column of the SPIR-V
+// matrix, which holds the rows of the HLSL one), or the value itself.
+struct Slot
+{
+    std::string access; // "[1]", "[1][2]", "" for the value itself
+    spirv_cross::SPIRType type;
+};
+
+// The vectors of a value in order: array elements (the outermost dimension first), then
+// matrix columns.
+std::vector<Slot> Slots(const spirv_cross::SPIRType &type)
+{
+    spirv_cross::SPIRType vector = type;
+    vector.array.clear();
+    vector.array_size_literal.clear();
+    std::vector<Slot> slots(1);
+    if (type.columns > 1) {
+        vector.columns = 1;
+        slots.clear();
+        for (uint32_t c = 0; c < type.columns; ++c)
+            slots.push_back({"[" + std::to_string(c) + "]", vector});
+    } else {
+        slots[0].type = vector;
+    }
+    // SPIRV-Cross lists array sizes innermost first.
+    for (size_t d = 0; d < type.array.size(); ++d) {
+        const uint32_t size = type.array[d] ? type.array[d] : 1;
+        std::vector<Slot> outer;
+        for (uint32_t e = 0; e < size; ++e)
+            for (const Slot &inner : slots)
+                outer.push_back({"[" + std::to_string(e) + "]" + inner.access, inner.type});
+        slots.swap(outer);
+    }
+    return slots;
+}
+
+// "vec4 name", "mat4x3 name[2]": a declaration of a private global of the type.
+std::string GlslDeclaration(const spirv_cross::SPIRType &type, const std::string &name)
+{
+    std::string base;
+    if (type.columns > 1)
+        base = type.columns == type.vecsize
+                   ? "mat" + std::to_string(type.columns)
+                   : "mat" + std::to_string(type.columns) + "x" + std::to_string(type.vecsize);
+    else
+        base = GlslTypeName(type);
+    std::string dimensions;
+    for (size_t d = type.array.size(); d-- > 0;)
+        dimensions += "[" + std::to_string(type.array[d] ? type.array[d] : 1) + "]";
+    return base + " " + name + dimensions;
+}
+
+// glslang splits an array member of an input or output structure into a variable per element
+// ("@entryPointOutput.Pair[1]"), each with the member's semantic; Direct3D 9 gives element k
+// the semantic index k vectors further on. The vectors before the element named; 0 for others.
+int ElementOffset(const std::string &name, const spirv_cross::SPIRType &type)
+{
+    if (name.empty() || name.back() != ']' || name.find('.') == std::string::npos)
+        return 0;
+    const size_t open = name.rfind('[');
+    if (open == std::string::npos)
+        return 0;
+    const int element = atoi(name.c_str() + open + 1);
+    return element * static_cast<int>(Slots(type).size());
 }
 
 // Drops the declaration lines of the named interface variables ("... in vec2 lu_i0;") in one
@@ -104,11 +173,19 @@ std::string DropDeclarations(const std::string &glsl, const std::set<std::string
             lineEnd = glsl.size();
         bool drop = false;
         if (lineEnd > lineStart && glsl[lineEnd - 1] == ';') {
-            size_t nameStart = lineEnd - 1;
+            // The name ends before the array dimensions, if any.
+            size_t nameEnd = lineEnd - 1;
+            while (nameEnd > lineStart && glsl[nameEnd - 1] == ']') {
+                const size_t open = glsl.rfind('[', nameEnd - 1);
+                if (open == std::string::npos || open < lineStart)
+                    break;
+                nameEnd = open;
+            }
+            size_t nameStart = nameEnd;
             while (nameStart > lineStart && LuDx9IsIdentifierChar(glsl[nameStart - 1]))
                 --nameStart;
             if (nameStart > lineStart && glsl[nameStart - 1] == ' ' &&
-                names.count(glsl.substr(nameStart, lineEnd - 1 - nameStart)) > 0) {
+                names.count(glsl.substr(nameStart, nameEnd - nameStart)) > 0) {
                 const std::string line = glsl.substr(lineStart, lineEnd - lineStart);
                 drop = line.find(" in ") != std::string::npos || line.compare(0, 3, "in ") == 0 ||
                        line.find(" out ") != std::string::npos || line.compare(0, 4, "out ") == 0;
@@ -142,7 +219,8 @@ class LuDx9GlslTranslator
 public:
     LuDx9GlslTranslator(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
                         int entryLine, LuDx9ShaderCode &code, std::string &messages)
-        : m_compiler(spirv)
+        : m_spirv(spirv)
+        , m_compiler(spirv)
         , m_target(target)
         , m_entryLine(entryLine)
         , m_vertex(target.stage == LU_DX9_STAGE_VERTEX)
@@ -156,6 +234,7 @@ public:
         options.vulkan_semantics = false;
         m_compiler.set_common_options(options);
         m_resources = m_compiler.get_shader_resources();
+        m_active = m_compiler.get_active_interface_variables();
     }
 
     bool Translate(const std::vector<LuDx9HlslGlobal> &globals, const char *profile,
@@ -187,15 +266,22 @@ public:
         return true;
     }
 
+    // Why SPIRV-Cross (or the interface) could not write the code after Translate failed; empty
+    // when the shader was refused with a message.
+    const std::string &Fault() const { return m_fault; }
+
 private:
     // An interface variable of the translated code. It becomes a private global that the new
-    // main() fills from (inputs) or copies to (outputs) the value's carrier.
+    // main() fills from (inputs) or copies to (outputs) the carriers of its semantic: one per
+    // vector of the value (an array element, a matrix row), at consecutive semantic indices as
+    // Direct3D 9 gives them registers (float4 t[2] : TEXCOORD3 is TEXCOORD3 and TEXCOORD4).
     struct InterfaceValue
     {
         std::string name;
         spirv_cross::SPIRType type;
-        std::string carrier;        // built-in or varying the value travels in
-        bool scalarCarrier = false; // a float built-in (depth, fog, point size)
+        int usage = -1; // LuDx9DeclUsageType of the semantic; -1 for a special carrier
+        int index = 0;
+        std::string special; // the carrier of VPOS and VFACE, whatever the vector
     };
 
     // The constant table of the constants the entry point reads: the members of the "$Global"
@@ -209,9 +295,8 @@ private:
                     usedNames.insert(m_compiler.get_member_name(block.base_type_id, range.index));
             }
         }
-        const auto active = m_compiler.get_active_interface_variables();
         for (const spirv_cross::Resource &sampler : m_resources.sampled_images)
-            if (active.count(sampler.id))
+            if (m_active.count(sampler.id))
                 usedNames.insert(m_compiler.get_name(sampler.id));
         std::string error;
         m_table = LuDx9ConstantTable::Build(globals, &usedNames, m_target.versionToken,
@@ -249,8 +334,8 @@ private:
         }
         m_code.blockName = m_stagePrefix + "constants";
         m_code.blockSize = static_cast<uint32_t>(m_compiler.get_declared_struct_size(blockType));
-        m_compiler.set_name(globalsBlock->base_type_id, m_code.blockName);
-        m_compiler.set_name(globalsBlock->id, m_stagePrefix + "c");
+        Name(globalsBlock->base_type_id, m_code.blockName);
+        Name(globalsBlock->id, m_stagePrefix + "c");
         m_compiler.set_decoration(globalsBlock->id, spv::DecorationBinding, m_vertex ? 0 : 1);
     }
 
@@ -332,8 +417,11 @@ private:
             kind = LuDx9UniformCopy::LU_COPY_INT;
         else if (type.basetype == spirv_cross::SPIRType::UInt)
             kind = LuDx9UniformCopy::LU_COPY_UINT;
+        // A matrix of one row or column is a vector of its scalars in the code (see
+        // LuDx9HlslRewriter.h).
         const bool matrix =
-            node.cls == LU_DX9_PC_MATRIX_ROWS || node.cls == LU_DX9_PC_MATRIX_COLUMNS;
+            (node.cls == LU_DX9_PC_MATRIX_ROWS || node.cls == LU_DX9_PC_MATRIX_COLUMNS) &&
+            type.columns > 1;
         for (unsigned row = 0; row < node.rows; ++row) {
             for (unsigned column = 0; column < node.columns; ++column) {
                 LuDx9UniformCopy copy;
@@ -346,7 +434,7 @@ private:
                     copy.offset = rowMajor ? offset + column * matrixStride + row * 4
                                            : offset + row * matrixStride + column * 4;
                 else
-                    copy.offset = offset + column * 4;
+                    copy.offset = offset + (row * node.columns + column) * 4;
                 m_code.copies.push_back(copy);
             }
         }
@@ -358,7 +446,6 @@ private:
     bool MapSamplers()
     {
         int unused = 0;
-        const auto active = m_compiler.get_active_interface_variables();
         for (const spirv_cross::Resource &resource : m_resources.sampled_images) {
             const std::string name = m_compiler.get_name(resource.id);
             auto tableName = m_tableNames.find(name);
@@ -366,7 +453,7 @@ private:
                 nullptr,
                 tableName == m_tableNames.end() ? name.c_str() : tableName->second.c_str());
             if (!constant || constant->set != LU_DX9_RS_SAMPLER) {
-                if (active.count(resource.id)) {
+                if (m_active.count(resource.id)) {
                     // The message stands at the declaration the sampler belongs to.
                     const std::string top = name.substr(0, name.find_first_of(".["));
                     const LuDx9HlslGlobal *declared = nullptr;
@@ -380,8 +467,7 @@ private:
                             "members of a structure)");
                     return false;
                 }
-                m_compiler.set_name(resource.id,
-                                    m_stagePrefix + "unused" + std::to_string(unused++));
+                Name(resource.id, m_stagePrefix + "unused" + std::to_string(unused++));
                 continue;
             }
             const spirv_cross::SPIRType &type = m_compiler.get_type(resource.type_id);
@@ -403,7 +489,7 @@ private:
                 sampler.dimension = 2;
                 break;
             }
-            m_compiler.set_name(resource.id, sampler.glslName);
+            Name(resource.id, sampler.glslName);
             m_compiler.set_decoration(resource.id, spv::DecorationBinding,
                                       (m_vertex ? LU_DX9_VERTEX_SAMPLER_UNIT_BASE : 0) +
                                           constant->reg);
@@ -437,111 +523,166 @@ private:
     }
 
     // Vertex inputs become attributes recorded with their usage (the program places them where
-    // the device feeds that usage); pixel inputs read the carrier of their semantic.
+    // the device feeds that usage): a scalar or vector of numbers as it is, anything else (a
+    // bool, an array, a matrix) through one vec4 attribute per vector at consecutive usage
+    // indices. Pixel inputs read the carriers of their semantic.
     bool MapStageInputs()
     {
-        int attribute = 0;
         for (const spirv_cross::Resource &resource : m_resources.stage_inputs) {
             const std::string semantic =
                 m_compiler.get_decoration_string(resource.id, spv::DecorationUserSemantic);
-            int usage = -1, index = 0;
-            if (m_vertex) {
-                if (!LuDx9ParseSemantic(semantic, &usage, &index))
-                    return ReportBadSemantic("input", m_compiler.get_name(resource.id), semantic);
-                LuDx9ShaderInput input;
-                input.usage = usage;
-                input.usageIndex = index;
-                input.glslName = "lu_a" + std::to_string(attribute++);
-                m_compiler.set_name(resource.id, input.glslName);
-                m_compiler.unset_decoration(resource.id, spv::DecorationLocation);
-                m_code.inputs.push_back(input);
-                continue;
-            }
+            const spirv_cross::SPIRType &type = m_compiler.get_type(resource.type_id);
             InterfaceValue value;
-            value.name = "lu_i" + std::to_string(m_inputs.size());
-            value.type = m_compiler.get_type(resource.type_id);
-            const std::string upper = UpperCase(semantic);
-            if (upper == "VPOS" || upper == "SV_POSITION") {
-                value.carrier = "gl_FragCoord";
-                m_readsFragCoord = true;
-            } else if (upper == "VFACE" || upper == "SV_ISFRONTFACE") {
-                value.carrier = "vec4(gl_FrontFacing ? 1.0 : -1.0)";
-            } else if (!LuDx9ParseSemantic(semantic, &usage, &index)) {
-                return ReportBadSemantic("input", m_compiler.get_name(resource.id), semantic);
-            } else if (usage == LU_DX9_USAGE_TEXCOORD && index < 8) {
-                value.carrier = "gl_TexCoord[" + std::to_string(index) + "]";
-            } else if (usage == LU_DX9_USAGE_COLOR && index == 0) {
-                value.carrier = "gl_Color";
-            } else if (usage == LU_DX9_USAGE_COLOR && index == 1) {
-                value.carrier = "gl_SecondaryColor";
-            } else if (usage == LU_DX9_USAGE_FOG) {
-                value.carrier = "vec4(gl_FogFragCoord)";
+            value.type = type;
+            const int offset = ElementOffset(m_compiler.get_name(resource.id), type);
+            if (m_vertex) {
+                if (!LuDx9ParseSemantic(semantic, &value.usage, &value.index))
+                    return ReportBadSemantic("input", m_compiler.get_name(resource.id), semantic);
+                value.index += offset;
+                if (type.basetype != spirv_cross::SPIRType::Boolean && type.array.empty() &&
+                    type.columns <= 1) {
+                    LuDx9ShaderInput input;
+                    input.usage = value.usage;
+                    input.usageIndex = value.index;
+                    input.glslName = "lu_a" + std::to_string(m_attributes++);
+                    Name(resource.id, input.glslName);
+                    m_compiler.unset_decoration(resource.id, spv::DecorationLocation);
+                    m_code.inputs.push_back(input);
+                    continue;
+                }
             } else {
-                value.carrier = VaryingName(usage, index);
-                m_varyingsIn.insert(value.carrier);
+                const std::string upper = UpperCase(semantic);
+                if (upper == "VPOS" || upper == "SV_POSITION") {
+                    value.special = "gl_FragCoord";
+                    m_readsFragCoord = true;
+                } else if (upper == "VFACE" || upper == "SV_ISFRONTFACE") {
+                    value.special = "vec4(gl_FrontFacing ? 1.0 : -1.0)";
+                } else if (!LuDx9ParseSemantic(semantic, &value.usage, &value.index)) {
+                    return ReportBadSemantic("input", m_compiler.get_name(resource.id), semantic);
+                }
+                value.index += offset;
             }
-            m_compiler.set_name(resource.id, value.name);
+            value.name = "lu_i" + std::to_string(m_inputs.size());
+            Name(resource.id, value.name);
             m_inputs.push_back(value);
         }
         return true;
     }
 
-    // Vertex outputs go to the carrier of their semantic; pixel colour outputs stay real
+    // Vertex outputs go to the carriers of their semantic; pixel colour outputs stay real
     // outputs, one per draw buffer, and DEPTH writes the fragment depth.
     bool MapStageOutputs()
     {
         for (const spirv_cross::Resource &resource : m_resources.stage_outputs) {
             const std::string semantic =
                 m_compiler.get_decoration_string(resource.id, spv::DecorationUserSemantic);
-            int usage = -1, index = 0;
-            if (!LuDx9ParseSemantic(semantic, &usage, &index))
-                return ReportBadSemantic("output", m_compiler.get_name(resource.id), semantic);
             InterfaceValue value;
-            value.name = "lu_o" + std::to_string(m_outputs.size());
+            if (!LuDx9ParseSemantic(semantic, &value.usage, &value.index))
+                return ReportBadSemantic("output", m_compiler.get_name(resource.id), semantic);
             value.type = m_compiler.get_type(resource.type_id);
-            if (!m_vertex) {
-                if (usage == LU_DX9_USAGE_COLOR) {
-                    m_compiler.set_name(resource.id, "lu_color" + std::to_string(index));
-                    m_compiler.set_decoration(resource.id, spv::DecorationLocation,
-                                              static_cast<uint32_t>(index));
-                    continue;
-                }
-                if (usage != LU_DX9_USAGE_DEPTH)
-                    return ReportBadSemantic("output", m_compiler.get_name(resource.id), semantic);
-                value.carrier = "gl_FragDepth";
-                value.scalarCarrier = true;
-            } else if (usage == LU_DX9_USAGE_POSITION || usage == LU_DX9_USAGE_POSITIONT) {
-                value.carrier = "gl_Position";
-            } else if (usage == LU_DX9_USAGE_TEXCOORD && index < 8) {
-                value.carrier = "gl_TexCoord[" + std::to_string(index) + "]";
-            } else if (usage == LU_DX9_USAGE_COLOR && index == 0) {
-                value.carrier = "gl_FrontColor";
-            } else if (usage == LU_DX9_USAGE_COLOR && index == 1) {
-                value.carrier = "gl_FrontSecondaryColor";
-            } else if (usage == LU_DX9_USAGE_FOG) {
-                value.carrier = "gl_FogFragCoord";
-                value.scalarCarrier = true;
-            } else if (usage == LU_DX9_USAGE_PSIZE) {
-                value.carrier = "gl_PointSize";
-                value.scalarCarrier = true;
-            } else {
-                value.carrier = VaryingName(usage, index);
-                m_varyingsOut.insert(value.carrier);
+            value.index += ElementOffset(m_compiler.get_name(resource.id), value.type);
+            if (!m_vertex && value.usage == LU_DX9_USAGE_COLOR) {
+                const std::string name = "lu_color" + std::to_string(value.index);
+                Name(resource.id, name);
+                m_compiler.set_decoration(resource.id, spv::DecorationLocation,
+                                          static_cast<uint32_t>(value.index));
+                continue;
             }
-            m_compiler.set_name(resource.id, value.name);
+            if (!m_vertex && value.usage != LU_DX9_USAGE_DEPTH)
+                return ReportBadSemantic("output", m_compiler.get_name(resource.id), semantic);
+            value.name = "lu_o" + std::to_string(m_outputs.size());
+            Name(resource.id, value.name);
             m_outputs.push_back(value);
         }
         return true;
+    }
+
+    // Where the vector of a semantic travels: a built-in of the compatibility profile, or a
+    // generic varying (declared by GiveGlslTheInterface). Vertex inputs that need it get an
+    // attribute of their own. scalar tells whether the carrier is a float built-in.
+    std::string Carrier(const InterfaceValue &value, int index, bool input, bool &scalar)
+    {
+        scalar = false;
+        if (!value.special.empty())
+            return value.special;
+        const int usage = value.usage;
+        if (m_vertex && input) {
+            LuDx9ShaderInput attribute;
+            attribute.usage = usage;
+            attribute.usageIndex = index;
+            attribute.glslName = "lu_a" + std::to_string(m_attributes++);
+            m_code.inputs.push_back(attribute);
+            m_attributesIn.push_back(attribute.glslName);
+            return attribute.glslName;
+        }
+        if (!m_vertex && !input) { // DEPTH
+            scalar = true;
+            return "gl_FragDepth";
+        }
+        if (usage == LU_DX9_USAGE_TEXCOORD && index < 8)
+            return "gl_TexCoord[" + std::to_string(index) + "]";
+        if (usage == LU_DX9_USAGE_COLOR && index <= 1)
+            return index == 0 ? (input ? "gl_Color" : "gl_FrontColor")
+                              : (input ? "gl_SecondaryColor" : "gl_FrontSecondaryColor");
+        if (usage == LU_DX9_USAGE_FOG) {
+            scalar = !input;
+            return input ? "vec4(gl_FogFragCoord)" : "gl_FogFragCoord";
+        }
+        if (!input && (usage == LU_DX9_USAGE_POSITION || usage == LU_DX9_USAGE_POSITIONT))
+            return "gl_Position";
+        if (!input && usage == LU_DX9_USAGE_PSIZE) {
+            scalar = true;
+            return "gl_PointSize";
+        }
+        const std::string varying = VaryingName(usage, index);
+        (input ? m_varyingsIn : m_varyingsOut).insert(varying);
+        return varying;
+    }
+
+    // Names an id of the module as the interface needs it; RenameReservedNames leaves it.
+    void Name(uint32_t id, const std::string &name)
+    {
+        m_compiler.set_name(id, name);
+        m_ownNames.insert(id);
+    }
+
+    // Names of the code that would meet the ones the interface adds (lu_main, lu_i0, io_5_0
+    // ...) or GLSL's main get a prefix: a shader may name a helper function "main".
+    void RenameReservedNames()
+    {
+        uint32_t entryFunction = 0;
+        size_t word = 5;
+        std::vector<uint32_t> named;
+        while (word < m_spirv.size()) {
+            const uint32_t count = m_spirv[word] >> 16, opcode = m_spirv[word] & 0xFFFFu;
+            if (count == 0 || word + count > m_spirv.size())
+                break;
+            if (opcode == 15 /* OpEntryPoint */ && count > 2)
+                entryFunction = m_spirv[word + 2];
+            else if (opcode == 5 /* OpName */ && count > 1)
+                named.push_back(m_spirv[word + 1]);
+            else if (opcode == 54 /* OpFunction */)
+                break; // names come before the functions
+            word += count;
+        }
+        for (uint32_t id : named) {
+            if (id == entryFunction || m_ownNames.count(id))
+                continue;
+            std::string name = m_compiler.get_name(id);
+            name = name.substr(0, name.find('('));
+            if (name == "main" || name.compare(0, 3, "lu_") == 0 || name.compare(0, 3, "io_") == 0)
+                m_compiler.set_name(id, "u_" + name);
+        }
     }
 
     // SPIRV-Cross writes the GLSL of the mapped module; its exceptions stop here.
     bool WriteGlsl(std::string &glsl)
     {
         try {
+            RenameReservedNames();
             glsl = m_compiler.compile();
         } catch (const std::exception &e) {
-            m_messages += LuDx9FormatShaderMessage("", m_entryLine, true, 3000,
-                                                   DescribeTranslationFault(e.what()));
+            m_fault = e.what();
             return false;
         }
         return true;
@@ -550,39 +691,44 @@ private:
     // The translated interface variables become private globals; the entry point is renamed
     // lu_main and a new main() fills the inputs from their carriers, calls it and copies the
     // outputs to theirs. The version becomes "450 compatibility" for the built-ins.
-    bool GiveGlslTheInterface(std::string &glsl) const
+    bool GiveGlslTheInterface(std::string &glsl)
     {
         std::string declarations;
         std::set<std::string> dropped;
+        std::string fill = "\nvoid main()\n{\n", store;
         for (const std::vector<InterfaceValue> *values : {&m_inputs, &m_outputs}) {
+            const bool input = values == &m_inputs;
             for (const InterfaceValue &value : *values) {
                 dropped.insert(value.name);
-                declarations += GlslTypeName(value.type) + " " + value.name + ";\n";
+                declarations += GlslDeclaration(value.type, value.name) + ";\n";
+                int slot = 0;
+                for (const Slot &s : Slots(value.type)) {
+                    bool scalar = false;
+                    const std::string carrier = Carrier(value, value.index + slot++, input, scalar);
+                    const std::string place = value.name + s.access;
+                    if (input)
+                        fill += "    " + place + " = " + Narrow(s.type, carrier) + ";\n";
+                    else
+                        store += "    " + carrier + " = " +
+                                 (scalar ? FirstComponent(s.type, place) : Widen(s.type, place)) +
+                                 ";\n";
+                }
             }
         }
         glsl = DropDeclarations(glsl, dropped);
+        for (const std::string &attribute : m_attributesIn)
+            declarations += "in vec4 " + attribute + ";\n";
         for (const std::string &varying : m_varyingsIn)
             declarations += "in vec4 " + varying + ";\n";
         for (const std::string &varying : m_varyingsOut)
             declarations += "out vec4 " + varying + ";\n";
         const size_t mainAt = glsl.find("void main()");
         if (mainAt == std::string::npos) {
-            m_messages += LuDx9FormatShaderMessage("", 0, true, 0,
-                                                   "internal translation error: no main function");
+            m_fault = "no main function";
             return false;
         }
         glsl.replace(mainAt, 11, "void lu_main()");
-        std::string wrapper = "\nvoid main()\n{\n";
-        for (const InterfaceValue &input : m_inputs)
-            wrapper += "    " + input.name + " = " + Narrow(input.type, input.carrier) + ";\n";
-        wrapper += "    lu_main();\n";
-        for (const InterfaceValue &output : m_outputs)
-            wrapper += "    " + output.carrier + " = " +
-                       (output.scalarCarrier ? FirstComponent(output.type, output.name)
-                                             : Widen(output.type, output.name)) +
-                       ";\n";
-        wrapper += "}\n";
-        glsl += wrapper;
+        glsl += fill + "    lu_main();\n" + store + "}\n";
         std::string head;
         if (m_readsFragCoord)
             head += "layout(pixel_center_integer) in vec4 gl_FragCoord;\n";
@@ -593,8 +739,10 @@ private:
         return true;
     }
 
+    const std::vector<uint32_t> &m_spirv;
     spirv_cross::CompilerGLSL m_compiler;
     spirv_cross::ShaderResources m_resources;
+    std::unordered_set<spirv_cross::VariableID> m_active; // interface variables the entry uses
     const LuDx9ShaderTarget &m_target;
     const int m_entryLine; // line of the entry point's definition, 0 when unknown
     const bool m_vertex;
@@ -604,6 +752,10 @@ private:
     std::unique_ptr<LuDx9ConstantTable> m_table;
     std::vector<InterfaceValue> m_inputs, m_outputs;
     std::set<std::string> m_varyingsIn, m_varyingsOut; // generic io_<usage>_<index> varyings
+    std::vector<std::string> m_attributesIn;           // vec4 attributes the interface declares
+    int m_attributes = 0;                              // vertex attributes named so far (lu_a<n>)
+    std::set<uint32_t> m_ownNames;                     // ids the interface named
+    std::string m_fault; // why SPIRV-Cross (or the interface) could not write the code
     // Constants whose name in the code differs from the table's (the entry point's uniform
     // parameters), both ways.
     std::map<std::string, std::string> m_sourceNames, m_tableNames;
@@ -616,8 +768,30 @@ private:
 bool LuDx9TranslateSpirvToGlsl(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
                                const char *profile, const LuDx9HlslScan &scan,
                                LuDx9ShaderCode &code, std::unique_ptr<LuDx9ConstantTable> &table,
-                               std::string &messages)
+                               std::string &messages, std::string *fault)
 {
-    LuDx9GlslTranslator translator(spirv, target, scan.entryLine, code, messages);
-    return translator.Translate(scan.globals, profile, table);
+    std::string what;
+    try {
+        LuDx9GlslTranslator translator(spirv, target, scan.entryLine, code, messages);
+        if (translator.Translate(scan.globals, profile, table))
+            return true;
+        what = translator.Fault();
+        if (what.empty())
+            return false; // refused with its message
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &e) {
+        what = e.what();
+    }
+    const std::string described = DescribeTranslationFault(what);
+    if (!described.empty()) {
+        messages += LuDx9FormatShaderMessage("", scan.entryLine, true, 3000, described);
+    } else if (fault) {
+        *fault = what;
+    } else {
+        messages += LuDx9FormatShaderMessage(
+            "", scan.entryLine, true, 0,
+            "internal compiler error: the code cannot be translated for the target");
+    }
+    return false;
 }

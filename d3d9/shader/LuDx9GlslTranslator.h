@@ -18,8 +18,11 @@
 // bindings intact) the constant table is built from; faults without a place of their own are
 // reported at its entry point's line. On success fills code (GLSL, inputs, samplers,
 // uniform block and copies, serialized table) and table; on failure appends the reason to
-// messages in the host's line format and returns false.
+// messages in the host's line format and returns false. When SPIRV-Cross itself fails on the
+// module and fault is given, fault receives SPIRV-Cross's words instead of a message, for the
+// caller to find the construct that made the module invalid; without fault the message is an
+// internal compiler error at the entry point's line.
 bool LuDx9TranslateSpirvToGlsl(const std::vector<uint32_t> &spirv, const LuDx9ShaderTarget &target,
                                const char *profile, const LuDx9HlslScan &scan,
                                LuDx9ShaderCode &code, std::unique_ptr<LuDx9ConstantTable> &table,
-                               std::string &messages);
+                               std::string &messages, std::string *fault = nullptr);

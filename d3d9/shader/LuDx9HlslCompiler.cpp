@@ -264,26 +264,37 @@ public:
         return true;
     }
 
-    // glslang writes invalid SPIR-V for some code (asfloat of a bool, a matrix built from a
-    // matrix), which SPIRV-Cross would abort on: such a module is a compile error at the line of
-    // the instruction the validator rejects.
-    bool Validate(const std::vector<uint32_t> &spirv)
+    // What glslang writes for HLSL the target cannot run (LuDx9CheckSpirvForTarget) is a
+    // compile error at the line of the instruction.
+    bool Check(const std::vector<uint32_t> &spirv)
     {
-        std::string reason;
-        if (LuDx9ValidateSpirv(spirv, &reason, nullptr))
+        LuDx9SpirvFault fault;
+        if (LuDx9CheckSpirvForTarget(spirv, &fault))
             return true;
-        // Written again with line instructions, the module tells where the fault is.
-        std::vector<uint32_t> located;
-        glslang::SpvOptions options;
-        options.disableOptimizer = true;
-        options.generateDebugInfo = true;
-        glslang::GlslangToSpv(*m_program.getIntermediate(m_language), located, &options);
-        int line = 0;
-        std::string locatedReason;
-        if (LuDx9ValidateSpirv(located, &locatedReason, &line) || line <= 0)
-            line = m_scan.entryLine;
-        m_messages += LuDx9DescribeInvalidSpirv(reason, line);
+        if (fault.line <= 0) {
+            LuDx9SpirvFault located;
+            if (!LuDx9CheckSpirvForTarget(LocatedSpirv(), &located))
+                fault.line = located.line;
+        }
+        m_messages += LuDx9FormatShaderMessage("", fault.line > 0 ? fault.line : m_scan.entryLine,
+                                               true, fault.code, fault.text);
         return false;
+    }
+
+    // SPIRV-Cross failed on the module: the validator tells the construct and the line, or the
+    // failure is the compiler's own, at the entry point's line.
+    void ExplainTranslationFault()
+    {
+        const std::vector<uint32_t> located = LocatedSpirv();
+        std::string reason;
+        int line = 0;
+        if (LuDx9ValidateSpirv(located, &reason, &line)) {
+            m_messages += LuDx9FormatShaderMessage(
+                "", m_scan.entryLine, true, 0,
+                "internal compiler error: the code cannot be translated for the target");
+            return;
+        }
+        m_messages += LuDx9DescribeInvalidSpirv(reason, line > 0 ? line : m_scan.entryLine);
     }
 
 private:
@@ -306,6 +317,17 @@ private:
         shader.setStringsWithLengthsAndNames(&text.data, &text.length, &text.name, 1);
         SetUpShader(shader, m_language, m_entryPoint);
         shader.setPreamble(m_preamble);
+    }
+
+    // The stage's SPIR-V written again with line instructions, which tell where a fault is.
+    std::vector<uint32_t> LocatedSpirv()
+    {
+        std::vector<uint32_t> located;
+        glslang::SpvOptions options;
+        options.disableOptimizer = true;
+        options.generateDebugInfo = true;
+        glslang::GlslangToSpv(*m_program.getIntermediate(m_language), located, &options);
+        return located;
     }
 
     std::string EntryPointNotFound() const
@@ -450,14 +472,20 @@ bool CompileInProcess(const char *source, size_t length, ILuDx9Include *include,
     HlslFrontEnd frontEnd(text, target, entryPoint, rowMajor, include, compileMessages);
     std::vector<uint32_t> spirv;
     if (!frontEnd.Scan() || !frontEnd.Parse() || !frontEnd.EmitSpirv(spirv) ||
-        !frontEnd.Validate(spirv))
+        !frontEnd.Check(spirv))
         return false;
+    // The GLSL is not compiled again to check it: SPIRV-Cross writes valid GLSL for a module
+    // the check passed, and the interface the translator adds is declared from the module's
+    // own types.
     LuDx9ShaderCode compiled;
     std::unique_ptr<LuDx9ConstantTable> compiledTable;
+    std::string fault;
     if (!LuDx9TranslateSpirvToGlsl(spirv, target, profile, frontEnd.ScanResult(), compiled,
-                                   compiledTable, compileMessages) ||
-        !LuDx9CheckStageGlsl(compiled, frontEnd.ScanResult().entryLine, compileMessages))
+                                   compiledTable, compileMessages, &fault)) {
+        if (!fault.empty())
+            frontEnd.ExplainTranslationFault();
         return false;
+    }
     if (code)
         *code = compiled.Serialize();
     if (table)

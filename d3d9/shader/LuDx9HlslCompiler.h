@@ -8,7 +8,9 @@
 // - values from the vertex to the pixel stage travel by semantic in the compatibility built-ins
 //   (TEXCOORDn in gl_TexCoord[n], COLOR0/1 in gl_FrontColor/gl_Color and the secondary colour,
 //   FOG in gl_FogFragCoord), other semantics in vec4 varyings named io_<usage>_<index> (the
-//   D3DDECLUSAGE number and the usage index, as MojoShader names them);
+//   D3DDECLUSAGE number and the usage index, as MojoShader names them); an array or a matrix
+//   takes a semantic index per vector (element, row), as Direct3D 9 gives it a register per
+//   vector, and a vertex input other than a scalar or vector of numbers reads vec4 attributes;
 // - COLORn outputs of a pixel shader go to draw buffer n; VPOS reads the pixel position with a
 //   top-left origin, VFACE is +1 for front faces and -1 for back faces;
 // - constants live in a std140 uniform block per stage (binding 0 for the vertex stage, 1 for
@@ -75,10 +77,10 @@ bool LuDx9CompileShaderInProcessChecked(const char *source, size_t length, ILuDx
                                         std::vector<uint8_t> *code, std::string *messages,
                                         std::unique_ptr<LuDx9ConstantTable> *table, bool *faulted);
 
-// The GLSL made for a stage must compile and link on its own, or the draw would fail later with
-// nothing to show for it: glslang's GLSL front end checks code's GLSL (4.50 compatibility). On a
-// rejection appends a compile error at line (with glslang's first complaint) to messages and
-// returns false.
+// Whether the GLSL made for a stage compiles and links on its own: glslang's GLSL front end
+// checks code's GLSL (4.50 compatibility). On a rejection appends a compile error at line (with
+// glslang's first complaint) to messages and returns false. A compile does not run it (it costs
+// as much as the compile); tests and tools check code with it.
 LU_DX9_SHADER_API bool LuDx9CheckStageGlsl(const LuDx9ShaderCode &code, int line,
                                            std::string &messages);
 

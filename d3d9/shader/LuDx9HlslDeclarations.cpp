@@ -1,5 +1,6 @@
 #include "LuDx9HlslDeclarations.h"
 
+#include "LuDx9HlslConstantExpression.h"
 #include "LuDx9ShaderMessages.h"
 
 #include <algorithm>
@@ -260,6 +261,8 @@ LuDx9ParameterType SamplerOfTexture(LuDx9ParameterType texture)
 // The sampler kind the tex* intrinsic of a name samples; VOID for other names.
 LuDx9ParameterType SamplerOfIntrinsic(const std::string &name)
 {
+    if (name.size() < 5 || name[0] != 't' || name[1] != 'e' || name[2] != 'x')
+        return LU_DX9_PT_VOID;
     if (name.compare(0, 5, "tex1D") == 0)
         return LU_DX9_PT_SAMPLER1D;
     if (name.compare(0, 5, "tex2D") == 0)
@@ -305,10 +308,12 @@ public:
 
     LuDx9HlslScan Run()
     {
+        CheckTemplateSizes();
         while (Peek().kind != Token::End) {
             if (!ParseTopLevel())
                 SkipStatement();
         }
+        FindDegenerateMatrices();
         for (LuDx9HlslGlobal &g : m_scan.globals) {
             const std::string &name = g.sourceName.empty() ? g.name : g.sourceName;
             // A sampler declared without its kind takes the kind its uses give it.
@@ -330,6 +335,159 @@ public:
     }
 
 private:
+    // vector<T, N> and matrix<T, R, C> wherever they stand: glslang takes any size at the
+    // declaration and fails only where the value is used, with words about something else.
+    void CheckTemplateSizes()
+    {
+        for (size_t i = 0; i + 1 < m_t.size(); ++i) {
+            if (m_t[i].kind != Token::Ident || (m_t[i].text[0] != 'v' && m_t[i].text[0] != 'm'))
+                continue;
+            const bool vector = m_t[i].text == "vector";
+            if ((!vector && m_t[i].text != "matrix") || m_t[i + 1].text != "<")
+                continue;
+            // The arguments between the commas, up to the closing '>'.
+            std::vector<std::vector<std::string>> arguments(1);
+            size_t k = i + 2;
+            for (; k < m_t.size() && m_t[k].kind != Token::End && m_t[k].text != ">" &&
+                   m_t[k].text != ";";
+                 ++k) {
+                if (m_t[k].text == ",")
+                    arguments.emplace_back();
+                else
+                    arguments.back().push_back(m_t[k].text);
+            }
+            for (size_t a = 1; a < arguments.size(); ++a) {
+                LuDx9HlslConstantValue size;
+                if (!LuDx9EvaluateHlslConstant(arguments[a], &size))
+                    continue;
+                const long long n = LuDx9HlslArraySize(size);
+                if (n >= 1 && n <= 4)
+                    continue;
+                if (vector)
+                    Error(m_t[i], 3052, "vector dimension must be between 1 and 4");
+                else
+                    Error(m_t[i], 3053, "matrix dimensions must be between 1 and 4");
+                break;
+            }
+            i = k;
+        }
+    }
+
+    // The matrix of one row or one column a type name at token i stands for (float3x1,
+    // matrix<float, 1, 4>, a typedef of one); i ends after the type. False for other types.
+    bool DegenerateMatrixAt(size_t &i, LuDx9HlslScan::DegenerateMatrix &shape) const
+    {
+        const Token &t = m_t[i];
+        if (t.kind != Token::Ident)
+            return false;
+        // Most words are no such type: "RxC" type names end in a digit, 'x' and a digit.
+        const std::string &x = t.text;
+        const bool shaped = x.size() >= 4 && x[x.size() - 2] == 'x' && IsDigit(x.back()) &&
+                            IsDigit(x[x.size() - 3]);
+        LuDx9HlslType type;
+        if (!shaped && (x[0] != 'm' || x != "matrix") &&
+            (m_typedefs.empty() || !m_typedefs.count(x)))
+            return false;
+        if (t.text == "matrix" && i + 1 < m_t.size() && m_t[i + 1].text == "<") {
+            std::vector<std::vector<std::string>> arguments(1);
+            size_t k = i + 2;
+            for (; k < m_t.size() && m_t[k].kind != Token::End && m_t[k].text != ">"; ++k) {
+                if (m_t[k].text == ",")
+                    arguments.emplace_back();
+                else
+                    arguments.back().push_back(m_t[k].text);
+            }
+            LuDx9HlslConstantValue rows, columns;
+            if (arguments.size() != 3 || !LuDx9EvaluateHlslConstant(arguments[1], &rows) ||
+                !LuDx9EvaluateHlslConstant(arguments[2], &columns))
+                return false;
+            type.rows = static_cast<int>(LuDx9HlslArraySize(rows));
+            type.columns = static_cast<int>(LuDx9HlslArraySize(columns));
+            type.cls = LU_DX9_PC_MATRIX_COLUMNS;
+            i = k + 1;
+        } else if (ParseBuiltinType(t.text, type)) {
+            ++i;
+        } else {
+            auto alias = m_typedefs.find(t.text);
+            if (alias == m_typedefs.end())
+                return false;
+            type = alias->second.type;
+            shape.arrayDimensions = type.elements > 0 ? 1 : 0;
+            ++i;
+        }
+        if ((type.cls != LU_DX9_PC_MATRIX_COLUMNS && type.cls != LU_DX9_PC_MATRIX_ROWS) ||
+            (type.rows != 1 && type.columns != 1) || type.rows < 1 || type.columns < 1 ||
+            type.rows > 4 || type.columns > 4)
+            return false;
+        shape.rows = type.rows;
+        shape.columns = type.columns;
+        return true;
+    }
+
+    // Every name declared with a matrix type of one row or one column, and its array
+    // dimensions: the name after such a type, and the further declarators of its statement.
+    void FindDegenerateMatrices()
+    {
+        for (size_t i = 0; i < m_t.size(); ++i) {
+            LuDx9HlslScan::DegenerateMatrix shape;
+            size_t k = i;
+            if (!DegenerateMatrixAt(k, shape))
+                continue;
+            const int typeDimensions = shape.arrayDimensions;
+            int depth = 0;
+            bool expectName = true;
+            for (; k < m_t.size() && m_t[k].kind != Token::End; ++k) {
+                const Token &t = m_t[k];
+                if (depth == 0 && (t.text == ";" || t.text == ")" || t.text == "{" ||
+                                   t.text == "}" || t.text == ">"))
+                    break;
+                if (t.text == "(" || t.text == "[" || t.text == "{") {
+                    ++depth;
+                } else if (t.text == ")" || t.text == "]" || t.text == "}") {
+                    --depth;
+                } else if (depth == 0 && t.text == ",") {
+                    expectName = true;
+                } else if (depth == 0 && expectName && t.kind == Token::Ident) {
+                    expectName = false;
+                    // A type after the comma starts the next parameter, not a declarator.
+                    if (k + 1 < m_t.size() && m_t[k + 1].kind == Token::Ident)
+                        break;
+                    shape.arrayDimensions = typeDimensions;
+                    for (size_t b = k + 1; b < m_t.size() && m_t[b].text == "[";) {
+                        ++shape.arrayDimensions;
+                        int inner = 0;
+                        for (; b < m_t.size() && m_t[b].kind != Token::End; ++b) {
+                            if (m_t[b].text == "[")
+                                ++inner;
+                            else if (m_t[b].text == "]" && --inner == 0)
+                                break;
+                        }
+                        ++b;
+                    }
+                    m_scan.degenerateMatrices.emplace(t.text, shape);
+                }
+            }
+            i = k - 1;
+        }
+        // A name also declared with another type somewhere keeps its uses as they are: glslang
+        // then refuses a matrix swizzle on the vector, where a rewrite could make one on a real
+        // matrix read the wrong element.
+        if (m_scan.degenerateMatrices.empty())
+            return;
+        for (size_t i = 0; i + 1 < m_t.size(); ++i) {
+            if (m_t[i].kind != Token::Ident || m_t[i + 1].kind != Token::Ident ||
+                !m_scan.degenerateMatrices.count(m_t[i + 1].text))
+                continue;
+            LuDx9HlslScan::DegenerateMatrix shape;
+            size_t k = i;
+            LuDx9HlslType other;
+            if (!DegenerateMatrixAt(k, shape) &&
+                (ParseBuiltinType(m_t[i].text, other) || m_structs.count(m_t[i].text) ||
+                 m_typedefs.count(m_t[i].text)))
+                m_scan.degenerateMatrices.erase(m_t[i + 1].text);
+        }
+    }
+
     // The path of a string member of a structure type (recursively), for the message.
     static bool FindString(const LuDx9HlslType &type, std::string &path)
     {
@@ -524,45 +682,47 @@ private:
         ApplyPacking(t, m.rowMajor);
     }
 
-    // [N][M] after a name; the element count is their product. A size out of range is an
-    // error at its line (and leaves the declaration without that dimension).
-    void ParseArray(LuDx9HlslType &t)
+    // [N][M] after a name; the element count is their product. A size is a constant expression
+    // (LuDx9EvaluateHlslConstant: [4.1] is 4, [true] 1). A size out of range is an error at its
+    // line (and leaves the declaration without that dimension). False when a dimension has no
+    // size the scan can fold ([] or a name).
+    bool ParseArray(LuDx9HlslType &t)
     {
+        bool known = true;
         while (Is("[")) {
             const Token &open = Next();
-            long long n = 0;
-            bool sized = false;
-            if (Peek().kind == Token::Number) {
-                errno = 0;
-                char *end = nullptr;
-                const std::string &digits = Peek().text;
-                const unsigned long long v = strtoull(digits.c_str(), &end, 0);
-                sized = true;
-                n = errno == ERANGE || v > static_cast<unsigned long long>(kMaxArrayElements)
-                        ? kMaxArrayElements + 1
-                        : static_cast<long long>(v);
-            } else if (Is("-") && Peek(1).kind == Token::Number) {
-                sized = true;
-                n = -1;
+            std::vector<std::string> expression;
+            int depth = 0;
+            while (Peek().kind != Token::End && (depth > 0 || !Is("]"))) {
+                if (Is("[") || Is("("))
+                    ++depth;
+                else if (Is("]") || Is(")"))
+                    --depth;
+                expression.push_back(Next().text);
             }
-            while (Peek().kind != Token::End && !Is("]"))
-                Next();
             Accept("]");
-            if (sized && (n < 1 || n > kMaxArrayElements)) {
-                Error(open, 3059, "array dimension must be between 1 and 65536");
-                n = 0;
-            }
-            if (n <= 0)
+            LuDx9HlslConstantValue size;
+            if (!LuDx9EvaluateHlslConstant(expression, &size)) {
+                known = false;
                 continue;
+            }
+            long long n = LuDx9HlslArraySize(size);
+            if (n < 1 || n > kMaxArrayElements) {
+                Error(open, 3059, "array dimension must be between 1 and 65536");
+                known = false;
+                continue;
+            }
             const long long total = t.elements == 0 ? n : static_cast<long long>(t.elements) * n;
             if (total > kMaxTotalElements) {
                 Error(open, 3059,
                       "array has " + std::to_string(total) + " elements, more than the " +
                           std::to_string(kMaxTotalElements) + " a declaration may have");
+                known = false;
                 continue;
             }
             t.elements = static_cast<int>(total);
         }
+        return known;
     }
 
     // A structure body from its '{' up to and including the '}'.
@@ -730,6 +890,7 @@ private:
         if (Is("(", 1)) {
             // Function: name(params) [: semantic] { body } or ;
             const Token &name = Next();
+            m_functions.insert(name.text);
             if (mods.isUniform)
                 Error(start, 3000,
                       "'uniform' cannot be used on the return type of function '" + name.text +
@@ -779,10 +940,12 @@ private:
                 g.sourceName = sampler ? name : LuDx9EntryParameterGlobal(name);
                 g.type = t;
                 ApplyPacking(g.type, m_rowMajorDefault);
-                ParseArray(g.type);
+                const bool sized = ParseArray(g.type);
                 ParseBindings(g);
-                if (Accept("="))
+                if (Accept("=")) {
+                    CheckInitializerSize(g, sized, name);
                     g.hasDefault = ParseInitializer(g.defaultValues);
+                }
                 if (isUniform || sampler)
                     m_scan.globals.push_back(g);
             }
@@ -969,7 +1132,7 @@ private:
             g.name = Next().text;
             g.type = baseType;
             g.isStatic = isStatic;
-            ParseArray(g.type);
+            const bool sized = ParseArray(g.type);
             if (g.type.cls == LU_DX9_PC_OBJECT && g.type.type >= LU_DX9_PT_TEXTURE &&
                 g.type.type <= LU_DX9_PT_TEXTURECUBE)
                 m_scan.textures[g.name] = g.type.type;
@@ -980,6 +1143,9 @@ private:
                 // sampler s { Texture = <t>; ... }: effect states, no value.
                 SkipGroup("{", "}");
             } else if (Accept("=")) {
+                CheckInitializerSize(g, sized, g.name);
+                if (isStatic)
+                    DeferInitializerWithCalls(g.name);
                 g.hasDefault = ParseInitializer(g.defaultValues);
             }
             m_scan.globals.push_back(g);
@@ -1003,6 +1169,152 @@ private:
                 return;
             Next();
         }
+    }
+
+    // An initialiser list ("= { ... }", at the current token) is flattened into the scalars of
+    // the declaration; one with more values than the type holds is an error (glslang would drop
+    // the rest of a constant's). Lists whose values cannot be counted here (calls, members,
+    // expressions of names) are left to glslang, as are single expressions, which convert.
+    void CheckInitializerSize(const LuDx9HlslGlobal &g, bool sized, const std::string &name)
+    {
+        if (!sized || !Is("{") || g.type.cls == LU_DX9_PC_OBJECT)
+            return;
+        size_t i = m_pos;
+        long long values = 0;
+        if (!CountList(i, values))
+            return;
+        const long long holds = static_cast<long long>(LuDx9HlslScalarCount(g.type)) *
+                                (g.type.elements > 0 ? g.type.elements : 1);
+        if (values > holds)
+            Error(Peek(), 3017,
+                  "'" + name + "': the initializer has " + std::to_string(values) +
+                      " values, more than the " + std::to_string(holds) + " of its type '" +
+                      TypeName(g.type) + "'");
+    }
+
+    // A static global initialised by an expression that calls a function of the shader (or
+    // reads such a global) is assigned at the start of the entry point instead: glslang links
+    // the call into the function declared before the global and sees a recursion. At the
+    // current token, after the '='. Initialiser lists stay (an assignment cannot take them).
+    void DeferInitializerWithCalls(const std::string &name)
+    {
+        if (Is("{"))
+            return;
+        std::string expression;
+        bool calls = false;
+        int depth = 0;
+        for (size_t i = m_pos; i < m_t.size() && m_t[i].kind != Token::End; ++i) {
+            const Token &t = m_t[i];
+            if (depth == 0 && (t.text == "," || t.text == ";"))
+                break;
+            if (t.text == "(" || t.text == "[" || t.text == "{")
+                ++depth;
+            else if (t.text == ")" || t.text == "]" || t.text == "}")
+                --depth;
+            if (t.kind == Token::Ident) {
+                const bool call = i + 1 < m_t.size() && m_t[i + 1].text == "(";
+                calls = calls || (call && m_functions.count(t.text) > 0);
+                for (const auto &deferred : m_scan.deferredStatics)
+                    calls = calls || (!call && deferred.name == t.text);
+            }
+            if (!expression.empty())
+                expression += ' ';
+            expression += t.text;
+        }
+        if (calls && !expression.empty())
+            m_scan.deferredStatics.push_back({name, expression});
+    }
+
+    // The type as HLSL spells it (float4, float4x4[2], S).
+    static std::string TypeName(const LuDx9HlslType &t)
+    {
+        std::string name;
+        if (t.cls == LU_DX9_PC_STRUCT) {
+            name = t.structName.empty() ? std::string("struct") : t.structName;
+        } else {
+            name = t.type == LU_DX9_PT_BOOL ? "bool" : t.type == LU_DX9_PT_INT ? "int" : "float";
+            if (t.cls == LU_DX9_PC_VECTOR)
+                name += std::to_string(t.columns);
+            else if (t.cls == LU_DX9_PC_MATRIX_ROWS || t.cls == LU_DX9_PC_MATRIX_COLUMNS)
+                name += std::to_string(t.rows) + "x" + std::to_string(t.columns);
+        }
+        if (t.elements > 0)
+            name += "[" + std::to_string(t.elements) + "]";
+        return name;
+    }
+
+    // The scalars of the brace list at token i ('{'), nested lists flattened; i ends after its
+    // '}'. False when an item cannot be counted.
+    bool CountList(size_t &i, long long &count) const
+    {
+        ++i; // {
+        while (i < m_t.size() && m_t[i].kind != Token::End && m_t[i].text != "}") {
+            if (m_t[i].text == "{") {
+                if (!CountList(i, count))
+                    return false;
+            } else {
+                const size_t start = i;
+                int depth = 0;
+                while (i < m_t.size() && m_t[i].kind != Token::End &&
+                       (depth > 0 || (m_t[i].text != "," && m_t[i].text != "}"))) {
+                    if (m_t[i].text == "(" || m_t[i].text == "[")
+                        ++depth;
+                    else if (m_t[i].text == ")" || m_t[i].text == "]")
+                        --depth;
+                    else if (m_t[i].text == "{" || m_t[i].text == ";")
+                        return false;
+                    ++i;
+                }
+                long long n = 0;
+                if (!CountItem(start, i, n))
+                    return false;
+                count += n;
+            }
+            if (i < m_t.size() && m_t[i].text == ",")
+                ++i;
+        }
+        if (i >= m_t.size() || m_t[i].text != "}")
+            return false;
+        ++i;
+        return true;
+    }
+
+    // The scalars one item of a list [start, end) gives: a literal or an expression of
+    // literals one, a constructor or cast its type's, a global declared earlier its own.
+    bool CountItem(size_t start, size_t end, long long &n) const
+    {
+        while (start < end && (m_t[start].text == "-" || m_t[start].text == "+"))
+            ++start;
+        if (start >= end)
+            return false;
+        LuDx9HlslType type;
+        // float4(...) or (float4) value
+        if (m_t[start].kind == Token::Ident && ParseBuiltinType(m_t[start].text, type) &&
+            start + 1 < end && m_t[start + 1].text == "(" && m_t[end - 1].text == ")") {
+            n = LuDx9HlslScalarCount(type);
+            return type.cls != LU_DX9_PC_OBJECT;
+        }
+        if (m_t[start].text == "(" && start + 2 < end &&
+            ParseBuiltinType(m_t[start + 1].text, type) && m_t[start + 2].text == ")") {
+            n = LuDx9HlslScalarCount(type);
+            return type.cls != LU_DX9_PC_OBJECT;
+        }
+        if (end - start == 1 && m_t[start].kind == Token::Ident) {
+            for (const LuDx9HlslGlobal &g : m_scan.globals) {
+                if (g.sourceName.empty() && g.name == m_t[start].text &&
+                    g.type.cls != LU_DX9_PC_OBJECT) {
+                    n = static_cast<long long>(LuDx9HlslScalarCount(g.type)) *
+                        (g.type.elements > 0 ? g.type.elements : 1);
+                    return true;
+                }
+            }
+        }
+        // Literals and operators only: one scalar.
+        for (size_t k = start; k < end; ++k)
+            if (m_t[k].kind == Token::Ident && m_t[k].text != "true" && m_t[k].text != "false")
+                return false;
+        n = 1;
+        return true;
     }
 
     // Collects the numeric values of an initialiser up to the next ',' or ';' at depth 0.
@@ -1072,6 +1384,7 @@ private:
     std::map<std::string, std::vector<LuDx9HlslType::Member>> m_structs;
     std::map<std::string, Alias> m_typedefs;
     std::set<std::string> m_loopNames;
+    std::set<std::string> m_functions; // functions declared so far
     LuDx9HlslScan m_scan;
 };
 

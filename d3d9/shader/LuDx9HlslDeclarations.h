@@ -63,6 +63,25 @@ struct LuDx9HlslScan
     std::map<std::string, LuDx9ParameterType> samplerUses;
     // Texture objects (Texture2D t; texture3D v; ...) by name, with their texture type.
     std::map<std::string, LuDx9ParameterType> textures;
+    // Static globals whose initialiser calls a function of the shader (or reads such a
+    // global), in declaration order, with the initialiser's expression: the code handed to
+    // glslang assigns them at the start of the entry point.
+    struct DeferredStatic
+    {
+        std::string name;
+        std::string expression;
+    };
+    std::vector<DeferredStatic> deferredStatics;
+    // Names declared anywhere (globals, members, parameters, locals) with a matrix type of one
+    // row or one column (float3x1, float1x4, matrix<float, 2, 1>): glslang cannot write such a
+    // matrix in SPIR-V, so the code handed to it holds a vector of its scalars instead.
+    struct DegenerateMatrix
+    {
+        int rows = 1;
+        int columns = 1;
+        int arrayDimensions = 0; // [] groups of the declaration
+    };
+    std::map<std::string, DegenerateMatrix> degenerateMatrices;
     // Messages in the host's line format ("file(line): error Xnnnn: text"), one per line.
     std::string errors;
     int entryLine = 0; // line of the entry point's definition, 0 when not found

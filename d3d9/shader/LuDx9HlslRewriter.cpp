@@ -1,5 +1,7 @@
 #include "LuDx9HlslRewriter.h"
 
+#include "LuDx9HlslConstantExpression.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -69,7 +71,12 @@ std::vector<Token> Tokenize(const std::string &s)
             t.kind = Token::Ident;
         } else if (isdigit(static_cast<unsigned char>(c)) ||
                    (c == '.' && i + 1 < n && isdigit(static_cast<unsigned char>(s[i + 1])))) {
-            while (i < n && (LuDx9IsIdentifierChar(s[i]) || s[i] == '.'))
+            // Digits, letters of suffixes and hexadecimal, the point, and an exponent's sign.
+            while (i < n &&
+                   (LuDx9IsIdentifierChar(s[i]) || s[i] == '.' ||
+                    ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E') &&
+                     !(s[t.begin] == '0' && i > t.begin + 1 &&
+                       (s[t.begin + 1] == 'x' || s[t.begin + 1] == 'X')))))
                 ++i;
             t.kind = Token::Number;
         } else {
@@ -152,6 +159,76 @@ int ScalarsOfType(const std::string &word)
     return 0;
 }
 
+// A scalar, vector or matrix type name split into its base and sizes (half3 is "half", 1, 3);
+// false for other words.
+bool SplitTypeName(const std::string &word, std::string &base, int &rows, int &columns)
+{
+    static const char *const bases[] = {"float",      "half",     "double",   "min16float",
+                                        "min10float", "int",      "uint",     "dword",
+                                        "bool",       "min16int", "min12int", "min16uint"};
+    auto dimension = [](char c) { return c >= '1' && c <= '4'; };
+    for (const char *b : bases) {
+        const size_t n = strlen(b);
+        if (word.compare(0, n, b) != 0)
+            continue;
+        const std::string rest = word.substr(n);
+        base = b;
+        rows = 1;
+        columns = 1;
+        if (rest.empty())
+            return true;
+        if (rest.size() == 1 && dimension(rest[0])) {
+            columns = rest[0] - '0';
+            return true;
+        }
+        if (rest.size() == 3 && dimension(rest[0]) && rest[1] == 'x' && dimension(rest[2])) {
+            rows = rest[0] - '0';
+            columns = rest[2] - '0';
+            return true;
+        }
+    }
+    return false;
+}
+
+// The type name glslang is given for one of the source: Direct3D 9 has no doubles, so double is
+// float; a matrix of one row or one column (float3x1, float1x4) is a vector of its scalars,
+// since SPIR-V has no such matrices (the constant table keeps the matrix, and LuDx9HlslScan
+// lists the names whose uses change with it). False when the name stays.
+bool TypeNameForGlslang(const std::string &word, std::string &glslangName)
+{
+    std::string base;
+    int rows = 0, columns = 0;
+    if (!SplitTypeName(word, base, rows, columns))
+        return false;
+    const bool isDouble = base == "double";
+    const bool isMatrix = word.find('x') != std::string::npos;
+    const bool degenerate = isMatrix && (rows == 1 || columns == 1);
+    if (!isDouble && !degenerate)
+        return false;
+    glslangName = isDouble ? "float" : base;
+    if (degenerate)
+        glslangName += std::to_string(rows * columns);
+    else
+        glslangName += word.substr(base.size());
+    return true;
+}
+
+// The length of a double suffix (lf, l) of a floating literal; 0 for other numbers.
+size_t DoubleSuffix(const std::string &number)
+{
+    const bool hex =
+        number.size() > 1 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X');
+    if (hex || number.find_first_of(".eE") == std::string::npos)
+        return 0;
+    const size_t n = number.size();
+    if (n > 2 && tolower(static_cast<unsigned char>(number[n - 2])) == 'l' &&
+        tolower(static_cast<unsigned char>(number[n - 1])) == 'f')
+        return 2;
+    if (n > 1 && tolower(static_cast<unsigned char>(number[n - 1])) == 'l')
+        return 1;
+    return 0;
+}
+
 class Rewriter
 {
 public:
@@ -174,6 +251,7 @@ public:
             if (Is(i, "{"))
                 ++depth;
         }
+        FoldArraySizes();
         for (size_t i = 0; i < m_t.size();) {
             const size_t next = Rewrite(i, depths[i]);
             i = next > i ? next : i + 1;
@@ -220,10 +298,77 @@ private:
     }
     void Insert(size_t at, const std::string &text) { m_edits.push_back({at, at, text}); }
 
+    // The integer a bracket group [open, close] stands for when glslang would not take its
+    // expression as an integer constant ([4.1], [true], [2.5 * 2]); false for other groups
+    // (integer expressions, names, attributes such as [unroll]).
+    bool FoldedSize(size_t open, size_t close, std::string &folded) const
+    {
+        std::vector<std::string> expression;
+        for (size_t k = open + 1; k < close; ++k)
+            expression.push_back(Text(k));
+        LuDx9HlslConstantValue value;
+        if (!LuDx9EvaluateHlslConstant(expression, &value) || value.integerOnly)
+            return false;
+        folded = std::to_string(LuDx9HlslArraySize(value));
+        return true;
+    }
+
+    // The text of tokens [first, afterLast) with the array sizes in it folded.
+    std::string TextWithFoldedSizes(size_t first, size_t afterLast) const
+    {
+        if (first >= afterLast)
+            return std::string();
+        std::string out;
+        size_t at = m_t[first].begin;
+        for (size_t k = first; k < afterLast; ++k) {
+            if (!Is(k, "["))
+                continue;
+            const size_t after = SkipGroup(k, "[", "]");
+            std::string folded;
+            if (after <= afterLast && FoldedSize(k, after - 1, folded)) {
+                out.append(m_s, at, m_t[k].end - at);
+                out += folded;
+                at = m_t[after - 1].begin;
+            }
+        }
+        out.append(m_s, at, m_t[afterLast - 1].end - at);
+        return out;
+    }
+
+    // Array sizes the Direct3D 9 compiler folds to an integer and glslang refuses.
+    void FoldArraySizes()
+    {
+        for (size_t i = 0; i < m_t.size(); ++i) {
+            if (!Is(i, "["))
+                continue;
+            const size_t after = SkipGroup(i, "[", "]");
+            std::string folded;
+            if (after <= m_t.size() && Is(after - 1, "]") && FoldedSize(i, after - 1, folded))
+                Blank(i + 1, after - 1, folded);
+        }
+    }
+
     // Rewrites what starts at token i (at brace depth depth); returns the next token.
     size_t Rewrite(size_t i, int depth)
     {
         const std::string word = Text(i);
+        // Direct3D 9 has no doubles: double is float, and so are its literals (1.0lf, 2.5L).
+        std::string glslangName;
+        if (m_t[i].kind == Token::Ident && TypeNameForGlslang(word, glslangName))
+            Replace(i, glslangName);
+        if (word == "matrix" && Is(i + 1, "<"))
+            return RewriteMatrixTemplate(i);
+        if (m_t[i].kind == Token::Ident && !m_scan.degenerateMatrices.empty()) {
+            auto degenerate = m_scan.degenerateMatrices.find(word);
+            if (degenerate != m_scan.degenerateMatrices.end())
+                return RewriteDegenerateMatrixUse(i, degenerate->second);
+        }
+        if (m_t[i].kind == Token::Number) {
+            const size_t suffix = DoubleSuffix(word);
+            if (suffix > 0)
+                Replace(i, word.substr(0, word.size() - suffix));
+            return i + 1;
+        }
         // : register(...)
         if (Is(i, ":") && Is(i + 1, "register") && Is(i + 2, "(")) {
             const size_t after = SkipGroup(i + 2, "(", ")");
@@ -266,6 +411,9 @@ private:
             if (texture != m_scan.textures.end())
                 return RewriteSampleCall(i, texture->second);
         }
+        if (depth == 0 && IsIdent(i) && i > 0 && (IsIdent(i - 1) || Is(i - 1, ",")) &&
+            IsDeferredStatic(word))
+            return BlankDeferredInitializer(i);
         if (depth == 0 && IsIdent(i) && Is(i + 1, "(") && i > 0 && IsIdent(i - 1)) {
             if (word == m_entry)
                 return RewriteEntryPoint(i);
@@ -277,6 +425,154 @@ private:
                     Blank(j, j + 1);
         }
         return i + 1;
+    }
+
+    // The type spelt by tokens [first, afterLast) as glslang is given it (TypeNameForGlslang,
+    // and matrix templates of one row or column as vector templates).
+    std::string TypeTextForGlslang(size_t first, size_t afterLast) const
+    {
+        std::string text;
+        for (size_t k = first; k < afterLast; ++k) {
+            std::string glslangName;
+            std::string vector;
+            size_t after = k + 1;
+            if (Is(k, "matrix") && DegenerateTemplate(k, after, vector))
+                glslangName = vector;
+            else if (!TypeNameForGlslang(Text(k), glslangName))
+                glslangName = Text(k);
+            if (!text.empty() && k > first && m_t[k].begin > m_t[k - 1].end)
+                text += ' ';
+            text += glslangName;
+            k = after - 1;
+        }
+        return text;
+    }
+
+    // At a "matrix" token: when it starts matrix<T, R, C> of one row or column, vector receives
+    // vector<T, R * C> (a double T as float) and after the token after the '>'.
+    bool DegenerateTemplate(size_t i, size_t &after, std::string &vector) const
+    {
+        if (!Is(i + 1, "<"))
+            return false;
+        std::vector<std::vector<std::string>> arguments(1);
+        size_t k = i + 2;
+        for (; k < m_t.size() && !Is(k, ">") && !Is(k, ";"); ++k) {
+            if (Is(k, ","))
+                arguments.emplace_back();
+            else
+                arguments.back().push_back(Text(k));
+        }
+        LuDx9HlslConstantValue rows, columns;
+        if (!Is(k, ">") || arguments.size() != 3 || arguments[0].size() != 1 ||
+            !LuDx9EvaluateHlslConstant(arguments[1], &rows) ||
+            !LuDx9EvaluateHlslConstant(arguments[2], &columns))
+            return false;
+        const long long r = LuDx9HlslArraySize(rows), c = LuDx9HlslArraySize(columns);
+        if ((r != 1 && c != 1) || r < 1 || c < 1 || r > 4 || c > 4)
+            return false;
+        const std::string base = arguments[0][0] == "double" ? "float" : arguments[0][0];
+        vector = "vector<" + base + ", " + std::to_string(r * c) + ">";
+        after = k + 1;
+        return true;
+    }
+
+    // matrix<T, R, C> of one row or column becomes vector<T, R * C> (and a double T float).
+    size_t RewriteMatrixTemplate(size_t i)
+    {
+        size_t after = i + 1;
+        std::string vector;
+        if (!DegenerateTemplate(i, after, vector))
+            return i + 1;
+        Blank(i, after, vector);
+        return after;
+    }
+
+    // A use of a name declared as a matrix of one row or column, now a vector of its scalars:
+    // a matrix swizzle (m._31, m._m20_m10) becomes a vector one, and the index that picks the
+    // one row (of a 1xN) or the one column (of an Nx1) goes, so m[0] of a float1x3 is the whole
+    // vector and m[2][0] of a float3x1 its third scalar. Array indices come first.
+    size_t RewriteDegenerateMatrixUse(size_t name, const LuDx9HlslScan::DegenerateMatrix &shape)
+    {
+        if (Is(name + 1, "(")) // a function of the same name
+            return name + 1;
+        size_t j = name + 1;
+        for (int group = 0; Is(j, "[") && group < shape.arrayDimensions + 2; ++group) {
+            const size_t after = SkipGroup(j, "[", "]");
+            const int matrixIndex = group - shape.arrayDimensions; // 0 row, 1 column
+            if ((matrixIndex == 0 && shape.rows == 1) || (matrixIndex == 1 && shape.columns == 1))
+                Blank(j, after);
+            j = after;
+        }
+        if (Is(j, ".") && IsIdent(j + 1)) {
+            std::string swizzle;
+            if (VectorSwizzle(Text(j + 1), shape, swizzle))
+                Replace(j + 1, swizzle);
+            return j + 2;
+        }
+        return j > name + 1 ? j : name + 1;
+    }
+
+    // The vector swizzle of a matrix swizzle (_11_21, _m00_m10) on a matrix of one row or one
+    // column; false when the text is no such swizzle or names an element outside the matrix.
+    static bool VectorSwizzle(const std::string &matrixSwizzle,
+                              const LuDx9HlslScan::DegenerateMatrix &shape, std::string &vector)
+    {
+        vector.clear();
+        size_t at = 0;
+        while (at < matrixSwizzle.size()) {
+            if (matrixSwizzle[at] != '_' || vector.size() == 4)
+                return false;
+            const bool zeroBased = at + 1 < matrixSwizzle.size() && matrixSwizzle[at + 1] == 'm';
+            const size_t digits = at + (zeroBased ? 2 : 1);
+            if (digits + 2 > matrixSwizzle.size() ||
+                !isdigit(static_cast<unsigned char>(matrixSwizzle[digits])) ||
+                !isdigit(static_cast<unsigned char>(matrixSwizzle[digits + 1])))
+                return false;
+            const int row = matrixSwizzle[digits] - '0' - (zeroBased ? 0 : 1);
+            const int column = matrixSwizzle[digits + 1] - '0' - (zeroBased ? 0 : 1);
+            if (row < 0 || column < 0 || row >= shape.rows || column >= shape.columns)
+                return false;
+            vector += "xyzw"[row * shape.columns + column];
+            at = digits + 2;
+        }
+        return !vector.empty();
+    }
+
+    bool IsDeferredStatic(const std::string &name) const
+    {
+        for (const auto &deferred : m_scan.deferredStatics)
+            if (deferred.name == name)
+                return true;
+        return false;
+    }
+
+    // The declaration of a static global the entry point initialises (see
+    // LuDx9HlslScan::deferredStatics) at its name: the initialiser goes, and so does const
+    // (the entry point assigns it).
+    size_t BlankDeferredInitializer(size_t name)
+    {
+        size_t j = name + 1;
+        while (Is(j, "["))
+            j = SkipGroup(j, "[", "]");
+        while (Is(j, ":") && IsIdent(j + 1))
+            j += 2;
+        if (!Is(j, "="))
+            return name + 1;
+        size_t end = j;
+        int depth = 0;
+        for (; end < m_t.size(); ++end) {
+            if (Is(end, "(") || Is(end, "[") || Is(end, "{"))
+                ++depth;
+            else if (Is(end, ")") || Is(end, "]") || Is(end, "}"))
+                --depth;
+            else if (depth == 0 && (Is(end, ",") || Is(end, ";")))
+                break;
+        }
+        Blank(j, end);
+        for (size_t k = name; k-- > 0 && !Is(k, ";") && !Is(k, "}") && !Is(k, "{");)
+            if (Is(k, "const"))
+                Blank(k, k + 1);
+        return end;
     }
 
     // t.Sample(s, uv) -> tex2D(s, uv); t.SampleLevel(s, uv, lod) -> tex2Dlod(s, float4(uv, 0,
@@ -349,10 +645,17 @@ private:
     size_t NestArrayInitializer(size_t i)
     {
         const size_t scalars = static_cast<size_t>(ScalarsOfType(Text(i)));
-        if (m_t[i + 3].kind != Token::Number || !Is(i + 4, "]") || Is(i + 5, "["))
+        const size_t close = SkipGroup(i + 2, "[", "]") - 1;
+        if (!Is(close, "]") || Is(close + 1, "["))
             return i + 1;
-        const size_t elements = strtoul(Text(i + 3).c_str(), nullptr, 0);
-        size_t open = i + 5;
+        std::vector<std::string> sizeExpression;
+        for (size_t k = i + 3; k < close; ++k)
+            sizeExpression.push_back(Text(k));
+        LuDx9HlslConstantValue size;
+        if (!LuDx9EvaluateHlslConstant(sizeExpression, &size) || LuDx9HlslArraySize(size) < 2)
+            return i + 1;
+        const size_t elements = static_cast<size_t>(LuDx9HlslArraySize(size));
+        size_t open = close + 1;
         while (open < m_t.size() && !Is(open, "=") && !Is(open, ";") && !Is(open, "{"))
             ++open; // semantics, register bindings, annotations
         if (!Is(open, "=") || !Is(open + 1, "{"))
@@ -495,7 +798,7 @@ private:
             if (nameIndex2 <= j || !IsIdent(nameIndex2))
                 continue;
             const std::string name = Text(nameIndex2);
-            std::string type = m_s.substr(m_t[j].begin, m_t[nameIndex2 - 1].end - m_t[j].begin);
+            std::string type = TypeTextForGlslang(j, nameIndex2);
             const bool sampler = IsSamplerTypeName(type);
             if (!isUniform && !sampler)
                 continue;
@@ -509,7 +812,7 @@ private:
             size_t k = nameIndex2 + 1;
             while (k < end && Is(k, "[")) {
                 const size_t after = SkipGroup(k, "[", "]");
-                dims += m_s.substr(m_t[k].begin, m_t[after - 1].end - m_t[k].begin);
+                dims += TextWithFoldedSizes(k, after);
                 k = after;
             }
             for (; k < end; ++k) {
@@ -530,8 +833,17 @@ private:
             }
             moved[p] = true;
         }
-        if (globals.empty())
+        // Static globals whose initialisers call functions are assigned first, in declaration
+        // order, before the parameter copies (which may hide a global's name).
+        std::string initializers;
+        for (const auto &deferred : m_scan.deferredStatics)
+            initializers += " " + deferred.name + " = " + deferred.expression + ";";
+        Flatten(initializers);
+        if (globals.empty()) {
+            if (!initializers.empty())
+                Insert(m_t[body].end, initializers);
             return body + 1;
+        }
         // Each moved parameter goes with the comma before it (after it for the first kept).
         bool keptBefore = false;
         for (size_t p = 0; p < params.size(); ++p) {
@@ -547,7 +859,7 @@ private:
             Blank(first, after);
         }
         Insert(m_t[start].begin, globals);
-        Insert(m_t[body].end, copies);
+        Insert(m_t[body].end, initializers + copies);
         return body + 1;
     }
 

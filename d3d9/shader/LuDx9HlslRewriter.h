@@ -19,7 +19,17 @@
 // - "const" on a global without "static" goes: such a global is a constant the application
 //   sets, which glslang would fold into the code;
 // - a flat list of scalars that fills an array of vectors or matrices gets one brace group per
-//   element.
+//   element;
+// - Direct3D 9 has no doubles: double types are float types and double literals (1.0lf) float
+//   ones, so overloads that differ only in float, half and double are one function;
+// - a matrix of one row or one column (float3x1, float1x4, matrix<float, 3, 1>), which SPIR-V
+//   cannot hold, is a vector of its scalars: the matrix swizzles and indices of the names the
+//   scan found declared with such a type become vector ones (the constant table keeps the
+//   matrix and its registers);
+// - an array size glslang would not take as an integer constant ([4.1], [true]) is the
+//   integer Direct3D 9 folds it to;
+// - a static global whose initialiser calls a function of the shader is assigned at the start
+//   of the entry point instead (see LuDx9HlslScan::deferredStatics).
 #pragma once
 
 #include "LuDx9HlslDeclarations.h"

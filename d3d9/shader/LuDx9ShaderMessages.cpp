@@ -35,6 +35,7 @@ int CodeFor(const std::string &text, bool error)
         {"can't convert", 3017},
         {"l-value required", 3025},
         {"redefinition", 3003},
+        {"already has a body", 3003},
         {"Missing entry point", 3501},
         {"entry point", 3501},
         {"Could not process include directive", 1507},

@@ -2,6 +2,7 @@
 
 #include "LuDx9ShaderMessages.h"
 
+#include <algorithm>
 #include <spirv-tools/libspirv.hpp>
 
 namespace {
@@ -108,9 +109,127 @@ std::string LuDx9DescribeInvalidSpirv(const std::string &reason, int line)
     for (const auto &c : constructs)
         if (reason.find(c.instruction) != std::string::npos)
             return LuDx9FormatShaderMessage("", line, true, c.code, c.text);
-    // The validator's first line says what is wrong; the instruction listing after it does not
-    // help a shader author.
-    std::string said = reason.substr(0, reason.find('\n'));
-    return LuDx9FormatShaderMessage("", line, true, 3000,
-                                    "this code cannot be compiled for the target: " + said);
+    // The validator speaks of SPIR-V, which the author never wrote: the message says only that
+    // the compiler failed on this line.
+    return LuDx9FormatShaderMessage(
+        "", line, true, 0, "internal compiler error: the code made for this line is not valid");
+}
+
+namespace {
+
+enum SpirvOpType : uint32_t {
+    LU_OP_LINE = 8,
+    LU_OP_ENTRY_POINT = 15,
+    LU_OP_TYPE_BOOL = 20,
+    LU_OP_TYPE_VECTOR = 23,
+    LU_OP_TYPE_MATRIX = 24,
+    LU_OP_NAME = 5,
+    LU_OP_MEMBER_NAME = 6,
+    LU_OP_DECORATE = 71,
+    LU_OP_MEMBER_DECORATE = 72,
+    LU_OP_SAMPLE_IMPLICIT = 87,
+    LU_OP_SAMPLE_DREF_IMPLICIT = 89,
+    LU_OP_SAMPLE_DREF_EXPLICIT = 90,
+    LU_OP_SAMPLE_PROJ_DREF_IMPLICIT = 93,
+    LU_OP_SAMPLE_PROJ_DREF_EXPLICIT = 94,
+    LU_OP_BITCAST = 124,
+    LU_OP_DPDX = 207,
+    LU_OP_FWIDTH_COARSE = 215,
+    LU_OP_KILL = 252,
+    LU_OP_NO_LINE = 317,
+};
+constexpr uint32_t kImageOperandBias = 0x1;
+constexpr uint32_t kExecutionModelVertex = 0;
+
+} // namespace
+
+bool LuDx9CheckSpirvForTarget(const std::vector<uint32_t> &spirv, LuDx9SpirvFault *fault)
+{
+    bool vertex = false;
+    int line = 0;
+    // Bool types (scalars and vectors) and the values of those types, by id (below the
+    // module's bound, held at a size no compile's module comes near).
+    const size_t bound = spirv.size() > 3 ? std::min<size_t>(spirv[3], 1u << 22) : 0;
+    std::vector<bool> boolType(bound, false), boolValue(bound, false);
+    auto isBool = [](const std::vector<bool> &set, uint32_t id) {
+        return id < set.size() && set[id];
+    };
+    auto found = [&](int code, const char *text) {
+        if (fault) {
+            fault->line = line;
+            fault->code = code;
+            fault->text = text;
+        }
+        return false;
+    };
+    for (size_t word = kHeaderWords; word < spirv.size();) {
+        const uint32_t count = spirv[word] >> 16, opcode = spirv[word] & 0xFFFFu;
+        if (count == 0 || word + count > spirv.size())
+            break;
+        const uint32_t *w = &spirv[word];
+        word += count;
+        switch (opcode) {
+        case LU_OP_LINE:
+            line = count >= 3 ? static_cast<int>(w[2]) : 0;
+            continue;
+        case LU_OP_NO_LINE:
+            line = 0;
+            continue;
+        case LU_OP_ENTRY_POINT:
+            vertex = count > 1 && w[1] == kExecutionModelVertex;
+            continue;
+        case LU_OP_TYPE_BOOL:
+            if (count > 1 && w[1] < boolType.size())
+                boolType[w[1]] = true;
+            continue;
+        case LU_OP_TYPE_VECTOR:
+        case LU_OP_TYPE_MATRIX:
+            if (count > 3 && (w[3] < 2 || w[3] > 4))
+                return found(opcode == LU_OP_TYPE_VECTOR ? 3052 : 3053,
+                             opcode == LU_OP_TYPE_VECTOR
+                                 ? "vector dimension must be between 1 and 4"
+                                 : "matrix dimensions must be between 1 and 4");
+            if (opcode == LU_OP_TYPE_VECTOR && count > 3 && isBool(boolType, w[2]) &&
+                w[1] < boolType.size())
+                boolType[w[1]] = true;
+            continue;
+        case LU_OP_BITCAST:
+            if (count > 3 && (isBool(boolType, w[1]) || isBool(boolValue, w[3])))
+                return found(3017, "asfloat, asint or asuint cannot reinterpret this value: its "
+                                   "type has no bits of the size asked for (a bool, or a value "
+                                   "of another size)");
+            break;
+        case LU_OP_NAME:
+        case LU_OP_MEMBER_NAME:
+        case LU_OP_DECORATE:
+        case LU_OP_MEMBER_DECORATE:
+            continue; // their first operand is a target, not a result type
+        default:
+            break;
+        }
+        if (vertex) {
+            if (opcode == LU_OP_KILL)
+                return found(4532, "clip and discard can only be used in a pixel shader");
+            if (opcode >= LU_OP_DPDX && opcode <= LU_OP_FWIDTH_COARSE)
+                return found(4532, "ddx, ddy and fwidth can only be used in a pixel shader");
+            if (opcode >= LU_OP_SAMPLE_IMPLICIT && opcode <= LU_OP_SAMPLE_PROJ_DREF_EXPLICIT) {
+                // The odd opcodes take an implicit level of detail; the image operands follow
+                // the coordinate, and the depth reference of the Dref forms.
+                const bool implicit = (opcode - LU_OP_SAMPLE_IMPLICIT) % 2 == 0;
+                const bool dref = opcode == LU_OP_SAMPLE_DREF_IMPLICIT ||
+                                  opcode == LU_OP_SAMPLE_DREF_EXPLICIT ||
+                                  opcode == LU_OP_SAMPLE_PROJ_DREF_IMPLICIT ||
+                                  opcode == LU_OP_SAMPLE_PROJ_DREF_EXPLICIT;
+                const size_t operands = dref ? 6 : 5;
+                if (implicit || (count > operands && (w[operands] & kImageOperandBias)))
+                    return found(4532, "a vertex shader samples textures at a level it names "
+                                       "(tex2Dlod): sampling with a bias or an implicit level "
+                                       "can only be used in a pixel shader");
+            }
+        }
+        // Instructions with a result type: word 1 the type, word 2 the result.
+        if (count > 2 && isBool(boolType, w[1]) && w[2] < boolValue.size())
+            boolValue[w[2]] = true;
+    }
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "LuProgressWindow.h"
 
+#include "LuDialogUnits.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -15,25 +17,6 @@ namespace {
 
 // The longest the window system gets to show a new progress window.
 const int SHOW_WAIT_MS = 1000;
-
-// Dialog units of the window's font: a quarter of the average character width across, an
-// eighth of the character height down.
-struct DialogUnits
-{
-    explicit DialogUnits(const QFontMetrics &metrics)
-        : baseX(metrics.horizontalAdvance(
-                    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                    52.0 +
-                0.5)
-        , baseY(metrics.height())
-    {}
-    int X(int units) const { return (units * baseX + 2) / 4; }
-    int Y(int units) const { return (units * baseY + 4) / 8; }
-    QRect Rect(int x, int y, int w, int h) const { return QRect(X(x), Y(y), X(w), Y(h)); }
-
-    int baseX;
-    int baseY;
-};
 
 // The picture beside the text: a small drawn emblem.
 QPixmap MakePicture(const QSize &size)
@@ -63,7 +46,7 @@ LuProgressWindow::LuProgressWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Lumora Progress"));
     setModal(false);
 
-    DialogUnits units(fontMetrics());
+    LuDialogUnits units(fontMetrics());
     setFixedSize(units.X(240), units.Y(62));
 
     m_bar = new QProgressBar(this);

@@ -34,6 +34,9 @@ public:
     virtual void OnNodeRenamed(LuNode *node) = 0;
     // Save state (40): the editor stores what it keeps per node. Nothing by default.
     virtual void OnSaveState() {}
+    // Stores where the window stands (the floating editors' placement); false when the window
+    // keeps no placement, which is the default.
+    virtual bool SavePlacement() { return false; }
     // Any message that did not come from this library's own broadcasts (another editor, the
     // viewers, undo): ends the editor's undo burst (LuEditorUndoRecorder). Nothing by default.
     virtual void OnForeignMessage(int message) { (void)message; }

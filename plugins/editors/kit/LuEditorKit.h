@@ -18,9 +18,9 @@
 // AN EDITOR LIBRARY, IN SHORT
 //     class CLuMyModule : public LuEditorModule {
 //         bool CreateEditorWindow(QWidget *parent, LuNode *node) override {
-//             auto *window = new CLuMyWindow(this, node);  // holds an LuEditorWindowLink
-//             SetWindow(window);                           // always, even when it fails next
-//             return window->Create(parent);
+//             auto *editor = new CLuMyWindow(this, node);  // holds an LuEditorWindowLink
+//             SetWindow(editor);                           // always, even when it fails next
+//             return editor->Create(parent);
 //         }
 //     };
 //     class CLuMyPlugIn : public LuEditorPlugIn {
@@ -68,12 +68,25 @@
 //   LuEditorSettings.h: the library's section below the workspace's LU_PLUGIN branch, entries
 //   keyed by name chains, purged with their nodes (undoably inside an undo operation) and
 //   renamed with whole chain components.
+//
+// VARIANTS
+//   Docking pane: LuDockPaneEditorPlugIn (purges on 3, renames on 5, restores a pane's editor on
+//   7, closes all on 36) with windows derived from CLuDockPaneEditorWindow (a form in a scroll
+//   host inside a host pane whose id is kept per node, LuDockPaneSettings.h; Enter = OK, Escape
+//   = Cancel; the undo recorder's bursts end on others' messages).
+//   LuEditorFocus.h: the focus moves into a new editor after the opening click is over.
+//   LuEditorPlugInIDs.h: the editor libraries' plug-in ids; LuEditorMessages.h: 2227.
 #pragma once
 
 #include "ILuEditorWindow.h"
+#include "LuDockPaneEditorPlugIn.h"
+#include "LuDockPaneSettings.h"
+#include "LuEditorFocus.h"
+#include "LuEditorMessages.h"
 #include "LuEditorModule.h"
 #include "LuEditorModuleHost.h"
 #include "LuEditorPlugIn.h"
+#include "LuEditorPlugInIDs.h"
 #include "LuEditorSettings.h"
 #include "LuEditorSnapshot.h"
 #include "LuEditorUndoRecorder.h"

@@ -89,6 +89,10 @@ void LuEditorModuleHost::SendBroadcast(int message, LuNode *node, const LuPlugIn
     ILuApplication *app = getLuApp();
     if (!app)
         return;
+    // The throttle hands over a copy of the id that lives only while it sends; the plug-in's
+    // own outlives every receiver.
+    if (sender && *sender == plugInID)
+        sender = &plugInID;
     ++ownBroadcastDepth;
     app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, sender);
     --ownBroadcastDepth;

@@ -69,19 +69,22 @@ LuRegistryBranch *LuEditorEnsureSection(const LuWChar *section, const LuPlugInID
 LuRegistryBranch *LuEditorFindNodeEntry(const LuWChar *section, const LuWChar *repository,
                                         const LuNode *node)
 {
-    if (!node)
-        return nullptr;
     LuRegistryBranch *store = LuEditorFindBranch(LuEditorFindSection(section), repository);
+    // The node is looked at only once the settings are there: without a workspace it may be gone.
+    if (!store || !node)
+        return nullptr;
     return LuEditorFindBranch(store, node->GetNameChain().GetBuffer());
 }
 
 LuRegistryBranch *LuEditorEnsureNodeEntry(const LuWChar *section, const LuWChar *repository,
                                           const LuNode *node, const LuPlugInID *sender)
 {
-    if (!node)
+    if (!node || !LuEditorLocalPlugInBranch())
         return nullptr;
     LuRegistryBranch *store =
         LuEditorEnsureBranch(LuEditorEnsureSection(section, sender), repository, sender);
+    if (!store)
+        return nullptr;
     return LuEditorEnsureBranch(store, node->GetNameChain().GetBuffer(), sender);
 }
 

@@ -40,11 +40,14 @@ public:
         copy = node ? static_cast<T *>(node->Clone(true)) : nullptr;
         return copy != nullptr;
     }
-    // Copies the snapshot's own data back into the node (name included); false without one.
+    // Copies the snapshot's own data back into the node; false without one. The node keeps
+    // the name it has now: a rename made meanwhile (in the tree, with its own undo step and its
+    // own announcement) is not the editor's to take back silently.
     bool Restore(T *node) const
     {
         if (!copy || !node)
             return false;
+        copy->SetName(node->GetName().GetBuffer());
         copy->CopyNode(node, false, true);
         return true;
     }

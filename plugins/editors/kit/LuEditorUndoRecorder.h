@@ -16,7 +16,10 @@
 #include "LuNodeID.h"
 #include "LuString.h"
 
+#include <functional>
+
 class LuNode;
+class LuUndoOp;
 
 class LuEditorUndoRecorder
 {
@@ -27,14 +30,21 @@ public:
 
     // Call right before the editor changes node. field identifies what is changed (a control
     // id); a change of the same field of the same node as the last one, with no Break in
-    // between, belongs to the open burst and records nothing. Without a host or a node nothing
-    // is recorded.
+    // between, belongs to the open burst and records nothing. A recorded change also marks the
+    // workspace modified. Without a host or a node nothing is recorded.
     void BeforeChange(LuNode *node, int field);
+    // For changes whose effect is known only once made (a number that the node may round or
+    // take as it is): runs change, which answers whether the node changed, and records the
+    // operation (made before the change, as BeforeChange does) only when it did.
+    bool Apply(LuNode *node, int field, const std::function<bool()> &change);
     // The next change records a new operation.
     void Break() { open = false; }
     bool IsInBurst() const { return open; }
 
 private:
+    LuUndoOp *MakeOp(LuNode *node) const;
+    void Opened(LuNode *node, int field);
+
     LuString<LuWChar> name;
     bool withChildren;
     bool open = false;

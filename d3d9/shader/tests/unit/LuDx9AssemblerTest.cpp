@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 
 TEST(LuDx9Assembler, AssemblesAndDisassemblesEveryVersion)
 {
@@ -166,6 +167,53 @@ TEST(LuDx9Assembler, IncludeNamesWithBackslashesReachTheHandlerAsWritten)
         LuDx9AssembleShader("ps_2_0\n#include \"dir\\none.inc\"\n", 0, &inc, 0, &code, &msgs));
     EXPECT_EQ(msgs,
               "(2): error X1507: failed to open source file: 'dir\\none.inc': no such file\n");
+}
+
+// The handler is told which of its files includes the next one: a top-level #include has no
+// parent data, a nested one the data the handler gave for the including file; each file's data
+// is closed once, after the files it includes.
+TEST(LuDx9Assembler, IncludeParentsAreTheIncludingFilesData)
+{
+    class Files : public ILuDx9Include
+    {
+    public:
+        bool Open(LuDx9IncludeType, const char *name, const void *parent, const void **data,
+                  unsigned *bytes, std::string *reason) override
+        {
+            static const char outer[] = "#include \"inner.inc\"\n";
+            static const char inner[] = "mov r0, c3\n";
+            static const char second[] = "mov oC0, r0\n";
+            const char *text = strcmp(name, "outer.inc") == 0    ? outer
+                               : strcmp(name, "inner.inc") == 0  ? inner
+                               : strcmp(name, "second.inc") == 0 ? second
+                                                                 : nullptr;
+            if (!text) {
+                *reason = "no such file";
+                return false;
+            }
+            const auto parentName = names.find(parent);
+            opened.push_back(std::string(name) + " in " +
+                             (parent == nullptr           ? std::string("(top level)")
+                              : parentName == names.end() ? std::string("(unknown data)")
+                                                          : parentName->second));
+            names[text] = name;
+            *data = text;
+            *bytes = static_cast<unsigned>(strlen(text));
+            return true;
+        }
+        void Close(const void *data) override { closed.push_back(names[data]); }
+        std::map<const void *, std::string> names;
+        std::vector<std::string> opened, closed;
+    } files;
+    std::vector<uint8_t> code;
+    std::string msgs;
+    ASSERT_TRUE(LuDx9AssembleShader("ps_2_0\n#include \"outer.inc\"\n#include \"second.inc\"\n", 0,
+                                    &files, 0, &code, &msgs))
+        << msgs;
+    EXPECT_EQ(files.opened,
+              (std::vector<std::string>{"outer.inc in (top level)", "inner.inc in outer.inc",
+                                        "second.inc in (top level)"}));
+    EXPECT_EQ(files.closed, (std::vector<std::string>{"inner.inc", "outer.inc", "second.inc"}));
 }
 
 TEST(LuDx9Assembler, LengthCountingTheTerminatingNulAssembles)

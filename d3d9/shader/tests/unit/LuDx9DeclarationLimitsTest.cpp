@@ -47,8 +47,10 @@ TEST(LuDx9DeclarationLimits, HugeDeclarationsAreRefusedBeforeAnythingIsAllocated
          "(3): error X4500: too many constants: 's' needs"},
         // Structures without registers still make a node per element: refused by that count.
         {"struct Empty { };\nEmpty e[65536][200];\n", "(2): error X4500: too many constants"},
-        // Shapes outside 1 to 4 are left to glslang; the scan keeps a sound shape.
-        {"matrix<float, 100000, 100000> m;\nvector<float, -5> v;\n", ""},
+        // Shapes outside 1 to 4 are refused at their declaration.
+        {"matrix<float, 100000, 100000> m;\nvector<float, -5> v;\n",
+         "(1): error X3053: matrix dimensions must be between 1 and 4"},
+        {"\nvector<float, -5> v;\n", "(2): error X3052: vector dimension must be between 1 and 4"},
         {"float4x4 m[16];\nfloat4 v[192];\n", ""},
     };
     for (const auto &c : cases) {

@@ -83,6 +83,26 @@ TEST(LuDx9HlslFrontEnd, ConstantTablesListByNameWithNativeRegisterSetsAndSampler
          "float4 Main(float4 p : TEXCOORD0) : COLOR0\n"
          "{ return mul(p, M) + V.x + j.m[1] + j.after + last; }",
          "ps_2_0", "M c0 4 3\nV c4 1 3\nj c5 3 0\nlast c8 1 3\n"},
+        {"matrices of one column or one row: a register per column (column_major) or per row",
+         "float3x1 c; row_major float3x1 r; matrix<float, 3, 1> t; float1x3 u;\n"
+         "float4 Main() : COLOR0\n"
+         "{ float3x1 l = c; l._21 = 1; float1x3 q = u;\n"
+         "  return float4(c._31, r._m10, t[2], l[1][0]) + q[0].xyzz + u._12 + u[0][2]\n"
+         "         + mul(float3(1, 2, 3), c).x; }",
+         "ps_2_0", "c c0 1 3\nr c1 3 3\nt c4 1 3\nu c5 3 3\n"},
+        {"entry parameters of one column or row, and doubles",
+         "float4 Main(uniform float3x1 p, uniform double2 d, uniform matrix<float, 1, 3> q)"
+         " : COLOR0\n{ return p._31 + d.x + q._13; }",
+         "ps_2_0", "$d c1 1 3\n$p c0 1 3\n$q c2 3 3\n"},
+        {"array sizes folded from constant expressions as Direct3D 9 folds them",
+         "float b[4.1]; float d[true]; float4 e[2.5 * 2]; float f[(int)2.9 + 7 / 2];\n"
+         "float4 Main(uniform float4 p[1.5]) : COLOR0\n"
+         "{ float l[0.5 + 1]; l[0] = b[3]; return l[0] + d[0] + e[4] + f[4] + p[0]; }",
+         "ps_3_0", "$p c15 1 3\nb c0 4 3\nd c4 1 3\ne c5 5 3\nf c10 5 3\n"},
+        {"doubles are floats",
+         "double2 k; double4x4 m;\n"
+         "float4 Main() : COLOR0 { double d = 0.5lf * k.x; return mul(float4(d, 1, 1, 1), m); }",
+         "ps_2_0", "k c0 1 3\nm c1 4 3\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,4 +257,111 @@ TEST(LuDx9HlslFrontEnd, GlslThatDoesNotCompileFailsTheCompileWithALine)
     const char expected[] = "(7): error X3000: the GLSL made for this stage does not compile";
     EXPECT_EQ(msgs.compare(0, strlen(expected), expected), 0) << msgs;
     EXPECT_NE(msgs.find("lu_ps_s0"), std::string::npos) << msgs;
+}
+
+// Overloads that differ only in float, half and double are one function (Direct3D 9 has no
+// other floats), so declarations in any of the three spellings name it and a second body
+// redefines it; a static global is initialised by the functions it calls, in order.
+TEST(LuDx9HlslFrontEnd, OverloadsAndStaticInitialisersAsDirect3D9HasThem)
+{
+    const struct
+    {
+        const char *what;
+        const char *source;
+        const char *messages; // "" when it compiles
+    } cases[] = {
+        {"declared as float, defined as half",
+         "float f(float x);\nfloat f(half x) { return x; }\n"
+         "float4 Main() : COLOR0 { return f(1.0); }",
+         ""},
+        {"declared as double, then half, defined as float",
+         "float f(double x);\nfloat f(half x);\nfloat f(float x) { return x; }\n"
+         "float4 Main() : COLOR0 { return f(1.0); }",
+         ""},
+        {"declared again after its body",
+         "double f(double x) { return x * 2.0lf; }\nfloat f(float x);\n"
+         "float4 Main() : COLOR0 { return f(1.0); }",
+         ""},
+        {"a second body as half",
+         "float f(float x) { return 1; }\nhalf f(half x) { return 2; }\n"
+         "float4 Main() : COLOR0 { return f(1.0); }",
+         "(2): error X3003: function already has a body 'f'\n"},
+        {"a second body as double",
+         "float f(float x) { return 1; }\n\ndouble f(double x) { return 2; }\n"
+         "float4 Main() : COLOR0 { return f(1.0); }",
+         "(3): error X3003: function already has a body 'f'\n"},
+        {"overloads of other shapes stay overloads",
+         "half f(half x) { return 1; }\nfloat f(float2 x) { return 2; }\n"
+         "float4 Main() : COLOR0 { return f(1.0) + f(float2(1, 2)); }",
+         ""},
+        {"static globals initialised by calls, const or not, and one reading them",
+         "float4 k;\nfloat half_of(float x) { return x * 0.5 * k.x; }\n"
+         "static float a = half_of(1.0) + 0.2;\nstatic const float b = half_of(2), c = 3;\n"
+         "static float2 d = float2(a, b) * c;\n"
+         "float4 Main(uniform float a2) : COLOR0 { return a + b + d.y + a2; }",
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string msgs;
+        const bool ok = Compile(c.source, "Main", "ps_2_0", &msgs);
+        EXPECT_EQ(ok, !*c.messages);
+        EXPECT_EQ(msgs, c.messages);
+    }
+}
+
+// Interfaces and names that SPIRV-Cross writes as GLSL only with the interface the translator
+// adds: arrays and matrices between stages take consecutive semantic indices, a bool vertex
+// input comes from a float attribute, and names of the shader that meet the interface's own
+// (or GLSL's main) are renamed. The GLSL each makes compiles.
+TEST(LuDx9HlslFrontEnd, InterfacesAndNamesGlslWouldRefuseMakeGlslThatCompiles)
+{
+    const struct
+    {
+        const char *what;
+        const char *profile;
+        const char *source;
+        size_t attributes; // vertex inputs the code records
+    } cases[] = {
+        {"an array input", "ps_3_0",
+         "float4 Main(float4 t[2] : TEXCOORD0) : COLOR { return t[0] + t[1]; }", 0},
+        {"a matrix input", "ps_3_0",
+         "float4 Main(float4x4 m : TEXCOORD0) : COLOR { return m[0] + m._44; }", 0},
+        {"array and matrix outputs", "vs_3_0",
+         "struct O { float4 p : POSITION; float4 t[2] : TEXCOORD0; float3x4 m : TEXCOORD2;\n"
+         "           float4 g : TANGENT; };\n"
+         "O Main(float4 p : POSITION) { O o = (O)0; o.p = p; o.t[1] = p; o.m[2] = p; return o; }",
+         1},
+        {"bool, array and matrix vertex inputs", "vs_3_0",
+         "float4 Main(float4 p : POSITION, bool b : BLENDINDICES, float4 w[2] : BLENDWEIGHT,\n"
+         "            float4x4 m : TEXCOORD1) : POSITION\n"
+         "{ return b ? mul(p, m) : w[1]; }",
+         8},
+        {"a helper named main", "ps_2_0",
+         "float4 main(float4 x) { return x * 2; }\n"
+         "float4 Main(float4 c : COLOR0) : COLOR { return main(c); }",
+         0},
+        {"a void main()", "ps_2_0",
+         "static float4 g;\nvoid main() { g = 1; }\n"
+         "float4 Main(float4 c : COLOR0) : COLOR { main(); return c * g; }",
+         0},
+        {"names of the interface's own", "ps_2_0",
+         "static float4 lu_i0 = 1; static float4 io_5_0 = 2; static float4 lu_o0;\n"
+         "void lu_main() { lu_o0 = lu_i0 + io_5_0; }\n"
+         "float4 Main(float4 c : TEXCOORD0) : COLOR { lu_main(); return c + lu_o0; }",
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string msgs;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(
+            LuDx9CompileShader(c.source, 0, nullptr, "Main", c.profile, 0, &bytes, &msgs, nullptr))
+            << msgs;
+        const std::unique_ptr<LuDx9ShaderCode> code =
+            LuDx9ShaderCode::Deserialize(bytes.data(), bytes.size());
+        ASSERT_TRUE(code);
+        EXPECT_TRUE(LuDx9CheckStageGlsl(*code, 1, msgs)) << msgs << code->glsl;
+        EXPECT_EQ(code->inputs.size(), c.attributes);
+    }
 }

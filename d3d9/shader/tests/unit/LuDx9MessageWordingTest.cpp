@@ -61,6 +61,39 @@ TEST(LuDx9MessageWording, CompileFaultsAreSaidPlainlyAtTheirLines)
         {"two unknown names on one line give the first only", "ps_2_0",
          "float4 Main() : COLOR\n{\n    return undefinedOne + undefinedTwo;\n}\n",
          "(3): error X3004: unknown variable 'undefinedOne'\n"},
+        {"more values than a vector holds", "ps_2_0",
+         "float4 v = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};\nfloat4 Main() : COLOR { return v; }\n",
+         "(1): error X3017: 'v': the initializer has 10 values, more than the 4 of its type "
+         "'float4'\n"},
+        {"more matrices than an array holds", "ps_2_0",
+         "float4x4 a, b, c;\nfloat4x4 m[2] = {a, b,\n    c};\n"
+         "float4 Main() : COLOR { return m[1][0]; }\n",
+         "(2): error X3017: 'm': the initializer has 48 values, more than the 32 of its type "
+         "'float4x4[2]'\n"},
+        {"a vector of 1000 at its declaration, not where it is used", "ps_2_0",
+         "float4 Main(float4 t : TEXCOORD0) : COLOR\n{\n    vector<float, 1000> v = 0;\n"
+         "    return v[999] + t;\n}\n",
+         "(3): error X3052: vector dimension must be between 1 and 4\n"},
+        {"a matrix of five columns", "ps_2_0",
+         "matrix<float, 2, 5> m;\nfloat4 Main() : COLOR { return m[0].x; }\n",
+         "(1): error X3053: matrix dimensions must be between 1 and 4\n"},
+        {"a name of a one-column matrix here and of a 4x4 there: its swizzles are refused, "
+         "never read from the wrong element",
+         "ps_2_0",
+         "float3x1 m = {1, 2, 3};\nfloat4 f(float4x4 m) { return m._31; }\n"
+         "float4 Main() : COLOR { return f((float4x4)0) + m._31; }\n",
+         "(3): error X3000: unknown swizzle selection '_31'\n"},
+        {"ddx in a vertex shader", "vs_3_0",
+         "float4 Main(float4 p : POSITION) : POSITION\n{\n    return p + ddx(p);\n}\n",
+         "(3): error X4532: ddx, ddy and fwidth can only be used in a pixel shader\n"},
+        {"clip in a vertex shader", "vs_2_0",
+         "float4 Main(float4 p : POSITION) : POSITION\n{\n    clip(p.x);\n    return p;\n}\n",
+         "(3): error X4532: clip and discard can only be used in a pixel shader\n"},
+        {"tex2Dbias in a vertex shader", "vs_3_0",
+         "sampler2D s;\nfloat4 Main(float4 p : POSITION) : POSITION\n{\n"
+         "    return p + tex2Dbias(s, p);\n}\n",
+         "(4): error X4532: a vertex shader samples textures at a level it names (tex2Dlod): "
+         "sampling with a bias or an implicit level can only be used in a pixel shader\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,9 +5,11 @@
 namespace {
 
 enum ModuleType {
-    VALID,         // %lu_flag = OpLogicalNot %bool %true
-    BOOL_BITCAST,  // %lu_flag = OpBitcast %float %true: a bool has no bits to reinterpret
-    SELF_REFERENCE // %lu_flag = OpLogicalNot %bool %lu_flag: used before it is defined
+    VALID,             // %lu_flag = OpLogicalNot %bool %true
+    BOOL_BITCAST,      // %lu_flag = OpBitcast %float %true: a bool has no bits to reinterpret
+    SELF_REFERENCE,    // %lu_flag = OpLogicalNot %bool %lu_flag: used before it is defined
+    VERTEX_KILL,       // OpKill in a vertex stage: discard exists in pixel shaders only
+    VERTEX_DERIVATIVE, // %lu_flag = OpDPdx %float %one in a vertex stage
 };
 
 // A fragment stage whose one instruction, at line 7 of "shader.hlsl", is the one of the type.
@@ -41,6 +43,19 @@ std::vector<uint32_t> Module(ModuleType type)
     }
     if (type == SELF_REFERENCE)
         words[instruction + 3] = 0x00000003;
+    if (type == VERTEX_KILL || type == VERTEX_DERIVATIVE) {
+        words[11] = 0x00000000;                              // OpEntryPoint Vertex
+        words.erase(words.begin() + 15, words.begin() + 18); // no origin for a vertex stage
+        const size_t at = instruction - 3;
+        if (type == VERTEX_KILL) {
+            // OpKill, then three OpNop where the rest of the instruction was.
+            words[at] = 0x000100fc;
+            words[at + 1] = words[at + 2] = words[at + 3] = 0x00010000;
+        } else {
+            words[at] = 0x000400cf; // OpDPdx %float %lu_flag %true
+            words[at + 1] = 0x00000007;
+        }
+    }
     return words;
 }
 
@@ -86,3 +101,58 @@ TEST(LuDx9SpirvValidation, VerdictsDoNotCarryOver)
 }
 
 } // namespace
+
+// The check every compile runs finds what glslang gets wrong, at the line of the instruction,
+// without the validator; a module it passes stays the validator's to judge.
+TEST(LuDx9SpirvValidation, TheCheckFindsWhatGlslangGetsWrongAtItsLine)
+{
+    const struct
+    {
+        ModuleType type;
+        int code; // 0 when the check passes the module
+        const char *text;
+    } cases[] = {
+        {VALID, 0, ""},
+        {SELF_REFERENCE, 0, ""},
+        {BOOL_BITCAST, 3017, "asfloat, asint or asuint cannot reinterpret this value"},
+        {VERTEX_KILL, 4532, "clip and discard can only be used in a pixel shader"},
+        {VERTEX_DERIVATIVE, 4532, "ddx, ddy and fwidth can only be used in a pixel shader"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        LuDx9SpirvFault fault;
+        EXPECT_EQ(LuDx9CheckSpirvForTarget(Module(c.type), &fault), c.code == 0);
+        if (c.code == 0)
+            continue;
+        EXPECT_EQ(fault.code, c.code);
+        EXPECT_EQ(fault.text.rfind(c.text, 0), 0u) << fault.text;
+        EXPECT_EQ(fault.line, 7);
+    }
+}
+
+// What the validator says of a module is about SPIR-V, which the author never wrote: a
+// rejection the layer cannot say as HLSL is an internal compiler error at the line, and none of
+// the validator's words reach the message.
+TEST(LuDx9SpirvValidation, ValidatorWordsNeverReachTheAuthor)
+{
+    const struct
+    {
+        const char *reason;
+        const char *message;
+    } cases[] = {
+        {"Result type (OpTypeFloat) does not match the type that results from indexing into "
+         "the composite (OpTypeVector).\n  %25 = OpCompositeExtract %float %24 999\n",
+         "(12): error X0000: internal compiler error: the code made for this line is not "
+         "valid\n"},
+        {"Illegal number of components (1) for TypeVector\n  %7 = OpTypeVector %float 1\n",
+         "(12): error X0000: internal compiler error: the code made for this line is not "
+         "valid\n"},
+        {"Expected input to be of type bool\n  %9 = OpBitcast %float %8\n",
+         "(12): error X3017: asfloat, asint or asuint cannot reinterpret this value: its type has "
+         "no bits of the size asked for (a bool, or a value of another size)\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(LuDx9DescribeInvalidSpirv(c.reason, 12), c.message);
+    }
+}

@@ -7,6 +7,7 @@
 #include "LuEditorModule.h"
 #include "LuEditorPlugIn.h"
 #include "LuEditorWindowLink.h"
+#include "LuFloatingEditorSettings.h"
 #include "LuNode.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ struct LuFakeEditorLog
 {
     int modulesDeleted = 0;
     int windowsDestroyed = 0;
+    int placementsSaved = 0;
     std::vector<std::string> calls; // "refresh <node>", "removed <node>", ...
     std::vector<int> foreignMessages;
 };
@@ -48,6 +50,13 @@ public:
     void OnNodeRenamed(LuNode *node) override { Note("renamed", node); }
     void OnSaveState() override { log->calls.push_back("save"); }
     void OnForeignMessage(int message) override { log->foreignMessages.push_back(message); }
+    // Floating editors keep a placement: stored under placementSection when one is set.
+    bool SavePlacement() override
+    {
+        ++log->placementsSaved;
+        return placementSection &&
+               LuSaveEditorPlacement(placementSection, link.GetNode(), GetWindowHandle(), nullptr);
+    }
 
     // The user closes the window (its close button): the window goes, the module stays with it.
     void Destroy()
@@ -64,6 +73,7 @@ public:
     bool hasWindow;
     bool destroyed = false;
     int activations = 0;
+    const LuWChar *placementSection = nullptr;
 
 private:
     void Note(const char *what, LuNode *node)

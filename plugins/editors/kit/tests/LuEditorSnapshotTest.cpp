@@ -35,6 +35,17 @@ TEST_F(LuEditorSnapshotTest, CancelRestoresTheNodeAndTheSnapshotNeverUnregisters
     EXPECT_EQ(variable, host->FindNode(&id));
 }
 
+TEST_F(LuEditorSnapshotTest, CancelKeepsARenameMadeWhileTheEditorWasOpen)
+{
+    LuEditorSnapshot<LuFloatVariable> snapshot;
+    ASSERT_TRUE(snapshot.Take(nodes.plainFloat));
+    nodes.plainFloat->SetName(u"speed");
+    nodes.plainFloat->SetValue(0.25f);
+    ASSERT_TRUE(snapshot.Restore(nodes.plainFloat));
+    EXPECT_EQ("speed", LuTestText(nodes.plainFloat->GetName()));
+    EXPECT_EQ(0.5f, nodes.plainFloat->GetValue());
+}
+
 TEST_F(LuEditorSnapshotTest, ACloneSnapshotLeavesTheBranchRegisteredToo)
 {
     {

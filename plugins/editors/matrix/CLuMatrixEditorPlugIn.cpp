@@ -1,0 +1,39 @@
+#include "CLuMatrixEditorPlugIn.h"
+
+#include "CLuMatrixEditorWindow.h"
+#include "LuEditorPlugInIDs.h"
+
+CLuMatrixEditorModule::CLuMatrixEditorModule(LuEditorModuleHost *plugIn, LuNode *node)
+    : LuEditorModule(plugIn, node)
+{}
+
+bool CLuMatrixEditorModule::CreateEditorWindow(QWidget *, LuNode *node)
+{
+    auto *editor = new CLuMatrixEditorWindow(this, dynamic_cast<LuMatrixVariable *>(node));
+    SetWindow(editor);
+    return editor->Create();
+}
+
+void CLuMatrixEditorModule::CloseWindow()
+{
+    auto *editor = static_cast<CLuMatrixEditorWindow *>(GetWindow());
+    ClearWindow();
+    if (!editor)
+        return;
+    editor->DetachModule();
+    editor->OnCloseRequest();
+}
+
+CLuMatrixEditorPlugIn::CLuMatrixEditorPlugIn()
+    : LuDockPaneEditorPlugIn(LU_PLUGIN_ID_MATRIX_EDITOR, {u"LuMatrixVariable"}, u"Matrix Editor",
+                             false, u"LuMatrixEditor", false)
+{}
+
+CLuMatrixEditorPlugIn::~CLuMatrixEditorPlugIn() = default;
+
+LuEditorModule *CLuMatrixEditorPlugIn::CreateModule(LuNode *node)
+{
+    if (!dynamic_cast<LuMatrixVariable *>(node))
+        return nullptr;
+    return new CLuMatrixEditorModule(&host, node);
+}

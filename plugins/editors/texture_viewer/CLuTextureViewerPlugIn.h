@@ -1,0 +1,25 @@
+// The texture viewer library: a texture variable (2D, volume, cube map, renderable) in a docking
+// pane through the control library's texture edit control. The host places it last among the
+// editors of a texture, by its id, so that any other editor is preferred.
+#pragma once
+
+#include "LuDockPaneEditorPlugIn.h"
+#include "LuEditorModule.h"
+
+class CLuTextureViewerModule : public LuEditorModule
+{
+public:
+    CLuTextureViewerModule(LuEditorModuleHost *owner, LuNode *node);
+    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
+};
+
+class CLuTextureViewerPlugIn : public LuDockPaneEditorPlugIn
+{
+public:
+    // "Texture Viewer"; drops its own broadcasts, which carry its id.
+    CLuTextureViewerPlugIn();
+    ~CLuTextureViewerPlugIn() override;
+
+protected:
+    LuEditorModule *CreateModule(LuNode *node) override;
+};
