@@ -7,6 +7,9 @@
 #include "LuPreviewGLTexture.h"
 
 #include <cstdint>
+#include <unordered_set>
+
+class LuPreviewGLModelResource;
 
 inline intptr_t LuGLHandleOf(LuPreviewGLTextureBase *texture)
 {
@@ -41,4 +44,20 @@ inline intptr_t LuGLHandleOf(LuPreviewGLProgramResource *program)
 inline LuPreviewGLProgramResource *LuGLProgramOfHandle(intptr_t handle)
 {
     return reinterpret_cast<LuPreviewGLProgramResource *>(handle);
+}
+
+// A pass's model resource, kept in the pass's own slot.
+inline intptr_t LuGLHandleOf(LuPreviewGLModelResource *model)
+{
+    return reinterpret_cast<intptr_t>(model);
+}
+
+// The handles of every resource of a list, which is emptied (the resources are deleted).
+template <class List> std::unordered_set<intptr_t> LuGLTakeHandles(List &list)
+{
+    std::unordered_set<intptr_t> handles;
+    for (const auto &resource : list)
+        handles.insert(LuGLHandleOf(resource.get()));
+    list.clear();
+    return handles;
 }

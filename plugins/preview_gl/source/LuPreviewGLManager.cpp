@@ -88,13 +88,7 @@ LuPreviewGLManager::LuPreviewGLManager(LuNode *)
 
 LuPreviewGLManager::~LuPreviewGLManager()
 {
-    WriteCleaningLine();
-    ReleaseRenderableTextureResources(false);
-    m_effectVariables.clear();
-    m_passVariables.clear();
-    ReleaseVertexResources();
-    ReleaseFragmentResources();
-    ReleaseProgramResources();
+    ReleaseShaderResources();
     ReleaseModelResources();
     ReleaseTextureResources();
     for (LuTextureObject *object : m_defaultTextureObjects)
@@ -219,20 +213,8 @@ int LuPreviewGLManager::OnEvent(int message, LuNode *node, intptr_t, intptr_t)
 
 void LuPreviewGLManager::SetEffect(LuNode *node)
 {
-    WriteCleaningLine();
-    ReleaseRenderableTextureResources(false);
-    m_effectVariables.clear();
-    m_passVariables.clear();
-    ReleaseVertexResources();
-    ReleaseFragmentResources();
-    ReleaseProgramResources();
-    if (m_effect) {
-        ResetEffectHandles(m_effect);
-        LuEffect *defaultEffect = GetDefaultOpenGLEffect();
-        if (defaultEffect && defaultEffect != m_effect)
-            ResetEffectHandles(defaultEffect);
-        m_effect = nullptr;
-    }
+    ReleaseShaderResources();
+    ForgetEffect();
     LuGeneralPreferenceData preferences;
     if (ILuApplication *app = getLuApp()) {
         app->GetGeneralPreferences(&preferences);
@@ -276,25 +258,14 @@ void LuPreviewGLManager::CreateEffectResources(LuEffect *effect)
 
 void LuPreviewGLManager::CleanupAllResources(int mode)
 {
-    WriteCleaningLine();
-    ReleaseRenderableTextureResources(false);
-    m_effectVariables.clear();
-    m_passVariables.clear();
-    ReleaseVertexResources();
-    ReleaseFragmentResources();
-    ReleaseProgramResources();
+    ReleaseShaderResources();
     // Without a current effect, mode 2 still releases everything: nothing is left to build.
     if (mode == 0 || mode == 2) {
         ReleaseModelResources();
         ReleaseTextureResources();
     }
-    if (mode == 0 || !m_effect)
-        return;
-    ResetEffectHandles(m_effect);
-    LuEffect *defaultEffect = GetDefaultOpenGLEffect();
-    if (defaultEffect && defaultEffect != m_effect)
-        ResetEffectHandles(defaultEffect);
-    m_effect = nullptr;
+    if (mode != 0)
+        ForgetEffect();
 }
 
 void LuPreviewGLManager::Cleanup(int mode)
@@ -302,6 +273,28 @@ void LuPreviewGLManager::Cleanup(int mode)
     CleanupAllResources(mode);
     m_effect = nullptr;
     RequestRepaint();
+}
+
+void LuPreviewGLManager::ReleaseShaderResources()
+{
+    WriteCleaningLine();
+    ReleaseRenderableTextureResources(false);
+    m_effectVariables.clear();
+    m_passVariables.clear();
+    ReleaseVertexResources();
+    ReleaseFragmentResources();
+    ReleaseProgramResources();
+}
+
+void LuPreviewGLManager::ForgetEffect()
+{
+    if (!m_effect)
+        return;
+    ResetEffectHandles(m_effect);
+    LuEffect *defaultEffect = GetDefaultOpenGLEffect();
+    if (defaultEffect && defaultEffect != m_effect)
+        ResetEffectHandles(defaultEffect);
+    m_effect = nullptr;
 }
 
 void LuPreviewGLManager::ResetEffectHandles(LuEffect *effect)
@@ -326,20 +319,8 @@ void LuPreviewGLManager::ResetEffectHandles(LuEffect *effect)
 
 void LuPreviewGLManager::Uninitialize()
 {
-    WriteCleaningLine();
-    ReleaseRenderableTextureResources(false);
-    m_effectVariables.clear();
-    m_passVariables.clear();
-    ReleaseVertexResources();
-    ReleaseFragmentResources();
-    ReleaseProgramResources();
-    if (m_effect) {
-        ResetEffectHandles(m_effect);
-        LuEffect *defaultEffect = GetDefaultOpenGLEffect();
-        if (defaultEffect && defaultEffect != m_effect)
-            ResetEffectHandles(defaultEffect);
-        m_effect = nullptr;
-    }
+    ReleaseShaderResources();
+    ForgetEffect();
     delete m_colorPicker.data();
     delete m_cameraEditor.data();
     m_window = nullptr;
@@ -544,9 +525,14 @@ void LuPreviewGLManager::CompileShader(LuNode *node, bool isCurrent)
     CompilePass(parent, isCurrent);
     // Passes that draw with this shader without owning it run the program linked from the old
     // code until they are linked again.
+    RelinkPassesUsing(shader, parent);
+}
+
+void LuPreviewGLManager::RelinkPassesUsing(LuShader *shader, LuGLPass *except)
+{
     for (LuPass *pass : PassesOf(m_effect)) {
         LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass);
-        if (!glPass || glPass == parent)
+        if (!glPass || glPass == except)
             continue;
         LuShader *active = shader->IsPixelShader() ? glPass->GetActivePixelShader()
                                                    : glPass->GetActiveVertexShader();

@@ -101,9 +101,16 @@ public:
     void CompileShadersHandler(LuNode *node);
     void CompileAllEffects();
     void CompileEffect(LuNode *effect, bool isCurrent);
+    // Links again every pass of the current effect but except that draws with the shader.
+    void RelinkPassesUsing(LuShader *shader, LuGLPass *except);
     void CompilePass(LuGLPass *pass, bool isCurrent);
     void CompileShader(LuNode *shader, bool isCurrent);
     void CreateEffectResources(LuEffect *effect);
+    // The cleaning line; the renderable-texture, shader and program resources and both
+    // variable lists released (models and textures stay).
+    void ReleaseShaderResources();
+    // The handles of the current effect (and of the default effect) cleared; no current effect.
+    void ForgetEffect();
     void ResetEffectHandles(LuEffect *effect);
     void ResizeRenderableTextures();
 
@@ -229,6 +236,10 @@ public:
     LuPreviewGLProgramResource *FindProgramResource(LuPass *pass) const;
     std::vector<LuPreviewGLModelResource *> ModelResourcesOfModel(LuModelData *model) const;
     std::vector<LuPreviewGLModelResource *> ModelResourcesOfStreamMap(LuStreamMap *map) const;
+    // The list's resource of the shader, made and compiled when missing (*created tells).
+    LuPreviewGLShaderResource *
+    GetOrCreateShaderResource(std::vector<std::unique_ptr<LuPreviewGLShaderResource>> &list,
+                              LuShader *shader, bool fragment, bool *created);
     LuPreviewGLShaderResource *GetOrCreateVertexResource(LuShader *shader, bool *created);
     LuPreviewGLShaderResource *GetOrCreateFragmentResource(LuShader *shader, bool *created);
     bool ObtainVertexResource(LuPass *pass, LuShader *shader, bool compile, bool *created);
@@ -280,6 +291,12 @@ public:
     void UpdateRenderTarget(LuRenderTarget *target);
     void UpdateModelData(LuModelData *model);
     void UpdateStreamMap(LuStreamMap *map);
+    // The pass holding a model or stream map reference (what it is, for the log).
+    LuPass *PassOfReference(LuNode *reference, const char16_t *what);
+    // The pass's model resource after one of its references changed: the resource of its model
+    // and stream map when the reference names the pass's own (current) and both are set; none
+    // otherwise.
+    void AttachPassModel(LuPass *pass, LuNode *reference, bool current, const char16_t *what);
     void UpdateModelReference(LuNode *reference);
     void UpdateStreamMapReference(LuNode *reference);
     void UpdatePass(LuGLPass *pass);

@@ -116,44 +116,40 @@ LuPreviewGLContext *PBufferContext(LuPreviewGLWindow *window)
 
 } // namespace
 
-LuPreviewGLShaderResource *LuPreviewGLManager::GetOrCreateVertexResource(LuShader *shader,
-                                                                         bool *created)
+LuPreviewGLShaderResource *LuPreviewGLManager::GetOrCreateShaderResource(
+    std::vector<std::unique_ptr<LuPreviewGLShaderResource>> &list, LuShader *shader, bool fragment,
+    bool *created)
 {
     if (created)
         *created = false;
     if (!shader)
         return nullptr;
-    for (const auto &resource : m_vertexShaders)
+    for (const auto &resource : list)
         if (resource->GetShader() == shader)
             return resource.get();
+    LuPreviewGLContext *window = WindowContext(m_window), *pbuffer = PBufferContext(m_window);
     std::unique_ptr<LuPreviewGLShaderResource> resource(
-        new LuPreviewGLVertexResource(shader, WindowContext(m_window), PBufferContext(m_window)));
+        fragment ? static_cast<LuPreviewGLShaderResource *>(
+                       new LuPreviewGLFragmentResource(shader, window, pbuffer))
+                 : new LuPreviewGLVertexResource(shader, window, pbuffer));
     resource->Compile(true);
     shader->SetHandle(LuGLHandleOf(resource.get()));
     if (created)
         *created = true;
-    m_vertexShaders.push_back(std::move(resource));
-    return m_vertexShaders.back().get();
+    list.push_back(std::move(resource));
+    return list.back().get();
+}
+
+LuPreviewGLShaderResource *LuPreviewGLManager::GetOrCreateVertexResource(LuShader *shader,
+                                                                         bool *created)
+{
+    return GetOrCreateShaderResource(m_vertexShaders, shader, false, created);
 }
 
 LuPreviewGLShaderResource *LuPreviewGLManager::GetOrCreateFragmentResource(LuShader *shader,
                                                                            bool *created)
 {
-    if (created)
-        *created = false;
-    if (!shader)
-        return nullptr;
-    for (const auto &resource : m_fragmentShaders)
-        if (resource->GetShader() == shader)
-            return resource.get();
-    std::unique_ptr<LuPreviewGLShaderResource> resource(
-        new LuPreviewGLFragmentResource(shader, WindowContext(m_window), PBufferContext(m_window)));
-    resource->Compile(true);
-    shader->SetHandle(LuGLHandleOf(resource.get()));
-    if (created)
-        *created = true;
-    m_fragmentShaders.push_back(std::move(resource));
-    return m_fragmentShaders.back().get();
+    return GetOrCreateShaderResource(m_fragmentShaders, shader, true, created);
 }
 
 namespace {
@@ -439,38 +435,22 @@ void LuPreviewGLManager::ReleaseRenderableTextureResources(bool)
 
 void LuPreviewGLManager::ReleaseModelResources()
 {
-    std::unordered_set<intptr_t> released;
-    for (const auto &resource : m_models)
-        released.insert(reinterpret_cast<intptr_t>(resource.get()));
-    m_models.clear();
-    ForgetHandlesTo(released);
+    ForgetHandlesTo(LuGLTakeHandles(m_models));
 }
 
 void LuPreviewGLManager::ReleaseVertexResources()
 {
-    std::unordered_set<intptr_t> released;
-    for (const auto &resource : m_vertexShaders)
-        released.insert(LuGLHandleOf(resource.get()));
-    m_vertexShaders.clear();
-    ForgetHandlesTo(released);
+    ForgetHandlesTo(LuGLTakeHandles(m_vertexShaders));
 }
 
 void LuPreviewGLManager::ReleaseFragmentResources()
 {
-    std::unordered_set<intptr_t> released;
-    for (const auto &resource : m_fragmentShaders)
-        released.insert(LuGLHandleOf(resource.get()));
-    m_fragmentShaders.clear();
-    ForgetHandlesTo(released);
+    ForgetHandlesTo(LuGLTakeHandles(m_fragmentShaders));
 }
 
 void LuPreviewGLManager::ReleaseProgramResources()
 {
-    std::unordered_set<intptr_t> released;
-    for (const auto &resource : m_programs)
-        released.insert(LuGLHandleOf(resource.get()));
-    m_programs.clear();
-    ForgetHandlesTo(released);
+    ForgetHandlesTo(LuGLTakeHandles(m_programs));
 }
 
 void LuPreviewGLManager::ReleaseTextureResourceOf(LuNode *variable)

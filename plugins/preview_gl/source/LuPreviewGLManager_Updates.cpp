@@ -317,52 +317,48 @@ void LuPreviewGLManager::UpdateStreamMap(LuStreamMap *map)
     ValidateEffect();
 }
 
-void LuPreviewGLManager::UpdateModelReference(LuNode *reference)
+LuPass *LuPreviewGLManager::PassOfReference(LuNode *reference, const char16_t *what)
 {
     LuPass *pass = dynamic_cast<LuPass *>(reference->GetParent());
-    if (!pass) {
-        LU_GL_LOG(u"LuPreviewGLManager", u"Invalid parent relationship for model reference (%s)\n",
+    if (!pass)
+        LU_GL_LOG(u"LuPreviewGLManager", u"Invalid parent relationship for %s (%s)\n", what,
                   reference->GetName().GetBuffer());
+    return pass;
+}
+
+void LuPreviewGLManager::AttachPassModel(LuPass *pass, LuNode *reference, bool current,
+                                         const char16_t *what)
+{
+    LuModelData *model = pass->GetModel();
+    LuStreamMap *map = pass->GetStreamMap();
+    if (!current || !model || !map) {
+        pass->SetModelResource(nullptr);
         return;
     }
-    LuModelData *model = static_cast<LuModelReference *>(reference)->GetReference();
-    LuStreamMap *map = pass->GetStreamMap();
-    if (model && model == pass->GetModel() && map) {
-        LuPreviewGLModelResource *resource = GetOrCreateModelResource(model, map, false);
-        if (!resource)
-            LU_GL_LOG(u"LuPreviewGLManager",
-                      u"FAILED to retrieve or create run-time model resource for model reference "
-                      u"(%s) in pass (%s)\n",
-                      reference->GetName().GetBuffer(), pass->GetName().GetBuffer());
-        pass->SetModelResource(resource);
-        ValidateEffect();
-    } else {
-        pass->SetModelResource(nullptr);
+    LuPreviewGLModelResource *resource = GetOrCreateModelResource(model, map, false);
+    if (!resource)
+        LU_GL_LOG(u"LuPreviewGLManager",
+                  u"FAILED to retrieve or create run-time model resource for %s (%s) in pass "
+                  u"(%s)\n",
+                  what, reference->GetName().GetBuffer(), pass->GetName().GetBuffer());
+    pass->SetModelResource(resource);
+    ValidateEffect();
+}
+
+void LuPreviewGLManager::UpdateModelReference(LuNode *reference)
+{
+    if (LuPass *pass = PassOfReference(reference, u"model reference")) {
+        LuModelData *model = static_cast<LuModelReference *>(reference)->GetReference();
+        AttachPassModel(pass, reference, model && model == pass->GetModel(), u"model reference");
     }
 }
 
 void LuPreviewGLManager::UpdateStreamMapReference(LuNode *reference)
 {
-    LuPass *pass = dynamic_cast<LuPass *>(reference->GetParent());
-    if (!pass) {
-        LU_GL_LOG(u"LuPreviewGLManager",
-                  u"Invalid parent relationship for stream map reference (%s)\n",
-                  reference->GetName().GetBuffer());
-        return;
-    }
-    LuStreamMap *map = static_cast<LuStreamMapReference *>(reference)->GetReference();
-    LuModelData *model = pass->GetModel();
-    if (map && map == pass->GetStreamMap() && model) {
-        LuPreviewGLModelResource *resource = GetOrCreateModelResource(model, map, false);
-        if (!resource)
-            LU_GL_LOG(u"LuPreviewGLManager",
-                      u"FAILED to retrieve or create run-time model resource for stream map "
-                      u"reference (%s) in pass (%s)\n",
-                      reference->GetName().GetBuffer(), pass->GetName().GetBuffer());
-        pass->SetModelResource(resource);
-        ValidateEffect();
-    } else {
-        pass->SetModelResource(nullptr);
+    if (LuPass *pass = PassOfReference(reference, u"stream map reference")) {
+        LuStreamMap *map = static_cast<LuStreamMapReference *>(reference)->GetReference();
+        AttachPassModel(pass, reference, map && map == pass->GetStreamMap(),
+                        u"stream map reference");
     }
 }
 
@@ -411,17 +407,7 @@ void LuPreviewGLManager::UpdateShader(LuShader *shader)
         else
             ObtainVertexResource(owner, shader, true, nullptr);
     }
-    for (LuPass *pass : PassesOf(m_effect)) {
-        LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass);
-        if (!glPass)
-            continue;
-        LuShader *active = shader->IsPixelShader() ? glPass->GetActivePixelShader()
-                                                   : glPass->GetActiveVertexShader();
-        if (active != shader)
-            continue;
-        ObtainProgram(glPass, true, nullptr);
-        CollectPredefinedVariables(glPass);
-    }
+    RelinkPassesUsing(shader, nullptr);
     UpdateSoftwareRenderingMode(false);
     ValidateEffect();
 }

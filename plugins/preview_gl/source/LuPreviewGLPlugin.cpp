@@ -9,6 +9,7 @@
 #include "LuEffectWorkspace.h"
 #include "LuPreviewGLLog.h"
 #include "LuPreviewGLQtWindow.h"
+#include "LuPreviewGLSettings.h"
 #include "LuPreviewGLWindow.h"
 #include "LuRegistryBranch.h"
 #include "LuSnapshotUndoOp.h"
@@ -19,23 +20,11 @@
 
 namespace {
 
-const char16_t kWindowBranch[] = u"LuPreviewGLWindow";
-const char16_t kRepository[] = u"EffectPlacementRepository";
-const char16_t kPreviewBranch[] = u"LuPreviewGLPreview";
-
 void CopyText(LuWChar *to, const char16_t *text)
 {
     std::u16string value = text;
     value.copy(to, value.size());
     to[value.size()] = 0;
-}
-
-LuRegistryBranch *ChildBranch(LuNode *parent, const char16_t *name)
-{
-    if (!parent)
-        return nullptr;
-    return static_cast<LuRegistryBranch *>(
-        parent->GetFirstChildOfTypeNamed(u"LuRegistryBranch", name));
 }
 
 ILuRegistryManager *Registry()
@@ -151,8 +140,8 @@ void LuPreviewGLPlugIn::PurgeEffectPlacements(bool recordUndo)
     ILuApplication *app = getLuApp();
     ILuRegistryManager *registry = Registry();
     LuRegistryBranch *window =
-        registry ? ChildBranch(registry->GetLocalPlugInBranch(), kWindowBranch) : nullptr;
-    LuRegistryBranch *repository = ChildBranch(window, kRepository);
+        registry ? LuGLChildBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection) : nullptr;
+    LuRegistryBranch *repository = LuGLChildBranch(window, kLuGLPlacementRepository);
     LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
     if (!repository || !app)
         return;
@@ -184,7 +173,8 @@ void LuPreviewGLPlugIn::RenameEffectPlacements(LuNode *node, const LuWChar *oldN
     if (!node || !oldName || !registry)
         return;
     // Whole chain components only: renaming "A" renames "A" and "A.Effect", never "AB".
-    registry->RenameNodeEntries(kWindowBranch, kRepository, u"LuRegistryBranch", node, oldName);
+    registry->RenameNodeEntries(kLuGLWindowSection, kLuGLPlacementRepository, u"LuRegistryBranch",
+                                node, oldName);
 }
 
 void LuPreviewGLPlugIn::SaveState()
@@ -193,16 +183,8 @@ void LuPreviewGLPlugIn::SaveState()
     LuRegistryBranch *plugIns = registry ? registry->GetLocalPlugInBranch() : nullptr;
     if (!plugIns)
         return;
-    if (!ChildBranch(plugIns, kPreviewBranch)) {
-        LuRegistryBranch *branch = new LuRegistryBranch;
-        branch->SetName(kPreviewBranch);
-        if (!plugIns->AddChild(branch)) {
-            delete branch;
-            return;
-        }
-        if (ILuApplication *app = getLuApp())
-            app->Broadcast(LU_MSG_NODE_ADDED, reinterpret_cast<intptr_t>(branch), 0, nullptr);
-    }
+    if (!LuGLFindOrAddBranch(plugIns, kLuGLPreviewSection))
+        return;
     if (m_window)
         m_window->SaveEffectPlacement(false);
 }

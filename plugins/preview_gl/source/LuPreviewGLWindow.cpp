@@ -8,6 +8,7 @@
 #include "LuPreviewGLFont.h"
 #include "LuPreviewGLLog.h"
 #include "LuPreviewGLPlugin.h"
+#include "LuPreviewGLSettings.h"
 #include "LuRegistryBranch.h"
 #include "LuUiServices.h"
 #include "LuWindowPlacementData.h"
@@ -16,40 +17,14 @@
 
 namespace {
 
-const char16_t kWindowBranch[] = u"LuPreviewGLWindow";
-const char16_t kRepository[] = u"EffectPlacementRepository";
-
 // Whether the frame was maximised at the last size change (one frame at a time shows a
 // viewer, so this is kept for the process).
 bool g_frameWasMaximized = false;
-
-LuRegistryBranch *ChildBranch(LuNode *parent, const char16_t *name)
-{
-    if (!parent || !name)
-        return nullptr;
-    LuNode *child = parent->GetFirstChildOfTypeNamed(u"LuRegistryBranch", name);
-    return static_cast<LuRegistryBranch *>(child);
-}
 
 void Broadcast(int message, LuNode *node)
 {
     if (ILuApplication *app = getLuApp())
         app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
-}
-
-// The child branch of that name, made and announced when missing; null when adding fails.
-LuRegistryBranch *FindOrAddBranch(LuNode *parent, const char16_t *name)
-{
-    if (LuRegistryBranch *found = ChildBranch(parent, name))
-        return found;
-    LuRegistryBranch *branch = new LuRegistryBranch;
-    branch->SetName(name);
-    if (!parent->AddChild(branch)) {
-        delete branch;
-        return nullptr;
-    }
-    Broadcast(LU_MSG_NODE_ADDED, branch);
-    return branch;
 }
 
 void Warn(const std::u16string &output, const std::u16string &box)
@@ -329,8 +304,9 @@ bool LuPreviewGLWindow::LoadEffectPlacement(LuNode *effect, LuWindowPlacementDat
     ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
     if (!effect || !out || !registry)
         return false;
-    LuRegistryBranch *branch = ChildBranch(
-        ChildBranch(ChildBranch(registry->GetLocalPlugInBranch(), kWindowBranch), kRepository),
+    LuRegistryBranch *branch = LuGLChildBranch(
+        LuGLChildBranch(LuGLChildBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection),
+                        kLuGLPlacementRepository),
         effect->GetNameChain().GetBuffer());
     return branch && registry->ReadWindowPlacement(branch, out);
 }
@@ -345,10 +321,11 @@ bool LuPreviewGLWindow::SaveEffectPlacement(bool markHidden)
     LuRegistryBranch *plugIns = registry ? registry->GetLocalPlugInBranch() : nullptr;
     if (!plugIns)
         return false;
-    LuRegistryBranch *window = FindOrAddBranch(plugIns, kWindowBranch);
-    LuRegistryBranch *repository = window ? FindOrAddBranch(window, kRepository) : nullptr;
+    LuRegistryBranch *window = LuGLFindOrAddBranch(plugIns, kLuGLWindowSection);
+    LuRegistryBranch *repository =
+        window ? LuGLFindOrAddBranch(window, kLuGLPlacementRepository) : nullptr;
     LuRegistryBranch *branch =
-        repository ? FindOrAddBranch(repository, effect->GetNameChain().GetBuffer()) : nullptr;
+        repository ? LuGLFindOrAddBranch(repository, effect->GetNameChain().GetBuffer()) : nullptr;
     if (!branch)
         return false;
     branch->DeleteAllChildren();
