@@ -19,6 +19,8 @@
 #include "LuTextureReference.h"
 #include "LuUnicode.h"
 
+#include <cstring>
+
 namespace {
 
 // Compiles nowhere: a missing semicolon on line 3.
@@ -32,6 +34,46 @@ GLint AttribStackDepth(LuPreviewGLTestWindow *window)
     GLint depth = -1;
     window->GetWindowContext()->GL().glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
     return depth;
+}
+
+// A driver whose link log says it runs the program in software: its info logs gain a line.
+const char kSoftwareLine[] = "warning: the program will run in software\n";
+PFNGLGETOBJECTPARAMETERIVARBPROC g_getObjectParameter = nullptr;
+PFNGLGETINFOLOGARBPROC g_getInfoLog = nullptr;
+
+void APIENTRY SoftwareObjectParameter(GLhandleARB object, GLenum name, GLint *value)
+{
+    g_getObjectParameter(object, name, value);
+    if (name == GL_OBJECT_INFO_LOG_LENGTH_ARB)
+        *value = (*value > 0 ? *value - 1 : 0) + GLint(sizeof(kSoftwareLine));
+}
+
+void APIENTRY SoftwareInfoLog(GLhandleARB object, GLsizei capacity, GLsizei *length,
+                              GLcharARB *text)
+{
+    GLsizei written = 0;
+    g_getInfoLog(object, capacity, &written, text);
+    const GLsizei line = GLsizei(sizeof(kSoftwareLine)) - 1;
+    if (written + line < capacity) {
+        std::memcpy(text + written, kSoftwareLine, sizeof(kSoftwareLine));
+        written += line;
+    }
+    if (length)
+        *length = written;
+}
+
+LuGLProc SoftwareDriverProcAddress(const char *name)
+{
+    LuGLProc real = LuPreviewGLTestProcAddress(name);
+    if (std::strcmp(name, "glGetObjectParameterivARB") == 0) {
+        g_getObjectParameter = reinterpret_cast<PFNGLGETOBJECTPARAMETERIVARBPROC>(real);
+        return reinterpret_cast<LuGLProc>(&SoftwareObjectParameter);
+    }
+    if (std::strcmp(name, "glGetInfoLogARB") == 0) {
+        g_getInfoLog = reinterpret_cast<PFNGLGETINFOLOGARBPROC>(real);
+        return reinterpret_cast<LuGLProc>(&SoftwareInfoLog);
+    }
+    return real;
 }
 
 } // namespace
@@ -322,4 +364,34 @@ TEST_F(LuPreviewGLManagerTest, TextureAndModelResourcesAreSharedAndSurviveAChang
     EXPECT_EQ(manager->GetNumProgramResources(), 1u);
     EXPECT_EQ(Frame()[32 * 64 + 32], 0xFF00FF00u);
     EXPECT_EQ(window->title, u"OpenGL Preview: Second effect");
+}
+
+TEST_F(LuPreviewGLManagerTest, AProgramTheDriverRunsInSoftwareIsDrawnOnlyOnRequest)
+{
+    procAddress = &SoftwareDriverProcAddress;
+    LuOpenGLEffect *effect = AddEffect(u"Slow");
+    LuColorVariable *color = Add(effect, new LuColorVariable(u"color", 1.0f, 0.0f, 0.0f, 1.0f));
+    ColorPass(effect, u"Pass 0", AddQuadModel(effect, u"Quad"),
+              AddStandardStreamMap(effect, u"Map"));
+    ASSERT_NE(OpenWindow(effect), nullptr);
+    EXPECT_NE(Output().find(u"software"), std::u16string::npos) << LuTestText(Output());
+    EXPECT_NE(Output().find(u"This effect will be rendered using software rasterizer"),
+              std::u16string::npos)
+        << LuTestText(Output());
+
+    // Nothing is drawn until the space bar asks for one frame, which is then kept.
+    EXPECT_NE(Frame()[32 * 64 + 32], 0xFFFF0000u);
+    window->OnKeyDown(' ');
+    EXPECT_EQ(Frame()[32 * 64 + 32], 0xFFFF0000u);
+    EXPECT_NE(Output().find(u"Drawing current effect using software rasterizer"),
+              std::u16string::npos);
+    EXPECT_NE(Output().find(u"Done. Press space bar to update rendering again.\n"),
+              std::u16string::npos);
+    const float blue[4] = {0, 0, 1, 1};
+    color->SetValues(blue);
+    Send(LU_MSG_NODE_VALUE_CHANGED, color);
+    EXPECT_EQ(Frame()[32 * 64 + 32], 0xFFFF0000u) << "drawn again without the space bar";
+    window->OnKeyDown(' ');
+    EXPECT_EQ(Frame()[32 * 64 + 32], 0xFF0000FFu);
+    EXPECT_EQ(Frame()[32 * 64 + 32], 0xFF0000FFu);
 }

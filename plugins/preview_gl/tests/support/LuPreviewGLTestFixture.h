@@ -94,6 +94,7 @@ protected:
     LuEffectGroup *&group = world.group;
     std::unique_ptr<LuPreviewGLPlugIn> &plugIn = world.plugIn;
     LuPreviewGLTestWindow *&window = world.window; // owned by the plug-in
+    LuGLGetProcAddressFunc &procAddress = world.procAddress;
 };
 
 // Channel components of 0xAARRGGBB.

@@ -15,7 +15,7 @@ ILuDx9Target *LuPreviewGLTestWindow::GetTarget()
 
 LuGLGetProcAddressFunc LuPreviewGLTestWindow::GetProcAddressFunction()
 {
-    return &LuPreviewGLTestProcAddress;
+    return procAddress;
 }
 
 unsigned int LuPreviewGLTestWindow::TrackPopupMenu(const std::vector<LuPreviewGLMenuItem> &items)

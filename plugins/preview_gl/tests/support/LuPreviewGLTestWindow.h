@@ -45,6 +45,8 @@ public:
     bool captured = false;
     bool maximized = false;
     bool composedWithAlpha = false; // as a Qt view is
+    // How the viewer finds GL functions (a test may put its own in front of some).
+    LuGLGetProcAddressFunc procAddress = &LuPreviewGLTestProcAddress;
     int menus = 0;
     unsigned int menuChoice = 0; // what the next menu returns
     std::vector<LuPreviewGLMenuItem> lastMenu;

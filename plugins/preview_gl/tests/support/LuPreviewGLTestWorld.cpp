@@ -176,8 +176,10 @@ LuPreviewGLTestWindow *LuPreviewGLTestWorld::OpenWindow(LuEffect *effect, int wi
 {
     CloseWindow();
     std::string reason;
-    plugIn->SetWindowFactory([width, height, &reason]() {
+    plugIn->SetWindowFactory([this, width, height, &reason]() {
         LuPreviewGLTestWindow *made = new LuPreviewGLTestWindow;
+        if (procAddress)
+            made->procAddress = procAddress;
         made->width = width;
         made->height = height;
         made->error = &reason;

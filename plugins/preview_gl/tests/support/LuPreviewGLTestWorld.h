@@ -67,6 +67,8 @@ public:
     LuEffectGroup *group = nullptr;
     std::unique_ptr<LuPreviewGLPlugIn> plugIn;
     LuPreviewGLTestWindow *window = nullptr; // owned by the plug-in
+    // The GL lookup of the next windows; null: the EGL one.
+    LuGLGetProcAddressFunc procAddress = nullptr;
 
 private:
     std::vector<std::unique_ptr<CLuPlugInDLLData>> m_loaders;
