@@ -195,3 +195,33 @@ TEST_F(LuPreviewGLTest, EightSamplersKeepEightUnitsAndANinthIsRefusedOnce)
         CloseWindow();
     }
 }
+
+TEST_F(LuPreviewGLTest, ARenamedSamplerStaysTheNodeTheHostRenamed)
+{
+    LuOpenGLEffect *effect = AddEffect(u"Sampled");
+    Lu2DTextureVariable *texture = AddTexture(effect, u"tex", 2, 2, 0xFF00FF00u);
+    LuGLPass *pass = AddPass(effect, u"Pass 0", kLuTexturedVS, kLuTexturedFS);
+    UseModel(pass, AddQuadModel(effect, u"Quad"), AddStandardStreamMap(effect, u"Map"));
+    AddTextureObject(pass, u"baseMap", texture, 0);
+    ASSERT_NE(OpenWindow(effect), nullptr);
+    LuSampler *sampler = pass->GetSampler(u"baseMap");
+    ASSERT_NE(sampler, nullptr);
+
+    // The host renames the node and then tells the plug-ins; it goes on using the node after.
+    sampler->SetName(u"renamed");
+    LuString<LuWChar> oldName(u"baseMap");
+    host->Broadcast(LU_MSG_NODE_RENAMED, reinterpret_cast<intptr_t>(sampler),
+                    reinterpret_cast<intptr_t>(&oldName), nullptr);
+    EXPECT_EQ(pass->GetSampler(u"renamed"), sampler);
+    EXPECT_EQ(LuTestText(sampler->GetName()), "renamed");
+    // The uniform "baseMap" has no sampler of its name now: no texture reaches it.
+    EXPECT_EQ(Frame()[32 * 64 + 32], 0xFF000000u);
+
+    // Named back, the same node binds the texture again.
+    sampler->SetName(u"baseMap");
+    LuString<LuWChar> secondName(u"renamed");
+    host->Broadcast(LU_MSG_NODE_RENAMED, reinterpret_cast<intptr_t>(sampler),
+                    reinterpret_cast<intptr_t>(&secondName), nullptr);
+    EXPECT_EQ(pass->GetSampler(u"baseMap"), sampler);
+    EXPECT_EQ(Frame()[32 * 64 + 32], 0xFF00FF00u);
+}
