@@ -50,7 +50,11 @@ TEST_F(LuPreviewGLTest, ATextureIsDrawnTheRightWayUpForItsOriginWithItsSamplerSt
         object->AddSamplerState(new LuState(1, 2, u"SAMPLER_STATE"));
         object->AddSamplerState(new LuState(2, 2, u"SAMPLER_STATE"));
         object->UpdateAll(LU_NODE_UPDATE_GENERAL, object);
-        ASSERT_NE(OpenWindow(effect), nullptr);
+        // One window shows both effects in turn, as the host switches the active effect.
+        if (!window)
+            ASSERT_NE(OpenWindow(effect), nullptr);
+        else
+            Send(LU_MSG_SHOW_EFFECT, effect);
         EXPECT_EQ(window->GetManager()->GetStatusText(), u"") << LuTestText(Output());
         const std::vector<uint32_t> frame = Frame();
         // The quad's texture coordinate (0, 0) is at the lower left; a top-left image shows its
@@ -65,7 +69,6 @@ TEST_F(LuPreviewGLTest, ATextureIsDrawnTheRightWayUpForItsOriginWithItsSamplerSt
         ASSERT_NE(resource, nullptr);
         EXPECT_EQ(resource->GetMinFilter(), unsigned(GL_NEAREST));
         EXPECT_EQ(resource->GetWrap(0), unsigned(GL_CLAMP_TO_EDGE));
-        CloseWindow();
     }
 }
 
