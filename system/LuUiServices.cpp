@@ -34,6 +34,8 @@ public:
         return false;
     }
 
+    bool ChooseFont(LuFontChoice &) override { return false; }
+
     bool SetClipboardData(const std::u16string &format, const std::string &bytes) override
     {
         if (format.empty()) {

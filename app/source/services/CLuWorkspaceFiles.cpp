@@ -217,9 +217,13 @@ bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
         read = ReadWorkspaceFile(workspace, path.c_str(), nullptr, false);
         if (!read) {
             if (!ImportLegacyWorkspace(path.c_str())) {
-                host.SetWorkspaceOpen(false);
                 workspace->SetFile(u"");
                 workspace->SetPath(u"");
+                // What is left is the new empty workspace of the close step, usable as after
+                // New: it can be saved under a name, and the status no longer says it opens.
+                bool usable = registry.InitLocalRegistry();
+                host.SetWorkspaceOpen(usable);
+                app->SetStatusText(u"Ready");
                 Message(u"An Error occurred while opening this workspace!\n", LU_MB_ICONERROR);
                 return false;
             }

@@ -126,7 +126,11 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
                 CLuApplication *app = LuGetApplication();
                 return app ? app->GetWindowRegistry() : nullptr;
             },
-            mainFrame));
+            mainFrame,
+            [this] {
+                if (mainFrame)
+                    mainFrame->UpdateCommandStates();
+            }));
     RebuildMediaLists();
     if (splash) {
         // One second more of the splash screen; its timer and painting keep running.

@@ -64,6 +64,23 @@ void CLuMDIChildFrame::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     ActivateChild();
+    // The frame passes the keyboard on to its editor, as a frame gives it to its view: to the
+    // control inside that last had it, else to the first that takes it.
+    QWidget *child = GetChildWindow();
+    if (!child)
+        return;
+    QWidget *target = child->focusWidget();
+    if (!target || !child->isAncestorOf(target))
+        target = child->focusPolicy() != Qt::NoFocus ? child : nullptr;
+    if (!target)
+        for (QWidget *inside : child->findChildren<QWidget *>())
+            if (inside->isVisible() && inside->isEnabled() &&
+                inside->focusPolicy() != Qt::NoFocus) {
+                target = inside;
+                break;
+            }
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(event->reason());
 }
 
 void CLuMDIChildFrame::closeEvent(QCloseEvent *event)

@@ -133,7 +133,12 @@ QAction *CLuMainFrameWindow::CommandAction(int id, const QString &text)
         return found->second;
     QAction *action = new QAction(text, this);
     action->setData(id);
-    connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    connect(action, &QAction::triggered, this, [this, id] {
+        RouteCommand(id);
+        // The buttons and items show the command's result at once (a checkable button that
+        // Qt toggled on the click shows the mode the command really set).
+        UpdateCommandStates();
+    });
     addAction(action);
     commandActions[id] = action;
     return action;
@@ -193,6 +198,9 @@ void CLuMainFrameWindow::BuildMenuBar()
         CommandAction(button.id, QString::fromUtf16(button.tip));
     QAction *next = CommandAction(LU_CMD_NEXT_COMPILE_MESSAGE, QStringLiteral("Next Message"));
     (void)next;
+    // Keys that only the focused editor takes.
+    CommandAction(LU_CMD_SWITCH_SHADER_PAGE, QStringLiteral("Switch Shader Page"));
+    CommandAction(LU_CMD_DELETE_LINE, QStringLiteral("Delete Line"));
     for (const LuAccelerator &key : LuAccelerators()) {
         QList<QKeySequence> sequences;
         for (const QString &part : QString::fromLatin1(key.keys).split(QStringLiteral("; ")))
@@ -522,6 +530,7 @@ void CLuMainFrameWindow::OnPaneClosed(CLuDockPane *pane)
     if (id < LU_PANE_WORKSPACE || id > LU_PANE_LAST_PLUGIN)
         return;
     QWidget *host = pane->widget();
+    application->PaneHostGoing(id, host);
     pane->setWidget(nullptr);
     delete host;
 }
@@ -603,6 +612,7 @@ void CLuMainFrameWindow::DestroyPane(int paneID)
     panes.erase(found);
     if (restoringPane == pane)
         restoringPane = nullptr;
+    application->PaneHostGoing(paneID, pane->widget());
     removeDockWidget(pane);
     delete pane; // its host goes with it and leaves the map
 }

@@ -18,11 +18,13 @@ public:
                          const std::u16string &initialDir, std::u16string &chosen) override;
     bool BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,
                          std::u16string &chosen) override;
+    bool ChooseFont(LuFontChoice &font) override;
     bool SetClipboardData(const std::u16string &format, const std::string &bytes) override;
     bool GetClipboardData(const std::u16string &format, std::string &bytes) override;
 };
 
 // The "description|pattern|...||" filter as Qt's name filters ("description (*.a *.b)").
 QString LuQtNameFilters(const std::u16string &filter);
-// The MIME type of a clipboard format name.
+// The MIME type of a clipboard format name: the program's own formats become
+// "application/x-lumora-<name>"; a name that is a MIME type stays as it is.
 QString LuClipboardMimeType(const std::u16string &format);

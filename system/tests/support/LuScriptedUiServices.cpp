@@ -29,6 +29,11 @@ void LuScriptedUiServices::QueueFolder(const std::u16string &path, bool accept)
     m_folders.push_back({path, accept});
 }
 
+void LuScriptedUiServices::QueueFont(const LuFontChoice &font, bool accept)
+{
+    m_fonts.emplace_back(font, accept);
+}
+
 const std::vector<LuUiCall> &LuScriptedUiServices::GetCalls() const
 {
     return m_calls;
@@ -52,7 +57,8 @@ void LuScriptedUiServices::ClearCalls()
 
 size_t LuScriptedUiServices::GetPendingAnswerCount() const
 {
-    return m_messageResults.size() + m_openFiles.size() + m_saveFiles.size() + m_folders.size();
+    return m_messageResults.size() + m_openFiles.size() + m_saveFiles.size() + m_folders.size() +
+           m_fonts.size();
 }
 
 int LuScriptedUiServices::MessageBox(const std::u16string &text, const std::u16string &caption,
@@ -102,6 +108,20 @@ bool LuScriptedUiServices::BrowseForFolder(const std::u16string &title,
 {
     m_calls.push_back({LU_UI_BROWSE_FOLDER, title, {}, 0, {}, initialDir});
     return Answer(m_folders, chosen);
+}
+
+bool LuScriptedUiServices::ChooseFont(LuFontChoice &font)
+{
+    m_calls.push_back({LU_UI_CHOOSE_FONT, font.faceName, {}, 0, {}, {}});
+    if (m_fonts.empty()) {
+        return false;
+    }
+    std::pair<LuFontChoice, bool> answer = m_fonts.front();
+    m_fonts.pop_front();
+    if (answer.second) {
+        font = answer.first;
+    }
+    return answer.second;
 }
 
 bool LuScriptedUiServices::SetClipboardData(const std::u16string &format, const std::string &bytes)

@@ -15,6 +15,7 @@ enum LuUiCallType {
     LU_UI_OPEN_FILE,
     LU_UI_SAVE_FILE,
     LU_UI_BROWSE_FOLDER,
+    LU_UI_CHOOSE_FONT,
     LU_UI_SET_CLIPBOARD,
     LU_UI_GET_CLIPBOARD,
 };
@@ -48,6 +49,9 @@ public:
     void QueueOpenFileName(const std::u16string &path, bool accept = true);
     void QueueSaveFileName(const std::u16string &path, bool accept = true);
     void QueueFolder(const std::u16string &path, bool accept = true);
+    // The next font dialog chooses font (accept true) or is cancelled; without a queued answer
+    // it is cancelled.
+    void QueueFont(const LuFontChoice &font, bool accept = true);
 
     // Every call so far, oldest first.
     const std::vector<LuUiCall> &GetCalls() const;
@@ -66,6 +70,8 @@ public:
                          const std::u16string &initialDir, std::u16string &chosen) override;
     bool BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,
                          std::u16string &chosen) override;
+    // Recorded with the starting face name as its text.
+    bool ChooseFont(LuFontChoice &font) override;
     bool SetClipboardData(const std::u16string &format, const std::string &bytes) override;
     bool GetClipboardData(const std::u16string &format, std::string &bytes) override;
 
@@ -82,6 +88,7 @@ private:
     std::deque<Choice> m_openFiles;
     std::deque<Choice> m_saveFiles;
     std::deque<Choice> m_folders;
+    std::deque<std::pair<LuFontChoice, bool>> m_fonts;
     std::map<std::u16string, std::string> m_clipboard;
     std::vector<LuUiCall> m_calls;
 };

@@ -405,7 +405,8 @@ TEST_F(CLuWorkspaceFilesTest, MalformedVersionOneElementsFailTheImport)
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back(), "An Error occurred while opening this workspace!\n");
         EXPECT_EQ(Utf8(host.workspace->GetFile()), "");
-        EXPECT_FALSE(fileHost->open);
+        // The new empty workspace left behind is usable as after New (it can be saved).
+        EXPECT_TRUE(fileHost->open);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
@@ -166,6 +168,23 @@ QJsonValue Describe(QWidget *widget)
     object[QStringLiteral("title")] = widget->windowTitle();
     object[QStringLiteral("text")] = WidgetText(widget);
     object[QStringLiteral("window")] = Step(widget->window());
+    // The X window of its top-level window (0 while it has none); never creates one.
+    object[QStringLiteral("windowId")] = QString::number(widget->window()->internalWinId());
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        object[QStringLiteral("checked")] = button->isChecked();
+    if (auto *bar = qobject_cast<QTabBar *>(widget)) {
+        QJsonArray tabs;
+        for (int i = 0; i < bar->count(); ++i) {
+            QJsonObject tab;
+            tab[QStringLiteral("text")] = PlainText(bar->tabText(i));
+            QRect rect = bar->tabRect(i);
+            tab[QStringLiteral("rect")] =
+                Rect(QRect(bar->mapToGlobal(rect.topLeft()), rect.size()));
+            tab[QStringLiteral("current")] = bar->currentIndex() == i;
+            tabs.append(tab);
+        }
+        object[QStringLiteral("tabs")] = tabs;
+    }
     return object;
 }
 
@@ -298,8 +317,10 @@ void WriteNodeTree(LuNode *node, int depth, QString &text)
 {
     text += QString(depth * 2, QLatin1Char(' ')) + FromLu(node->GetName().GetBuffer()) +
             QStringLiteral(" (") + FromLu(node->GetType().GetBuffer()) + QStringLiteral(")\n");
+    // Hidden nodes (the settings kept in the workspace) are not part of the tree a user sees.
     for (int i = 0; i < node->GetNumChildren(); ++i)
-        WriteNodeTree(node->GetChild(i), depth + 1, text);
+        if (LuNode *child = node->GetChild(i); child && !child->IsHidden())
+            WriteNodeTree(child, depth + 1, text);
 }
 
 // A node by the names from the workspace down, joined by "/"; the empty path is the workspace.
@@ -677,6 +698,18 @@ QWidget *LuProgramProbeServer::Resolve(const QString &selector, QString *error)
     return scope;
 }
 
+void LuProgramProbeServer::RecordMessage(int message, intptr_t param1, intptr_t param2)
+{
+    // The newest thousand are enough for any test; a program left running keeps no more.
+    if (messages.size() >= 1000)
+        messages.removeFirst();
+    QJsonObject entry;
+    entry[QStringLiteral("message")] = message;
+    entry[QStringLiteral("param1")] = QString::number(static_cast<qint64>(param1));
+    entry[QStringLiteral("param2")] = QString::number(static_cast<qint64>(param2));
+    messages.append(entry);
+}
+
 LuProgramProbeServer::LuProgramProbeServer(const QString &socketPath)
     : path(socketPath)
 {
@@ -853,19 +886,26 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
         Reply(MdiReply());
         return;
     }
+    if (cmd == QLatin1String("messages")) {
+        QJsonObject reply;
+        reply[QStringLiteral("messages")] = messages;
+        messages = QJsonArray();
+        Reply(reply);
+        return;
+    }
+    if (cmd == QLatin1String("clipboard")) {
+        QJsonObject reply;
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        reply[QStringLiteral("formats")] =
+            data ? QJsonArray::fromStringList(data->formats()) : QJsonArray();
+        reply[QStringLiteral("text")] = data ? data->text() : QString();
+        Reply(reply);
+        return;
+    }
     if (cmd == QLatin1String("actions")) {
         Reply(ActionsReply());
         return;
     }
-    if (cmd == QLatin1String("activate")) {
-        if (QWidget *main = MainWindow()) {
-            main->raise();
-            main->activateWindow();
-        }
-        Reply(QJsonObject());
-        return;
-    }
-
     // The rest name a widget.
     QWidget *widget = Resolve(selector.isEmpty() ? QStringLiteral("@main") : selector, &error);
     if (cmd == QLatin1String("widget")) {
