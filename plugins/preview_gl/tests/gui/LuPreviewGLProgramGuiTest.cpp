@@ -2,56 +2,23 @@
 // opened, its OpenGL effect made the active effect from the workspace tree (F3), the viewer's
 // picture compared with the expected one, the camera orbited with the mouse, and every key and
 // context-menu command of the viewer tried from a table, each with what the user sees change.
-#include "LuProgramDriver.h"
+#include "LuPreviewGLProgram.h"
+#include "LuProgramCommandTable.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
-
-const char kTree[] = "@pane:1000 > CLuWorkspaceEditorTreeCtrl";
-const char kView[] = "OpenGL Preview Window";
-const char kEffectRow[] = "Textured/Textured/Textured_GLSL";
-
-// Pixels whose channels differ by more than the tolerance.
-int CountDifferent(const QImage &a, const QImage &b, int tolerance = 6)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance ||
-                std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                std::abs(qBlue(p) - qBlue(q)) > tolerance)
-                ++different;
-        }
-    return different;
-}
-
-// Whether the pixel is the clear colour (black).
-bool IsClear(const QImage &image, QPoint at)
-{
-    const QRgb p = image.pixel(at);
-    return qRed(p) < 8 && qGreen(p) < 8 && qBlue(p) < 8;
-}
-
-// Pixels that are not the clear colour.
-int CoveredPixels(const QImage &image)
-{
-    int covered = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            covered += !IsClear(image, QPoint(x, y));
-    return covered;
-}
 
 class LuPreviewGLProgramGuiTest : public ::testing::Test
 {
@@ -61,49 +28,21 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(program.Start()) << program.Error();
-        ASSERT_TRUE(program.ClickItem(kTree, kEffectRow)) << program.Error();
-        ASSERT_TRUE(program.Key("F3"));
-        ASSERT_TRUE(program.WaitFor([this] { return program.WidgetExists(kView); }))
-            << "no OpenGL viewer after F3 on " << kEffectRow;
-        ASSERT_TRUE(program.WaitFor([this] {
-            return program.OutputText().find("Linking program ... success") != std::string::npos;
-        })) << program.OutputText();
-        ASSERT_TRUE(program.WaitFor([this] { return !IsClear(View(), Centre()); }))
-            << "the torus never showed";
+        std::string why;
+        ASSERT_TRUE(LuOpenOpenGLViewer(program, &why)) << why;
         // The new viewer has the keyboard in an active main window.
-        EXPECT_TRUE(program.WaitFor([this] { return program.FocusName() == kView; }))
+        EXPECT_TRUE(program.WaitFor([this] { return program.FocusName() == kLuGLView; }))
             << program.FocusPath();
     }
-    void TearDown() override
-    {
-        // Making the effect active changed the workspace: the program asks to save.
-        program.RequestClose();
-        if (program.WaitFor([this] { return program.DialogText() != ""; }, 5))
-            program.PressDialogButton("No");
-        EXPECT_TRUE(program.WaitForExit(60)) << "the program did not end";
-        EXPECT_EQ(program.ExitDescription(), "");
-        for (const std::string &line : program.StandardErrorProblems())
-            ADD_FAILURE() << line;
-    }
+    // Making the effect active changed the workspace: the program asks to save.
+    void TearDown() override { EXPECT_EQ(LuCloseProgram(program, "No"), ""); }
 
-    QImage View() { return program.Grab(kView); }
-    QPoint Centre() { return QRect(QPoint(0, 0), program.WidgetRect(kView).size()).center(); }
-    // A point of the view in screen coordinates, as a fraction of its size.
-    QPoint At(double fx, double fy)
-    {
-        const QRect rect = program.WidgetRect(kView);
-        return rect.topLeft() + QPoint(int(rect.width() * fx), int(rect.height() * fy));
-    }
-    // Waits until the view's picture differs from before in more than the pixels; the new
-    // picture.
+    QImage View() { return LuGLViewPicture(program); }
+    QPoint Centre() { return QRect(QPoint(0, 0), program.WidgetRect(kLuGLView).size()).center(); }
+    QPoint At(double fx, double fy) { return LuGLViewPoint(program, fx, fy); }
     QImage WaitForChange(const QImage &before, int pixels = 200)
     {
-        QImage now;
-        program.WaitFor([&] {
-            now = View();
-            return CountDifferent(now, before) > pixels;
-        });
-        return now;
+        return LuGLWaitForChange(program, before, pixels);
     }
     std::vector<std::string> MenuTexts()
     {
@@ -133,7 +72,7 @@ TEST_F(LuPreviewGLProgramGuiTest, TheExampleEffectShowsAsExpected)
         << output;
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
 
-    const std::string file = program.Screenshot("LuPreviewGL_program_view", kView);
+    const std::string file = program.Screenshot("LuPreviewGL_program_view", kLuGLView);
     ASSERT_FALSE(file.empty()) << program.Error();
     const QImage picture(QString::fromStdString(file));
     const QString expectedPath =
@@ -149,9 +88,9 @@ TEST_F(LuPreviewGLProgramGuiTest, TheExampleEffectShowsAsExpected)
         << "see " << file;
     // What the picture must show whatever the stored image: the clear colour in the corners,
     // the lit, textured torus across the middle.
-    EXPECT_TRUE(IsClear(picture, QPoint(2, 2)));
-    EXPECT_TRUE(IsClear(picture, QPoint(picture.width() - 3, picture.height() - 3)));
-    EXPECT_FALSE(IsClear(picture, Centre()));
+    EXPECT_TRUE(LuGLIsClear(picture, QPoint(2, 2)));
+    EXPECT_TRUE(LuGLIsClear(picture, QPoint(picture.width() - 3, picture.height() - 3)));
+    EXPECT_FALSE(LuGLIsClear(picture, Centre()));
 }
 
 TEST_F(LuPreviewGLProgramGuiTest, TheMouseOrbitsZoomsAndTheKeysShowOverlays)
@@ -161,14 +100,14 @@ TEST_F(LuPreviewGLProgramGuiTest, TheMouseOrbitsZoomsAndTheKeysShowOverlays)
     // clear colour in the middle.
     ASSERT_TRUE(program.Drag(At(0.5, 0.5), At(0.5, 0.85)));
     QImage orbited = WaitForChange(start);
-    program.Screenshot("LuPreviewGL_program_orbit", kView);
-    EXPECT_GT(CountDifferent(orbited, start), 2000);
-    EXPECT_EQ(program.FocusName(), kView) << program.FocusPath();
+    program.Screenshot("LuPreviewGL_program_orbit", kLuGLView);
+    EXPECT_GT(LuGLCountDifferent(orbited, start), 2000);
+    EXPECT_EQ(program.FocusName(), kLuGLView) << program.FocusPath();
 
     // The wheel zooms: the picture grows.
-    ASSERT_TRUE(program.Wheel(kView, 3));
+    ASSERT_TRUE(program.Wheel(kLuGLView, 3));
     QImage zoomed = WaitForChange(orbited);
-    EXPECT_GT(CountDifferent(zoomed, orbited), 500);
+    EXPECT_GT(LuGLCountDifferent(zoomed, orbited), 500);
 
     // 'A' shows the axes triad at the origin, 'B' the bounding box, 'S' the statistics text;
     // each key again hides what it showed.
@@ -182,17 +121,17 @@ TEST_F(LuPreviewGLProgramGuiTest, TheMouseOrbitsZoomsAndTheKeysShowOverlays)
         const QImage before = View();
         ASSERT_TRUE(program.Key(row.key));
         const QImage shown = WaitForChange(before, 20);
-        EXPECT_GT(CountDifferent(shown, before), 20);
+        EXPECT_GT(LuGLCountDifferent(shown, before), 20);
         if (std::string(row.key) == "s") {
             // The viewer renders continuously while the program is active: a second later the
             // frame rate in the text is measured and the text changes.
             const QImage later = WaitForChange(shown, 5);
-            EXPECT_GT(CountDifferent(later, shown), 5) << "the frame rate did not change";
+            EXPECT_GT(LuGLCountDifferent(later, shown), 5) << "the frame rate did not change";
         }
-        program.Screenshot(std::string("LuPreviewGL_program_key_") + row.key, kView);
+        program.Screenshot(std::string("LuPreviewGL_program_key_") + row.key, kLuGLView);
         ASSERT_TRUE(program.Key(row.key));
-        program.WaitFor([&] { return CountDifferent(View(), before) <= 20; });
-        EXPECT_LE(CountDifferent(View(), before), 20);
+        program.WaitFor([&] { return LuGLCountDifferent(View(), before) <= 20; });
+        EXPECT_LE(LuGLCountDifferent(View(), before), 20);
     }
 
     // 'H' lists the viewer's keys in the Output pane.
@@ -207,7 +146,7 @@ TEST_F(LuPreviewGLProgramGuiTest, EveryContextMenuCommandDoesWhatItSays)
 {
     const QImage start = View();
     // The menu comes with a right click that does not drag.
-    ASSERT_TRUE(program.RightClick(kView));
+    ASSERT_TRUE(program.RightClick(kLuGLView));
     ASSERT_TRUE(program.WaitFor([&] { return !MenuTexts().empty(); })) << program.Error();
     const std::vector<std::string> items = MenuTexts();
     for (const char *text : {"Clear Color", "Camera Settings", "Show Triad", "Show Bounding Box",
@@ -235,37 +174,39 @@ TEST_F(LuPreviewGLProgramGuiTest, EveryContextMenuCommandDoesWhatItSays)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.item);
         const QImage before = View();
-        ASSERT_TRUE(program.RightClick(kView));
+        ASSERT_TRUE(program.RightClick(kLuGLView));
         ASSERT_TRUE(program.WaitFor([&] { return !MenuTexts().empty(); }));
         ASSERT_TRUE(program.ChoosePopupItem({row.item})) << program.Error();
         switch (row.expect) {
         case CENTRE_CLEAR:
-            EXPECT_TRUE(program.WaitFor([&] { return IsClear(View(), Centre()); }));
+            EXPECT_TRUE(program.WaitFor([&] { return LuGLIsClear(View(), Centre()); }));
             break;
         case CENTRE_TORUS:
-            EXPECT_TRUE(program.WaitFor([&] { return !IsClear(View(), Centre()); }));
+            EXPECT_TRUE(program.WaitFor([&] { return !LuGLIsClear(View(), Centre()); }));
             break;
         case CHANGED:
-            EXPECT_GT(CountDifferent(WaitForChange(before, 20), before), 20);
+            EXPECT_GT(LuGLCountDifferent(WaitForChange(before, 20), before), 20);
             break;
         }
     }
     // The original view is the viewer's own: the camera 200 units away on the z axis, where
     // the torus covers far fewer pixels than from the workspace camera 60 units away.
     const QImage original = View();
-    program.Screenshot("LuPreviewGL_program_after_menu", kView);
-    EXPECT_LT(CoveredPixels(original) * 4, CoveredPixels(start));
-    EXPECT_GT(CoveredPixels(original), 100);
+    program.Screenshot("LuPreviewGL_program_after_menu", kLuGLView);
+    EXPECT_LT(LuGLCoveredPixels(original) * 4, LuGLCoveredPixels(start));
+    EXPECT_GT(LuGLCoveredPixels(original), 100);
 
     // "Clear Color" opens the colour picker; the colour typed into it is the view's background
     // at once.
-    ASSERT_TRUE(program.RightClick(kView));
+    ASSERT_TRUE(program.RightClick(kLuGLView));
     ASSERT_TRUE(program.WaitFor([&] { return !MenuTexts().empty(); }));
     ASSERT_TRUE(program.ChoosePopupItem({"Clear Color"})) << program.Error();
     ASSERT_TRUE(program.WaitFor([&] {
         return program.DialogTitle() == "OpenGL Preview Clear Color";
     })) << program.DialogTitle();
-    const char kRed[] = "@active > QLineEdit[0]";
+    // The picker is a window of its own, found by its title; a click into its red field
+    // gives it the keyboard.
+    const char kRed[] = "QWidget{OpenGL Preview Clear Color} > QLineEdit[0]";
     ASSERT_TRUE(program.DoubleClick(kRed)) << program.Error();
     ASSERT_TRUE(program.Type("255"));
     ASSERT_TRUE(program.Key("Return"));
@@ -292,7 +233,7 @@ TEST_F(LuPreviewGLProgramGuiTest, CompilingAndClosingTheViewerAsTheProgramDoes)
 
     // View > Preview closes the viewer; a compile request is then answered in the Output pane.
     ASSERT_TRUE(program.ChooseMenu({"View", "Preview"})) << program.Error();
-    ASSERT_TRUE(program.WaitFor([&] { return !program.WidgetExists(kView); }));
+    ASSERT_TRUE(program.WaitFor([&] { return !program.WidgetExists(kLuGLView); }));
     ASSERT_TRUE(program.Key("F7"));
     EXPECT_TRUE(program.WaitFor([&] {
         return program.OutputText().find("Cannot compile shaders for effects: 'Textured_GLSL' "
@@ -302,9 +243,65 @@ TEST_F(LuPreviewGLProgramGuiTest, CompilingAndClosingTheViewerAsTheProgramDoes)
 
     // Preview again: the viewer comes back where it was, with the same picture.
     ASSERT_TRUE(program.ChooseMenu({"View", "Preview"})) << program.Error();
-    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(kView); }));
-    EXPECT_TRUE(program.WaitFor([&] { return !IsClear(View(), Centre()); }));
-    program.Screenshot("LuPreviewGL_program_reopened", kView);
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(kLuGLView); }));
+    EXPECT_TRUE(program.WaitFor([&] { return !LuGLIsClear(View(), Centre()); }));
+    program.Screenshot("LuPreviewGL_program_reopened", kLuGLView);
+}
+
+// A fragment shader that does not compile: the viewer's message names the shader and its line,
+// F4 (the program's next-message key, which acts as a double-click on the message) opens the
+// shader editor on that line, and the viewer tells in its picture that the effect has errors.
+TEST(LuPreviewGLProgramErrorGuiTest, ACompileErrorLeadsToItsLineInTheShaderEditor)
+{
+    LuProgramOptions options;
+    options.workspace = "Textured.luw";
+    options.prepare = [](const std::filesystem::path &folder) {
+        const std::filesystem::path file = folder / "Examples" / "Textured.luw";
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string line = "vec4  base    = texture2D(baseMap, texCoord);";
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, line.size(), "vec4  base    = texture2D(baseMap, texCoord)");
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    std::string why;
+    ASSERT_TRUE(LuOpenOpenGLViewer(program, &why, false)) << why;
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.OutputText().find("COMPILE ERROR") != std::string::npos;
+    })) << program.OutputText();
+    const std::string output = program.OutputText();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(
+        output, match,
+        std::regex("COMPILE ERROR: API\\(OpenGL\\) /Textured/Textured_GLSL/Pass 0/Fragment "
+                   "Shader/ +\\((\\d+)\\): 0:(\\d+)\\(")))
+        << output;
+    const int line = std::stoi(match[1]);
+    EXPECT_EQ(match[1], match[2]);
+    EXPECT_GT(line, 10);
+
+    // The picture says why it shows no torus.
+    const QImage picture = LuGLViewPicture(program);
+    program.Screenshot("LuPreviewGL_program_compile_error", kLuGLView);
+    EXPECT_GT(LuGLCoveredPixels(picture), 100);
+
+    ASSERT_TRUE(program.Key("F4"));
+    ASSERT_TRUE(program.WaitFor([&] {
+        for (const auto &child : program.MdiChildren())
+            if (child.toObject()[QStringLiteral("title")].toString().startsWith(
+                    QStringLiteral("Shader Editor : Textured_GLSL")))
+                return true;
+        return false;
+    })) << "no shader editor opened";
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.WidgetText("@mdi > CaretPane") == "Ln " + std::to_string(line) + ",Col 1";
+    })) << program.WidgetText("@mdi > CaretPane");
+    program.ScreenshotScreen("LuPreviewGL_program_error_line");
+    EXPECT_EQ(LuCloseProgram(program, "No"), "");
 }
 
 } // namespace
