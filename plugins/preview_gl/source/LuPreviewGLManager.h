@@ -263,6 +263,9 @@ public:
     void ReleaseRenderableTextureResourceOf(LuNode *texture);
     void ReleaseRenderableTextureResource(LuPreviewGLRenderableTextureResource *resource);
     void ReleaseModelResource(LuPreviewGLModelResource *resource);
+    // The list's resource of the shader released and every handle to it cleared.
+    void ReleaseShaderResourceOf(std::vector<std::unique_ptr<LuPreviewGLShaderResource>> &list,
+                                 LuShader *shader);
     void ReleaseVertexResourceOf(LuShader *shader);
     void ReleaseFragmentResourceOf(LuShader *shader);
     void ReleaseProgramResourceOf(LuPass *pass);

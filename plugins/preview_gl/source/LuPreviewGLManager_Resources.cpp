@@ -493,28 +493,27 @@ void LuPreviewGLManager::ReleaseModelResource(LuPreviewGLModelResource *resource
     ForgetHandlesTo({handle});
 }
 
-void LuPreviewGLManager::ReleaseVertexResourceOf(LuShader *shader)
+void LuPreviewGLManager::ReleaseShaderResourceOf(
+    std::vector<std::unique_ptr<LuPreviewGLShaderResource>> &list, LuShader *shader)
 {
-    for (const auto &resource : m_vertexShaders)
+    for (const auto &resource : list)
         if (resource->GetShader() == shader) {
             shader->SetHandle(0);
             const intptr_t handle = LuGLHandleOf(resource.get());
-            Erase(m_vertexShaders, resource.get());
+            Erase(list, resource.get());
             ForgetHandlesTo({handle});
             return;
         }
 }
 
+void LuPreviewGLManager::ReleaseVertexResourceOf(LuShader *shader)
+{
+    ReleaseShaderResourceOf(m_vertexShaders, shader);
+}
+
 void LuPreviewGLManager::ReleaseFragmentResourceOf(LuShader *shader)
 {
-    for (const auto &resource : m_fragmentShaders)
-        if (resource->GetShader() == shader) {
-            shader->SetHandle(0);
-            const intptr_t handle = LuGLHandleOf(resource.get());
-            Erase(m_fragmentShaders, resource.get());
-            ForgetHandlesTo({handle});
-            return;
-        }
+    ReleaseShaderResourceOf(m_fragmentShaders, shader);
 }
 
 void LuPreviewGLManager::ReleaseProgramResourceOf(LuPass *pass)
