@@ -103,3 +103,11 @@ void LuSetUiServices(ILuUiServices *services)
 {
     g_services = services;
 }
+
+bool ILuUiServices::GetOpenFileNameWithFilter(const std::u16string &title,
+                                              const std::u16string &filter,
+                                              const std::u16string &initialPath, int &,
+                                              std::u16string &chosen)
+{
+    return GetOpenFileName(title, filter, initialPath, chosen);
+}

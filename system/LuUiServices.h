@@ -59,6 +59,13 @@ public:
     // path in chosen; false when the user cancels (chosen unchanged).
     virtual bool GetOpenFileName(const std::u16string &title, const std::u16string &filter,
                                  const std::u16string &initialDir, std::u16string &chosen) = 0;
+    // The same, starting at initialPath (a folder, or a file there to propose) with the
+    // filter entry filterIndex (from 1) chosen; filterIndex then holds the entry the user
+    // chose. Services without filter choice use GetOpenFileName and leave filterIndex as it is.
+    virtual bool GetOpenFileNameWithFilter(const std::u16string &title,
+                                           const std::u16string &filter,
+                                           const std::u16string &initialPath, int &filterIndex,
+                                           std::u16string &chosen);
     virtual bool GetSaveFileName(const std::u16string &title, const std::u16string &filter,
                                  const std::u16string &initialDir, std::u16string &chosen) = 0;
     // Folder dialog; chosen gets the folder on success.

@@ -294,6 +294,7 @@ private:
     int m_caretLine = 0;
     int m_firstColumn = 0;
     int m_firstLine = 0;
+    int m_wheelRemainder = 0; // wheel delta not yet turned into whole lines
     int m_visibleColumns = 0;
     int m_visibleLines = 0;
     int m_preferredColumn = 0;

@@ -58,7 +58,6 @@ public:
     bool IsVertexStageNode() const override { return !pixelShader; }
     bool IsModified() const { return modified; }
     void SetModified(bool flag) { modified = flag; }
-    // A viewer's run-time resource for the shader (an address); the core only stores it.
     intptr_t GetHandle() const { return handle; }
     void SetHandle(intptr_t value) { handle = value; }
     void GetMaxInstructionInfo(int &first, int &second) const;

@@ -29,7 +29,7 @@ public:
     // False without a stream.
     bool IsNodeValid() override;
 
-    // The viewer's handle of its vertex declaration (an address); stored only.
+    // The viewer's handle of its vertex declaration; stored only.
     intptr_t GetHandle() const { return handle; }
     void SetHandle(intptr_t value) { handle = value; }
 

@@ -147,6 +147,7 @@ void CLuApplication::SetProgramDirectory()
     // The program's folder always comes from the running executable; the current directory
     // follows it unless it already holds the plug-ins (a copy started from its own folder).
     programDirectory = LuPathGetModuleDirectory();
+    hostIcons.SetPictureFolder(LuPathCombine(programDirectory, u"data/icons"));
     std::u16string here = LuPathCombine(LuPathGetCurrentDirectory(), u"plugins");
     if (LuPathIsDirectory(here) || LuPathFileExists(here))
         return;
@@ -244,6 +245,22 @@ bool CLuApplication::CreateMainFrame()
     if (!HaveWidgets())
         return false;
     mainFrame = new CLuMainFrameWindow(this);
+    // A placement saved on a screen that is gone is refused: the placements are checked against
+    // the screens there are now, and again whenever screens come, go or change.
+    UpdateVirtualScreen();
+    auto follow = [this](QScreen *screen) {
+        QObject::connect(screen, &QScreen::virtualGeometryChanged, mainFrame,
+                         [this] { UpdateVirtualScreen(); });
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        follow(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, mainFrame,
+                     [this, follow](QScreen *screen) {
+                         follow(screen);
+                         UpdateVirtualScreen();
+                     });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, mainFrame,
+                     [this] { UpdateVirtualScreen(); });
     // Placements are read from the frame's widgets, and the recent-workspace menu follows the
     // list whenever it changes.
     registryManager->SetWindowGeometryReader([](QWidget *window, LuWindowGeometry &geometry) {
@@ -292,6 +309,20 @@ bool CLuApplication::CreateMainFrame()
     }
     mainFrame->repaint();
     return true;
+}
+
+void CLuApplication::UpdateVirtualScreen()
+{
+    if (!registryManager)
+        return;
+    // The area every screen covers.
+    QRect all;
+    for (QScreen *screen : QGuiApplication::screens())
+        all |= screen->geometry();
+    if (all.isEmpty())
+        return;
+    registryManager->SetVirtualScreen(
+        LuRect{all.x(), all.y(), all.x() + all.width(), all.y() + all.height()});
 }
 
 bool CLuApplication::CreateInitialWorkspace()
@@ -362,7 +393,11 @@ bool CLuApplication::InvalidatePreview()
 {
     if (!previewWindow || !previewWindow->isVisible() || !QApplication::activeWindow())
         return false;
+    // A widget's repaint does not repaint the widgets inside it that draw with OpenGL: the
+    // viewer's view inside the frame is asked for its next frame itself.
     previewWindow->update();
+    for (QWidget *child : previewWindow->findChildren<QWidget *>())
+        child->update();
     return true;
 }
 
@@ -414,6 +449,10 @@ void CLuApplication::ShutDown()
     }
     DestroyOutputHolder();
     UnregisterAllWindows();
+    // Undo records may be of classes a plug-in defines (the tree's selection record): the
+    // history goes while the plug-ins' code is still loaded.
+    if (undoManager)
+        undoManager->Uninitialize();
     if (plugInManager)
         plugInManager->UnloadPlugIns();
 

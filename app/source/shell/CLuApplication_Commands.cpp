@@ -316,7 +316,8 @@ bool CLuApplication::QueryCloseMainFrame()
     }
     if (workspaceFiles && !workspaceFiles->QuerySaveWorkspace(IsModified()))
         return false;
-    SaveDockingLayout();
+    // The application-wide layout and camera mode, kept in the settings saved at the end.
+    SaveDockingLayout(false);
     return true;
 }
 

@@ -47,6 +47,15 @@ void CLuMDIChildFrame::ActivateChild()
         LuSendMessage(child, LU_WM_ACTIVATE, 1, 0);
 }
 
+QSize CLuMDIChildFrame::sizeHint() const
+{
+    if (isVisible() && !size().isEmpty())
+        return size();
+    QWidget *child = GetChildWindow();
+    QSize wanted = child ? child->sizeHint() : QSize();
+    return wanted.isValid() ? wanted.expandedTo(QSize(200, 150)) : QSize(400, 300);
+}
+
 void CLuMDIChildFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -21,6 +21,9 @@ public:
     QMdiSubWindow *GetSubWindow() const;
     // Sends the plug-in window the activation message (wParam 1), when there is one.
     void ActivateChild();
+    // The size the frame has (or its editor asks for, before it is shown): what the MDI area's
+    // cascade keeps, since the editor lives outside any layout.
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,5 +1,7 @@
 #include "CLuQtUiServices.h"
 
+#include "ILuApplication.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -14,9 +16,16 @@
 
 namespace {
 
+// The window that owns a box or dialog: the active one, but never the splash screen, which
+// goes while start-up runs (the main window owns the boxes of the start).
 QWidget *DialogParent()
 {
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active->inherits("CLuSplashScreenWindow")) {
+        ILuApplication *app = getLuApp();
+        active = app ? app->GetMainWindow() : nullptr;
+    }
+    return active;
 }
 
 // A file dialog's answer: an empty one means the user cancelled, and chosen stays as it was.
@@ -152,6 +161,25 @@ bool CLuQtUiServices::GetOpenFileName(const std::u16string &title, const std::u1
                                                 QString::fromStdU16String(initialDir),
                                                 LuQtNameFilters(filter));
     return Picked(file, chosen);
+}
+
+bool CLuQtUiServices::GetOpenFileNameWithFilter(const std::u16string &title,
+                                                const std::u16string &filter,
+                                                const std::u16string &initialPath, int &filterIndex,
+                                                std::u16string &chosen)
+{
+    const QStringList filters = LuQtNameFilters(filter).split(QStringLiteral(";;"));
+    QString selected =
+        filterIndex >= 1 && filterIndex <= filters.size() ? filters[filterIndex - 1] : QString();
+    QString file = QFileDialog::getOpenFileName(DialogParent(), QString::fromStdU16String(title),
+                                                QString::fromStdU16String(initialPath),
+                                                filters.join(QStringLiteral(";;")), &selected);
+    if (!Picked(file, chosen))
+        return false;
+    const int index = static_cast<int>(filters.indexOf(selected));
+    if (index >= 0)
+        filterIndex = index + 1;
+    return true;
 }
 
 bool CLuQtUiServices::GetSaveFileName(const std::u16string &title, const std::u16string &filter,

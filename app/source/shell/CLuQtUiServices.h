@@ -14,6 +14,9 @@ public:
                    unsigned int flags) override;
     bool GetOpenFileName(const std::u16string &title, const std::u16string &filter,
                          const std::u16string &initialDir, std::u16string &chosen) override;
+    bool GetOpenFileNameWithFilter(const std::u16string &title, const std::u16string &filter,
+                                   const std::u16string &initialPath, int &filterIndex,
+                                   std::u16string &chosen) override;
     bool GetSaveFileName(const std::u16string &title, const std::u16string &filter,
                          const std::u16string &initialDir, std::u16string &chosen) override;
     bool BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,

@@ -19,6 +19,11 @@ void LuScriptedUiServices::QueueOpenFileName(const std::u16string &path, bool ac
     m_openFiles.push_back({path, accept});
 }
 
+void LuScriptedUiServices::QueueOpenFileFilter(int filterIndex)
+{
+    m_openFilters.push_back(filterIndex);
+}
+
 void LuScriptedUiServices::QueueSaveFileName(const std::u16string &path, bool accept)
 {
     m_saveFiles.push_back({path, accept});
@@ -93,6 +98,22 @@ bool LuScriptedUiServices::GetOpenFileName(const std::u16string &title,
 {
     m_calls.push_back({LU_UI_OPEN_FILE, title, {}, 0, filter, initialDir});
     return Answer(m_openFiles, chosen);
+}
+
+bool LuScriptedUiServices::GetOpenFileNameWithFilter(const std::u16string &title,
+                                                     const std::u16string &filter,
+                                                     const std::u16string &initialPath,
+                                                     int &filterIndex, std::u16string &chosen)
+{
+    LuUiCall call{LU_UI_OPEN_FILE, title, {}, 0, filter, initialPath};
+    call.filterIndex = filterIndex;
+    m_calls.push_back(call);
+    const bool accepted = Answer(m_openFiles, chosen);
+    if (accepted && !m_openFilters.empty()) {
+        filterIndex = m_openFilters.front();
+        m_openFilters.pop_front();
+    }
+    return accepted;
 }
 
 bool LuScriptedUiServices::GetSaveFileName(const std::u16string &title,

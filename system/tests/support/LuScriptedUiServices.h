@@ -29,6 +29,7 @@ struct LuUiCall
     unsigned int flags = 0;    // message-box flags
     std::u16string filter;     // file dialog filter
     std::u16string initialDir; // dialog start folder
+    int filterIndex = 0;       // the filter entry an open dialog started with (0: none given)
 };
 
 class LU_WIN32_API LuScriptedUiServices : public ILuUiServices
@@ -47,6 +48,9 @@ public:
     // The next open, save or folder dialog chooses path (accept true) or is cancelled (accept
     // false). A dialog with no queued answer is cancelled.
     void QueueOpenFileName(const std::u16string &path, bool accept = true);
+    // The filter entry (from 1) the next open dialog with a filter choice ends on; without one
+    // queued, the entry it started with.
+    void QueueOpenFileFilter(int filterIndex);
     void QueueSaveFileName(const std::u16string &path, bool accept = true);
     void QueueFolder(const std::u16string &path, bool accept = true);
     // The next font dialog chooses font (accept true) or is cancelled; without a queued answer
@@ -66,6 +70,9 @@ public:
                    unsigned int flags) override;
     bool GetOpenFileName(const std::u16string &title, const std::u16string &filter,
                          const std::u16string &initialDir, std::u16string &chosen) override;
+    bool GetOpenFileNameWithFilter(const std::u16string &title, const std::u16string &filter,
+                                   const std::u16string &initialPath, int &filterIndex,
+                                   std::u16string &chosen) override;
     bool GetSaveFileName(const std::u16string &title, const std::u16string &filter,
                          const std::u16string &initialDir, std::u16string &chosen) override;
     bool BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,
@@ -86,6 +93,7 @@ private:
     std::deque<int> m_messageResults;
     int m_unansweredResult = 0;
     std::deque<Choice> m_openFiles;
+    std::deque<int> m_openFilters;
     std::deque<Choice> m_saveFiles;
     std::deque<Choice> m_folders;
     std::deque<std::pair<LuFontChoice, bool>> m_fonts;

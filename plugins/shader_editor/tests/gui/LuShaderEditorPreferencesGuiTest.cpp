@@ -32,10 +32,12 @@ TEST(LuShaderEditorPreferencesGuiTest, ThePreferencesPageSetsTheTabWidthOfOpenEd
 
     ASSERT_TRUE(program.ChooseMenu({"Edit", "Preferences..."})) << program.Error();
     ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists("@modal"); }));
-    // The plug-ins' pages follow the general one: the shader editor's is the last tab.
-    QRect bar = program.WidgetRect("@modal > QTabBar");
-    ASSERT_TRUE(bar.isValid());
-    ASSERT_TRUE(program.Click("@modal > QTabBar", QPoint(bar.width() - 30, bar.height() / 2)));
+    // The plug-ins' pages follow the general one in the order the plug-ins load: the first tab
+    // clicked, the Right key goes from page to page up to the shader editor's.
+    ASSERT_TRUE(program.Click("@modal > QTabBar", QPoint(12, 8)));
+    for (int page = 0; page < 12 && program.WidgetText("@modal > QTabBar") != "Shader Editor";
+         ++page)
+        ASSERT_TRUE(program.Key("Right"));
     ASSERT_TRUE(program.WaitFor([&] {
         return program.WidgetText("@modal > QTabBar") == "Shader Editor";
     })) << program.WidgetText("@modal > QTabBar");

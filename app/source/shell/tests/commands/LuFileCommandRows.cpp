@@ -257,8 +257,11 @@ LU_PROGRAM_COMMAND_ROWS(FileCommandRows)
     rows.push_back(LuCommandRow("FileExport_WhereNothingCanBeWritten_SaysTheExportFailed")
                        .Menu({"File", "Export", "Package Exporter"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                           // A place where no file can be written.
-                           fs::path blocked = "/proc/Lumora.zip";
+                           // A place where no file can be written, whoever runs the test: a
+                           // folder name that is a file.
+                           fs::path notAFolder = program.Folder() / "not-a-folder";
+                           std::ofstream(notAFolder) << "a file";
+                           fs::path blocked = notAFolder / "Lumora.zip";
                            ASSERT_TRUE(program.AnswerFileDialog(blocked.string()))
                                << program.Error();
                            // The exporter says why, then the host says that the export failed.
@@ -268,8 +271,9 @@ LU_PROGRAM_COMMAND_ROWS(FileCommandRows)
                            ASSERT_TRUE(program.WaitForDialog("Export Failed..."))
                                << program.Error();
                            program.Screenshot("Lumora_export_failed", "@modal");
-                           while (!program.DialogText().empty() && program.PressDialogButton("OK"))
-                               ;
+                           for (int i = 0; i < 5 && !program.DialogText().empty(); ++i)
+                               ASSERT_TRUE(program.PressDialogButton("OK"));
+                           EXPECT_EQ(program.DialogText(), "");
                        }));
 
     rows.push_back(LuCommandRow("FileExit_EndsTheProgram").Menu({"File", "Exit"}).EndsProgram());

@@ -154,8 +154,11 @@ std::string LuCloseProgram(LuProgramDriver &program, const std::string &saveAnsw
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!program.WaitForExit(0)) {
         if (std::chrono::steady_clock::now() > end)
-            return "the program did not end after its main window was closed; windows: " +
-                   QJsonDocument(program.Windows()).toJson(QJsonDocument::Compact).toStdString();
+            return "the program did not end after its main window was closed; top-level "
+                   "windows: " +
+                   QJsonDocument(program.Ask("toplevels")[QStringLiteral("toplevels")].toArray())
+                       .toJson(QJsonDocument::Compact)
+                       .toStdString();
         std::string text = program.DialogText();
         if (!text.empty()) {
             if (++answered > 3 || !program.PressDialogButton(saveAnswer))
@@ -189,14 +192,17 @@ void LuCommandRow::Run() const
         ASSERT_TRUE(program.Click("@output", QPoint(40, 8))) << program.Error();
         ASSERT_EQ("LuEditorWindow", program.FocusClass()) << program.FocusPath();
         break;
-    case LuCommandFocus::MdiChild:
+    case LuCommandFocus::MdiChild: {
+        // The example's preview may be an MDI child already: the editor is the one more.
+        const qsizetype others = program.MdiChildren().size();
         ASSERT_TRUE(program.ClickItem(kLuTreeView, focusRow)) << program.Error();
         ASSERT_TRUE(program.Key("Return"));
-        ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 1; }))
+        ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == others + 1; }))
             << "no editor window opened for " << focusRow;
         ASSERT_TRUE(program.Click("@mdi > LuProgramTestEditorText")) << program.Error();
         ASSERT_EQ("LuProgramTestEditorText", program.FocusName()) << program.FocusPath();
         break;
+    }
     }
     for (const Step &step : prepare)
         ASSERT_TRUE(step(program)) << "preparing the row: " << program.Error();

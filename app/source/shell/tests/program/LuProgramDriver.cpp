@@ -283,10 +283,11 @@ bool LuProgramDriver::Start()
         if (!options.waitForWorkspace && (state[QStringLiteral("mainVisible")].toBool() ||
                                           state[QStringLiteral("modal")].isObject()))
             break;
+        bool running = state[QStringLiteral("loopLevel")].toInt() >= 1;
         bool loaded = workspaceName.empty() ||
                       state[QStringLiteral("title")].toString().contains(Q(workspaceName));
         if (state[QStringLiteral("mainVisible")].toBool() &&
-            !state[QStringLiteral("busy")].toBool() && loaded &&
+            !state[QStringLiteral("busy")].toBool() && loaded && running &&
             state[QStringLiteral("mainActive")].toBool())
             break;
         if (!IsRunning())
@@ -316,6 +317,18 @@ bool LuProgramDriver::Start()
     return true;
 }
 
+bool LuProgramDriver::WaitUntilStarted(int seconds)
+{
+    bool started = WaitFor(
+        [&] {
+            QJsonObject state = State();
+            return state[QStringLiteral("loopLevel")].toInt() == 1 &&
+                   !state[QStringLiteral("modal")].isObject();
+        },
+        seconds);
+    return started || Fail("start-up did not finish (a dialog open, or the program busy)");
+}
+
 bool LuProgramDriver::Connect()
 {
     fs::path socketPath = folder / "probe.sock";
@@ -339,6 +352,10 @@ bool LuProgramDriver::Send(const QJsonObject &request, QJsonObject *reply)
 {
     if (socketFd < 0)
         return Fail("not connected to the program");
+    // A program that left one question unanswered for a minute hangs: every later question
+    // fails at once, so that the test ends instead of waiting a minute for each.
+    if (hung)
+        return Fail("the program hangs (a question went unanswered for a minute)");
     QByteArray bytes = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -371,8 +388,10 @@ bool LuProgramDriver::Send(const QJsonObject &request, QJsonObject *reply)
         }
         if (!IsRunning())
             return Fail("the program ended: " + ExitDescription());
-        if (Clock::now() > end)
+        if (Clock::now() > end) {
+            hung = true;
             return Fail("the program did not answer within a minute (is it hanging?)");
+        }
     }
 }
 
@@ -883,6 +902,11 @@ std::string LuProgramDriver::NodeXml(const std::string &path)
     request[QStringLiteral("cmd")] = QStringLiteral("node");
     request[QStringLiteral("path")] = Q(path);
     return Str(Ask(request)[QStringLiteral("xml")].toString());
+}
+
+QJsonArray LuProgramDriver::WindowsShown()
+{
+    return Ask("shown")[QStringLiteral("windows")].toArray();
 }
 
 std::vector<int> LuProgramDriver::BroadcastMessages()

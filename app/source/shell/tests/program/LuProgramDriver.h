@@ -83,6 +83,9 @@ public:
     // active and the workspace named in the options is loaded. False with Error() set.
     bool Start();
     bool IsRunning();
+    // Waits until start-up has finished (the program runs its event loop) with no dialog open;
+    // Start does so itself unless told not to wait for the workspace.
+    bool WaitUntilStarted(int seconds = 60);
     // The copy of build/bin the program runs from.
     const std::filesystem::path &Folder() const { return folder; }
     // The copied Examples folder (where /OPEN's workspace lies).
@@ -181,6 +184,10 @@ public:
     // The messages the host broadcast to plug-ins since the last call (LuMessageType.h
     // numbers), oldest first.
     std::vector<int> BroadcastMessages();
+    // Top-level windows shown and hidden since the last call, oldest first: {event ("show" or
+    // "hide"), class, title, texts (its labels and text fields when it went)}. A window that
+    // came and went within one command (a progress window) is seen here.
+    QJsonArray WindowsShown();
     // The clipboard's formats (MIME types) and its text.
     std::vector<std::string> ClipboardFormats();
     std::string ClipboardText();
@@ -252,6 +259,7 @@ private:
     pid_t pid = -1;
     int status = 0;
     bool exited = false;
+    bool hung = false;
     int socketFd = -1;
     std::string error;
     LuXInput input;

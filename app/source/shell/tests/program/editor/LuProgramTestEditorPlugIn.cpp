@@ -1,11 +1,14 @@
 // An editor plug-in for program tests: it edits cameras (no plug-in of the program does) in an
 // MDI child holding a plain text control, registered in the Window menu like every editor
 // window. It answers no command itself, so the Edit commands with the focus in it take the
-// host's fallback route (the control's own cut, copy and paste, a Delete key press).
+// host's fallback route (the control's own cut, copy and paste, a Delete key press). Each
+// change of its text is an undo entry of a class of its own, as a real editor's would be: the
+// library is built so that the loader really unmaps it when the host unloads it.
 #include "ILuApplication.h"
 #include "ILuPlugIn.h"
 #include "LuNode.h"
 #include "LuPlugInKernel.h"
+#include "LuUndoOp.h"
 #include "LuWindowData.h"
 
 #include <QIcon>
@@ -14,6 +17,35 @@
 #include <map>
 
 namespace {
+
+// The text before and after one change of the editor's text.
+class LuProgramTestEditorUndoOp final : public LuUndoOp
+{
+public:
+    LuProgramTestEditorUndoOp(QPlainTextEdit *text, QString before, QString after)
+        : LuUndoOp(u"Camera Notes Undo")
+        , editor(text)
+        , old(std::move(before))
+        , current(std::move(after))
+    {}
+
+protected:
+    void Undo() override { Set(old); }
+    void Redo() override { Set(current); }
+
+private:
+    void Set(const QString &value)
+    {
+        if (!editor)
+            return;
+        QSignalBlocker quiet(editor.data());
+        editor->setPlainText(value);
+    }
+
+    QPointer<QPlainTextEdit> editor;
+    QString old;
+    QString current;
+};
 
 class LuProgramTestEditorPlugIn final : public ILuEditorPlugIn
 {
@@ -57,6 +89,17 @@ public:
         auto *text = new QPlainTextEdit(frame);
         text->setObjectName(QStringLiteral("LuProgramTestEditorText"));
         text->setPlainText(QStringLiteral("camera notes"));
+        auto *previous = new QString(text->toPlainText());
+        QObject::connect(text, &QObject::destroyed, [previous] { delete previous; });
+        QObject::connect(text, &QPlainTextEdit::textChanged, [text, previous] {
+            ILuApplication *host = getLuApp();
+            if (!host)
+                return;
+            if (host->AddUndoOp(
+                    new LuProgramTestEditorUndoOp(text, *previous, text->toPlainText())))
+                host->EndUndoOp();
+            *previous = text->toPlainText();
+        });
         text->show();
         frame->setWindowTitle(title);
         app->RegisterWindow(frame, LU_WINDOW_KIND_MDI_CHILD, true, QIcon(), false, 0);

@@ -4,6 +4,8 @@
 #include "ILuXMLManager.h"
 #include "LuEditor.h"
 #include "LuEffectWorkspace.h"
+#include "LuGotoShaderLineData.h"
+#include "LuMessageType.h"
 #include "LuNode.h"
 
 #include <QAbstractButton>
@@ -36,6 +38,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -642,6 +645,9 @@ QJsonObject StateReply()
     ILuApplication *app = getLuApp();
     QWidget *main = MainWindow();
     reply[QStringLiteral("hasApplication")] = app != nullptr;
+    // 0 while start-up runs (events processed by hand), 1 in the program's event loop, more
+    // inside a dialog's.
+    reply[QStringLiteral("loopLevel")] = QThread::currentThread()->loopLevel();
     if (main) {
         reply[QStringLiteral("title")] = main->windowTitle();
         reply[QStringLiteral("mainVisible")] = main->isVisible();
@@ -698,6 +704,39 @@ QWidget *LuProgramProbeServer::Resolve(const QString &selector, QString *error)
     return scope;
 }
 
+bool LuProgramProbeServer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        return false;
+    QWidget *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !widget->isWindow() || qobject_cast<QMenu *>(widget) ||
+        widget->testAttribute(Qt::WA_DontShowOnScreen))
+        return false;
+    if (shownWindows.size() >= 200)
+        shownWindows.removeFirst();
+    QJsonObject entry;
+    entry[QStringLiteral("event")] =
+        event->type() == QEvent::Show ? QStringLiteral("show") : QStringLiteral("hide");
+    entry[QStringLiteral("class")] = QString::fromLatin1(widget->metaObject()->className());
+    entry[QStringLiteral("title")] = widget->windowTitle();
+    // What the window says when it goes (a progress window's last caption).
+    QStringList texts;
+    std::vector<QWidget *> found;
+    Collect(
+        widget,
+        [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                   qobject_cast<QTextEdit *>(w);
+        },
+        found);
+    for (QWidget *w : found)
+        if (!WidgetText(w).isEmpty())
+            texts << WidgetText(w);
+    entry[QStringLiteral("texts")] = texts.join(QLatin1Char('\n'));
+    shownWindows.append(entry);
+    return false;
+}
+
 void LuProgramProbeServer::RecordMessage(int message, intptr_t param1, intptr_t param2)
 {
     // The newest thousand are enough for any test; a program left running keeps no more.
@@ -707,6 +746,18 @@ void LuProgramProbeServer::RecordMessage(int message, intptr_t param1, intptr_t 
     entry[QStringLiteral("message")] = message;
     entry[QStringLiteral("param1")] = QString::number(static_cast<qint64>(param1));
     entry[QStringLiteral("param2")] = QString::number(static_cast<qint64>(param2));
+    // A go-to-line record lives only during its broadcast: what it names is kept as text (the
+    // node's path from the workspace down, the line, the message).
+    if (message == LU_MSG_GOTO_SHADER_LINE && param1) {
+        const LuGotoShaderLineData &record =
+            *reinterpret_cast<const LuGotoShaderLineData *>(param1);
+        QStringList names;
+        for (LuNode *node = record.node; node && node != WorkspaceRoot(); node = node->GetParent())
+            names.prepend(FromLu(node->GetName().GetBuffer()));
+        entry[QStringLiteral("node")] = names.join(QLatin1Char('/'));
+        entry[QStringLiteral("line")] = record.line;
+        entry[QStringLiteral("text")] = FromLu(record.message);
+    }
     messages.append(entry);
 }
 
@@ -731,12 +782,14 @@ LuProgramProbeServer::LuProgramProbeServer(const QString &socketPath)
         return;
     }
     listenFd = fd;
+    qApp->installEventFilter(this);
     acceptNotifier = new QSocketNotifier(listenFd, QSocketNotifier::Read, this);
     connect(acceptNotifier, &QSocketNotifier::activated, this, &LuProgramProbeServer::OnAccept);
 }
 
 LuProgramProbeServer::~LuProgramProbeServer()
 {
+    qApp->removeEventFilter(this);
     CloseClient();
     delete acceptNotifier;
     if (listenFd >= 0) {
@@ -878,12 +931,38 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
         Reply(WindowsReply());
         return;
     }
+    if (cmd == QLatin1String("toplevels")) {
+        // Every top-level widget with what decides whether closing the main window ends the
+        // program (for a test that finds the program still running).
+        QJsonArray all;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            QJsonObject entry;
+            entry[QStringLiteral("class")] = QString::fromLatin1(top->metaObject()->className());
+            entry[QStringLiteral("name")] = top->objectName();
+            entry[QStringLiteral("title")] = top->windowTitle();
+            entry[QStringLiteral("visible")] = top->isVisible();
+            entry[QStringLiteral("quitOnClose")] = top->testAttribute(Qt::WA_QuitOnClose);
+            entry[QStringLiteral("offScreen")] = top->testAttribute(Qt::WA_DontShowOnScreen);
+            all.append(entry);
+        }
+        QJsonObject reply;
+        reply[QStringLiteral("toplevels")] = all;
+        Reply(reply);
+        return;
+    }
     if (cmd == QLatin1String("panes")) {
         Reply(PanesReply());
         return;
     }
     if (cmd == QLatin1String("mdi")) {
         Reply(MdiReply());
+        return;
+    }
+    if (cmd == QLatin1String("shown")) {
+        QJsonObject reply;
+        reply[QStringLiteral("windows")] = shownWindows;
+        shownWindows = QJsonArray();
+        Reply(reply);
         return;
     }
     if (cmd == QLatin1String("messages")) {
