@@ -36,11 +36,6 @@ ILuRegistryManager *Registry()
     return app ? app->GetRegistryManager() : nullptr;
 }
 
-LuNode *Child(LuNode *parent, const LuWChar *name)
-{
-    return parent ? parent->GetFirstChildOfTypeNamed(u"LuRegistryBranch", name) : nullptr;
-}
-
 } // namespace
 
 LuPreviewDx9PlugIn::LuPreviewDx9PlugIn()
@@ -153,8 +148,9 @@ void LuPreviewDx9PlugIn::PurgeEffectPlacements()
 {
     ILuApplication *app = getLuApp();
     ILuRegistryManager *registry = Registry();
-    LuNode *section = registry ? Child(registry->GetLocalPlugInBranch(), kSection) : nullptr;
-    LuNode *repository = Child(section, kRepository);
+    LuNode *section =
+        registry ? LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kSection) : nullptr;
+    LuNode *repository = LuFindRegistryBranch(section, kRepository);
     if (!app || !repository)
         return;
     bool undoOpen = app->IsUndoOpOpen();

@@ -28,29 +28,6 @@ const char16_t kRepository[] = u"EffectPlacementRepository";
 const int kShowMinimized = 2;
 const int kShowMaximized = 3;
 
-LuRegistryBranch *ChildBranch(LuNode *parent, const LuWChar *name)
-{
-    return parent ? static_cast<LuRegistryBranch *>(
-                        parent->GetFirstChildOfTypeNamed(u"LuRegistryBranch", name))
-                  : nullptr;
-}
-
-// Finds or adds a branch, announcing an added one (false when it cannot be added).
-LuRegistryBranch *EnsureBranch(LuNode *parent, const LuWChar *name)
-{
-    if (LuRegistryBranch *branch = ChildBranch(parent, name))
-        return branch;
-    LuRegistryBranch *branch = new LuRegistryBranch;
-    branch->SetName(name);
-    if (!parent->AddChild(branch)) {
-        delete branch;
-        return nullptr;
-    }
-    if (ILuApplication *app = getLuApp())
-        app->Broadcast(LU_MSG_NODE_ADDED, reinterpret_cast<intptr_t>(branch), 0, nullptr);
-    return branch;
-}
-
 QMdiSubWindow *SubWindowOf(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget())
@@ -498,8 +475,9 @@ bool LuPreviewDx9Window::LoadEffectPlacement(LuNode *effect, LuWindowPlacementDa
     ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
     if (!effect || !registry || !out)
         return false;
-    LuRegistryBranch *branch = ChildBranch(
-        ChildBranch(ChildBranch(registry->GetLocalPlugInBranch(), kSection), kRepository),
+    LuRegistryBranch *branch = LuFindRegistryBranch(
+        LuFindRegistryBranch(LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kSection),
+                             kRepository),
         effect->GetNameChain().GetBuffer());
     return branch && registry->ReadWindowPlacement(branch, out);
 }
@@ -516,10 +494,15 @@ bool LuPreviewDx9Window::SaveEffectPlacement(bool markHidden)
     LuRegistryBranch *local = registry ? registry->GetLocalPlugInBranch() : nullptr;
     if (!local)
         return false;
-    LuRegistryBranch *section = EnsureBranch(local, kSection);
-    LuRegistryBranch *repository = section ? EnsureBranch(section, kRepository) : nullptr;
+    LuRegistryBranch *section =
+        LuFindOrAddRegistryBranch(local, kSection, LU_REGISTRY_ADD_ANNOUNCED);
+    LuRegistryBranch *repository =
+        section ? LuFindOrAddRegistryBranch(section, kRepository, LU_REGISTRY_ADD_ANNOUNCED)
+                : nullptr;
     LuRegistryBranch *branch =
-        repository ? EnsureBranch(repository, effect->GetNameChain().GetBuffer()) : nullptr;
+        repository ? LuFindOrAddRegistryBranch(repository, effect->GetNameChain().GetBuffer(),
+                                               LU_REGISTRY_ADD_ANNOUNCED)
+                   : nullptr;
     if (!branch)
         return false;
     branch->DeleteAllChildren();

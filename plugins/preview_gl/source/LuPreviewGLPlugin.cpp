@@ -140,8 +140,9 @@ void LuPreviewGLPlugIn::PurgeEffectPlacements(bool recordUndo)
     ILuApplication *app = getLuApp();
     ILuRegistryManager *registry = Registry();
     LuRegistryBranch *window =
-        registry ? LuGLChildBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection) : nullptr;
-    LuRegistryBranch *repository = LuGLChildBranch(window, kLuGLPlacementRepository);
+        registry ? LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection)
+                 : nullptr;
+    LuRegistryBranch *repository = LuFindRegistryBranch(window, kLuGLPlacementRepository);
     LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
     if (!repository || !app)
         return;
@@ -183,7 +184,7 @@ void LuPreviewGLPlugIn::SaveState()
     LuRegistryBranch *plugIns = registry ? registry->GetLocalPlugInBranch() : nullptr;
     if (!plugIns)
         return;
-    if (!LuGLFindOrAddBranch(plugIns, kLuGLPreviewSection))
+    if (!LuFindOrAddRegistryBranch(plugIns, kLuGLPreviewSection, LU_REGISTRY_ADD_ANNOUNCED))
         return;
     if (m_window)
         m_window->SaveEffectPlacement(false);

@@ -304,9 +304,10 @@ bool LuPreviewGLWindow::LoadEffectPlacement(LuNode *effect, LuWindowPlacementDat
     ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
     if (!effect || !out || !registry)
         return false;
-    LuRegistryBranch *branch = LuGLChildBranch(
-        LuGLChildBranch(LuGLChildBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection),
-                        kLuGLPlacementRepository),
+    LuRegistryBranch *branch = LuFindRegistryBranch(
+        LuFindRegistryBranch(
+            LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection),
+            kLuGLPlacementRepository),
         effect->GetNameChain().GetBuffer());
     return branch && registry->ReadWindowPlacement(branch, out);
 }
@@ -321,11 +322,16 @@ bool LuPreviewGLWindow::SaveEffectPlacement(bool markHidden)
     LuRegistryBranch *plugIns = registry ? registry->GetLocalPlugInBranch() : nullptr;
     if (!plugIns)
         return false;
-    LuRegistryBranch *window = LuGLFindOrAddBranch(plugIns, kLuGLWindowSection);
+    LuRegistryBranch *window =
+        LuFindOrAddRegistryBranch(plugIns, kLuGLWindowSection, LU_REGISTRY_ADD_ANNOUNCED);
     LuRegistryBranch *repository =
-        window ? LuGLFindOrAddBranch(window, kLuGLPlacementRepository) : nullptr;
+        window
+            ? LuFindOrAddRegistryBranch(window, kLuGLPlacementRepository, LU_REGISTRY_ADD_ANNOUNCED)
+            : nullptr;
     LuRegistryBranch *branch =
-        repository ? LuGLFindOrAddBranch(repository, effect->GetNameChain().GetBuffer()) : nullptr;
+        repository ? LuFindOrAddRegistryBranch(repository, effect->GetNameChain().GetBuffer(),
+                                               LU_REGISTRY_ADD_ANNOUNCED)
+                   : nullptr;
     if (!branch)
         return false;
     branch->DeleteAllChildren();
