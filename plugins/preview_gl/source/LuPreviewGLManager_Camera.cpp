@@ -15,7 +15,6 @@
 #include "LuRenderableTexture.h"
 
 #include <QWidget>
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -67,8 +66,6 @@ void LuPreviewGLManager::Initialize()
         ToggleTriad();
     if (m_boundingBoxShown)
         ToggleBoundingBox();
-    m_counterFrequency = static_cast<double>(std::chrono::steady_clock::period::den) /
-                         static_cast<double>(std::chrono::steady_clock::period::num);
 }
 
 void LuPreviewGLManager::ResetCamera()

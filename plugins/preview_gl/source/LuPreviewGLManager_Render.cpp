@@ -71,7 +71,7 @@ uint32_t FloatBits(float value)
 void LuPreviewGLManager::Render()
 {
     // A new frame: the rate and the effect time may be brought up to date once again.
-    m_frameRateCounted = false;
+    ++m_frameNumber;
     const LuGLEntryPoints *current = LuGLCurrent();
     if (!current)
         return;

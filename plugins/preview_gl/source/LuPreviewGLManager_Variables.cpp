@@ -177,10 +177,10 @@ void LuPreviewGLManager::UpdateFrameVariables()
                 WriteFloat(node, RandomFraction());
             else if (semantic == u"FPS") {
                 time();
-                WriteFloat(node, static_cast<float>(m_framesPerSecond));
+                WriteFloat(node, static_cast<float>(m_frameRate.Rate()));
             } else if (semantic == u"TimeElapsed") {
                 time();
-                WriteFloat(node, static_cast<float>(m_secondsSinceRateUpdate));
+                WriteFloat(node, static_cast<float>(m_frameRate.SecondsSinceReset()));
             } else if (semantic == u"TimeCyclePeriod") {
                 time();
                 ILuApplication *app = getLuApp();
