@@ -349,8 +349,6 @@ void LuPreviewGLManager::SetViewportSize(int width, int height, bool resizeTarge
 {
     m_viewportWidth = std::max(width, 1);
     m_viewportHeight = std::max(height, 1);
-    m_inverseWidth = 1.0f / static_cast<float>(m_viewportWidth);
-    m_inverseHeight = 1.0f / static_cast<float>(m_viewportHeight);
     if (const LuGLEntryPoints *gl = LuGLCurrent()) {
         gl->glViewport(0, 0, m_viewportWidth, m_viewportHeight);
         gl->glScissor(0, 0, m_viewportWidth, m_viewportHeight);

@@ -341,8 +341,6 @@ private:
     QPointer<QWidget> m_colorPicker;
     int m_viewportWidth = 1;
     int m_viewportHeight = 1;
-    float m_inverseWidth = 1.0f;
-    float m_inverseHeight = 1.0f;
     int m_passGridSize = 1;
     int m_mouseX = 0;
     int m_mouseY = 0;
