@@ -1,9 +1,7 @@
 #include "LuPreviewDx9CameraMath.h"
 
-#include "LuBoundBox.h"
 #include "LuCamera.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,31 +61,6 @@ void LuPreviewHomeCamera(LuCamera &camera)
     camera.SetFOV(45.0f);
     camera.SetNearClipPlane(1.0f);
     camera.SetFarClipPlane(1000.0f);
-}
-
-bool LuPreviewFitCamera(LuCamera &camera, const LuBoundBox &bounds)
-{
-    if (bounds.IsEmpty())
-        return false;
-    LuVector3D centre = bounds.GetCenter();
-    LuVector3D extent = bounds.GetMax() - bounds.GetMin();
-    float size = std::max(extent.x, std::max(extent.y, extent.z));
-    float a = camera.GetFOV() * 0.5f * kDegreesToRadians;
-    if (std::sin(a) <= 0.0f)
-        return false;
-    float half = size * 0.5f;
-    float d = std::cos(a) * half / std::sin(a);
-    float c = half + d;
-    LuVector3D look = camera.GetLookAt();
-    camera.SetLookAt(centre);
-    camera.SetPosition(centre - look * c);
-    camera.SetNearClipPlane(d * 0.5f);
-    camera.SetFarClipPlane(size * 10.0f + c);
-    LuVector3D up = camera.GetUp();
-    LuVector3D right = up.CrossProduct(look);
-    right.Normalize();
-    camera.SetUp(look.CrossProduct(right));
-    return true;
 }
 
 bool LuPreviewStandardView(LuCamera &camera, int command)

@@ -29,6 +29,7 @@
 #include "LuTextureVariable.h"
 #include "LuUtilMessageBlock.h"
 #include "LuUtilWaitCursor.h"
+#include "LuViewerCamera.h"
 
 #include <algorithm>
 
@@ -244,7 +245,7 @@ void LuPreviewDx9Manager::UpdateStreamMap(LuStreamMap *map)
     std::vector<LuPreviewDx9ModelResource *> rebuilt = FindModelResourcesOfStreamMap(map);
     for (LuPreviewDx9ModelResource *resource : rebuilt)
         resource->Build(Device());
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuModelData *model = pass->GetModel();
         if (pass->GetStreamMap() != map || !model)
             continue;
@@ -267,13 +268,13 @@ void LuPreviewDx9Manager::UpdateModelData(LuModelData *model)
         if (IsModelResourceInUse(resource)) {
             resource->Build(Device());
         } else {
-            for (LuPass *pass : Passes(m_effect))
+            for (LuPass *pass : LuViewerPasses(m_effect))
                 if (pass->GetModelResource() == resource)
                     pass->SetModelResource(nullptr);
             ReleaseModelResource(resource);
         }
     }
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuStreamMap *map = pass->GetStreamMap();
         if (pass->GetModel() != model || !map)
             continue;
@@ -484,7 +485,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
         LuStreamMap *map = static_cast<LuStreamMap *>(node);
         ReleaseStreamMapResource(map);
         for (LuPreviewDx9ModelResource *resource : FindModelResourcesOfStreamMap(map)) {
-            for (LuPass *pass : Passes(m_effect))
+            for (LuPass *pass : LuViewerPasses(m_effect))
                 if (pass->GetModelResource() == resource)
                     pass->SetModelResource(nullptr);
             ReleaseModelResource(resource);
@@ -510,7 +511,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
     } else if (node->IsKindOf(u"LuModelData")) {
         for (LuPreviewDx9ModelResource *resource :
              FindModelResourcesOfModel(static_cast<LuModelData *>(node))) {
-            for (LuPass *pass : Passes(m_effect))
+            for (LuPass *pass : LuViewerPasses(m_effect))
                 if (pass->GetModelResource() == resource)
                     pass->SetModelResource(nullptr);
             ReleaseModelResource(resource);
@@ -542,7 +543,7 @@ void LuPreviewDx9Manager::RemoveTextureReference(LuTextureReference *reference)
     if (!target)
         return;
     bool used = false;
-    for (LuPass *pass : Passes(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
             if (*it && static_cast<LuNode *>((*it)->GetRenderableTexture()) == target)
                 used = true;
@@ -579,7 +580,7 @@ void LuPreviewDx9Manager::RemoveStreamMapReference(LuNode *node)
     }
     pass->SetModelResource(nullptr);
     bool held = false, mapUsed = false;
-    for (LuPass *other : Passes(m_effect)) {
+    for (LuPass *other : LuViewerPasses(m_effect)) {
         if (other == pass)
             continue;
         held = held || other->GetModelResource() == resource;
@@ -605,7 +606,7 @@ void LuPreviewDx9Manager::RemoveModelReference(LuNode *node)
         return;
     pass->SetModelResource(nullptr);
     bool shared = false;
-    for (LuPass *other : Passes(m_effect))
+    for (LuPass *other : LuViewerPasses(m_effect))
         if (other != pass && other->GetModelResource() == resource)
             shared = true;
     if (!shared)
@@ -746,7 +747,7 @@ void LuPreviewDx9Manager::CompileEffect(LuEffect *effect)
         return;
     LuUtilWaitCursor wait;
     LuUtilMessageBlock block;
-    for (LuPass *pass : Passes(effect)) {
+    for (LuPass *pass : LuViewerPasses(effect)) {
         LuShader *pixel = pass->GetActivePixelShader();
         if (pixel && (pixel == pass->GetPixelShader() || pass->GetPassIndex() == 0)) {
             LuPreviewDx9PixelShader *resource = CreatePixelShaderResource(pixel, false);

@@ -30,6 +30,7 @@
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
+#include "LuViewerCamera.h"
 
 #include <algorithm>
 
@@ -467,7 +468,7 @@ void LuPreviewDx9Manager::ReleaseAllRenderableTextureResources(bool resetHandles
     EraseAll(m_renderableTextures);
     if (!resetHandles)
         return;
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
             if (*it)
                 (*it)->SetHandle(0);
@@ -491,9 +492,9 @@ void LuPreviewDx9Manager::ReleaseAllModelResources()
 {
     EraseAll(m_models);
     // No pass may keep a model resource that is gone.
-    for (LuPass *pass : Passes(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         pass->SetModelResource(nullptr);
-    for (LuPass *pass : Passes(DefaultEffect()))
+    for (LuPass *pass : LuViewerPasses(DefaultEffect()))
         pass->SetModelResource(nullptr);
 }
 
@@ -541,7 +542,7 @@ void LuPreviewDx9Manager::CleanupAllResources(int mode)
     if (mode == 0)
         return;
     auto clearReferences = [](LuEffect *effect) {
-        for (LuPass *pass : Passes(effect)) {
+        for (LuPass *pass : LuViewerPasses(effect)) {
             for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
                 if (*it && (*it)->GetTextureReference())
                     (*it)->GetTextureReference()->SetHandle(0);
@@ -574,7 +575,7 @@ void LuPreviewDx9Manager::ReleaseResourcesOfRemovedNode(LuNode *node)
         } else if (n->IsKindOf(u"LuModelData")) {
             for (LuPreviewDx9ModelResource *r :
                  FindModelResourcesOfModel(static_cast<LuModelData *>(n))) {
-                for (LuPass *pass : Passes(m_effect))
+                for (LuPass *pass : LuViewerPasses(m_effect))
                     if (pass->GetModelResource() == r)
                         pass->SetModelResource(nullptr);
                 ReleaseModelResource(r);
@@ -730,7 +731,7 @@ bool LuPreviewDx9Manager::IsModelResourceInUse(LuPreviewDx9ModelResource *resour
 {
     if (!resource)
         return false;
-    for (LuPass *pass : Passes(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (pass->GetStreamMap() == resource->GetStreamMap() &&
             pass->GetModel() == resource->GetModelData())
             return true;
@@ -743,7 +744,7 @@ bool LuPreviewDx9Manager::IsNodeUsedByEffect(LuNode *node)
         return false;
     if (!m_effect->IsChildOfAncestor(node) && !m_effect->IsParentOf(node))
         return false;
-    std::vector<LuPass *> passes = Passes(m_effect);
+    std::vector<LuPass *> passes = LuViewerPasses(m_effect);
     if (node->IsKindOf(u"LuTextureVariable")) {
         bool renderable = IsExactly(node, u"LuRenderableTexture");
         for (LuPass *pass : passes) {

@@ -1,6 +1,5 @@
-// The camera mathematics of the viewer: view and projection, the home view, fitting to bounds,
-// the six standard views and projection to window pixels.
-#include "LuBoundBox.h"
+// The camera mathematics of the viewer: view and projection, the home view, the six standard
+// views and projection to window pixels.
 #include "LuCamera.h"
 #include "LuPreviewDx9CameraMath.h"
 #include "LuTestHost.h"
@@ -89,30 +88,6 @@ TEST_F(LuPreviewCameraTest, StandardViews)
     }
     LuCamera camera;
     EXPECT_FALSE(LuPreviewStandardView(camera, 20005));
-}
-
-// Fitting a 10-unit cube centred at (5, 0, 0) along the camera's view direction +z.
-TEST_F(LuPreviewCameraTest, FitToBounds)
-{
-    LuCamera camera;
-    LuPreviewHomeCamera(camera);
-    camera.SetFOV(90.0f);
-    LuBoundBox bounds(LuVector3D(0, -5, -5), LuVector3D(10, 5, 5));
-    ASSERT_TRUE(LuPreviewFitCamera(camera, bounds));
-    // Half-angle 45 degrees: d = half = 5, c = 10.
-    ExpectVector(LuVector3D(5, 0, -10), camera.GetPosition());
-    ExpectVector(LuVector3D(5, 0, 0), camera.GetLookAtPosition());
-    EXPECT_NEAR(2.5f, camera.GetNearClipPlane(), 1e-4f);
-    EXPECT_NEAR(110.0f, camera.GetFarClipPlane(), 1e-3f);
-    ExpectVector(LuVector3D(0, 1, 0), camera.GetUp());
-
-    // Empty bounds and a zero field of view change nothing.
-    LuBoundBox empty;
-    empty.SetEmpty(true);
-    EXPECT_FALSE(LuPreviewFitCamera(camera, empty));
-    camera.SetFOV(0.0f);
-    EXPECT_FALSE(LuPreviewFitCamera(camera, bounds));
-    ExpectVector(LuVector3D(5, 0, -10), camera.GetPosition());
 }
 
 TEST_F(LuPreviewCameraTest, ProjectToWindow)

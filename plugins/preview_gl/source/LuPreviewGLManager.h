@@ -320,10 +320,7 @@ private:
     void RequestRepaint();
     void BuildContextMenu();
     void SetMenuText(unsigned int command, const char16_t *text);
-    void BroadcastCameraChange(LuCamera *camera);
     LuEffect *GetDefaultOpenGLEffect() const;
-    // The enabled passes of the effect, in order (a null effect has none).
-    static std::vector<LuPass *> PassesOf(LuEffect *effect);
     // Clears, everywhere in the workspace, the node handles that point at one of the resources.
     void ForgetHandlesTo(const std::unordered_set<intptr_t> &resources);
     // The window's cell of pass number index in the pass array.

@@ -14,6 +14,7 @@
 #include "LuPreviewGLManager.h"
 #include "LuPreviewGLWindow.h"
 #include "LuUtilWaitCursor.h"
+#include "LuViewerCamera.h"
 
 #include <cmath>
 
@@ -173,18 +174,9 @@ void LuPreviewGLManager::DrawTriad()
 
 LuBoundBox LuPreviewGLManager::GetActiveCameraBounds() const
 {
-    LuBoundBox box;
     LuCamera *active = GetActiveCamera();
-    for (LuPass *pass : PassesOf(m_effect)) {
-        if (GetPassCamera(pass) != active)
-            continue;
-        LuModelReference *reference = pass->GetModelReference();
-        LuModelData *model = reference ? reference->GetReference() : nullptr;
-        LuMeshModelContainer *container = model ? model->GetMeshContainer() : nullptr;
-        if (container && !container->GetBoundBox().IsEmpty())
-            box.Union(container->GetBoundBox());
-    }
-    return box;
+    return LuViewerModelBounds(
+        m_effect, [this, active](LuPass *pass) { return GetPassCamera(pass) == active; });
 }
 
 void LuPreviewGLManager::DrawBoundingBox()
@@ -293,7 +285,7 @@ void LuPreviewGLManager::ComputePassViewportSize()
 void LuPreviewGLManager::UpdateSoftwareRenderingMode(bool quiet)
 {
     bool software = false;
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass))
             if (glPass->UsesSoftwareRendering())
                 software = true;

@@ -13,6 +13,7 @@
 #include "LuRenderTarget.h"
 #include "LuRenderableTexture.h"
 #include "LuStreamMap.h"
+#include "LuViewerCamera.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ bool LuPreviewGLManager::IsModelResourceUsed(LuPreviewGLModelResource *resource)
 {
     if (!resource)
         return false;
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (pass->GetStreamMap() == resource->GetStreamMap() &&
             pass->GetModel() == resource->GetModelData())
             return true;

@@ -28,6 +28,7 @@
 #include "LuTextureReference.h"
 #include "LuUtilMessageBlock.h"
 #include "LuVariable.h"
+#include "LuViewerCamera.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ bool LuPreviewGLManager::IsNodeRelevant(LuNode *node) const
         return false;
     if (node != m_effect && !m_effect->IsParentOf(node) && !m_effect->IsChildOfAncestor(node))
         return false;
-    const std::vector<LuPass *> passes = PassesOf(m_effect);
+    const std::vector<LuPass *> passes = LuViewerPasses(m_effect);
     if (node->IsKindOf(u"LuTextureVariable")) {
         const bool renderable = node->IsKindOf(u"LuRenderableTexture");
         for (LuPass *pass : passes) {
@@ -129,7 +130,7 @@ void LuPreviewGLManager::OnNodeChanged(LuNode *node, int message)
             // A renamed sampler or constant stays: the pass that holds it is not rebuilt under
             // the host, which still works with the node.
             LuNode *owner = node->IsKindOf(u"LuSampler") ? node->GetParent() : nullptr;
-            for (LuPass *pass : PassesOf(m_effect)) {
+            for (LuPass *pass : LuViewerPasses(m_effect)) {
                 LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass);
                 if (!glPass || glPass == owner)
                     continue;
@@ -200,7 +201,7 @@ void LuPreviewGLManager::OnNodeChanged(LuNode *node, int message)
 void LuPreviewGLManager::UpdateTextureVariable(LuNode *variable)
 {
     LuPreviewGLTextureResource *resource = UpdateTextureResource(variable, true);
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         for (LuTextureObject *object : TextureObjectsOf(pass))
             if (Referenced(object) == variable)
                 object->GetTextureReference()->SetHandle(resource ? LuGLHandleOf(resource) : 0);
@@ -253,7 +254,7 @@ void LuPreviewGLManager::UpdateRenderableTextureForPasses(LuNode *texture, bool 
                   u"FAILED to create or update a renderable texture resource for renderable "
                   u"texture (%s)\n",
                   texture->GetName().GetBuffer());
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         for (LuTextureObject *object : TextureObjectsOf(pass))
             if (Referenced(object) == texture && object->GetTextureReference()->IsNodeValid())
                 object->GetTextureReference()->SetHandle(LuGLHandleOf(resource));
@@ -289,7 +290,7 @@ void LuPreviewGLManager::UpdateModelData(LuModelData *model)
         else
             ReleaseModelResource(resource);
     }
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuStreamMap *map = pass->GetStreamMap();
         if (pass->GetModel() != model || !map)
             continue;
@@ -305,7 +306,7 @@ void LuPreviewGLManager::UpdateStreamMap(LuStreamMap *map)
 {
     for (LuPreviewGLModelResource *resource : ModelResourcesOfStreamMap(map))
         resource->Build();
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuModelData *model = pass->GetModel();
         if (pass->GetStreamMap() != map || !model)
             continue;
@@ -505,7 +506,7 @@ void LuPreviewGLManager::OnNodeAddedOrRemoved(LuNode *node)
 void LuPreviewGLManager::ReleaseStreamMap(LuStreamMap *map)
 {
     std::vector<LuPreviewGLModelResource *> released;
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (pass->GetStreamMap() != map)
             continue;
         auto *resource = static_cast<LuPreviewGLModelResource *>(pass->GetModelResource());
@@ -546,8 +547,8 @@ void LuPreviewGLManager::ReleaseStreamMapReference(LuNode *reference)
     if (!map || !resource || resource->GetStreamMap() != map)
         return;
     pass->SetModelResource(nullptr);
-    std::vector<LuPass *> passes = PassesOf(m_effect);
-    for (LuPass *other : PassesOf(GetDefaultOpenGLEffect()))
+    std::vector<LuPass *> passes = LuViewerPasses(m_effect);
+    for (LuPass *other : LuViewerPasses(GetDefaultOpenGLEffect()))
         passes.push_back(other);
     if (!UsedElsewhere(passes, pass, resource, nullptr))
         ReleaseModelResource(resource);
@@ -561,7 +562,7 @@ void LuPreviewGLManager::ReleaseModelData(LuModelData *model)
     std::vector<LuPreviewGLModelResource *> resources = ModelResourcesOfModel(model);
     if (resources.empty())
         return;
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (pass->GetModel() == model)
             pass->SetModelResource(nullptr);
     for (LuPreviewGLModelResource *resource : resources)
@@ -579,7 +580,7 @@ void LuPreviewGLManager::ReleaseModelReference(LuNode *reference)
         LuStdString(resource->GetModelData()->GetFileName()) != LuStdString(model->GetFileName()))
         return;
     pass->SetModelResource(nullptr);
-    if (!UsedElsewhere(PassesOf(m_effect), pass, resource, nullptr))
+    if (!UsedElsewhere(LuViewerPasses(m_effect), pass, resource, nullptr))
         ReleaseModelResource(resource);
     ValidateEffect();
 }
@@ -587,7 +588,7 @@ void LuPreviewGLManager::ReleaseModelReference(LuNode *reference)
 void LuPreviewGLManager::ReleaseTextureVariable(LuNode *variable)
 {
     ReleaseTextureResourceOf(variable);
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         for (LuTextureObject *object : TextureObjectsOf(pass))
             if (Referenced(object) == variable)
                 object->GetTextureReference()->SetHandle(0);
@@ -603,7 +604,7 @@ void LuPreviewGLManager::ReleaseTextureReference(LuTextureReference *reference)
     if (renderable ? !FindRenderableTextureResource(referenced) : !FindTextureResource(referenced))
         return;
     bool stillUsed = false;
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (renderable && DrawsInto(pass, referenced))
             stillUsed = true;
         for (LuTextureObject *object : TextureObjectsOf(pass))
@@ -630,7 +631,7 @@ void LuPreviewGLManager::ReleaseTextureObject(LuTextureObject *object)
 void LuPreviewGLManager::ReleaseRenderableTexture(LuNode *texture)
 {
     ReleaseRenderableTextureResourceOf(texture);
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         for (LuTextureObject *object : TextureObjectsOf(pass))
             if (Referenced(object) == texture && object->GetTextureReference()->IsNodeValid())
                 object->GetTextureReference()->SetHandle(0);
@@ -644,7 +645,7 @@ void LuPreviewGLManager::ReleaseShader(LuShader *shader)
     // Only a shader the current effect can draw with changes its programs.
     if (!IsNodeRelevant(shader))
         return;
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         ObtainProgram(pass, true, nullptr);
         if (LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass))
             CollectPredefinedVariables(glPass);

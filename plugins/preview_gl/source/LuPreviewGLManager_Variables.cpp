@@ -12,6 +12,7 @@
 #include "LuPreviewGLManager.h"
 #include "LuShaderConstant.h"
 #include "LuVariableEntry.h"
+#include "LuViewerCamera.h"
 #include "LuViewerPredefined.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ void LuPreviewGLManager::RebuildPredefinedVariableLists()
 {
     m_effectVariables.clear();
     m_passVariables.clear();
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass))
             CollectPredefinedVariables(glPass);
 }
