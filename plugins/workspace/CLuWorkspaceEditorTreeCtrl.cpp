@@ -132,7 +132,24 @@ void LuWorkspaceTreeDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 QSize LuWorkspaceTreeDelegate::sizeHint(const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QStyle *style = option.widget ? option.widget->style() : nullptr;
+    if (labelStyle != style || labelIconSize != option.decorationSize || labelFont != option.font ||
+        labelSizes.size() > 65536) {
+        labelSizes.clear();
+        labelStyle = style;
+        labelIconSize = option.decorationSize;
+        labelFont = option.font;
+    }
+    QSize size;
+    const auto *items = qobject_cast<const LuWorkspaceTreeItemModel *>(index.model());
+    if (const LuWorkspaceTreeItem *item = items ? items->ItemOf(index) : nullptr) {
+        QSize &known = labelSizes[item->text][(item->bold ? 1 : 0) | (items->IconOf(item) ? 2 : 0)];
+        if (!known.isValid())
+            known = QStyledItemDelegate::sizeHint(option, index);
+        size = known;
+    } else {
+        size = QStyledItemDelegate::sizeHint(option, index);
+    }
     // Clicks on a swatch count as clicks on the label.
     size.rwidth() += SwatchWidth(index, size.height());
     return size;
@@ -294,7 +311,8 @@ void CLuWorkspaceEditorTreeCtrl::ApplyStates()
     QItemSelection selection;
     for (LuWorkspaceTreeItem *item : tree->Items()) {
         QModelIndex index = items->IndexOf(item);
-        if (isExpanded(index) != item->IsExpanded())
+        // Only items with children have an expanded state to show.
+        if (!item->children.empty() && isExpanded(index) != item->IsExpanded())
             setExpanded(index, item->IsExpanded());
         if (item->IsSelected())
             selection.select(index, index);
@@ -564,7 +582,7 @@ void CLuWorkspaceEditorTreeCtrl::OnTreeMouseButton(Qt::MouseButton button,
                 LuWorkspaceTreeItem *anchor = tree->GetCaretItem();
                 if (anchor && anchor != item) {
                     // From the anchor to the clicked item, through the visible items.
-                    std::u16string anchorKey = anchor->key;
+                    std::u16string anchorKey = anchor->Key();
                     tree->SelectTreeItem(item, true);
                     LuWorkspaceTreeItem *from = tree->FindTreeItem(anchorKey);
                     QModelIndex at = items->IndexOf(from);
@@ -637,7 +655,7 @@ void CLuWorkspaceEditorTreeCtrl::BeginNodeDrag(Qt::MouseButtons buttons,
         tree->SetNodeListItemState(draggedNodes, LU_TREE_CUT, LU_TREE_CUT, true);
         mouseMode = kMouseDragNodes;
         LuWorkspaceTreeItem *caret = tree->GetCaretItem();
-        hoverKey = caret ? caret->key : std::u16string();
+        hoverKey = caret ? caret->Key() : std::u16string();
         viewport()->update();
         expandTimer.start();
         return;
@@ -646,7 +664,7 @@ void CLuWorkspaceEditorTreeCtrl::BeginNodeDrag(Qt::MouseButtons buttons,
     scrollTimer.stop();
     bandMap.clear();
     for (LuWorkspaceTreeItem *item : tree->Items())
-        bandMap.emplace_back(item->key, item->IsSelected());
+        bandMap.emplace_back(item->Key(), item->IsSelected());
     mouseMode = kMouseBand;
     viewport()->update();
 }
@@ -654,7 +672,7 @@ void CLuWorkspaceEditorTreeCtrl::BeginNodeDrag(Qt::MouseButtons buttons,
 void CLuWorkspaceEditorTreeCtrl::UpdateDragHover()
 {
     LuWorkspaceTreeItem *hit = HitTestItem(currentPoint);
-    std::u16string key = hit ? hit->key : std::u16string();
+    std::u16string key = hit ? hit->Key() : std::u16string();
     if (key == hoverKey)
         return;
     if (hit)

@@ -33,6 +33,14 @@ void LuWorkspaceTreeItemModel::ItemChanged(LuWorkspaceTreeItem *item)
         Q_EMIT dataChanged(at, at);
 }
 
+const QIcon *LuWorkspaceTreeItemModel::IconOf(const LuWorkspaceTreeItem *item) const
+{
+    ILuApplication *app = getLuApp();
+    int icon = LuWorkspaceTreeModel::HostIconForKey(item->iconKey, item->IsExpanded());
+    // The host's icons may be missing (no table yet): then the item has no picture.
+    return app ? app->GetIcon(icon, 0) : nullptr;
+}
+
 QModelIndex LuWorkspaceTreeItemModel::index(int row, int column,
                                             const QModelIndex &parentIndex) const
 {
@@ -77,10 +85,7 @@ QVariant LuWorkspaceTreeItemModel::data(const QModelIndex &index, int role) cons
     case Qt::EditRole:
         return QString::fromStdU16String(item->text);
     case Qt::DecorationRole: {
-        ILuApplication *app = getLuApp();
-        int icon = LuWorkspaceTreeModel::HostIconForKey(item->iconKey, item->IsExpanded());
-        // The host's icons may be missing (no table yet): then the item has no picture.
-        const QIcon *picture = app ? app->GetIcon(icon, 0) : nullptr;
+        const QIcon *picture = IconOf(item);
         return picture ? QVariant(*picture) : QVariant();
     }
     case Qt::FontRole:
@@ -144,7 +149,7 @@ bool LuWorkspaceTreeItemModel::setData(const QModelIndex &index, const QVariant 
     QString text = value.toString();
     int result = tree->RenameFromLabel(item, text.toStdU16String());
     if (result < 0)
-        Q_EMIT InvalidName(QString::fromStdU16String(item->key), text);
+        Q_EMIT InvalidName(QString::fromStdU16String(item->Key()), text);
     // The label itself changes only through the rename message coming back.
     return result > 0;
 }
