@@ -42,3 +42,25 @@ bool Lu2DTexture::Create(LuPixelFormatType format, int width, int height, int mi
     }
     return true;
 }
+
+bool Lu2DTexture::CopyFrom(const LuTexture &source)
+{
+    if (&source == this)
+        return true;
+    Destroy();
+    if (source.GetTextureType() != LU_TEXTURE_2D)
+        return false;
+    const Lu2DTexture &other = static_cast<const Lu2DTexture &>(source);
+    m_format = other.m_format;
+    if (other.m_numMipmaps > 0) {
+        m_mipmaps = new (std::nothrow) LuSurface[other.m_numMipmaps];
+        if (!m_mipmaps)
+            return false;
+        for (int level = 0; level < other.m_numMipmaps; ++level)
+            m_mipmaps[level].CopyFrom(other.m_mipmaps[level]);
+    }
+    m_numMipmaps = other.m_numMipmaps;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    return true;
+}

@@ -29,6 +29,10 @@ public:
 
     // Frees the image data; the pixel format stays.
     virtual void Destroy();
+    // Makes this texture a copy of source, which must be of the same shape: format, sizes,
+    // levels and pixels, the pixels shared until either texture is written (LuSurface). False,
+    // leaving this texture empty, for another shape or when memory runs out.
+    virtual bool CopyFrom(const LuTexture &source) = 0;
     virtual LuPixelFormatType GetPixelFormat() const = 0;
     virtual LuTextureType GetTextureType() const = 0;
 

@@ -111,6 +111,22 @@ private:
     ILuWorkspaceFileHost &host;
 };
 
+class LuMediaLoadScope
+{
+public:
+    explicit LuMediaLoadScope(ILuWorkspaceFileHost &fileHost)
+        : host(fileHost)
+    {
+        host.BeginMediaLoad();
+    }
+    ~LuMediaLoadScope() { host.EndMediaLoad(); }
+    LuMediaLoadScope(const LuMediaLoadScope &) = delete;
+    LuMediaLoadScope &operator=(const LuMediaLoadScope &) = delete;
+
+private:
+    ILuWorkspaceFileHost &host;
+};
+
 // Blocks broadcasts (all but the save-state message) for a scope.
 class LuBroadcastBlockScope
 {
@@ -241,10 +257,14 @@ bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
             }
         }
     }
-    CheckLoadedWorkspace(workspace, path.c_str());
-    app->SetStatusText((status + u"   done.").c_str());
-    app->SetStatusText(u"Ready");
-    Broadcast(LU_MSG_WORKSPACE_OPENED);
+    {
+        // The windows that answer the opened event may still load media of the new workspace.
+        LuMediaLoadScope media(host);
+        CheckLoadedWorkspace(workspace, path.c_str());
+        app->SetStatusText((status + u"   done.").c_str());
+        app->SetStatusText(u"Ready");
+        Broadcast(LU_MSG_WORKSPACE_OPENED);
+    }
     return true;
 }
 
@@ -339,6 +359,8 @@ bool CLuWorkspaceFiles::CheckLoadedWorkspace(LuEffectWorkspace *workspace, const
 {
     if (!workspace)
         return false;
+    // The checks bring the media nodes up to date: every node loads its file here.
+    LuMediaLoadScope media(host);
     if (!registry.InitLocalRegistry()) {
         host.SetWorkspaceOpen(false);
         workspace->SetFile(u"");
