@@ -357,6 +357,15 @@ std::u16string LuPathGetBaseName(const std::u16string &path)
     return name;
 }
 
+std::u16string LuPathForDisplay(const std::u16string &path)
+{
+    std::u16string shown = path;
+    for (char16_t &c : shown)
+        if (c == u'\\')
+            c = u'/';
+    return shown;
+}
+
 std::string LuPathToNative(const std::u16string &path)
 {
     std::string native = NativeDrop(path);

@@ -70,6 +70,9 @@ LU_WIN32_API std::u16string LuPathGetBaseName(const std::u16string &path);
 // ASCII case. Components after the first one that cannot be found are kept as written.
 // Relative paths stay relative to the current folder.
 LU_WIN32_API std::string LuPathToNative(const std::u16string &path);
+// A path as the user reads it on this machine (messages, the Output pane, menus): every
+// separator becomes '/'. Nothing else changes; files keep the stored form.
+LU_WIN32_API std::u16string LuPathForDisplay(const std::u16string &path);
 // A native UTF-8 path as text; separators are left as they are.
 LU_WIN32_API std::u16string LuPathFromNative(const std::string &path);
 

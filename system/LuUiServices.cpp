@@ -34,6 +34,8 @@ public:
         return false;
     }
 
+    bool ChooseFont(LuFontChoice &) override { return false; }
+
     bool SetClipboardData(const std::u16string &format, const std::string &bytes) override
     {
         if (format.empty()) {
@@ -100,4 +102,12 @@ ILuUiServices *LuGetUiServices()
 void LuSetUiServices(ILuUiServices *services)
 {
     g_services = services;
+}
+
+bool ILuUiServices::GetOpenFileNameWithFilter(const std::u16string &title,
+                                              const std::u16string &filter,
+                                              const std::u16string &initialPath, int &,
+                                              std::u16string &chosen)
+{
+    return GetOpenFileName(title, filter, initialPath, chosen);
 }

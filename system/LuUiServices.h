@@ -37,6 +37,15 @@ const int LU_IDIGNORE = 5;
 const int LU_IDYES = 6;
 const int LU_IDNO = 7;
 
+// A font as the font dialog edits it.
+struct LuFontChoice
+{
+    std::u16string faceName;
+    int height = 0;      // negative: the character height in pixels; positive: the cell height
+    bool italic = false; //
+    int weight = 0;      // 0 the face's normal weight, 700 bold
+};
+
 class LU_WIN32_API ILuUiServices
 {
 public:
@@ -50,11 +59,21 @@ public:
     // path in chosen; false when the user cancels (chosen unchanged).
     virtual bool GetOpenFileName(const std::u16string &title, const std::u16string &filter,
                                  const std::u16string &initialDir, std::u16string &chosen) = 0;
+    // The same, starting at initialPath (a folder, or a file there to propose) with the
+    // filter entry filterIndex (from 1) chosen; filterIndex then holds the entry the user
+    // chose. Services without filter choice use GetOpenFileName and leave filterIndex as it is.
+    virtual bool GetOpenFileNameWithFilter(const std::u16string &title,
+                                           const std::u16string &filter,
+                                           const std::u16string &initialPath, int &filterIndex,
+                                           std::u16string &chosen);
     virtual bool GetSaveFileName(const std::u16string &title, const std::u16string &filter,
                                  const std::u16string &initialDir, std::u16string &chosen) = 0;
     // Folder dialog; chosen gets the folder on success.
     virtual bool BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,
                                  std::u16string &chosen) = 0;
+    // Font dialog started from font; true with the chosen font in font, false (font unchanged)
+    // when the user cancels.
+    virtual bool ChooseFont(LuFontChoice &font) = 0;
     // The clipboard, by format name. Setting one format leaves the data of other formats on
     // the clipboard. Getting fails when the clipboard holds nothing in that format.
     virtual bool SetClipboardData(const std::u16string &format, const std::string &bytes) = 0;
@@ -67,7 +86,7 @@ LU_WIN32_API int LuMessageBoxDefaultResult(unsigned int flags);
 
 // The services in use; never null. Until the program installs its own, a headless
 // implementation writes each message to standard error and answers with the default button,
-// refuses every file and folder dialog, and keeps a clipboard inside the process.
+// refuses every file, folder and font dialog, and keeps a clipboard inside the process.
 LU_WIN32_API ILuUiServices *LuGetUiServices();
 // Installs services (the caller keeps ownership and must uninstall them before destroying
 // them); null restores the headless implementation.

@@ -67,9 +67,8 @@ TEST_F(LuNodeNamingTest, AddChildMakesNamesUniqueAmongSiblings)
         // Letters of any script are letters.
         {{}, u"LuItem", u"\u00C9tape", u"\u00C9tape"},
         {{{u"LuItem", u"\u00C9tape"}}, u"LuItem", u"\u00C9tape", u"\u00C9tape_1"},
-        // A variable name must be an ASCII identifier: no candidate is valid, so the 1001st is
-        // taken.
-        {{}, u"LuFloatVariable", u"\u00E9 x", u"\u00E9x_1001"},
+        // A variable name must be an ASCII identifier: no candidate is valid, so the name stays.
+        {{}, u"LuFloatVariable", u"\u00E9 x", u"\u00E9 x"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(LuTestText(std::u16string(c.childName)) + " expected " +
@@ -85,12 +84,11 @@ TEST_F(LuNodeNamingTest, AddChildMakesNamesUniqueAmongSiblings)
     }
 }
 
-TEST_F(LuNodeNamingTest, NamesWithoutAnyValidCandidateTakeTheThousandAndFirst)
+TEST_F(LuNodeNamingTest, NamesWithoutAnyValidCandidateStayAsTheyAre)
 {
-    // Naming never fails: when every numbered candidate is refused, the next one is taken
-    // without a test, so a node loaded with such a name can always be put back.
+    // Naming never fails: when every numbered candidate is refused, the name stays as it is,
+    // so a node loaded with such a name is put back under it.
     const char16_t lone[] = {u'A', 0xD800, 0};
-    const char16_t loneTaken[] = {u'A', 0xD800, u'_', u'1', u'0', u'0', u'1', 0};
     struct Case
     {
         const char *what;
@@ -100,12 +98,12 @@ TEST_F(LuNodeNamingTest, NamesWithoutAnyValidCandidateTakeTheThousandAndFirst)
     };
     const Case cases[] = {
         // An arrow is not a letter: every numbered candidate still contains it.
-        {"arrow", u"LuItem", u"A\u2192B", u"A\u2192B_1001"},
-        {"degree sign before digits", u"LuItem", u"Rotate 90\u00b0", u"Rotate 90\u00b0_1001"},
+        {"arrow", u"LuItem", u"A\u2192B", u"A\u2192B"},
+        {"degree sign before digits", u"LuItem", u"Rotate 90\u00b0", u"Rotate 90\u00b0"},
         // A lone surrogate is no character at all.
-        {"lone surrogate", u"LuItem", lone, loneTaken},
-        // A hyphen never makes a variable name; the digits still count up from the name's own.
-        {"hyphen in a variable", u"LuFloatVariable", u"my-var7", u"my-var1008"},
+        {"lone surrogate", u"LuItem", lone, lone},
+        // A hyphen never makes a variable name.
+        {"hyphen in a variable", u"LuFloatVariable", u"my-var7", u"my-var7"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

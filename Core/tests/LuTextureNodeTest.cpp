@@ -261,7 +261,9 @@ TEST_F(LuMediaTest, FailedTextureLoadIsRetriedOnlyAfterTheFileChanges)
     ASSERT_TRUE(workspace->AddChild(texture));
     EXPECT_EQ(textureLoader.loaded.size(), 1u);
     EXPECT_FALSE(texture->IsLoaded());
-    EXPECT_EQ(host->output, u"Loading 2D Texture \"" + FullPath("broken.dds") + u"\"...Done\n");
+    // A failed load says so, and why, instead of "Done".
+    EXPECT_EQ(host->output, u"Loading 2D Texture \"" + FullPath("broken.dds") +
+                                u"\"...FAILED: the file does not exist.\n");
     host->output.clear();
     for (int i = 0; i < 3; ++i)
         workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace);
@@ -271,6 +273,8 @@ TEST_F(LuMediaTest, FailedTextureLoadIsRetriedOnlyAfterTheFileChanges)
     File("broken.dds");
     workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace);
     EXPECT_EQ(textureLoader.loaded.size(), 2u) << "the file appeared";
+    EXPECT_NE(host->output.find(u"FAILED: no loader could read the file."), std::u16string::npos)
+        << "the file is there, but the loader refuses it";
     workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace);
     EXPECT_EQ(textureLoader.loaded.size(), 2u);
     Touch("broken.dds");

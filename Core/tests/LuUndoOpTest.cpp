@@ -201,10 +201,9 @@ TEST_F(LuUndoOpTest, ANodeLoadedWithAnInvalidNameComesBack)
     struct Case
     {
         const char16_t *name;
-        const char16_t *restoredName; // naming never fails: the 1001st candidate is taken
+        const char16_t *restoredName; // the node comes back under its own name
     };
-    const Case cases[] = {{u"Rotate 90\u00b0", u"Rotate 90\u00b0_1001"},
-                          {u"my-var", u"my-var_1001"}};
+    const Case cases[] = {{u"Rotate 90\u00b0", u"Rotate 90\u00b0"}, {u"my-var", u"my-var"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(LuTestText(std::u16string(c.name)));
         LuNodeID id = Child(root, c.name)->GetNodeID();

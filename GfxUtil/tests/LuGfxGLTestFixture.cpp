@@ -27,12 +27,17 @@ public:
 
 } // namespace
 
-void LuGfxGLTest::SetUp()
+void LuGfxRequireSharedDevice()
 {
     ASSERT_TRUE(g_checkPassed)
         << "no OpenGL 4.5 compatibility context through EGL surfaceless (Mesa)";
+    ASSERT_NE(LuGfxGetD3DDevice(), nullptr) << "the shared device could not be created";
+}
+
+void LuGfxGLTest::SetUp()
+{
+    LuGfxRequireSharedDevice();
     m_device = LuGfxGetD3DDevice();
-    ASSERT_NE(m_device, nullptr) << "the shared device could not be created";
 }
 
 void LuGfxFillPattern(unsigned char *bytes, int count, int seed)

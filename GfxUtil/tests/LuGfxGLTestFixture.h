@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+// Fails the running test fatally when the shared device was not made; for fixtures built on
+// another base (check HasFatalFailure() after it).
+void LuGfxRequireSharedDevice();
+
 class LuGfxGLTest : public ::testing::Test
 {
 protected:

@@ -1,6 +1,8 @@
 #include "CLuWorkspaceEditorPropertiesDlg.h"
 
 #include "CLuWorkspacePlugIn.h"
+#include "LuUiServices.h"
+#include "LuWindowMessage.h"
 #include "LuWorkspaceProperties.h"
 
 #include <QCheckBox>
@@ -36,6 +38,20 @@ CLuWorkspaceEditorPropertiesDlg::CLuWorkspaceEditorPropertiesDlg(CLuWorkspacePlu
     textureThumbnails->setChecked(flags.showTextureThumbnails);
     filePaths->setChecked(flags.showFilePaths);
     extendedView->setChecked(flags.showExtendedTreeView);
+}
+
+void CLuWorkspaceEditorPropertiesDlg::customEvent(QEvent *event)
+{
+    LuMessageEvent *message = LuMessageEvent::FromEvent(event);
+    if (!message || message->Message() != LU_WM_COMMAND) {
+        QWidget::customEvent(event);
+        return;
+    }
+    // Cancel keeps the flags as they were saved: nothing to undo on the page.
+    if (message->WParam() == LU_IDOK)
+        OnOK();
+    if (message->WParam() == LU_IDOK || message->WParam() == LU_IDCANCEL)
+        message->SetResult(1);
 }
 
 void CLuWorkspaceEditorPropertiesDlg::OnOK()

@@ -16,6 +16,10 @@ public:
     // show at once.
     void OnOK();
 
+protected:
+    // The sheet's buttons arrive as LU_WM_COMMAND with LU_IDOK or LU_IDCANCEL.
+    void customEvent(QEvent *event) override;
+
 private:
     CLuWorkspacePlugIn *plugIn;
     QCheckBox *expandActive;      // 1000

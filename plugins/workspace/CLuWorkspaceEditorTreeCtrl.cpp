@@ -178,8 +178,9 @@ CLuWorkspaceEditorTreeCtrl::CLuWorkspaceEditorTreeCtrl(LuWorkspaceTreeModel *mod
     setModel(items);
     setItemDelegate(new LuWorkspaceTreeDelegate(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Clicking an already selected item never starts label editing.
-    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // Labels are edited only through the tree's rename command (F2 with one row selected, the
+    // menu's Rename), never by the view's own triggers.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);
     setIconSize(QSize(16, 16));
     setFrameShape(QFrame::StyledPanel);
@@ -432,7 +433,10 @@ void CLuWorkspaceEditorTreeCtrl::customEvent(QEvent *event)
 {
     if (LuMessageEvent *message = LuMessageEvent::FromEvent(event)) {
         if (message->Message() == LU_WM_COMMAND) {
-            commands.OnCommand(static_cast<unsigned>(message->WParam()));
+            // A command of the tree is answered, so that the main frame does not pass it on to
+            // the application (whose fallback would press the key of the command again).
+            if (commands.OnCommand(static_cast<unsigned>(message->WParam())))
+                message->SetResult(1);
             return;
         }
         LuNode *node = reinterpret_cast<LuNode *>(message->WParam());

@@ -743,7 +743,10 @@ bool LuWorkspaceCommands::OnKey(LuTreeKeyAction action)
     switch (action) {
     case LU_KEY_EDIT: {
         if (LuWorkspaceTreeItem *caret = tree->CaretItem()) {
-            tree->SetItemExpandedFromView(caret, !caret->IsExpanded());
+            // Through the item states, so that the view expands or collapses the row too.
+            if (LuNode *node = tree->GetNodeFromItem(caret))
+                tree->SetNodeListItemState({node}, caret->IsExpanded() ? 0 : LU_TREE_EXPANDED,
+                                           LU_TREE_EXPANDED, false);
             tree->UpdateTreeItem(caret, LU_TREE_UPDATE_IMAGE);
         }
         OnCommand(LuMenuID::kEdit);

@@ -146,10 +146,19 @@ bool LuWorkspaceTreeItemModel::setData(const QModelIndex &index, const QVariant 
     LuWorkspaceTreeItem *item = ItemOf(index);
     if (!item || role != Qt::EditRole)
         return false;
+    // The rename runs once the view has closed its label editor: it rebuilds rows, which would
+    // take the editor away while the view is still finishing with it. The item is found again
+    // by its key.
     QString text = value.toString();
-    int result = tree->RenameFromLabel(item, text.toStdU16String());
-    if (result < 0)
-        Q_EMIT InvalidName(QString::fromStdU16String(item->Key()), text);
+    std::u16string key = item->Key();
+    QMetaObject::invokeMethod(
+        this,
+        [this, key, text] {
+            LuWorkspaceTreeItem *renamed = tree->FindTreeItem(key);
+            if (renamed && tree->RenameFromLabel(renamed, text.toStdU16String()) < 0)
+                Q_EMIT InvalidName(QString::fromStdU16String(key), text);
+        },
+        Qt::QueuedConnection);
     // The label itself changes only through the rename message coming back.
-    return result > 0;
+    return true;
 }

@@ -709,6 +709,16 @@ void LuWorkspaceTreeModel::RequestTopItem(LuNode *node)
     ScheduleRequests();
 }
 
+void LuWorkspaceTreeModel::SetObserver(LuWorkspaceTreeObserver *view)
+{
+    bool pending =
+        requestsScheduled || pendingBuild || !pendingSelectKey.empty() || !pendingTopKey.empty();
+    observer = view;
+    requestsScheduled = false;
+    if (observer && pending)
+        ScheduleRequests();
+}
+
 void LuWorkspaceTreeModel::RunPendingRequests()
 {
     requestsScheduled = false;

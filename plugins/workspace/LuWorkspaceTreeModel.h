@@ -106,7 +106,9 @@ public:
     LuWorkspaceTreeModel(const LuWorkspaceTreeModel &) = delete;
     LuWorkspaceTreeModel &operator=(const LuWorkspaceTreeModel &) = delete;
 
-    void SetObserver(LuWorkspaceTreeObserver *view) { observer = view; }
+    // A call scheduled through the previous view goes with it; requests still pending are
+    // scheduled again through the new one.
+    void SetObserver(LuWorkspaceTreeObserver *view);
     void SetThumbnailMaker(ThumbnailMaker maker) { thumbnailMaker = std::move(maker); }
 
     // --- the pane's host messages ---

@@ -463,3 +463,23 @@ TEST(LuPathProcess, ModuleDirectoryHoldsTheTestProgram)
 }
 
 } // namespace
+
+TEST(LuPathText, PathsAreShownWithThisMachinesSeparator)
+{
+    struct Case
+    {
+        const char16_t *stored;
+        const char16_t *shown;
+    };
+    const Case cases[] = {
+        {u"\\tmp\\w\\Media\\base.tga", u"/tmp/w/Media/base.tga"},
+        {u".\\Media\\Cube.x", u"./Media/Cube.x"},
+        {u"/already/native", u"/already/native"},
+        {u"mixed\\and/both", u"mixed/and/both"},
+        {u"", u""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(LuUtf16ToUtf8(c.stored));
+        EXPECT_EQ(LuPathForDisplay(c.stored), c.shown);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -186,7 +187,8 @@ std::string LuMediaDdsBytes(const std::vector<LuMediaMipChain> &chains, bool cub
 std::string LuMediaXText(const std::string &name, const LuMediaMesh &mesh)
 {
     const size_t n = mesh.positions.size();
-    if (n == 0 || mesh.normals.size() != n || mesh.texCoords.size() != n || mesh.triangles.empty())
+    if (n == 0 || mesh.normals.size() != n || mesh.texCoords.size() != n ||
+        (!mesh.texCoords2.empty() && mesh.texCoords2.size() != n) || mesh.triangles.empty())
         return {};
     for (const auto &t : mesh.triangles)
         for (uint32_t index : t)
@@ -225,6 +227,19 @@ std::string LuMediaXText(const std::string &name, const LuMediaMesh &mesh)
         x += "      " + Number(mesh.texCoords[i][0]) + ";" + Number(mesh.texCoords[i][1]) + ";" +
              (i + 1 < n ? ",\n" : ";\n");
     x += "    }\n";
+    if (!mesh.texCoords2.empty()) {
+        // The second set as declared vertex data: one FLOAT2 element, usage TEXCOORD, index 1,
+        // each float written as the 32-bit word that holds it.
+        x += "    DeclData {\n      1;\n      1;0;5;1;;\n      " + std::to_string(2 * n) + ";\n";
+        for (size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 2; ++k) {
+                uint32_t word;
+                std::memcpy(&word, &mesh.texCoords2[i][k], 4);
+                x += (k == 0 ? "      " : ",") + std::to_string(word) +
+                     (k == 1 ? (i + 1 < n ? ",\n" : ";;\n") : "");
+            }
+        x += "    }\n";
+    }
     x += "    MeshMaterialList {\n      1;\n      " + faceCount + ";\n";
     for (size_t i = 0; i < mesh.triangles.size(); ++i)
         x += std::string("      0") + (i + 1 < mesh.triangles.size() ? ",\n" : ";\n");

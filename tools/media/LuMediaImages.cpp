@@ -242,3 +242,48 @@ LuMediaImage LuMediaWoodVolume(int size)
             }
     return image;
 }
+
+LuMediaImage LuMediaFurColor(int size)
+{
+    LuMediaImage image = Blank(size, size, 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            float patch = Fractal(u * 6, v * 6, 0.5f, 6);
+            float shade = patch > 0.55f ? 0.45f : 1.0f;
+            float streak = 0.9f + 0.1f * Noise(u * 64, v * 4, 1.5f, 64);
+            image.At(x, y) =
+                LuMediaARGB(255, Clamp255(205 * shade * streak), Clamp255(140 * shade * streak),
+                            Clamp255(80 * shade * streak));
+        }
+    return image;
+}
+
+LuMediaImage LuMediaFurDensity(int size)
+{
+    LuMediaImage image = Blank(size, size, 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
+            int d = Clamp255(255 * (0.35f + 0.65f * Fractal(u * 8, v * 8, 2.5f, 8)));
+            image.At(x, y) = LuMediaARGB(255, d, d, d);
+        }
+    return image;
+}
+
+LuMediaImage LuMediaFurStrand(int size)
+{
+    LuMediaImage image = Blank(size, size, 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // The lookup's axes: the tangent against the light and against the view.
+            float tl = 2.0f * (x + 0.5f) / size - 1.0f, tv = 2.0f * (y + 0.5f) / size - 1.0f;
+            float sinL = std::sqrt(std::max(0.0f, 1.0f - tl * tl));
+            float sinV = std::sqrt(std::max(0.0f, 1.0f - tv * tv));
+            float diffuse = sinL;
+            float specular = std::pow(std::max(0.0f, sinL * sinV - tl * tv), 32.0f);
+            int d = Clamp255(255 * diffuse);
+            image.At(x, y) = LuMediaARGB(Clamp255(255 * specular), d, d, d);
+        }
+    return image;
+}

@@ -43,5 +43,13 @@ LuMediaImage LuMediaSkyFace(int face, int size);
 // A volume of wood rings around the y axis with a little turbulence, size^3 texels.
 LuMediaImage LuMediaWoodVolume(int size);
 
+// The fur effect's maps, size x size texels, tiling: a warm coat with darker patches (colour
+// map), a noise of how thick the fur grows (density map, in red), and the strand lighting lookup
+// indexed by (dot(T, L), dot(T, V)) mapped to 0..1, with the diffuse term in red, green and blue
+// and the specular term in alpha.
+LuMediaImage LuMediaFurColor(int size);
+LuMediaImage LuMediaFurDensity(int size);
+LuMediaImage LuMediaFurStrand(int size);
+
 // Packs channels (0..255 each) into one A8R8G8B8 texel.
 uint32_t LuMediaARGB(int a, int r, int g, int b);

@@ -1,6 +1,8 @@
 #include "LuMediaMeshes.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -120,4 +122,37 @@ LuMediaMesh LuMediaTorus(float majorRadius, float minorRadius, int rings, int si
             AddQuad(mesh, a, a + 1, a + row + 1, a + row);
         }
     return mesh;
+}
+
+LuMediaMesh LuMediaFurFins(const LuMediaMesh &model)
+{
+    LuMediaMesh fins;
+    // Edges are found by their end positions, so the seams of the model's texture (vertices at
+    // one place with two texture coordinates) give one fin, not two.
+    std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, bool> seen;
+    for (const auto &triangle : model.triangles)
+        for (int k = 0; k < 3; ++k) {
+            uint32_t a = triangle[k], b = triangle[(k + 1) % 3];
+            auto key = std::make_pair(model.positions[a], model.positions[b]);
+            if (key.second < key.first)
+                std::swap(key.first, key.second);
+            if (key.first == key.second || seen.count(key))
+                continue;
+            seen[key] = true;
+            uint32_t corner[4];
+            const uint32_t ends[4] = {a, b, b, a};
+            const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+            for (int i = 0; i < 4; ++i) {
+                fins.positions.push_back(model.positions[ends[i]]);
+                fins.normals.push_back(model.normals[ends[i]]);
+                fins.texCoords.push_back({u[i], v[i]});
+                fins.texCoords2.push_back(model.texCoords[ends[i]]);
+                corner[i] = static_cast<uint32_t>(fins.positions.size() - 1);
+            }
+            fins.triangles.push_back({corner[0], corner[1], corner[2]});
+            fins.triangles.push_back({corner[0], corner[2], corner[3]});
+            fins.triangles.push_back({corner[0], corner[2], corner[1]});
+            fins.triangles.push_back({corner[0], corner[3], corner[2]});
+        }
+    return fins;
 }

@@ -9,6 +9,7 @@
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
+#include "LuExampleNodes.h"
 #include "LuExampleShaders.h"
 #include "LuFloatVariable.h"
 #include "LuGLPass.h"
@@ -45,11 +46,6 @@ namespace {
 
 // Direct3D 9 and OpenGL preview state numbers and values (data/*States.txt).
 constexpr uint32_t D3DRS_ZENABLE = 7, D3DRS_CULLMODE = 22, D3DCULL_CCW = 3, D3DZB_TRUE = 1;
-constexpr uint32_t D3DSAMP_ADDRESSU = 1, D3DSAMP_ADDRESSV = 2, D3DSAMP_MAGFILTER = 5,
-                   D3DSAMP_MINFILTER = 6, D3DSAMP_MIPFILTER = 7, D3DTADDRESS_WRAP = 1,
-                   D3DTEXF_LINEAR = 2;
-constexpr uint32_t GL_WRAP_S = 1, GL_WRAP_T = 2, GL_MIN_FILTER = 4, GL_MAG_FILTER = 5,
-                   GL_REPEAT_VALUE = 3, GL_LINEAR_VALUE = 1, GL_LINEAR_MIPMAP_LINEAR_VALUE = 6;
 // Stream channel usages and data types (D3DDECLUSAGE, D3DDECLTYPE).
 constexpr unsigned USAGE_POSITION = 0, USAGE_NORMAL = 3, USAGE_TEXCOORD = 5;
 constexpr unsigned TYPE_FLOAT2 = 1, TYPE_FLOAT3 = 2;
@@ -70,23 +66,6 @@ const char16_t *const DEFAULT_CUBE_TEXTURE = u".\\Examples\\Media\\Textures\\Cub
 const char16_t *const DEFAULT_VOLUME_TEXTURE = u".\\Examples\\Media\\Textures\\Volume.dds";
 const char16_t *const DEFAULT_SPHERE_MODEL = u".\\Examples\\Media\\Models\\Sphere.x";
 const char16_t *const DEFAULT_TORUS_MODEL = u".\\Examples\\Media\\Models\\Torus.x";
-
-template <class T> T *Named(T *node, const char16_t *name)
-{
-    node->SetName(name);
-    return node;
-}
-
-// Adds child to parent; a refused child is deleted and null returned (the comparison with the
-// committed files shows what went missing).
-template <class T> T *Add(LuNode *parent, T *child)
-{
-    if (!parent->AddChild(child)) {
-        delete child;
-        return nullptr;
-    }
-    return child;
-}
 
 std::u16string NameChain(LuNode *node)
 {
@@ -149,84 +128,12 @@ LuStreamMap *StreamMap(bool texCoords)
     return map;
 }
 
-LuState *State(const char16_t *name, uint32_t state, uint32_t value, const char16_t *usage)
-{
-    return Named(new LuState(state, value, usage), name);
-}
-
 LuRenderStateBlock *D3DRenderStates()
 {
     LuRenderStateBlock *block = Named(new LuRenderStateBlock, u"Render States");
     block->AddRenderState(State(u"D3DRS_ZENABLE", D3DRS_ZENABLE, D3DZB_TRUE, u"RENDER_STATE"));
     block->AddRenderState(State(u"D3DRS_CULLMODE", D3DRS_CULLMODE, D3DCULL_CCW, u"RENDER_STATE"));
     return block;
-}
-
-// A Direct3D texture stage bound to texture, sampled with wrapping and trilinear filtering. It
-// carries the texture's name: a shader's sampler reads the texture object of its own name.
-LuTextureObject *D3DTextureObject(int stage, LuNode *texture, bool vertex,
-                                  const char16_t *name = nullptr)
-{
-    LuTextureObject *object = Named(new LuTextureObject(vertex, stage, u"D3D"),
-                                    name ? name : texture->GetName().GetBuffer());
-    LuTextureReference *reference = new LuTextureReference(texture->GetName().GetBuffer());
-    object->AddTextureReference(reference);
-    reference->SetReference(texture);
-    object->AddSamplerState(
-        State(u"D3DSAMP_ADDRESSU", D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP, u"SAMPLER_STATE"));
-    object->AddSamplerState(
-        State(u"D3DSAMP_ADDRESSV", D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP, u"SAMPLER_STATE"));
-    object->AddSamplerState(
-        State(u"D3DSAMP_MAGFILTER", D3DSAMP_MAGFILTER, D3DTEXF_LINEAR, u"SAMPLER_STATE"));
-    object->AddSamplerState(
-        State(u"D3DSAMP_MINFILTER", D3DSAMP_MINFILTER, D3DTEXF_LINEAR, u"SAMPLER_STATE"));
-    object->AddSamplerState(
-        State(u"D3DSAMP_MIPFILTER", D3DSAMP_MIPFILTER, D3DTEXF_LINEAR, u"SAMPLER_STATE"));
-    return object;
-}
-
-LuTextureObject *GLTextureObject(int stage, LuNode *texture, const char16_t *name = nullptr)
-{
-    LuTextureObject *object = Named(new LuTextureObject(false, stage, u"OpenGL"),
-                                    name ? name : texture->GetName().GetBuffer());
-    LuTextureReference *reference = new LuTextureReference(texture->GetName().GetBuffer());
-    object->AddTextureReference(reference);
-    reference->SetReference(texture);
-    object->AddSamplerState(
-        State(u"GL_TEXTURE_WRAP_S", GL_WRAP_S, GL_REPEAT_VALUE, u"SAMPLER_STATE"));
-    object->AddSamplerState(
-        State(u"GL_TEXTURE_WRAP_T", GL_WRAP_T, GL_REPEAT_VALUE, u"SAMPLER_STATE"));
-    object->AddSamplerState(State(u"GL_TEXTURE_MIN_FILTER", GL_MIN_FILTER,
-                                  GL_LINEAR_MIPMAP_LINEAR_VALUE, u"SAMPLER_STATE"));
-    object->AddSamplerState(
-        State(u"GL_TEXTURE_MAG_FILTER", GL_MAG_FILTER, GL_LINEAR_VALUE, u"SAMPLER_STATE"));
-    return object;
-}
-
-LuHLSLShader *Hlsl(const char16_t *name, bool pixel, const char16_t *code)
-{
-    LuHLSLShader *shader = new LuHLSLShader(name, pixel);
-    shader->SetTarget(pixel ? u"ps_2_0" : u"vs_2_0");
-    shader->SetEntryPoint(pixel ? u"ps_main" : u"vs_main");
-    shader->SetCode(code);
-    return shader;
-}
-
-LuGLShader *Glsl(const char16_t *name, bool pixel, const char16_t *code)
-{
-    LuGLShader *shader = new LuGLShader(name, pixel);
-    shader->SetCode(code);
-    return shader;
-}
-
-LuCamera *Camera(float distance)
-{
-    LuCamera *camera = Named(new LuCamera, u"Camera");
-    camera->SetPosition(0, 0, -distance);
-    camera->SetLookAt(0, 0, 1);
-    camera->SetUp(0, 1, 0);
-    camera->SetFOV(45);
-    return camera;
 }
 
 // Gives effect a camera distance units in front of the origin and makes it the one the effect

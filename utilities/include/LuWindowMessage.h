@@ -27,6 +27,11 @@ const unsigned int LU_WM_EXITSIZEMOVE = 0x0232;
 // Files dropped from outside the program: wParam is a LuDropFiles (LuDropFiles.h) that the
 // receiver of the posted message owns and deletes.
 const unsigned int LU_WM_DROPFILES = 0x0233;
+// The system's own edit messages of a text window: what a window gets when an Edit command sent
+// to it went unanswered.
+const unsigned int LU_WM_CUT = 0x0300;
+const unsigned int LU_WM_COPY = 0x0301;
+const unsigned int LU_WM_PASTE = 0x0302;
 
 // Asks the active MDI child for the node it edits; the answer is the node's address (0: none).
 const unsigned int LU_WIN_MSG_GET_ACTIVE_NODE = 1524;

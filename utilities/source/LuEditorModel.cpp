@@ -3,6 +3,7 @@
 #include "LuEditorModel.h"
 
 #include "LuErrorLog.h"
+#include "LuPath.h"
 #include "LuStr.h"
 #include "LuUnicode.h"
 
@@ -304,7 +305,9 @@ bool LuEditorModel::OpenFile(const LuWChar *path)
         }
         return false;
     }
-    FILE *file = fopen(LuUtf16ToUtf8(path).c_str(), "rb");
+    // Through the path module, as every reader of the system: stored '\\' separators and names
+    // whose case differs from the stored one are found.
+    FILE *file = LuPathOpenFile(path, "rb");
     if (!file) {
         return false;
     }
@@ -688,7 +691,15 @@ void LuEditorModel::HorizontalScroll(int request, int trackPosition)
 
 void LuEditorModel::MouseWheel(int delta)
 {
-    m_firstLine += delta / -40;
+    // Three lines per notch of 120. Smooth wheels and touch pads send small steps: what does not
+    // make a whole line yet is kept for the next step (in the same direction), instead of each
+    // step rounding to nothing.
+    if ((delta < 0) != (m_wheelRemainder < 0))
+        m_wheelRemainder = 0;
+    m_wheelRemainder += delta;
+    int lines = m_wheelRemainder / -40;
+    m_wheelRemainder += lines * 40;
+    m_firstLine += lines;
     m_firstLine = std::max(0, std::min(m_firstLine, GetLineCount()));
     UpdateScrollBars();
     Repaint(false);

@@ -243,8 +243,9 @@ public:
     int GetBindingCount() const { return m_bindingCount; }
     // Runs an action as its binding does; extend follows selection mode for the movements.
     void RunAction(int action);
-    // A numbered command (LU_EDITOR_CMD_...); lParam carries the open command's path.
-    void Command(int command, intptr_t lParam);
+    // A numbered command (LU_EDITOR_CMD_...); lParam carries the open command's path. False for
+    // a number the editor has no command for.
+    bool Command(int command, intptr_t lParam);
     void Copy();
     void Cut();
     void Paste();
@@ -293,6 +294,7 @@ private:
     int m_caretLine = 0;
     int m_firstColumn = 0;
     int m_firstLine = 0;
+    int m_wheelRemainder = 0; // wheel delta not yet turned into whole lines
     int m_visibleColumns = 0;
     int m_visibleLines = 0;
     int m_preferredColumn = 0;

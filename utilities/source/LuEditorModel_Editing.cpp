@@ -176,7 +176,7 @@ void LuEditorModel::RunAction(int action)
     }
 }
 
-void LuEditorModel::Command(int command, intptr_t lParam)
+bool LuEditorModel::Command(int command, intptr_t lParam)
 {
     switch (command) {
     case LU_EDITOR_CMD_OPEN_FILE:
@@ -205,9 +205,12 @@ void LuEditorModel::Command(int command, intptr_t lParam)
     case LU_EDITOR_CMD_SELECT_ALL:
         SelectAll();
         break;
-    default:
+    case LU_EDITOR_CMD_SAVE:
         break;
+    default:
+        return false;
     }
+    return true;
 }
 
 // --- caret movement -------------------------------------------------------------------------------

@@ -167,9 +167,9 @@ LuEditorWindow::~LuEditorWindow()
     }
 }
 
-void LuEditorWindow::HandleCommand(int command, intptr_t lParam)
+bool LuEditorWindow::HandleCommand(int command, intptr_t lParam)
 {
-    m_model.Command(command, lParam);
+    return m_model.Command(command, lParam);
 }
 
 // --- ILuEditorView ----------------------------------------------------------------------------
@@ -445,8 +445,27 @@ void LuEditorDispatchCommand(QWidget *hwnd, int command, intptr_t lParam)
 bool LuEditorWindow::event(QEvent *event)
 {
     if (LuMessageEvent *message = LuMessageEvent::FromEvent(event)) {
-        if (message->Message() == LU_WM_COMMAND && m_model.GetSignature() == LU_EDITOR_SIGNATURE)
-            HandleCommand(static_cast<int>(message->WParam()), message->LParam());
+        if (m_model.GetSignature() != LU_EDITOR_SIGNATURE)
+            return true;
+        // A command the window runs is answered, so that the sender does not pass it on (the
+        // main frame would otherwise give it to the next window and the application).
+        switch (message->Message()) {
+        case LU_WM_COMMAND:
+            if (HandleCommand(static_cast<int>(message->WParam()), message->LParam()))
+                message->SetResult(1);
+            break;
+        case LU_WM_COPY:
+            m_model.Command(LU_EDITOR_CMD_COPY, 0);
+            break;
+        case LU_WM_CUT:
+            m_model.Command(LU_EDITOR_CMD_CUT, 0);
+            break;
+        case LU_WM_PASTE:
+            m_model.Command(LU_EDITOR_CMD_PASTE, 0);
+            break;
+        default:
+            break;
+        }
         return true;
     }
     return QAbstractScrollArea::event(event);

@@ -19,7 +19,9 @@ public:
     // The window's context menu ("&Copy", "&Clear", "&Select A&ll"); each window has its own.
     QMenu *ContextMenu() const { return m_menu; }
     // Runs a numbered command as the window's command handler.
-    void HandleCommand(int command, intptr_t lParam);
+    // Runs a numbered command as the window's command handler; false for a number it has no
+    // command for.
+    bool HandleCommand(int command, intptr_t lParam);
     // A numbered LU_WM_COMMAND message (wParam the command) runs that command.
     bool event(QEvent *event) override;
     // The fixed-pitch font shared by every editor.

@@ -2,9 +2,21 @@
 
 LuPlacementWindow LuWidgetPlacementWindows::Track(QWidget *widget)
 {
-    if (widget)
-        m_widgets[widget] = widget;
-    return widget;
+    if (!widget)
+        return nullptr;
+    auto known = m_identities.find(widget);
+    if (known != m_identities.end()) {
+        auto followed = m_widgets.find(known->second);
+        if (followed != m_widgets.end() && followed->second.data() == widget)
+            return known->second;
+        // The widget that had this address is gone: its identity goes with it.
+        if (followed != m_widgets.end())
+            m_widgets.erase(followed);
+    }
+    LuPlacementWindow identity = reinterpret_cast<LuPlacementWindow>(m_nextIdentity++);
+    m_identities[widget] = identity;
+    m_widgets[identity] = widget;
+    return identity;
 }
 
 QWidget *LuWidgetPlacementWindows::Widget(LuPlacementWindow window)

@@ -526,6 +526,17 @@ TEST_F(LuEditorEditingTest, OpenFileDecodesUtf8AndUtf16)
     }
 }
 
+// The editor finds files as every reader of the system does: a stored path with '\\'
+// separators and a name whose case differs from the file's.
+TEST_F(LuEditorEditingTest, OpenFileGoesThroughThePathModule)
+{
+    ScratchFolder folder;
+    const std::u16string path = folder.Write("Shader.TXT", "found");
+    std::u16string stored = path.substr(0, path.rfind(u'/')) + u"\\shader.txt";
+    EXPECT_TRUE(model.OpenFile(stored.c_str()));
+    EXPECT_EQ(Lines(), (LineList{u"found"}));
+}
+
 TEST_F(LuEditorEditingTest, OpenFileRefusalsLeaveTheContent)
 {
     ScratchFolder folder;

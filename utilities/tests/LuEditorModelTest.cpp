@@ -373,15 +373,28 @@ TEST_F(LuEditorModelTest, ScrollRequestsStayInRange)
 TEST_F(LuEditorModelTest, WheelMovesThreeLinesPerNotch)
 {
     model.SetContent(u"1\n2\n3\n4\n5\n6\n7");
+    // Parts of a notch add up in one direction; turning back starts afresh.
     struct Case
     {
         int delta, expected;
-    } cases[] = {{-120, 3}, {-60, 4}, {-30, 4}, {120, 1}, {240, 0}, {-360, 7}, {-120, 7}};
+    } cases[] = {{-120, 3}, {-60, 4}, {-30, 5}, {120, 2}, {240, 0}, {-360, 7}, {-120, 7}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.delta);
         model.MouseWheel(c.delta);
         EXPECT_EQ(model.GetFirstVisibleLine(), c.expected);
     }
+}
+
+TEST_F(LuEditorModelTest, SmoothWheelStepsScrollAsMuchAsWholeNotches)
+{
+    model.SetContent(u"1\n2\n3\n4\n5\n6\n7\n8\n9");
+    // A touch pad's eight small steps are one notch: three lines.
+    for (int i = 0; i < 8; ++i)
+        model.MouseWheel(-15);
+    EXPECT_EQ(model.GetFirstVisibleLine(), 3);
+    for (int i = 0; i < 8; ++i)
+        model.MouseWheel(15);
+    EXPECT_EQ(model.GetFirstVisibleLine(), 0);
 }
 
 TEST_F(LuEditorModelTest, MouseSelectsBetweenPressAndMove)

@@ -2,12 +2,12 @@
 
 #include "ILuApplication.h"
 #include "ILuStateManager.h"
+#include "LuFloatBits.h"
 #include "LuFormat.h"
 #include "LuNodeXMLValues.h"
 #include "LuStr.h"
 #include "LuUnicode.h"
 
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -16,20 +16,6 @@ namespace {
 bool UsageIs(const LuString<LuWChar> &usage, const LuWChar *text)
 {
     return LuStrICmpW(usage.GetBuffer(), text, -1) == 0;
-}
-
-float BitsToFloat(uint32_t bits)
-{
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-uint32_t FloatToBits(float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
 }
 
 // An optional sign followed by decimal digits only: what "%d" writes.
@@ -108,7 +94,7 @@ bool LuState::SaveXMLData(LuXMLDocHandle doc, const LuWChar *elementPath)
     if (!xml->AddAttribute(doc, elementPath, u"STATE", text))
         return false;
     if (IsFloatValue())
-        LuFormat(text, 128, u"%f", static_cast<double>(BitsToFloat(value)));
+        LuFormat(text, 128, u"%f", static_cast<double>(LuBitsToFloat(value)));
     else
         LuFormat(text, 128, u"%d", static_cast<int>(static_cast<int32_t>(value)));
     if (!xml->AddAttribute(doc, elementPath, u"VALUE", text))
@@ -134,7 +120,7 @@ bool LuState::LoadXMLData(LuXMLDocHandle doc, const LuWChar *elementPath, const 
     // written with the other table's format for this identifier (the Direct3D table's for an
     // OpenGL state) still reads back to the bits it was written from.
     if (!IsIntegerText(text.GetBuffer())) {
-        value = FloatToBits(static_cast<float>(LuStrToDoubleW(text.GetBuffer(), nullptr)));
+        value = LuFloatToBits(static_cast<float>(LuStrToDoubleW(text.GetBuffer(), nullptr)));
     } else {
         value = static_cast<uint32_t>(LuStrToULongW(text.GetBuffer(), nullptr, 10));
         // Texture-stage states 16 and 17 stored as 0 in older files mean 1.

@@ -15,3 +15,13 @@ bool ILuXMLManager::SaveToMemory(LuXMLDocHandle, std::string *)
 {
     return false;
 }
+
+bool ILuXMLManager::LoadFileSilently(LuXMLDocHandle, const LuWChar *, LuString<LuWChar> *message,
+                                     LuString<LuWChar> *reason)
+{
+    if (message)
+        *message = u"Reading XML files without a message is not supported.";
+    if (reason)
+        *reason = u"Reading XML files without a message is not supported.";
+    return false;
+}

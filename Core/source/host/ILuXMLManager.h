@@ -75,4 +75,9 @@ public:
                                 LuString<LuWChar> *error);
     // The bytes SaveFile would write, into bytes. The base class refuses.
     virtual bool SaveToMemory(LuXMLDocHandle doc, std::string *bytes);
+    // Loads as LoadFile does but shows nothing: on failure, message (may be null) receives the
+    // parse-error text LoadFile would have shown, and reason (may be null) one line that says
+    // what is wrong and where, without any text of the file. The base class refuses.
+    virtual bool LoadFileSilently(LuXMLDocHandle doc, const LuWChar *filePath,
+                                  LuString<LuWChar> *message, LuString<LuWChar> *reason);
 };

@@ -47,6 +47,10 @@ enum LuCommandID {
     LU_CMD_CAMERA_HOME = 40030,
     LU_CMD_CAMERA_OVERLOADED = 40031,
     LU_CMD_CAMERA_MOUSE_INPUT = 40032,
+    // Keys without a menu item that the focused editor takes: the shader editor switches
+    // between a pass's vertex and pixel page, and deletes the caret's line.
+    LU_CMD_SWITCH_SHADER_PAGE = 40021,
+    LU_CMD_DELETE_LINE = 50216,
     // Window-menu entries of registered windows start here.
     LU_CMD_WINDOW_ENTRY_FIRST = 10001
 };

@@ -189,3 +189,24 @@ void LuMediaUpdateFile(LuNode *node, LuMediaKindType kind, LuString<LuWChar> *fi
         }
     }
 }
+
+bool LuMediaLoadReported(const LuWChar *message, const std::u16string &fullPath,
+                         const std::function<bool()> &load)
+{
+    ILuApplication *app = getLuApp();
+    // The path is an argument of the message, never part of a format.
+    if (app)
+        app->OutputText(message, LuPathForDisplay(fullPath).c_str());
+    bool loaded = load();
+    if (!app)
+        return loaded;
+    if (loaded)
+        app->OutputText(u"Done\n");
+    else if (!LuPathFileExists(fullPath))
+        app->OutputText(u"FAILED: the file does not exist.\n");
+    else if (LuPathIsDirectory(fullPath))
+        app->OutputText(u"FAILED: it is a folder, not a file.\n");
+    else
+        app->OutputText(u"FAILED: no loader could read the file.\n");
+    return loaded;
+}

@@ -29,6 +29,12 @@ LU_CORE_API std::u16string LuMediaFullFileName(const LuWChar *fileName);
 LU_CORE_API bool LuMediaFileNames(const LuString<LuWChar> &fileName, LuString<LuWChar> *stored,
                                   LuString<LuWChar> *full);
 
+// Loads a media file between the Output pane's lines that tell of it: the "Loading ..."
+// message (a format whose one %s is the file as this machine writes it), then "Done" or, when
+// load returns false, "FAILED:" and the reason the file system gives. load's result is
+// returned.
+LU_CORE_API bool LuMediaLoadReported(const LuWChar *message, const std::u16string &fullPath,
+                                     const std::function<bool()> &load);
 // The nearest node at or above node that is a kind of LuEffectWorkspace; null when none.
 LU_CORE_API LuNode *LuMediaWorkspaceOf(LuNode *node);
 // True when that workspace is the host's active one. Templates, clipboard copies and other

@@ -212,9 +212,10 @@ LuString<LuWChar> LuNode::NameNewChild(LuNode *child)
         if (child->IsNodeNameValid(this, candidate.c_str(), nullptr))
             return LuString<LuWChar>(candidate.c_str());
     }
-    // Naming never fails: a name that no candidate can make valid (a character that is never
-    // allowed) still gets a number, so a node loaded with it can always be put back.
-    return LuString<LuWChar>((base + separator + LuIntToUtf16(n)).c_str());
+    // A name that no number can make valid (a character that is never allowed) stays as it
+    // is: a node loaded with it and put back by an undo keeps its own name, which the name
+    // checks then report, rather than coming back as the thousand-and-first candidate.
+    return child->name;
 }
 
 bool LuNode::IsArtistEditable()

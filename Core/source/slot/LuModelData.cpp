@@ -73,10 +73,9 @@ bool LuModelData::LoadModel()
         return false;
     }
     std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
-    // The path is an argument, never part of the format: a '%' in a file name stays text.
-    app->OutputText(u"Loading Model \"%s\"...", full.c_str());
-    loaded = app->LoadGeometry(full.c_str(), meshContainer);
-    app->OutputText(u"Done\n");
+    loaded = LuMediaLoadReported(u"Loading Model \"%s\"...", full, [&] {
+        return app && app->LoadGeometry(full.c_str(), meshContainer);
+    });
     return loaded;
 }
 

@@ -77,10 +77,9 @@ bool LuTextureVariable::LoadFromFile(LuTexture *texture, const LuWChar *message)
         return true;
     ILuApplication *app = getLuApp();
     std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
-    // The path is an argument of the message, never part of a format.
-    app->OutputText(message, full.c_str());
-    loaded = texture && app->LoadTexture(full.c_str(), texture, requestedPixelFormat);
-    app->OutputText(u"Done\n");
+    loaded = LuMediaLoadReported(message, full, [&] {
+        return texture && app && app->LoadTexture(full.c_str(), texture, requestedPixelFormat);
+    });
     return loaded;
 }
 

@@ -206,11 +206,13 @@ bool ReadMatrix(LuLegacyReader &reader, const std::u16string &path, LuMatrixVari
 }
 
 // Creates the node an element stands for (before it is added); null for an element that
-// creates nothing. known is false for names that are not node elements.
+// creates nothing. known is false for names that are not node elements; malformed is set for an
+// element that lacks what it requires (a VARIABLE without TYPE), which fails the import.
 LuNode *CreateFor(LuLegacyReader &reader, const std::u16string &name, const std::u16string &path,
-                  bool &known)
+                  bool &known, bool &malformed)
 {
     known = true;
+    malformed = false;
     if (name == u"EFFECT_GROUP")
         return new LuEffectGroup;
     if (name == u"EFFECT")
@@ -231,8 +233,10 @@ LuNode *CreateFor(LuLegacyReader &reader, const std::u16string &name, const std:
         return new LuSampler;
     if (name == u"VARIABLE") {
         std::u16string type;
-        if (!reader.Attribute(path, u"TYPE", type))
+        if (!reader.Attribute(path, u"TYPE", type)) {
+            malformed = true;
             return nullptr;
+        }
         if (type == u"INT")
             return new LuIntegerVariable;
         if (type == u"FLOAT")
@@ -509,7 +513,10 @@ bool ImportLegacyNode(LuXMLDocHandle doc, const LuWChar *elementPath, LuNode *pa
     }
 
     bool known = false;
-    std::unique_ptr<LuNode> created(CreateFor(reader, name, path, known));
+    bool malformed = false;
+    std::unique_ptr<LuNode> created(CreateFor(reader, name, path, known, malformed));
+    if (malformed)
+        return false;
     if (!created)
         return true; // unknown elements, value elements and TEXT variables are skipped
     LuNode *owner = parent;

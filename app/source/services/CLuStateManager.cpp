@@ -141,19 +141,22 @@ bool CLuStateManager::ParseStateFile(const LuWChar *api, Kind kind, const LuWCha
     LuParserOpenFile(filePath ? filePath : u"", parser.get());
     parser->flags = LU_PARSER_SKIP_ALL_COMMENTS;
 
-    auto fail = [&](const LuWChar *what) {
+    auto fail = [&](const LuWChar *what, bool print = true) {
         LuWChar line[256];
         LuFormat(line, 256, u"ERROR ( %d ):  %s\n", parser->tokenLine, what);
         lastParseError = line;
-        std::fputs(ToUtf8(lastParseError).c_str(), stderr);
+        if (print)
+            std::fputs(ToUtf8(lastParseError).c_str(), stderr);
         LuParserFree(parser.get());
         return false;
     };
     static const LuWChar *const kUnexpectedEnd = u"Unexpected end of file";
 
     LuWChar *token = LuParserGetNextToken(parser.get());
+    // A table file that exists but has no entry is how a table the API does not use is
+    // shipped (the OpenGL texture states): the note is kept, but a normal start prints nothing.
     if (!token)
-        return fail(kUnexpectedEnd);
+        return fail(kUnexpectedEnd, !filePath || !LuPathFileExists(filePath));
     while (token) {
         std::u16string name = token;
         uint32_t id = 0;

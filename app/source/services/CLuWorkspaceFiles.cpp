@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +29,8 @@ const LuWChar *const kNoXml =
     u"Lumora is unable to initialize MSXML.\n\nMSXML is necessary for importing and exporting "
     u"Lumora Workspaces,\nplease re-install Lumora.";
 const LuWChar *const kSaveFailed = u"Unable to save the workspace!\n";
+const LuWChar *const kNotAWorkspace =
+    u"The file holds no Lumora workspace, in this or an earlier format.";
 const LuWChar *const kRegistryFailed = u"An Error occurred while initializing the registry!\n";
 
 ILuApplication *App()
@@ -158,6 +161,19 @@ bool HasDefunctTimeVariable(LuNode *root)
     return false;
 }
 
+// Why a file could not be written there, as far as the file system tells.
+std::u16string WriteFailureReason(const std::u16string &path)
+{
+    std::u16string folder = LuPathGetDirectory(path);
+    if (!folder.empty() && !LuPathIsDirectory(folder))
+        return u"Its folder does not exist.";
+    std::string native = LuPathToNative(folder.empty() ? u"." : folder);
+    if (access(native.c_str(), W_OK) != 0)
+        return u"Its folder cannot be written to.";
+    return u"The file could not be written (the disk may be full, or the workspace holds text "
+           u"that a workspace file cannot store: see the Output pane).";
+}
+
 } // namespace
 
 void GetDefaultEffectDirectory(LuWChar *buffer, int maxChars)
@@ -209,10 +225,11 @@ bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
         return false;
     }
     if (!LuPathFileExists(path) || LuPathIsDirectory(path)) {
-        LuWChar text[kMaxPath + 128];
-        LuFormat(text, static_cast<int>(kMaxPath + 128),
-                 u"Error opening workspace:\n\n%s\n\nFile does not exist.", path.c_str());
-        Message(text, LU_MB_ICONERROR);
+        // A folder is there, but it is not a file to open.
+        const char16_t *why = LuPathIsDirectory(path) ? u"It is a folder, not a workspace file."
+                                                      : u"File does not exist.";
+        Message(u"Error opening workspace:\n\n" + LuPathForDisplay(path) + u"\n\n" + why,
+                LU_MB_ICONERROR);
         return false;
     }
     std::u16string status = u"Opening workspace file '" + path + u"'...";
@@ -233,10 +250,19 @@ bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
         read = ReadWorkspaceFile(workspace, path.c_str(), nullptr, false);
         if (!read) {
             if (!ImportLegacyWorkspace(path.c_str())) {
-                host.SetWorkspaceOpen(false);
                 workspace->SetFile(u"");
                 workspace->SetPath(u"");
-                Message(u"An Error occurred while opening this workspace!\n", LU_MB_ICONERROR);
+                // What is left is the new empty workspace of the close step, usable as after
+                // New: it can be saved under a name, and the status no longer says it opens.
+                bool usable = registry.InitLocalRegistry();
+                host.SetWorkspaceOpen(usable);
+                app->SetStatusText(u"Ready");
+                // One box says it all: the file and what is wrong with it.
+                std::u16string text =
+                    u"An Error occurred while opening this workspace!\n\n" +
+                    LuPathForDisplay(path) + u"\n\n" +
+                    (lastReadFailure.empty() ? std::u16string(kNotAWorkspace) : lastReadFailure);
+                Message(text, LU_MB_ICONERROR);
                 return false;
             }
             Message(u"This workspace has been converted from an earlier file format.\nAll "
@@ -279,7 +305,10 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
         return false;
 
     LuString<LuWChar> version;
-    if (xml->LoadFile(doc.Get(), filePath)) {
+    LuString<LuWChar> parseMessage;
+    LuString<LuWChar> parseReason;
+    lastReadFailure.clear();
+    if (xml->LoadFileSilently(doc.Get(), filePath, &parseMessage, &parseReason)) {
         LuString<LuWChar> fileVersion;
         bool hasVersion =
             xml->GetAttribute(doc.Get(), kWorkspacePath, u"XML_VERSION", &fileVersion);
@@ -291,16 +320,26 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
         } else {
             version = hasVersion ? fileVersion.GetBuffer() : u"Lumora 1.0";
         }
-        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer()))
+        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer())) {
+            lastReadFailure = kNotAWorkspace;
             return false;
+        }
     } else {
         if (!doc.Renew()) {
             if (!quiet)
                 Message(kNoXml, LU_MB_ICONERROR);
             return false;
         }
-        if (!xml->SetValidateOnParse(doc.Get(), false) || !xml->LoadFile(doc.Get(), filePath))
+        // A file that is no XML at all gets no parse-error box here: the caller reports the
+        // failed open once, with this reason.
+        LuString<LuWChar> unvalidatedReason;
+        if (!xml->SetValidateOnParse(doc.Get(), false) ||
+            !xml->LoadFileSilently(doc.Get(), filePath, nullptr, &unvalidatedReason)) {
+            lastReadFailure = LuStdString(unvalidatedReason);
             return false;
+        }
+        // Well-formed, but not what the schema says: the parse error, then the warning below.
+        Message(LuStdString(parseMessage), LU_MB_ICONERROR);
         // The nodes are read as the version the file says it is, so older attribute forms are
         // still understood on this path.
         LuString<LuWChar> fileVersion;
@@ -310,8 +349,10 @@ bool CLuWorkspaceFiles::ReadWorkspaceFile(LuEffectWorkspace *workspace, const Lu
             version = fileVersion.GetBuffer();
         else
             version = u"Lumora 1.0";
-        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer()))
+        if (!workspace->LoadXMLNode(doc.Get(), kWorkspacePath, version.GetBuffer())) {
+            lastReadFailure = kNotAWorkspace;
             return false;
+        }
         if (!quiet)
             LuGetUiServices()->MessageBox(u"Warning, this Lumora XML Workspace file failed "
                                           u"validation.\nResulting workspace may be modified "
@@ -433,7 +474,7 @@ bool CLuWorkspaceFiles::SaveWorkspaceAs(const LuWChar *filePath)
 
     if (filePath) {
         if (!WriteWorkspaceFile(workspace, filePath)) {
-            Message(kSaveFailed, LU_MB_ICONERROR);
+            SaveFailedMessage(filePath);
             return false;
         }
         std::u16string saved =
@@ -485,10 +526,12 @@ bool CLuWorkspaceFiles::SaveWorkspaceAs(const LuWChar *filePath)
         }
     }
     if (!written) {
-        Message(kSaveFailed, LU_MB_ICONERROR);
+        SaveFailedMessage(chosen);
         return false;
     }
-    registry.AddRecentFile(registry.GetGlobalRoot(), chosen.c_str());
+    // The newest recent file is the one written (after a read-only file the user chose another).
+    registry.AddRecentFile(registry.GetGlobalRoot(),
+                           lastWritten.empty() ? chosen.c_str() : lastWritten.c_str());
     host.SetWorkspaceDirectory(workspace->GetPath());
     return true;
 }
@@ -507,18 +550,29 @@ bool CLuWorkspaceFiles::WriteWorkspaceFile(LuEffectWorkspace *workspace, const L
     Broadcast(LU_MSG_NODE_UPDATED, ActiveWorkspace());
 
     std::u16string path = filePath;
+    lastWritten.clear();
+    lastWriteFailure.clear();
     if (LuPathIsDirectory(path)) {
-        app->OutputText(u"Save FAILED: %s is a DIRECTORY.\n", path.c_str());
+        app->OutputText(u"Save FAILED: %s is a DIRECTORY.\n", LuPathForDisplay(path).c_str());
+        lastWriteFailure = u"A folder of that name is in the way.";
         return false;
     }
     if (IsReadOnlyFile(path)) {
-        app->OutputText(u"Save FAILED: %s is a READ ONLY file.\n", path.c_str());
+        app->OutputText(u"Save FAILED: %s is a READ ONLY file.\n", LuPathForDisplay(path).c_str());
         int answer = LuGetUiServices()->MessageBox(
             u"This file is read-only. You must save to a different filename.\n", kCaption,
             LU_MB_OKCANCEL | LU_MB_ICONEXCLAMATION);
-        if (answer == LU_IDOK)
-            return SaveWorkspaceAs(nullptr);
+        if (answer == LU_IDOK) {
+            // The redirected save reports its own failure; this write then counts as done.
+            bool saved = SaveWorkspaceAs(nullptr);
+            std::u16string written = lastWritten;
+            lastWritten = saved ? written : std::u16string();
+            if (!saved)
+                lastWriteFailure = u"The file is read-only, and no other file was written.";
+            return saved;
+        }
         // Nothing was written: the caller must not take the workspace as saved.
+        lastWriteFailure = u"The file is read-only.";
         return false;
     }
 
@@ -542,11 +596,24 @@ bool CLuWorkspaceFiles::WriteWorkspaceFile(LuEffectWorkspace *workspace, const L
                 xml->AddTextNode(doc.Get(), u"/LUMORA", u"\n") &&
                 xml->SaveFile(doc.Get(), path.c_str());
     }
-    if (saved)
+    if (saved) {
         host.ProgressPosition(100);
+        lastWritten = path;
+    } else {
+        lastWriteFailure = WriteFailureReason(path);
+    }
     doc.Release();
     host.ProgressEnd();
     return saved;
+}
+
+void CLuWorkspaceFiles::SaveFailedMessage(const std::u16string &path)
+{
+    std::u16string text = kSaveFailed;
+    text += u"\n" + LuPathForDisplay(path) + u"\n";
+    if (!lastWriteFailure.empty())
+        text += u"\n" + lastWriteFailure;
+    Message(text, LU_MB_ICONERROR);
 }
 
 bool CLuWorkspaceFiles::QuerySaveWorkspace(bool ask)

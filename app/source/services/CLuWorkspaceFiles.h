@@ -88,6 +88,15 @@ private:
     ILuWorkspaceFileHost &host;
     CLuRegistryManager &registry;
     std::u16string headerFile;
+    // The file the last successful write went to (a save redirected from a read-only file ends
+    // in another file), and why the last failed write failed, for the message that follows.
+    std::u16string lastWritten;
+    std::u16string lastWriteFailure;
+    // Why the last read failed (the parser's reason and place), for the one message of a
+    // failed open.
+    std::u16string lastReadFailure;
+    // "Unable to save the workspace!" with the path and the reason.
+    void SaveFailedMessage(const std::u16string &path);
 };
 
 // The default directory of workspace dialogs, with a trailing separator: the environment

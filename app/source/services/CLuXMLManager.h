@@ -30,6 +30,9 @@
 #include <vector>
 
 class CLuXMLDocData;
+namespace LuXML {
+struct ParseFailure;
+}
 
 class CLuXMLManager : public ILuXMLManager
 {
@@ -94,8 +97,12 @@ public:
     bool LoadFromMemory(LuXMLDocHandle doc, const std::string &bytes,
                         LuString<LuWChar> *error) override;
     bool SaveToMemory(LuXMLDocHandle doc, std::string *bytes) override;
+    bool LoadFileSilently(LuXMLDocHandle doc, const LuWChar *filePath, LuString<LuWChar> *message,
+                          LuString<LuWChar> *reason) override;
 
 private:
+    // LoadFile's work: false with the failure filled in, the message left to the caller.
+    bool LoadFileInto(LuXMLDocHandle doc, const std::u16string &path, LuXML::ParseFailure &failure);
     CLuXMLDocData *Find(LuXMLDocHandle doc) const;
 
     // Open documents in creation order; the manager owns the holders.

@@ -1,6 +1,7 @@
 #include "CLuXMLManager_Errors.h"
 
 #include "CLuXMLManager_Utf8.h"
+#include "LuPath.h"
 #include "LuUiServices.h"
 #include "LuUnicode.h"
 
@@ -80,19 +81,43 @@ std::u16string SourceLine(const std::string &bytes, int line)
         LuUtf8ToUtf16(bytes.substr(start, std::min(end - start, kMaxSourceText * 4)));
     if (text.size() > kMaxSourceText)
         text.resize(kMaxSourceText);
+    // The line of a file that is no text at all is not shown as characters.
+    for (char16_t c : text)
+        if ((c < 0x20 && c != u'\t') || c == 0xFFFD)
+            return u"(binary data)";
     return text;
 }
 
-void ShowParseError(const std::u16string &file, const ParseFailure &failure)
+std::u16string ParseErrorText(const std::u16string &file, const ParseFailure &failure)
 {
     std::u16string text = u"XML Parse Error:\n\nFile: ";
-    text += file.empty() ? u"(none)" : file;
+    text += file.empty() ? u"(none)" : LuPathForDisplay(file);
     text += u"\n\nError Code: " + LuIntToUtf16(failure.code);
     text += u"\n\nReason: " + failure.reason;
     text += u"\nLine Number: " + LuIntToUtf16(failure.line);
     text += u"\n\nLine Position: " + LuIntToUtf16(failure.linePosition);
     text += u"\n\nSource Text: " + failure.sourceText;
-    LuGetUiServices()->MessageBox(text, u"Lumora", LU_MB_OK | LU_MB_ICONERROR);
+    return text;
+}
+
+std::u16string ParseFailureReason(const ParseFailure &failure)
+{
+    std::u16string reason = failure.reason.empty() ? u"The file is not XML." : failure.reason;
+    while (!reason.empty() && (reason.back() == u'\n' || reason.back() == u' '))
+        reason.pop_back();
+    if (failure.line > 0) {
+        reason += u" (line " + LuIntToUtf16(failure.line);
+        if (failure.linePosition > 0)
+            reason += u", position " + LuIntToUtf16(failure.linePosition);
+        reason += u")";
+    }
+    return reason;
+}
+
+void ShowParseError(const std::u16string &file, const ParseFailure &failure)
+{
+    LuGetUiServices()->MessageBox(ParseErrorText(file, failure), u"Lumora",
+                                  LU_MB_OK | LU_MB_ICONERROR);
 }
 
 } // namespace LuXML

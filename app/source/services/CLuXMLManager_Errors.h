@@ -60,6 +60,10 @@ private:
 std::u16string SourceLine(const std::string &bytes, int line);
 
 // Shows the parse-error box for the file (empty: "(none)").
+// The parse-error box's text: the file, the parser's code, reason and place, and the line.
+std::u16string ParseErrorText(const std::u16string &file, const ParseFailure &failure);
+// One line: the reason and the place, without text of the file.
+std::u16string ParseFailureReason(const ParseFailure &failure);
 void ShowParseError(const std::u16string &file, const ParseFailure &failure);
 
 } // namespace LuXML

@@ -390,6 +390,33 @@ bool CLuXMLManager::LoadFile(LuXMLDocHandle doc, const LuWChar *filePath)
         return false;
     std::u16string path = filePath;
     ParseFailure failure;
+    if (LoadFileInto(doc, path, failure))
+        return true;
+    if (data->GetValidateOnParse())
+        ShowParseError(path, failure);
+    return false;
+}
+
+bool CLuXMLManager::LoadFileSilently(LuXMLDocHandle doc, const LuWChar *filePath,
+                                     LuString<LuWChar> *message, LuString<LuWChar> *reason)
+{
+    if (!Find(doc) || !filePath)
+        return false;
+    std::u16string path = filePath;
+    ParseFailure failure;
+    if (LoadFileInto(doc, path, failure))
+        return true;
+    if (message)
+        *message = ParseErrorText(path, failure).c_str();
+    if (reason)
+        *reason = ParseFailureReason(failure).c_str();
+    return false;
+}
+
+bool CLuXMLManager::LoadFileInto(LuXMLDocHandle doc, const std::u16string &path,
+                                 ParseFailure &failure)
+{
+    CLuXMLDocData *data = Find(doc);
     std::string bytes;
     xmlDocPtr parsed = nullptr;
     std::string doctype;
@@ -399,8 +426,6 @@ bool CLuXMLManager::LoadFile(LuXMLDocHandle doc, const LuWChar *filePath)
     if (!parsed) {
         // As with any load, the previous content is gone.
         data->SetDocument(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
-        if (data->GetValidateOnParse())
-            ShowParseError(path, failure);
         return false;
     }
     data->SetDocument(parsed, doctype);

@@ -210,7 +210,7 @@ bool IsWritable(CLuXMLDocData *data, const std::u16string &target)
     if (ILuApplication *app = getLuApp())
         app->OutputText(u"Saving %s failed: the element %s holds the character U+%04X in %s, "
                         u"which XML cannot store.\n",
-                        target.c_str(), data->PathOf(forbidden.element).c_str(),
+                        LuPathForDisplay(target).c_str(), data->PathOf(forbidden.element).c_str(),
                         static_cast<unsigned int>(forbidden.code), forbidden.place.c_str());
     return false;
 }

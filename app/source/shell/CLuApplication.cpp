@@ -126,7 +126,11 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
                 CLuApplication *app = LuGetApplication();
                 return app ? app->GetWindowRegistry() : nullptr;
             },
-            mainFrame));
+            mainFrame,
+            [this] {
+                if (mainFrame)
+                    mainFrame->UpdateCommandStates();
+            }));
     RebuildMediaLists();
     if (splash) {
         // One second more of the splash screen; its timer and painting keep running.
@@ -143,6 +147,7 @@ void CLuApplication::SetProgramDirectory()
     // The program's folder always comes from the running executable; the current directory
     // follows it unless it already holds the plug-ins (a copy started from its own folder).
     programDirectory = LuPathGetModuleDirectory();
+    hostIcons.SetPictureFolder(LuPathCombine(programDirectory, u"data/icons"));
     std::u16string here = LuPathCombine(LuPathGetCurrentDirectory(), u"plugins");
     if (LuPathIsDirectory(here) || LuPathFileExists(here))
         return;
@@ -240,6 +245,22 @@ bool CLuApplication::CreateMainFrame()
     if (!HaveWidgets())
         return false;
     mainFrame = new CLuMainFrameWindow(this);
+    // A placement saved on a screen that is gone is refused: the placements are checked against
+    // the screens there are now, and again whenever screens come, go or change.
+    UpdateVirtualScreen();
+    auto follow = [this](QScreen *screen) {
+        QObject::connect(screen, &QScreen::virtualGeometryChanged, mainFrame,
+                         [this] { UpdateVirtualScreen(); });
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        follow(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, mainFrame,
+                     [this, follow](QScreen *screen) {
+                         follow(screen);
+                         UpdateVirtualScreen();
+                     });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, mainFrame,
+                     [this] { UpdateVirtualScreen(); });
     // Placements are read from the frame's widgets, and the recent-workspace menu follows the
     // list whenever it changes.
     registryManager->SetWindowGeometryReader([](QWidget *window, LuWindowGeometry &geometry) {
@@ -288,6 +309,20 @@ bool CLuApplication::CreateMainFrame()
     }
     mainFrame->repaint();
     return true;
+}
+
+void CLuApplication::UpdateVirtualScreen()
+{
+    if (!registryManager)
+        return;
+    // The area every screen covers.
+    QRect all;
+    for (QScreen *screen : QGuiApplication::screens())
+        all |= screen->geometry();
+    if (all.isEmpty())
+        return;
+    registryManager->SetVirtualScreen(
+        LuRect{all.x(), all.y(), all.x() + all.width(), all.y() + all.height()});
 }
 
 bool CLuApplication::CreateInitialWorkspace()
@@ -410,6 +445,10 @@ void CLuApplication::ShutDown()
     }
     DestroyOutputHolder();
     UnregisterAllWindows();
+    // Undo records may be of classes a plug-in defines (the tree's selection record): the
+    // history goes while the plug-ins' code is still loaded.
+    if (undoManager)
+        undoManager->Uninitialize();
     if (plugInManager)
         plugInManager->UnloadPlugIns();
 

@@ -298,6 +298,12 @@ public:
     // in a window of the application that is never on screen (its text is kept, not shown) and
     // moves into the pane once one can be had.
     void CreateOutputWindow();
+    // Tells the registry manager the area the screens cover, against which saved window
+    // placements are checked.
+    void UpdateVirtualScreen();
+    // The main frame is about to destroy a pane's host window (the pane closed or destroyed):
+    // the host leaves the window registry, and the output window is kept for the next pane.
+    void PaneHostGoing(int paneID, QWidget *host);
     QWidget *GetOutputWindow();
     void OnOutputDoubleClick(const LuWChar *text, int index);
     int GetLastCompileMessageLine() const { return lastCompileMessageLine; }
@@ -378,8 +384,12 @@ private:
     // Output window and compiling.
     bool IsOutputInPane();
     void DestroyOutputHolder();
+    // The hidden window that keeps the output window while no pane shows it.
+    QWidget *OutputHolder();
     QPointer<QWidget> outputWindow;
     QPointer<QWidget> outputHolder;
+    // The save's progress window while one is open.
+    QPointer<QWidget> progressWindow;
     int lastCompileMessageLine = -1;
 };
 

@@ -1,6 +1,7 @@
 // The one dispatch point of the main frame's commands (menus, tool bar, keys), their enable and
 // check state, and the commands that belong to the frame itself: panes, editor windows, edit
 // commands sent to the focused window, camera modes, preferences and the plug-in wizard.
+#include "CLuAboutDialog.h"
 #include "CLuApplication.h"
 #include "CLuMainFrameWindow.h"
 #include "CLuPlugInManager.h"
@@ -14,39 +15,90 @@
 #include "LuRegistryBranch.h"
 #include "LuUiServices.h"
 #include "LuWindowData.h"
+#include "LuWindowMessage.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <cstring>
+#include <string>
 
 namespace {
 
 const char16_t kCaption[] = u"Lumora";
 
-// The system's own edit operation of a focused text control, for a command nobody took.
+// Accepts every shortcut override while a key is delivered to a window as the window's own
+// key: the key then never triggers a shortcut of the program, whose command would fall back to
+// the same key again.
+class CLuOwnKeyFilter final : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
+// The system's own edit operation of the focused window, for a command it did not answer: Qt's
+// text controls have it as a slot, the program's own windows take the system's message, and
+// Delete is a key press of the window's own.
 bool EditFocusedControl(int id)
 {
     QWidget *focus = QApplication::focusWidget();
     if (!focus)
         return false;
-    switch (id) {
-    case LU_CMD_CUT:
-        return QMetaObject::invokeMethod(focus, "cut");
-    case LU_CMD_COPY:
-        return QMetaObject::invokeMethod(focus, "copy");
-    case LU_CMD_PASTE:
-        return QMetaObject::invokeMethod(focus, "paste");
-    case LU_CMD_DELETE: {
+    if (id == LU_CMD_DELETE) {
+        CLuOwnKeyFilter filter;
+        qApp->installEventFilter(&filter);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-        QApplication::sendEvent(focus, &press);
-        QApplication::sendEvent(focus, &release);
+        QPointer<QWidget> target = focus;
+        QApplication::sendEvent(target, &press);
+        if (target)
+            QApplication::sendEvent(target, &release);
+        qApp->removeEventFilter(&filter);
         return true;
     }
+    const char *slot = nullptr;
+    unsigned int message = 0;
+    switch (id) {
+    case LU_CMD_CUT:
+        slot = "cut()";
+        message = LU_WM_CUT;
+        break;
+    case LU_CMD_COPY:
+        slot = "copy()";
+        message = LU_WM_COPY;
+        break;
+    case LU_CMD_PASTE:
+        slot = "paste()";
+        message = LU_WM_PASTE;
+        break;
     default:
         return false;
     }
+    if (focus->metaObject()->indexOfSlot(slot) >= 0) {
+        std::string name(slot, std::strlen(slot) - 2);
+        return QMetaObject::invokeMethod(focus, name.c_str());
+    }
+    LuSendMessage(focus, message, 0, 0);
+    return true;
+}
+
+// The plug-in at a position of a list the host handed out (the order of the menu built from it).
+ILuPlugIn *PlugInAt(LuLinkedList<ILuPlugIn *> &plugIns, int index)
+{
+    int at = 0;
+    for (LuLinkedList<ILuPlugIn *>::iterator it = plugIns.Begin(); it != plugIns.End(); ++it)
+        if (at++ == index)
+            return *it;
+    return nullptr;
 }
 
 } // namespace
@@ -145,6 +197,22 @@ bool CLuApplication::OnCommand(int id)
     case LU_CMD_VIEW_OUTPUT:
         if (!mainFrame)
             return false;
+        // The host makes the Output pane itself when there is none; toggling then shows it.
+        if (id == LU_CMD_VIEW_OUTPUT && !mainFrame->PaneExists(LU_PANE_OUTPUT)) {
+            CreateOutputWindow();
+            ShowPane(LU_PANE_OUTPUT, true);
+            mainFrame->raise();
+            return true;
+        }
+        // The other two panes are their plug-ins': without the plug-in the status says so.
+        if (id == LU_CMD_VIEW_WORKSPACE && !mainFrame->PaneExists(LU_PANE_WORKSPACE)) {
+            SetStatusText(u"The Workspace pane's plug-in (LuWorkspace) is not loaded.");
+            return true;
+        }
+        if (id == LU_CMD_VIEW_ARTIST_EDITOR && !mainFrame->PaneExists(LU_PANE_ARTIST_EDITOR)) {
+            SetStatusText(u"The Artist Editor's plug-in (LuArtistInterface) is not loaded.");
+            return true;
+        }
         mainFrame->TogglePane(id == LU_CMD_VIEW_WORKSPACE       ? LU_PANE_WORKSPACE
                               : id == LU_CMD_VIEW_ARTIST_EDITOR ? LU_PANE_ARTIST_EDITOR
                                                                 : LU_PANE_OUTPUT);
@@ -222,11 +290,7 @@ void CLuApplication::OpenDroppedFiles(const std::vector<std::u16string> &files)
         LuGetUiServices()->MessageBox(u"Lumora can only have one open file at a time", kCaption,
                                       LU_MB_OK);
     std::u16string path = files.front().substr(0, 2047);
-    if (!workspaceFiles->OpenWorkspace(path.c_str()))
-        return;
-    Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(workspace), 0, nullptr);
-    UpdateTitle();
-    SetModified(false);
+    OnFileOpen(path.c_str());
 }
 
 bool CLuApplication::QueryCloseMainFrame()
@@ -252,7 +316,8 @@ bool CLuApplication::QueryCloseMainFrame()
     }
     if (workspaceFiles && !workspaceFiles->QuerySaveWorkspace(IsModified()))
         return false;
-    SaveDockingLayout();
+    // The application-wide layout and camera mode, kept in the settings saved at the end.
+    SaveDockingLayout(false);
     return true;
 }
 
@@ -282,19 +347,44 @@ void CLuApplication::RunPlugInWizard()
     });
 }
 
-// --- commands without a handler of their own yet ---
+// --- import, export, About ---
 
-bool CLuApplication::OnImport(int)
+bool CLuApplication::OnImport(int index)
 {
-    return false;
+    LuNode *node = reinterpret_cast<LuNode *>(workspace);
+    if (!node)
+        return false;
+    LuLinkedList<ILuPlugIn *> importers = GetImportersForNode(node);
+    ILuPlugIn *chosen = PlugInAt(importers, index);
+    if (!chosen)
+        return false;
+    if (!static_cast<ILuImporterPlugIn *>(chosen)->Import(node))
+        LuGetUiServices()->MessageBox(u"Import Failed...", kCaption, LU_MB_OK | LU_MB_ICONWARNING);
+    // What the importer added (or half added) shows either way.
+    if (workspace) {
+        workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace);
+        Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(workspace), 0, nullptr);
+    }
+    return true;
 }
 
-bool CLuApplication::OnExport(int)
+bool CLuApplication::OnExport(int index)
 {
-    return false;
+    LuNode *node = reinterpret_cast<LuNode *>(workspace);
+    if (!node)
+        return false;
+    LuLinkedList<ILuPlugIn *> exporters = GetExportersForNode(node);
+    ILuPlugIn *chosen = PlugInAt(exporters, index);
+    if (!chosen)
+        return false;
+    if (!static_cast<ILuExporterPlugIn *>(chosen)->Export(node))
+        LuGetUiServices()->MessageBox(u"Export Failed...", kCaption, LU_MB_OK | LU_MB_ICONWARNING);
+    return true;
 }
 
 bool CLuApplication::OnAbout()
 {
-    return false;
+    CLuAboutDialog dialog(mainFrame, GetIcon(72, 0));
+    dialog.exec();
+    return true;
 }

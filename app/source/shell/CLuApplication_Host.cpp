@@ -14,6 +14,7 @@
 #include "LuGeneralPreferenceData.h"
 #include "LuPaneIDs.h"
 #include "LuPath.h"
+#include "LuProgressBar.h"
 #include "LuRegistryBranch.h"
 #include "LuUndoOp.h"
 #include "LuUnicode.h"
@@ -382,17 +383,31 @@ void CLuApplication::EndWaitCursor()
         QApplication::restoreOverrideCursor();
 }
 
-void CLuApplication::ProgressBegin(const LuWChar *)
-{}
+void CLuApplication::ProgressBegin(const LuWChar *title)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    ProgressEnd();
+    progressWindow = LuProgressBarCreate(mainFrame, title);
+}
 
-void CLuApplication::ProgressCaption(const LuWChar *)
-{}
+void CLuApplication::ProgressCaption(const LuWChar *caption)
+{
+    LuProgressBarSetCaption(progressWindow, caption);
+}
 
-void CLuApplication::ProgressPosition(int)
-{}
+void CLuApplication::ProgressPosition(int percent)
+{
+    LuProgressBarUpdate(progressWindow, static_cast<float>(percent));
+}
 
 void CLuApplication::ProgressEnd()
-{}
+{
+    if (QWidget *window = progressWindow.data()) {
+        progressWindow = nullptr;
+        LuProgressBarDestroy(window);
+    }
+}
 
 void CLuApplication::PostQuit(int exitCode)
 {

@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -48,18 +50,8 @@ void CLuApplication::CreateOutputWindow()
     if (!host)
         host = CreatePane(kOutputPaneID, u"Output", 4, nullptr);
     bool inPane = host != nullptr;
-    if (!host) {
-        if (!outputHolder) {
-            // Shown but never on screen, so that the editor gets its size and lays its text
-            // out as it would in the pane.
-            outputHolder = new QWidget;
-            outputHolder->setObjectName(QStringLiteral("LuOutputHolder"));
-            outputHolder->setAttribute(Qt::WA_DontShowOnScreen);
-            outputHolder->resize(640, 240);
-            outputHolder->show();
-        }
-        host = outputHolder;
-    }
+    if (!host)
+        host = OutputHolder();
 
     bool created = false;
     if (!outputWindow) {
@@ -75,6 +67,13 @@ void CLuApplication::CreateOutputWindow()
     } else if (outputWindow->parentWidget() != host) {
         // The text written while no pane could be had moves into the pane with its window.
         outputWindow->setParent(host);
+        // Once the pane is laid out, its newest lines fill it: the view the window had while
+        // kept unseen may have scrolled its text out of sight.
+        QPointer<QWidget> moved = outputWindow;
+        QTimer::singleShot(0, moved, [moved] {
+            LuEditorSetCursorPos(moved, 0, 0);
+            LuEditorSetCursorPos(moved, INT_MAX, 0);
+        });
     }
     outputWindow->setGeometry(host->rect());
     outputWindow->show();
@@ -90,6 +89,36 @@ void CLuApplication::CreateOutputWindow()
     }
     if (created)
         OutputText(u"KORVAN LUMORA\n");
+}
+
+QWidget *CLuApplication::OutputHolder()
+{
+    if (!outputHolder) {
+        // Shown but never on screen, so that the editor gets its size and lays its text out as
+        // it would in the pane.
+        outputHolder = new QWidget;
+        outputHolder->setObjectName(QStringLiteral("LuOutputHolder"));
+        outputHolder->setAttribute(Qt::WA_DontShowOnScreen);
+        // It never keeps the program running once the main window is closed.
+        outputHolder->setAttribute(Qt::WA_QuitOnClose, false);
+        outputHolder->resize(640, 240);
+        outputHolder->show();
+    }
+    return outputHolder;
+}
+
+void CLuApplication::PaneHostGoing(int paneID, QWidget *host)
+{
+    if (!host)
+        return;
+    // A registered window that goes with its pane leaves the Window menu.
+    UnregisterWindow(host);
+    // The Output pane's text outlives its pane: the window waits, unseen, for the pane to come
+    // back (closed and shown again, or made anew by a docking layout).
+    if (paneID == kOutputPaneID && outputWindow && host->isAncestorOf(outputWindow) &&
+        HaveWidgets()) {
+        outputWindow->setParent(OutputHolder());
+    }
 }
 
 QWidget *CLuApplication::GetOutputWindow()

@@ -187,6 +187,14 @@ void CLuApplication::OnTogglePreview()
             window->close();
     } else {
         RefreshPreview();
+        // Nothing to show: the status says why.
+        LuEffect *effect = workspace ? workspace->GetActiveEffect() : nullptr;
+        if (!previewWindow && !effect)
+            SetStatusText(u"No preview: the workspace has no active effect.");
+        else if (!previewWindow)
+            SetStatusText((u"No preview: no viewer plug-in shows " +
+                           std::u16string(Text(effect->GetAPI().GetBuffer())) + u" effects.")
+                              .c_str());
     }
     if (mainFrame) {
         mainFrame->raise();

@@ -22,6 +22,7 @@ namespace {
 
 const int kWorkspacePane = 1000;
 const int kArtistPane = 1001;
+const int kOutputPane = 1002;
 
 } // namespace
 
@@ -46,8 +47,14 @@ bool CLuApplication::OnFileNew()
 bool CLuApplication::OnFileOpen(const LuWChar *path)
 {
     // The open worker asks the save question itself, through CloseWorkspace.
-    if (!workspaceFiles || !workspaceFiles->OpenWorkspace(path))
+    if (!workspaceFiles)
         return false;
+    if (!workspaceFiles->OpenWorkspace(path)) {
+        // A failed read has already replaced the workspace by a new empty one: the title
+        // follows (it is unchanged when the open stopped before the close step).
+        UpdateTitle();
+        return false;
+    }
     FinishWorkspaceCommand(true);
     return true;
 }
@@ -145,6 +152,10 @@ void CLuApplication::NewWorkspace(bool notify, bool keepBuiltInPanes)
             ShowPane(kArtistPane, false);
         }
     }
+    // The Output pane goes with the other panes when they are all destroyed; it is made again
+    // here, so that every workspace has one.
+    if (!FindPane(kOutputPane))
+        CreateOutputWindow();
     ClearOutput();
     if (mainFrame) {
         // The import and export menus list the plug-ins that handle the new workspace.

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <utility>
 
-CLuKeyRouter::CLuKeyRouter(CLuWindowRegistry *(*registry)(), QObject *parent)
+CLuKeyRouter::CLuKeyRouter(CLuWindowRegistry *(*registry)(), QObject *parent,
+                           std::function<void()> beforeShortcut)
     : QObject(parent)
     , getRegistry(registry)
+    , updateCommands(std::move(beforeShortcut))
 {}
 
 bool CLuKeyRouter::eventFilter(QObject *, QEvent *event)
@@ -17,5 +20,7 @@ bool CLuKeyRouter::eventFilter(QObject *, QEvent *event)
     CLuWindowRegistry *registry = getRegistry();
     if (registry && registry->DialogHoldingFocus(QApplication::focusWidget()))
         event->accept();
+    else if (updateCommands)
+        updateCommands();
     return false;
 }

@@ -47,6 +47,15 @@ void CLuMDIChildFrame::ActivateChild()
         LuSendMessage(child, LU_WM_ACTIVATE, 1, 0);
 }
 
+QSize CLuMDIChildFrame::sizeHint() const
+{
+    if (isVisible() && !size().isEmpty())
+        return size();
+    QWidget *child = GetChildWindow();
+    QSize wanted = child ? child->sizeHint() : QSize();
+    return wanted.isValid() ? wanted.expandedTo(QSize(200, 150)) : QSize(400, 300);
+}
+
 void CLuMDIChildFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -64,6 +73,23 @@ void CLuMDIChildFrame::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     ActivateChild();
+    // The frame passes the keyboard on to its editor, as a frame gives it to its view: to the
+    // control inside that last had it, else to the first that takes it.
+    QWidget *child = GetChildWindow();
+    if (!child)
+        return;
+    QWidget *target = child->focusWidget();
+    if (!target || !child->isAncestorOf(target))
+        target = child->focusPolicy() != Qt::NoFocus ? child : nullptr;
+    if (!target)
+        for (QWidget *inside : child->findChildren<QWidget *>())
+            if (inside->isVisible() && inside->isEnabled() &&
+                inside->focusPolicy() != Qt::NoFocus) {
+                target = inside;
+                break;
+            }
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(event->reason());
 }
 
 void CLuMDIChildFrame::closeEvent(QCloseEvent *event)

@@ -1,7 +1,7 @@
 // The frame of an editor document window. A plug-in asks the host for one and creates its own
 // window as the frame's first child, which the frame keeps filling its client area and to which
 // it passes activation. The frame lives in a sub-window of the main frame's MDI area; closing or
-// destroying either ends both.
+// destroying either ends both. The keyboard focus given to the frame goes on to its editor.
 #pragma once
 
 #include <QWidget>
@@ -21,6 +21,9 @@ public:
     QMdiSubWindow *GetSubWindow() const;
     // Sends the plug-in window the activation message (wParam 1), when there is one.
     void ActivateChild();
+    // The size the frame has (or its editor asks for, before it is shown): what the MDI area's
+    // cascade keeps, since the editor lives outside any layout.
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

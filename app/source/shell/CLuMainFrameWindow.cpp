@@ -3,9 +3,11 @@
 #include "CLuApplication.h"
 #include "CLuDockPane.h"
 #include "CLuMDIChildFrame.h"
+#include "LuCommandIcons.h"
 #include "LuDropFiles.h"
 #include "LuMainFrameCommands.h"
 #include "LuPaneIDs.h"
+#include "LuPath.h"
 #include "LuRecentFileLabel.h"
 #include "LuUiServices.h"
 #include "LuWindowData.h"
@@ -35,46 +37,6 @@
 namespace {
 
 const int kRecentShown = 5;
-
-// The tool bar's images: 32 x 32 pictures drawn once, a letter code on a tinted tile.
-QIcon ToolIcon(int id)
-{
-    struct Face
-    {
-        int id;
-        const char *code;
-        QRgb tint;
-    };
-    static const Face faces[] = {
-        {LU_CMD_FILE_OPEN, "Op", 0xD9A441},          {LU_CMD_FILE_SAVE, "Sv", 0x4A7BC8},
-        {LU_CMD_VIEW_WORKSPACE, "Ws", 0x6C8E3E},     {LU_CMD_VIEW_OUTPUT, "Out", 0x6C8E3E},
-        {LU_CMD_VIEW_PREVIEW, "Pv", 0x6C8E3E},       {LU_CMD_VIEW_ARTIST_EDITOR, "Ar", 0x6C8E3E},
-        {LU_CMD_COMPILE_SHADER, "C1", 0xB5523B},     {LU_CMD_COMPILE_EFFECT, "CE", 0xB5523B},
-        {LU_CMD_COMPILE_ALL, "CA", 0xB5523B},        {LU_CMD_CAMERA_ROTATE, "Rot", 0x7A5BA8},
-        {LU_CMD_CAMERA_MOVE, "Mv", 0x7A5BA8},        {LU_CMD_CAMERA_ZOOM, "Zm", 0x7A5BA8},
-        {LU_CMD_CAMERA_HOME, "Hm", 0x7A5BA8},        {LU_CMD_CAMERA_OVERLOADED, "Ov", 0x7A5BA8},
-        {LU_CMD_CAMERA_MOUSE_INPUT, "MI", 0x7A5BA8},
-    };
-    for (const Face &face : faces) {
-        if (face.id != id)
-            continue;
-        QPixmap pixmap(32, 32);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(face.tint));
-        painter.setPen(QColor(face.tint).darker(140));
-        painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(12);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::fromLatin1(face.code));
-        return QIcon(pixmap);
-    }
-    return QIcon();
-}
 
 } // namespace
 
@@ -133,7 +95,12 @@ QAction *CLuMainFrameWindow::CommandAction(int id, const QString &text)
         return found->second;
     QAction *action = new QAction(text, this);
     action->setData(id);
-    connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    connect(action, &QAction::triggered, this, [this, id] {
+        RouteCommand(id);
+        // The buttons and items show the command's result at once (a checkable button that
+        // Qt toggled on the click shows the mode the command really set).
+        UpdateCommandStates();
+    });
     addAction(action);
     commandActions[id] = action;
     return action;
@@ -193,6 +160,9 @@ void CLuMainFrameWindow::BuildMenuBar()
         CommandAction(button.id, QString::fromUtf16(button.tip));
     QAction *next = CommandAction(LU_CMD_NEXT_COMPILE_MESSAGE, QStringLiteral("Next Message"));
     (void)next;
+    // Keys that only the focused editor takes.
+    CommandAction(LU_CMD_SWITCH_SHADER_PAGE, QStringLiteral("Switch Shader Page"));
+    CommandAction(LU_CMD_DELETE_LINE, QStringLiteral("Delete Line"));
     for (const LuAccelerator &key : LuAccelerators()) {
         QList<QKeySequence> sequences;
         for (const QString &part : QString::fromLatin1(key.keys).split(QStringLiteral("; ")))
@@ -218,6 +188,15 @@ void CLuMainFrameWindow::BuildMenuBar()
     for (const auto &icon : icons)
         if (const QIcon *image = application->GetIcon(icon.second, 0))
             GetCommandAction(icon.first)->setIcon(*image);
+    // The pictures of the file, edit, view, compile and camera commands: the menus and the
+    // tool bar show the same ones.
+    std::u16string iconFolder = LuPathCombine(application->GetProgramDirectory(), u"data/icons");
+    for (const LuCommandIconFile &entry : LuCommandIconFiles())
+        if (QAction *action = GetCommandAction(entry.id)) {
+            QIcon icon = LuLoadCommandIcon(iconFolder, entry.id);
+            if (!icon.isNull())
+                action->setIcon(icon);
+        }
 
     windowMenu->addSeparator()->setVisible(false);
     BuildRecentFilesMenu();
@@ -232,9 +211,8 @@ void CLuMainFrameWindow::BuildToolBar()
     toolBar->setIconSize(QSize(32, 32));
     addToolBar(Qt::TopToolBarArea, toolBar);
     for (const LuToolButton &button : LuToolBarButtons()) {
+        // A button whose picture could not be read shows its text.
         QAction *action = GetCommandAction(button.id);
-        if (action->icon().isNull())
-            action->setIcon(ToolIcon(button.id));
         action->setToolTip(QString::fromUtf16(button.tip));
         toolBar->addAction(action);
         if (QWidget *widget = toolBar->widgetForAction(action))
@@ -522,6 +500,7 @@ void CLuMainFrameWindow::OnPaneClosed(CLuDockPane *pane)
     if (id < LU_PANE_WORKSPACE || id > LU_PANE_LAST_PLUGIN)
         return;
     QWidget *host = pane->widget();
+    application->PaneHostGoing(id, host);
     pane->setWidget(nullptr);
     delete host;
 }
@@ -603,6 +582,7 @@ void CLuMainFrameWindow::DestroyPane(int paneID)
     panes.erase(found);
     if (restoringPane == pane)
         restoringPane = nullptr;
+    application->PaneHostGoing(paneID, pane->widget());
     removeDockWidget(pane);
     delete pane; // its host goes with it and leaves the map
 }

@@ -1,18 +1,31 @@
 #include "CLuQtUiServices.h"
 
+#include "ILuApplication.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
+// The window that owns a box or dialog: the active one, but never the splash screen, which
+// goes while start-up runs (the main window owns the boxes of the start).
 QWidget *DialogParent()
 {
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active->inherits("CLuSplashScreenWindow")) {
+        ILuApplication *app = getLuApp();
+        active = app ? app->GetMainWindow() : nullptr;
+    }
+    return active;
 }
 
 // A file dialog's answer: an empty one means the user cancelled, and chosen stays as it was.
@@ -47,7 +60,12 @@ QString LuQtNameFilters(const std::u16string &filter)
 
 QString LuClipboardMimeType(const std::u16string &format)
 {
-    return QStringLiteral("application/x-lumora-") + QString::fromStdU16String(format);
+    // A format that is a MIME type already ("text/plain", the editors' text) is used as it is,
+    // so that copied text reaches every other program and control as text.
+    QString name = QString::fromStdU16String(format);
+    if (name.contains(QLatin1Char('/')))
+        return name;
+    return QStringLiteral("application/x-lumora-") + name;
 }
 
 int CLuQtUiServices::MessageBox(const std::u16string &text, const std::u16string &caption,
@@ -145,6 +163,25 @@ bool CLuQtUiServices::GetOpenFileName(const std::u16string &title, const std::u1
     return Picked(file, chosen);
 }
 
+bool CLuQtUiServices::GetOpenFileNameWithFilter(const std::u16string &title,
+                                                const std::u16string &filter,
+                                                const std::u16string &initialPath, int &filterIndex,
+                                                std::u16string &chosen)
+{
+    const QStringList filters = LuQtNameFilters(filter).split(QStringLiteral(";;"));
+    QString selected =
+        filterIndex >= 1 && filterIndex <= filters.size() ? filters[filterIndex - 1] : QString();
+    QString file = QFileDialog::getOpenFileName(DialogParent(), QString::fromStdU16String(title),
+                                                QString::fromStdU16String(initialPath),
+                                                filters.join(QStringLiteral(";;")), &selected);
+    if (!Picked(file, chosen))
+        return false;
+    const int index = static_cast<int>(filters.indexOf(selected));
+    if (index >= 0)
+        filterIndex = index + 1;
+    return true;
+}
+
 bool CLuQtUiServices::GetSaveFileName(const std::u16string &title, const std::u16string &filter,
                                       const std::u16string &initialDir, std::u16string &chosen)
 {
@@ -160,6 +197,29 @@ bool CLuQtUiServices::BrowseForFolder(const std::u16string &title, const std::u1
     QString folder = QFileDialog::getExistingDirectory(
         DialogParent(), QString::fromStdU16String(title), QString::fromStdU16String(initialDir));
     return Picked(folder, chosen);
+}
+
+bool CLuQtUiServices::ChooseFont(LuFontChoice &font)
+{
+    // Heights are pixels of the screen the dialog's points are measured on.
+    QScreen *screen = QGuiApplication::primaryScreen();
+    double pixelsPerInch = screen ? screen->logicalDotsPerInchY() : 96.0;
+    QFont initial(QString::fromStdU16String(font.faceName));
+    if (font.height != 0)
+        initial.setPointSizeF(std::abs(font.height) * 72.0 / pixelsPerInch);
+    initial.setItalic(font.italic);
+    if (font.weight > 0)
+        initial.setWeight(static_cast<QFont::Weight>(std::min(font.weight, 1000)));
+    bool accepted = false;
+    QFont chosen = QFontDialog::getFont(&accepted, initial, DialogParent());
+    if (!accepted)
+        return false;
+    font.faceName = chosen.family().toStdU16String();
+    double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 10.0;
+    font.height = -static_cast<int>(points * pixelsPerInch / 72.0 + 0.5);
+    font.italic = chosen.italic();
+    font.weight = chosen.weight() == QFont::Normal ? 0 : static_cast<int>(chosen.weight());
+    return true;
 }
 
 bool CLuQtUiServices::SetClipboardData(const std::u16string &format, const std::string &bytes)

@@ -1,5 +1,7 @@
 #include "CLuSplashScreenWindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,6 +16,26 @@ CLuSplashScreenWindow::CLuSplashScreenWindow(const QPixmap &image, int tick)
     setObjectName(QStringLiteral("CLuSplashScreenWindow"));
     setWindowTitle(QStringLiteral("SplashScreen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    qApp->installEventFilter(this);
+}
+
+CLuSplashScreenWindow::~CLuSplashScreenWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CLuSplashScreenWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dialog (a message box) shown while the splash is up: the splash goes, so that the
+    // dialog is what the user sees.
+    if (event->type() == QEvent::Show && watched != this && isVisible())
+        if (QDialog *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()) {
+            if (timerID)
+                killTimer(timerID);
+            timerID = 0;
+            hide();
+        }
+    return false;
 }
 
 QPixmap CLuSplashScreenWindow::Picture()

@@ -58,8 +58,14 @@ void CLuWindowRegistry::Register(QWidget *window, int kind, bool inWindowMenu, c
 void CLuWindowRegistry::RegisterData(const LuWindowData &data)
 {
     int old = IndexOf(data.window);
-    if (old >= 0)
+    if (old >= 0) {
+        // The caller's new record may carry the icon of the old one: it goes on with the new
+        // record instead of being freed with the old.
+        Entry *previous = entries[static_cast<size_t>(old)];
+        if (previous->data.icon == data.icon)
+            previous->iconOwned = false;
         Remove(static_cast<size_t>(old));
+    }
     Entry *entry = NewEntry();
     entry->data = data;
     entry->data.title[127] = 0;
@@ -138,8 +144,11 @@ void CLuWindowRegistry::UpdateEntry(QWidget *window)
     Entry *entry = entries[static_cast<size_t>(index)];
     if (entry->data.inWindowMenu && entry->data.commandID != 0)
         system.RemoveWindowMenuItem(entry->data.commandID);
-    entry->data.commandID = 0;
     ReadTitle(entry);
+    // A listed entry gets a new command id with its new item; an entry without a menu item
+    // keeps the id it has.
+    if (entry->data.inWindowMenu && entry->data.title[0] != 0)
+        entry->data.commandID = 0;
     ListInWindowMenu(entry);
 }
 

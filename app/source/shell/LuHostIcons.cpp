@@ -1,6 +1,9 @@
 #include "LuHostIcons.h"
 
+#include "LuCommandIDs.h"
+#include "LuCommandIcons.h"
 #include "LuNodeIconIndex.h"
+#include "LuPath.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -619,6 +622,23 @@ QImage LuHostIcons::Draw(int iconIndex, int pixels)
     return image;
 }
 
+QImage LuHostIcons::Picture(int iconIndex, int pixels) const
+{
+    const std::pair<int, int> commands[] = {
+        {64, LU_CMD_CUT}, {65, LU_CMD_COPY}, {66, LU_CMD_PASTE}};
+    if (!pictureFolder.empty())
+        for (const auto &command : commands)
+            if (command.first == iconIndex)
+                for (const LuCommandIconFile &entry : LuCommandIconFiles())
+                    if (entry.id == command.second) {
+                        QImage picture = LuRenderCommandIcon(
+                            LuPathCombine(pictureFolder, LuUtf8ToUtf16(entry.file)), pixels);
+                        if (!picture.isNull())
+                            return picture;
+                    }
+    return Draw(iconIndex, pixels);
+}
+
 const QIcon *LuHostIcons::Get(int iconIndex, int size)
 {
     int pixels = PixelSize(size);
@@ -626,7 +646,7 @@ const QIcon *LuHostIcons::Get(int iconIndex, int size)
         return nullptr;
     std::unique_ptr<QIcon> &icon = icons[iconIndex * 2 + size];
     if (!icon)
-        icon.reset(new QIcon(QPixmap::fromImage(Draw(iconIndex, pixels))));
+        icon.reset(new QIcon(QPixmap::fromImage(Picture(iconIndex, pixels))));
     return icon.get();
 }
 
@@ -643,7 +663,7 @@ QIcon *LuHostIcons::MakeImage(int iconIndex, int size, bool copy, const QColor &
     opaque.setAlpha(255);
     image.fill(opaque);
     QPainter painter(&image);
-    painter.drawImage(0, 0, Draw(iconIndex, pixels));
+    painter.drawImage(0, 0, Picture(iconIndex, pixels));
     painter.end();
     return new QIcon(QPixmap::fromImage(image));
 }

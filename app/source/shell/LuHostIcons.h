@@ -8,6 +8,7 @@
 #include <QImage>
 #include <map>
 #include <memory>
+#include <string>
 
 class LuHostIcons
 {
@@ -18,6 +19,13 @@ public:
     // index outside 0 to 76 or a size below 1.
     static QImage Draw(int iconIndex, int pixels);
 
+    // The folder of the commands' scalable pictures (data/icons): the cut, copy and paste icons
+    // (64, 65, 66) are drawn from the same pictures as the Edit menu's and the tool bar's, so
+    // that the tree's menus show what the main menus show. Without it they are drawn in code.
+    void SetPictureFolder(const std::u16string &folder) { pictureFolder = folder; }
+    // The picture an icon shows at that many pixels (Draw, or the command's picture).
+    QImage Picture(int iconIndex, int pixels) const;
+
     // The shared icon of that index and size (0 or 1), made on first use and kept until this
     // object goes; null for an index or size out of range. The caller must not delete it.
     const QIcon *Get(int iconIndex, int size);
@@ -27,4 +35,5 @@ public:
 
 private:
     std::map<int, std::unique_ptr<QIcon>> icons; // key: index * 2 + size
+    std::u16string pictureFolder;
 };

@@ -90,6 +90,8 @@ const std::vector<LuAccelerator> &LuAccelerators()
         {LU_CMD_COMPILE_EFFECT, "F6"},
         {LU_CMD_COMPILE_ALL, "F7"},
         {LU_CMD_NEXT_COMPILE_MESSAGE, "F4"},
+        {LU_CMD_SWITCH_SHADER_PAGE, "Ctrl+Tab"},
+        {LU_CMD_DELETE_LINE, "Ctrl+L"},
     };
     return keys;
 }

@@ -5,18 +5,7 @@
 #include "LuEditorPlugInIDs.h"
 #include "LuMessageType.h"
 
-CLuDynamicVariableEditorModule::CLuDynamicVariableEditorModule(LuEditorModuleHost *plugIn,
-                                                               LuNode *node)
-    : LuEditorModule(plugIn, node)
-{}
-
-bool CLuDynamicVariableEditorModule::CreateEditorWindow(QWidget *, LuNode *node)
-{
-    auto *editor =
-        new CLuDynamicVariableEditorWindow(this, dynamic_cast<LuDynamicVariable *>(node));
-    SetWindow(editor);
-    return editor->Create();
-}
+#include <new>
 
 int CLuDynamicVariableEditorModule::MessageHandler(int message, intptr_t param1, intptr_t param2,
                                                    const LuPlugInID *sender)
@@ -42,5 +31,5 @@ LuEditorModule *CLuDynamicVariableEditorPlugIn::CreateModule(LuNode *node)
 {
     if (!dynamic_cast<LuDynamicVariable *>(node))
         return nullptr;
-    return new CLuDynamicVariableEditorModule(&host, node);
+    return new (std::nothrow) CLuDynamicVariableEditorModule(&host, node);
 }

@@ -1,14 +1,15 @@
 // The dynamic variable editor library: one LuDynamicVariable per editor, in a docking pane.
 #pragma once
 
+#include "CLuDynamicVariableEditorWindow.h"
 #include "LuDockPaneEditorPlugIn.h"
-#include "LuEditorModule.h"
+#include "LuEditorModuleOf.h"
 
-class CLuDynamicVariableEditorModule : public LuEditorModule
+class CLuDynamicVariableEditorModule
+    : public LuEditorModuleOf<CLuDynamicVariableEditorWindow, LuDynamicVariable>
 {
 public:
-    CLuDynamicVariableEditorModule(LuEditorModuleHost *owner, LuNode *node);
-    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
+    using LuEditorModuleOf::LuEditorModuleOf;
     // Node updated (1) for the variable rebuilds the grid; value changed (6) and renamed (5)
     // reload the values.
     int MessageHandler(int message, intptr_t param1, intptr_t param2,

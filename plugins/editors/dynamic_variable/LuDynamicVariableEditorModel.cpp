@@ -205,11 +205,8 @@ void LuDynamicVariableEditorModel::Cancel()
 {
     if (!variable || !snapshot.IsTaken())
         return;
-    if (undo) {
-        undo->Break();
-        undo->BeforeChange(variable, kCancel);
-        undo->Break();
-    }
+    if (undo)
+        undo->Step(variable, kCancel);
     snapshot.Restore(variable);
     if (owner)
         owner->BroadcastNow(LU_MSG_NODE_VALUE_CHANGED, variable, false);

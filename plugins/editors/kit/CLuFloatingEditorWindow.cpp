@@ -15,11 +15,15 @@
 
 CLuFloatingEditorWindow::CLuFloatingEditorWindow(LuEditorModule *module, LuNode *node,
                                                  const LuWChar *settingsSection,
-                                                 const LuWChar *undoName, QWidget *parent)
+                                                 const LuWChar *undoName, QWidget *parent,
+                                                 const LuWChar *placementRepository,
+                                                 bool hideOnDestroy, bool undoWithChildren)
     : QDialog(parent)
     , link(module, node)
-    , undo(undoName)
+    , undo(undoName, undoWithChildren)
     , section(settingsSection)
+    , repository(placementRepository)
+    , hiddenOnDestroy(hideOnDestroy)
 {
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -49,7 +53,7 @@ bool CLuFloatingEditorWindow::PlaceFromSettings(bool withSize)
     LuWindowPlacementData placement;
     placement.x = placement.y = placement.width = placement.height = 0;
     placement.minimizedX = placement.minimizedY = placement.showStatus = placement.visible = 0;
-    if (!LuReadEditorPlacement(section, link.GetNode(), &placement))
+    if (!LuReadEditorPlacement(section, repository, link.GetNode(), &placement))
         return false;
     const int width = withSize && placement.width > 0 ? placement.width : this->width();
     const int height = withSize && placement.height > 0 ? placement.height : this->height();
@@ -59,7 +63,7 @@ bool CLuFloatingEditorWindow::PlaceFromSettings(bool withSize)
 
 bool CLuFloatingEditorWindow::SavePlacement()
 {
-    return LuSaveEditorPlacement(section, link.GetNode(), this, nullptr);
+    return LuSaveEditorPlacement(section, repository, link.GetNode(), this, false, nullptr);
 }
 
 void CLuFloatingEditorWindow::Activate()
@@ -104,7 +108,7 @@ void CLuFloatingEditorWindow::DestroySteps()
 {
     destroyed = true;
     if (registered)
-        SavePlacement();
+        LuSaveEditorPlacement(section, repository, link.GetNode(), this, hiddenOnDestroy, nullptr);
     if (ILuApplication *app = getLuApp(); app && registered)
         app->UnregisterWindow(this);
     registered = false;

@@ -24,9 +24,14 @@ class CLuFloatingEditorWindow : public QDialog, public ILuEditorWindow
 {
 public:
     // section: the library's settings section; parent: the host's window the dialog stands
-    // over (the MDI client the host passes to OpenEditor).
+    // over (the MDI client the host passes to OpenEditor). repository: where the placements
+    // stand in the section ("NodeRepository"; null: in the section itself); hiddenOnDestroy:
+    // the placement stored when the window goes says it is not visible; undoWithChildren: the
+    // editor's undo steps record the node's children too.
     CLuFloatingEditorWindow(LuEditorModule *module, LuNode *node, const LuWChar *section,
-                            const LuWChar *undoName, QWidget *parent);
+                            const LuWChar *undoName, QWidget *parent,
+                            const LuWChar *repository = u"NodeRepository",
+                            bool hiddenOnDestroy = false, bool undoWithChildren = false);
     ~CLuFloatingEditorWindow() override;
 
     LuNode *GetNode() const { return link.GetNode(); }
@@ -84,6 +89,8 @@ private:
     void DestroySteps();
 
     const LuWChar *section;
+    const LuWChar *repository;
+    bool hiddenOnDestroy;
     QPushButton *okButton = nullptr;
     QPushButton *cancelButton = nullptr;
     bool registered = false;

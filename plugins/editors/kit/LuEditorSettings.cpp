@@ -7,8 +7,30 @@
 #include "LuSnapshotUndoOp.h"
 
 #include <new>
+#include <string>
 
 namespace {
+
+// The node below (or at) node whose name chain, from node down, is chain: node's name, then for
+// each level below "." and a child's name. Only children whose names fit the chain are visited,
+// so the search costs the chain's depth times the siblings met, not the size of the tree (a
+// name may itself hold a "."; every way of reading the chain is tried).
+const LuNode *FindByChain(const LuNode *node, const std::u16string &chain, size_t start)
+{
+    const LuString<LuWChar> &name = node->GetName();
+    const size_t length = static_cast<size_t>(name.GetLength());
+    if (chain.compare(start, length, name.GetBuffer() ? name.GetBuffer() : u"", length) != 0)
+        return nullptr;
+    const size_t end = start + length;
+    if (end == chain.size())
+        return node;
+    if (chain[end] != u'.')
+        return nullptr;
+    for (LuNode::const_iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
+        if (const LuNode *found = FindByChain(*it, chain, end + 1))
+            return found;
+    return nullptr;
+}
 
 void Announce(int message, LuNode *node, const LuPlugInID *sender)
 {
@@ -38,7 +60,7 @@ LuRegistryBranch *LuEditorFindBranch(LuNode *parent, const LuWChar *name)
 }
 
 LuRegistryBranch *LuEditorEnsureBranch(LuNode *parent, const LuWChar *name,
-                                       const LuPlugInID *sender)
+                                       const LuPlugInID *sender, bool announce)
 {
     if (!parent || !name)
         return nullptr;
@@ -52,7 +74,8 @@ LuRegistryBranch *LuEditorEnsureBranch(LuNode *parent, const LuWChar *name,
         delete branch;
         return nullptr;
     }
-    Announce(LU_MSG_NODE_ADDED, branch, sender);
+    if (announce)
+        Announce(LU_MSG_NODE_ADDED, branch, sender);
     return branch;
 }
 
@@ -94,7 +117,7 @@ LuNode *LuEditorFindEntryNode(const LuNode *entry)
     LuNode *workspace = app ? app->GetWorkspace() : nullptr;
     if (!workspace || !entry || entry->GetName().GetLength() == 0)
         return nullptr;
-    return workspace->GetDescendant(entry->GetName().GetBuffer(), true);
+    return const_cast<LuNode *>(FindByChain(workspace, entry->GetName().GetBuffer(), 0));
 }
 
 bool LuEditorPurgeEntries(const LuWChar *section,

@@ -26,10 +26,10 @@ LuRegistryBranch *LuEditorLocalPlugInBranch();
 // The child of that name when it is a registry branch; null otherwise or for null arguments.
 LuRegistryBranch *LuEditorFindBranch(LuNode *parent, const LuWChar *name);
 // The same, created when missing: a new branch with that name is added to the parent and
-// announced (node added). Null when the parent refuses it (the new branch is deleted again) or
-// for null arguments.
+// announced (node added; not with announce false, for the application's settings). Null when
+// the parent refuses it (the new branch is deleted again) or for null arguments.
 LuRegistryBranch *LuEditorEnsureBranch(LuNode *parent, const LuWChar *name,
-                                       const LuPlugInID *sender);
+                                       const LuPlugInID *sender, bool announce = true);
 
 // The library's section below the workspace's plug-in branch.
 LuRegistryBranch *LuEditorFindSection(const LuWChar *section);

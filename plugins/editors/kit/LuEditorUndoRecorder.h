@@ -37,6 +37,14 @@ public:
     // take as it is): runs change, which answers whether the node changed, and records the
     // operation (made before the change, as BeforeChange does) only when it did.
     bool Apply(LuNode *node, int field, const std::function<bool()> &change);
+    // A change that is a step of its own, whatever came before or comes after (Cancel, a new
+    // shape, the identity): one operation of its own, the burst ended on both sides.
+    void Step(LuNode *node, int field)
+    {
+        Break();
+        BeforeChange(node, field);
+        Break();
+    }
     // The next change records a new operation.
     void Break() { open = false; }
     bool IsInBurst() const { return open; }

@@ -24,26 +24,56 @@ void Announce(int message, LuNode *node, const LuPlugInID *sender)
 
 } // namespace
 
-bool LuSaveEditorPlacement(const LuWChar *section, const LuNode *node, QWidget *window,
-                           const LuPlugInID *sender)
+namespace {
+
+// The node's entry: section / repository / chain, or section / chain without a repository.
+LuRegistryBranch *FindEntry(const LuWChar *section, const LuWChar *repository, const LuNode *node)
+{
+    if (repository)
+        return LuEditorFindNodeEntry(section, repository, node);
+    LuRegistryBranch *branch = LuEditorFindSection(section);
+    return branch && node ? LuEditorFindBranch(branch, node->GetNameChain().GetBuffer()) : nullptr;
+}
+
+LuRegistryBranch *EnsureEntry(const LuWChar *section, const LuWChar *repository, const LuNode *node,
+                              const LuPlugInID *sender)
+{
+    if (repository)
+        return LuEditorEnsureNodeEntry(section, repository, node, sender);
+    if (!node || !LuEditorLocalPlugInBranch())
+        return nullptr;
+    LuRegistryBranch *branch = LuEditorEnsureSection(section, sender);
+    return branch ? LuEditorEnsureBranch(branch, node->GetNameChain().GetBuffer(), sender)
+                  : nullptr;
+}
+
+} // namespace
+
+bool LuSaveEditorPlacement(const LuWChar *section, const LuWChar *repository, const LuNode *node,
+                           QWidget *window, bool hidden, const LuPlugInID *sender)
 {
     ILuRegistryManager *registry = LuEditorRegistry();
-    LuRegistryBranch *entry = LuEditorEnsureNodeEntry(section, kPlacements, node, sender);
+    LuRegistryBranch *entry = EnsureEntry(section, repository, node, sender);
     if (!registry || !entry || !window)
         return false;
     entry->DeleteAllChildren();
     Announce(LU_MSG_NODE_UPDATED, entry, sender);
-    if (!registry->SaveWindowPlacement(entry, window))
+    LuWindowPlacementData placement;
+    if (!registry->GetWindowPlacementData(window, &placement))
+        return false;
+    if (hidden)
+        placement.visible = 0;
+    if (!registry->WriteWindowPlacement(entry, &placement))
         return false;
     Announce(LU_MSG_NODE_UPDATED, entry, sender);
     return true;
 }
 
-bool LuReadEditorPlacement(const LuWChar *section, const LuNode *node,
+bool LuReadEditorPlacement(const LuWChar *section, const LuWChar *repository, const LuNode *node,
                            LuWindowPlacementData *placement)
 {
     ILuRegistryManager *registry = LuEditorRegistry();
-    LuRegistryBranch *entry = LuEditorFindNodeEntry(section, kPlacements, node);
+    LuRegistryBranch *entry = FindEntry(section, repository, node);
     return registry && entry && placement && registry->ReadWindowPlacement(entry, placement);
 }
 

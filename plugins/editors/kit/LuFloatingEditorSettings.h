@@ -12,13 +12,15 @@ class LuNode;
 class QWidget;
 struct LuWindowPlacementData;
 
-// Stores the window's placement as the node's entry (its children replaced; the entry announced
-// before and after). False without settings or a node, or when the placement cannot be read.
-bool LuSaveEditorPlacement(const LuWChar *section, const LuNode *node, QWidget *window,
-                           const LuPlugInID *sender);
+// Stores the window's placement as the node's entry in the repository of the section (null
+// repository: the entry stands in the section itself), its children replaced and the entry
+// announced before and after; hidden: the record says the window is not visible. False without
+// settings or a node, or when the placement cannot be read.
+bool LuSaveEditorPlacement(const LuWChar *section, const LuWChar *repository, const LuNode *node,
+                           QWidget *window, bool hidden, const LuPlugInID *sender);
 // Reads the node's stored placement; false when there is none or the registry manager rejects
 // it (a position off the virtual screen). Nothing is created.
-bool LuReadEditorPlacement(const LuWChar *section, const LuNode *node,
+bool LuReadEditorPlacement(const LuWChar *section, const LuWChar *repository, const LuNode *node,
                            LuWindowPlacementData *placement);
 // Rewrites "EditNodeRepository" with one entry per module that has a window, in list order,
 // each window's placement stored first. False without settings.

@@ -3,16 +3,7 @@
 #include "CLuMatrixEditorWindow.h"
 #include "LuEditorPlugInIDs.h"
 
-CLuMatrixEditorModule::CLuMatrixEditorModule(LuEditorModuleHost *plugIn, LuNode *node)
-    : LuEditorModule(plugIn, node)
-{}
-
-bool CLuMatrixEditorModule::CreateEditorWindow(QWidget *, LuNode *node)
-{
-    auto *editor = new CLuMatrixEditorWindow(this, dynamic_cast<LuMatrixVariable *>(node));
-    SetWindow(editor);
-    return editor->Create();
-}
+#include <new>
 
 void CLuMatrixEditorModule::CloseWindow()
 {
@@ -35,5 +26,5 @@ LuEditorModule *CLuMatrixEditorPlugIn::CreateModule(LuNode *node)
 {
     if (!dynamic_cast<LuMatrixVariable *>(node))
         return nullptr;
-    return new CLuMatrixEditorModule(&host, node);
+    return new (std::nothrow) CLuMatrixEditorModule(&host, node);
 }

@@ -1,14 +1,14 @@
 // The matrix editor library: one LuMatrixVariable per editor, in a docking pane.
 #pragma once
 
+#include "CLuMatrixEditorWindow.h"
 #include "LuDockPaneEditorPlugIn.h"
-#include "LuEditorModule.h"
+#include "LuEditorModuleOf.h"
 
-class CLuMatrixEditorModule : public LuEditorModule
+class CLuMatrixEditorModule : public LuEditorModuleOf<CLuMatrixEditorWindow, LuMatrixVariable>
 {
 public:
-    CLuMatrixEditorModule(LuEditorModuleHost *owner, LuNode *node);
-    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
+    using LuEditorModuleOf::LuEditorModuleOf;
     // Lets go of the window and asks it to close as a close request to a dialog does, which
     // runs its Cancel: the matrix returns to its state when the editor opened.
     void CloseWindow() override;

@@ -58,11 +58,8 @@ void LuMatrixEditorModel::SetIdentity()
 {
     if (!variable)
         return;
-    if (undo) {
-        undo->Break();
-        undo->BeforeChange(variable, kIdentityField);
-        undo->Break();
-    }
+    if (undo)
+        undo->Step(variable, kIdentityField);
     for (int k = 0; k < 16; ++k)
         variable->SetValue(k, k % 5 == 0 ? 1.0f : 0.0f);
     Announce();
@@ -72,11 +69,8 @@ void LuMatrixEditorModel::Cancel()
 {
     if (!variable || !snapshot.IsTaken())
         return;
-    if (undo) {
-        undo->Break();
-        undo->BeforeChange(variable, kCancelField);
-        undo->Break();
-    }
+    if (undo)
+        undo->Step(variable, kCancelField);
     snapshot.Restore(variable);
     Announce();
 }

@@ -1,15 +1,11 @@
 // The note editor library: the text of an LuStringVariable in a floating dialog.
 #pragma once
 
-#include "LuEditorModule.h"
+#include "CLuNoteEditorDlg.h"
+#include "LuEditorModuleOf.h"
 #include "LuFloatingEditorPlugIn.h"
 
-class CLuNoteEditorModule : public LuEditorModule
-{
-public:
-    CLuNoteEditorModule(LuEditorModuleHost *owner, LuNode *node);
-    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
-};
+using CLuNoteEditorModule = LuEditorModuleOf<CLuNoteEditorDlg, LuStringVariable>;
 
 class CLuNoteEditorPlugIn : public LuFloatingEditorPlugIn
 {

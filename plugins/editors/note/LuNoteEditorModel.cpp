@@ -52,11 +52,8 @@ void LuNoteEditorModel::Cancel()
 {
     if (!note || !snapshot.IsTaken())
         return;
-    if (undo) {
-        undo->Break();
-        undo->BeforeChange(note, kCancelField);
-        undo->Break();
-    }
+    if (undo)
+        undo->Step(note, kCancelField);
     snapshot.Restore(note);
     if (owner)
         owner->BroadcastNow(LU_MSG_NODE_VALUE_CHANGED, note, false);

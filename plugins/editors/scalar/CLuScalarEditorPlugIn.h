@@ -1,15 +1,11 @@
 // The scalar editor library: one LuFloatVariable per editor, in a docking pane.
 #pragma once
 
+#include "CLuScalarEditorWindow.h"
 #include "LuDockPaneEditorPlugIn.h"
-#include "LuEditorModule.h"
+#include "LuEditorModuleOf.h"
 
-class CLuScalarEditorModule : public LuEditorModule
-{
-public:
-    CLuScalarEditorModule(LuEditorModuleHost *owner, LuNode *node);
-    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
-};
+using CLuScalarEditorModule = LuEditorModuleOf<CLuScalarEditorWindow, LuFloatVariable>;
 
 class CLuScalarEditorPlugIn : public LuDockPaneEditorPlugIn
 {

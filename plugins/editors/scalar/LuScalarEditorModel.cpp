@@ -84,11 +84,8 @@ void LuScalarEditorModel::Cancel()
 {
     if (!variable || !snapshot.IsTaken())
         return;
-    if (undo) {
-        undo->Break();
-        undo->BeforeChange(variable, kCancel);
-        undo->Break();
-    }
+    if (undo)
+        undo->Step(variable, kCancel);
     snapshot.Restore(variable);
     Announce(true);
 }

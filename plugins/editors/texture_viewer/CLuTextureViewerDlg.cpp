@@ -127,9 +127,7 @@ void CLuTextureViewerDlg::Refresh(LuNode *node)
 void CLuTextureViewerDlg::OnCancel()
 {
     if (texture && snapshot.IsTaken()) {
-        undo.Break();
-        undo.BeforeChange(texture, 2);
-        undo.Break();
+        undo.Step(texture, 2);
         snapshot.Restore(texture);
         texture->Update(LU_NODE_UPDATE_GENERAL, texture);
         // A restore must reach the viewers whatever the throttle's stamp says.

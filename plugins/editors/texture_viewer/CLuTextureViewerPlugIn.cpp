@@ -1,19 +1,7 @@
 #include "CLuTextureViewerPlugIn.h"
 
-#include "CLuTextureViewerDlg.h"
 #include "LuBuiltInPlugInIDs.h"
 #include "LuTextureVariable.h"
-
-CLuTextureViewerModule::CLuTextureViewerModule(LuEditorModuleHost *plugIn, LuNode *node)
-    : LuEditorModule(plugIn, node)
-{}
-
-bool CLuTextureViewerModule::CreateEditorWindow(QWidget *, LuNode *node)
-{
-    auto *editor = new CLuTextureViewerDlg(this, dynamic_cast<LuTextureVariable *>(node));
-    SetWindow(editor);
-    return editor->Create();
-}
 
 CLuTextureViewerPlugIn::CLuTextureViewerPlugIn()
     : LuDockPaneEditorPlugIn(LU_PLUGIN_ID_TEXTURE_VIEWER,
@@ -26,7 +14,5 @@ CLuTextureViewerPlugIn::~CLuTextureViewerPlugIn() = default;
 
 LuEditorModule *CLuTextureViewerPlugIn::CreateModule(LuNode *node)
 {
-    if (!dynamic_cast<LuTextureVariable *>(node))
-        return nullptr;
-    return new CLuTextureViewerModule(&host, node);
+    return CLuTextureViewerModule::MakeFor(&host, node);
 }

@@ -3,15 +3,11 @@
 // editors of a texture, by its id, so that any other editor is preferred.
 #pragma once
 
+#include "CLuTextureViewerDlg.h"
 #include "LuDockPaneEditorPlugIn.h"
-#include "LuEditorModule.h"
+#include "LuEditorModuleOf.h"
 
-class CLuTextureViewerModule : public LuEditorModule
-{
-public:
-    CLuTextureViewerModule(LuEditorModuleHost *owner, LuNode *node);
-    bool CreateEditorWindow(QWidget *parent, LuNode *node) override;
-};
+using CLuTextureViewerModule = LuEditorModuleOf<CLuTextureViewerDlg, LuTextureVariable>;
 
 class CLuTextureViewerPlugIn : public LuDockPaneEditorPlugIn
 {

@@ -410,6 +410,24 @@ TEST_F(LuWorkspaceTreeModelTest, NodeRemovedDropsItsItemAndSubtree)
     ws.pass = nullptr;
 }
 
+// A view destroyed with a call still queued (its pane closed) drops the call: the next view is
+// asked to schedule the pending build, or the new pane would stay empty.
+TEST_F(LuWorkspaceTreeModelTest, PendingRequestsMoveToTheNextView)
+{
+    host->Broadcast(LU_MSG_WORKSPACE_RESET, 0, 0, nullptr);
+    LuRecordingObserver next;
+    model->SetObserver(nullptr);
+    model->SetObserver(&next);
+    EXPECT_EQ(1, next.schedules);
+    model->RunPendingRequests();
+    EXPECT_NE(nullptr, model->Root());
+    // Nothing pending: a new view is not asked.
+    LuRecordingObserver third;
+    model->SetObserver(&third);
+    EXPECT_EQ(0, third.schedules);
+    model->SetObserver(&observer);
+}
+
 // The host announces a reset before it deletes the old workspace: the items go at once, and the
 // queued build shows whatever workspace the host has by then.
 TEST_F(LuWorkspaceTreeModelTest, WorkspaceReplacedAndClosed)

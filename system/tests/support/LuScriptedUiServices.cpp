@@ -19,6 +19,11 @@ void LuScriptedUiServices::QueueOpenFileName(const std::u16string &path, bool ac
     m_openFiles.push_back({path, accept});
 }
 
+void LuScriptedUiServices::QueueOpenFileFilter(int filterIndex)
+{
+    m_openFilters.push_back(filterIndex);
+}
+
 void LuScriptedUiServices::QueueSaveFileName(const std::u16string &path, bool accept)
 {
     m_saveFiles.push_back({path, accept});
@@ -27,6 +32,11 @@ void LuScriptedUiServices::QueueSaveFileName(const std::u16string &path, bool ac
 void LuScriptedUiServices::QueueFolder(const std::u16string &path, bool accept)
 {
     m_folders.push_back({path, accept});
+}
+
+void LuScriptedUiServices::QueueFont(const LuFontChoice &font, bool accept)
+{
+    m_fonts.emplace_back(font, accept);
 }
 
 const std::vector<LuUiCall> &LuScriptedUiServices::GetCalls() const
@@ -52,7 +62,8 @@ void LuScriptedUiServices::ClearCalls()
 
 size_t LuScriptedUiServices::GetPendingAnswerCount() const
 {
-    return m_messageResults.size() + m_openFiles.size() + m_saveFiles.size() + m_folders.size();
+    return m_messageResults.size() + m_openFiles.size() + m_saveFiles.size() + m_folders.size() +
+           m_fonts.size();
 }
 
 int LuScriptedUiServices::MessageBox(const std::u16string &text, const std::u16string &caption,
@@ -89,6 +100,22 @@ bool LuScriptedUiServices::GetOpenFileName(const std::u16string &title,
     return Answer(m_openFiles, chosen);
 }
 
+bool LuScriptedUiServices::GetOpenFileNameWithFilter(const std::u16string &title,
+                                                     const std::u16string &filter,
+                                                     const std::u16string &initialPath,
+                                                     int &filterIndex, std::u16string &chosen)
+{
+    LuUiCall call{LU_UI_OPEN_FILE, title, {}, 0, filter, initialPath};
+    call.filterIndex = filterIndex;
+    m_calls.push_back(call);
+    const bool accepted = Answer(m_openFiles, chosen);
+    if (accepted && !m_openFilters.empty()) {
+        filterIndex = m_openFilters.front();
+        m_openFilters.pop_front();
+    }
+    return accepted;
+}
+
 bool LuScriptedUiServices::GetSaveFileName(const std::u16string &title,
                                            const std::u16string &filter,
                                            const std::u16string &initialDir, std::u16string &chosen)
@@ -102,6 +129,20 @@ bool LuScriptedUiServices::BrowseForFolder(const std::u16string &title,
 {
     m_calls.push_back({LU_UI_BROWSE_FOLDER, title, {}, 0, {}, initialDir});
     return Answer(m_folders, chosen);
+}
+
+bool LuScriptedUiServices::ChooseFont(LuFontChoice &font)
+{
+    m_calls.push_back({LU_UI_CHOOSE_FONT, font.faceName, {}, 0, {}, {}});
+    if (m_fonts.empty()) {
+        return false;
+    }
+    std::pair<LuFontChoice, bool> answer = m_fonts.front();
+    m_fonts.pop_front();
+    if (answer.second) {
+        font = answer.first;
+    }
+    return answer.second;
 }
 
 bool LuScriptedUiServices::SetClipboardData(const std::u16string &format, const std::string &bytes)

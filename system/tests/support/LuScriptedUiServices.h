@@ -15,6 +15,7 @@ enum LuUiCallType {
     LU_UI_OPEN_FILE,
     LU_UI_SAVE_FILE,
     LU_UI_BROWSE_FOLDER,
+    LU_UI_CHOOSE_FONT,
     LU_UI_SET_CLIPBOARD,
     LU_UI_GET_CLIPBOARD,
 };
@@ -28,6 +29,7 @@ struct LuUiCall
     unsigned int flags = 0;    // message-box flags
     std::u16string filter;     // file dialog filter
     std::u16string initialDir; // dialog start folder
+    int filterIndex = 0;       // the filter entry an open dialog started with (0: none given)
 };
 
 class LU_WIN32_API LuScriptedUiServices : public ILuUiServices
@@ -46,8 +48,14 @@ public:
     // The next open, save or folder dialog chooses path (accept true) or is cancelled (accept
     // false). A dialog with no queued answer is cancelled.
     void QueueOpenFileName(const std::u16string &path, bool accept = true);
+    // The filter entry (from 1) the next open dialog with a filter choice ends on; without one
+    // queued, the entry it started with.
+    void QueueOpenFileFilter(int filterIndex);
     void QueueSaveFileName(const std::u16string &path, bool accept = true);
     void QueueFolder(const std::u16string &path, bool accept = true);
+    // The next font dialog chooses font (accept true) or is cancelled; without a queued answer
+    // it is cancelled.
+    void QueueFont(const LuFontChoice &font, bool accept = true);
 
     // Every call so far, oldest first.
     const std::vector<LuUiCall> &GetCalls() const;
@@ -62,10 +70,15 @@ public:
                    unsigned int flags) override;
     bool GetOpenFileName(const std::u16string &title, const std::u16string &filter,
                          const std::u16string &initialDir, std::u16string &chosen) override;
+    bool GetOpenFileNameWithFilter(const std::u16string &title, const std::u16string &filter,
+                                   const std::u16string &initialPath, int &filterIndex,
+                                   std::u16string &chosen) override;
     bool GetSaveFileName(const std::u16string &title, const std::u16string &filter,
                          const std::u16string &initialDir, std::u16string &chosen) override;
     bool BrowseForFolder(const std::u16string &title, const std::u16string &initialDir,
                          std::u16string &chosen) override;
+    // Recorded with the starting face name as its text.
+    bool ChooseFont(LuFontChoice &font) override;
     bool SetClipboardData(const std::u16string &format, const std::string &bytes) override;
     bool GetClipboardData(const std::u16string &format, std::string &bytes) override;
 
@@ -80,8 +93,10 @@ private:
     std::deque<int> m_messageResults;
     int m_unansweredResult = 0;
     std::deque<Choice> m_openFiles;
+    std::deque<int> m_openFilters;
     std::deque<Choice> m_saveFiles;
     std::deque<Choice> m_folders;
+    std::deque<std::pair<LuFontChoice, bool>> m_fonts;
     std::map<std::u16string, std::string> m_clipboard;
     std::vector<LuUiCall> m_calls;
 };

@@ -279,3 +279,34 @@ TEST(LuMediaFilesTest, WritersRefuseInconsistentDataAndLeaveNoFile)
         EXPECT_FALSE(std::filesystem::exists(temp.Path(std::string(c.name) + ".tmp")));
     }
 }
+
+// The fur template's fins: one quad per edge of the model in both windings, the fin coordinates
+// in the first set and the model's texture coordinates as a second set, which reaches the
+// reader through the file's declared vertex data.
+TEST(LuMediaFilesTest, FurFinsCarryASecondSetOfTextureCoordinates)
+{
+    LuTestHost host;
+    const LuMediaMesh model = LuMediaSphere(30, 32, 16);
+    const LuMediaMesh fins = LuMediaFurFins(model);
+    ASSERT_EQ(fins.texCoords2.size(), fins.positions.size());
+    EXPECT_EQ(fins.triangles.size(), fins.positions.size());
+    LuMeshModelContainer models;
+    LuXGeometryLoader loader;
+    ASSERT_TRUE(loader.LoadGeometry(MediaPath("Models/FurBall_Fins.x").c_str(), &models));
+    ASSERT_EQ(models.GetNumModels(), 1);
+    LuVertexArray *vertices = (*models.BeginModel())->GetVertexArray();
+    ASSERT_EQ(vertices->GetNumVertices(), static_cast<int>(fins.positions.size()));
+    LuVertexElementArray *first =
+        vertices->GetVertexElementArray(LU_USAGE_TEXCOORD, 0, LU_DATA_TYPE_FLOAT2);
+    LuVertexElementArray *second =
+        vertices->GetVertexElementArray(LU_USAGE_TEXCOORD, 1, LU_DATA_TYPE_FLOAT2);
+    ASSERT_TRUE(first && second);
+    for (size_t v = 0; v < fins.positions.size(); v += 5) {
+        const float *a = reinterpret_cast<const float *>(first->GetBuffer(static_cast<int>(v)));
+        const float *b = reinterpret_cast<const float *>(second->GetBuffer(static_cast<int>(v)));
+        EXPECT_EQ(a[0], fins.texCoords[v][0]);
+        EXPECT_EQ(a[1], fins.texCoords[v][1]);
+        EXPECT_EQ(b[0], fins.texCoords2[v][0]);
+        EXPECT_EQ(b[1], fins.texCoords2[v][1]);
+    }
+}

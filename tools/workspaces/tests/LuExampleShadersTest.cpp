@@ -5,6 +5,7 @@
 #include "LuDx9HlslCompiler.h"
 #include "LuExampleWorkspaceFixture.h"
 #include "LuExampleWorkspaces.h"
+#include "LuFurTemplate.h"
 #include "LuGLShader.h"
 #include "LuHLSLShader.h"
 #include "LuPass.h"
@@ -101,6 +102,112 @@ std::string CheckVariable(LuNode *shader, const std::string &name,
     return "variable " + name + " is a " + Utf8(variable->GetType());
 }
 
+// An HLSL constant's node: a sampler the pass's texture object of its kind, a boolean or integer
+// its variable of that kind, any other value the variable of its shape, looked up outward from
+// scope. Constants with a default value need no node.
+std::string CheckHlslConstant(const LuDx9ConstantDesc &desc, LuNode *pass, LuNode *scope,
+                              bool vertex)
+{
+    if (desc.DefaultValue)
+        return std::string();
+    switch (desc.Type) {
+    case LU_DX9_PT_SAMPLER2D:
+        return CheckSampler(pass, desc.Name, vertex, u"Lu2DTextureVariable");
+    case LU_DX9_PT_SAMPLER3D:
+        return CheckSampler(pass, desc.Name, vertex, u"Lu3DTextureVariable");
+    case LU_DX9_PT_SAMPLERCUBE:
+        return CheckSampler(pass, desc.Name, vertex, u"LuCubemapVariable");
+    case LU_DX9_PT_BOOL:
+        return CheckVariable(scope, desc.Name, {u"LuBooleanVariable"});
+    case LU_DX9_PT_INT:
+        return CheckVariable(scope, desc.Name, {u"LuDynamicVariable"});
+    default:
+        if (desc.Class == LU_DX9_PC_MATRIX_COLUMNS || desc.Class == LU_DX9_PC_MATRIX_ROWS)
+            return CheckVariable(scope, desc.Name, {u"LuMatrixVariable"});
+        if (desc.Class == LU_DX9_PC_VECTOR)
+            return CheckVariable(scope, desc.Name, {u"LuVectorVariable", u"LuColorVariable"});
+        return CheckVariable(scope, desc.Name, {u"LuFloatVariable"});
+    }
+}
+
+// Compiles the shader for its target and checks every constant of its table; the number of
+// constants checked (failures are reported to the running test).
+int CheckHlslShader(LuHLSLShader *shader, LuNode *pass, LuNode *scope)
+{
+    std::string code = Utf8(shader->GetShaderCode()), messages;
+    std::unique_ptr<LuDx9ConstantTable> table;
+    LuDx9ConstantTableDesc tableDesc;
+    if (!LuDx9CompileShader(code.c_str(), code.size(), nullptr,
+                            Utf8(shader->GetEntryPoint()).c_str(),
+                            Utf8(shader->GetTarget()).c_str(), 0, nullptr, &messages, &table) ||
+        !table->GetDesc(&tableDesc)) {
+        ADD_FAILURE() << "does not compile: " << messages;
+        return 0;
+    }
+    EXPECT_TRUE(messages.empty()) << messages;
+    int checked = 0;
+    for (unsigned i = 0; i < tableDesc.Constants; ++i) {
+        LuDx9ConstantDesc desc;
+        unsigned count = 1;
+        if (!table->GetConstantDesc(table->GetConstant(nullptr, i), &desc, &count)) {
+            ADD_FAILURE() << "constant " << i << " has no description";
+            continue;
+        }
+        EXPECT_EQ(CheckHlslConstant(desc, pass, scope, shader->IsVertexShader()), "") << desc.Name;
+        ++checked;
+    }
+    return checked;
+}
+
+// Links the GLSL pair and checks every uniform but the built-ins the same way; the number
+// checked.
+int CheckGlslPair(const std::vector<LuGLShader *> &shaders, LuNode *pass)
+{
+    std::vector<LuGlslUniform> uniforms;
+    std::string failure = CompileAndLinkGlsl(shaders, &uniforms);
+    if (!failure.empty()) {
+        ADD_FAILURE() << failure;
+        return 0;
+    }
+    int checked = 0;
+    for (const LuGlslUniform &uniform : uniforms) {
+        if (uniform.name.compare(0, 3, "gl_") == 0)
+            continue;
+        std::string problem;
+        switch (uniform.glType) {
+        case 0x8B5E: // GL_SAMPLER_2D
+            problem = CheckSampler(pass, uniform.name, false, u"Lu2DTextureVariable");
+            break;
+        case 0x8B5F: // GL_SAMPLER_3D
+            problem = CheckSampler(pass, uniform.name, false, u"Lu3DTextureVariable");
+            break;
+        case 0x8B60: // GL_SAMPLER_CUBE
+            problem = CheckSampler(pass, uniform.name, false, u"LuCubemapVariable");
+            break;
+        case 0x8B56: // GL_BOOL
+            problem = CheckVariable(pass, uniform.name, {u"LuBooleanVariable"});
+            break;
+        case 0x1404: // GL_INT
+            problem = CheckVariable(pass, uniform.name, {u"LuDynamicVariable"});
+            break;
+        case 0x8B5C: // GL_FLOAT_MAT4
+            problem = CheckVariable(pass, uniform.name, {u"LuMatrixVariable"});
+            break;
+        case 0x8B52: // GL_FLOAT_VEC4
+            problem = CheckVariable(pass, uniform.name, {u"LuVectorVariable", u"LuColorVariable"});
+            break;
+        case 0x1406: // GL_FLOAT
+            problem = CheckVariable(pass, uniform.name, {u"LuFloatVariable"});
+            break;
+        default:
+            problem = "uniform " + uniform.name + " of an unexpected type";
+        }
+        EXPECT_EQ(problem, "");
+        ++checked;
+    }
+    return checked;
+}
+
 } // namespace
 
 class LuExampleShadersTest : public LuExampleWorkspaceFixture
@@ -191,47 +298,7 @@ TEST_F(LuExampleShadersTest, EveryShaderParameterHasItsNode)
             if (!IsDrawn(node))
                 continue;
             SCOPED_TRACE(Utf8(node->GetNameChain()));
-            LuHLSLShader *shader = static_cast<LuHLSLShader *>(node);
-            std::string code = Utf8(shader->GetShaderCode()), messages;
-            std::unique_ptr<LuDx9ConstantTable> table;
-            ASSERT_TRUE(LuDx9CompileShader(
-                code.c_str(), code.size(), nullptr, Utf8(shader->GetEntryPoint()).c_str(),
-                Utf8(shader->GetTarget()).c_str(), 0, nullptr, &messages, &table));
-            LuDx9ConstantTableDesc tableDesc;
-            ASSERT_TRUE(table->GetDesc(&tableDesc));
-            for (unsigned i = 0; i < tableDesc.Constants; ++i) {
-                LuDx9ConstantDesc desc;
-                unsigned count = 1;
-                ASSERT_TRUE(table->GetConstantDesc(table->GetConstant(nullptr, i), &desc, &count));
-                if (desc.DefaultValue)
-                    continue;
-                std::string problem;
-                switch (desc.Type) {
-                case LU_DX9_PT_SAMPLER2D:
-                    problem = CheckSampler(node->GetParent(), desc.Name, shader->IsVertexShader(),
-                                           u"Lu2DTextureVariable");
-                    break;
-                case LU_DX9_PT_SAMPLER3D:
-                    problem = CheckSampler(node->GetParent(), desc.Name, shader->IsVertexShader(),
-                                           u"Lu3DTextureVariable");
-                    break;
-                case LU_DX9_PT_SAMPLERCUBE:
-                    problem = CheckSampler(node->GetParent(), desc.Name, shader->IsVertexShader(),
-                                           u"LuCubemapVariable");
-                    break;
-                default:
-                    if (desc.Class == LU_DX9_PC_MATRIX_COLUMNS ||
-                        desc.Class == LU_DX9_PC_MATRIX_ROWS)
-                        problem = CheckVariable(node, desc.Name, {u"LuMatrixVariable"});
-                    else if (desc.Class == LU_DX9_PC_VECTOR)
-                        problem = CheckVariable(node, desc.Name,
-                                                {u"LuVectorVariable", u"LuColorVariable"});
-                    else
-                        problem = CheckVariable(node, desc.Name, {u"LuFloatVariable"});
-                }
-                EXPECT_EQ(problem, "");
-                ++checked;
-            }
+            checked += CheckHlslShader(static_cast<LuHLSLShader *>(node), node->GetParent(), node);
         }
         for (LuNode *pass : loaded->GetDescendantListByType(u"LuGLPass")) {
             if (!IsDrawn(pass))
@@ -240,39 +307,36 @@ TEST_F(LuExampleShadersTest, EveryShaderParameterHasItsNode)
             std::vector<LuGLShader *> shaders;
             for (LuNode *shader : pass->GetChildListByType(u"LuGLShader"))
                 shaders.push_back(static_cast<LuGLShader *>(shader));
-            std::vector<LuGlslUniform> uniforms;
-            ASSERT_EQ(CompileAndLinkGlsl(shaders, &uniforms), "");
-            for (const LuGlslUniform &uniform : uniforms) {
-                if (uniform.name.compare(0, 3, "gl_") == 0)
-                    continue;
-                std::string problem;
-                switch (uniform.glType) {
-                case 0x8B5E: // GL_SAMPLER_2D
-                    problem = CheckSampler(pass, uniform.name, false, u"Lu2DTextureVariable");
-                    break;
-                case 0x8B5F: // GL_SAMPLER_3D
-                    problem = CheckSampler(pass, uniform.name, false, u"Lu3DTextureVariable");
-                    break;
-                case 0x8B60: // GL_SAMPLER_CUBE
-                    problem = CheckSampler(pass, uniform.name, false, u"LuCubemapVariable");
-                    break;
-                case 0x8B5C: // GL_FLOAT_MAT4
-                    problem = CheckVariable(pass, uniform.name, {u"LuMatrixVariable"});
-                    break;
-                case 0x8B52: // GL_FLOAT_VEC4
-                    problem = CheckVariable(pass, uniform.name,
-                                            {u"LuVectorVariable", u"LuColorVariable"});
-                    break;
-                case 0x1406: // GL_FLOAT
-                    problem = CheckVariable(pass, uniform.name, {u"LuFloatVariable"});
-                    break;
-                default:
-                    problem = "uniform " + uniform.name + " of an unexpected type";
-                }
-                EXPECT_EQ(problem, "");
-                ++checked;
-            }
+            checked += CheckGlslPair(shaders, pass);
         }
         EXPECT_GT(checked, 5);
     }
+}
+
+// The fur template's passes as the previews draw them: a pass without shaders of its own uses
+// the active ones of the passes before it (LuPass's active shaders). Every shader compiles, each
+// pass's pair links, and every parameter finds its node: booleans a boolean variable, the shell
+// count the integer table.
+TEST_F(LuExampleShadersTest, FurTemplateShadersCompileAndBindTheirParameters)
+{
+    std::unique_ptr<LuEffectWorkspace> loaded(LoadShipped(LU_FUR_TEMPLATE_FILE));
+    ASSERT_NE(loaded, nullptr);
+    int checked = 0;
+    for (LuNode *effect : loaded->GetDescendantListByType(u"LuEffect")) {
+        SCOPED_TRACE(Utf8(effect->GetNameChain()));
+        for (LuNode *node : effect->GetChildListByType(u"LuPass")) {
+            SCOPED_TRACE(Utf8(node->GetName()));
+            LuShader *vertex = static_cast<LuPass *>(node)->GetActiveVertexShader();
+            LuShader *pixel = static_cast<LuPass *>(node)->GetActivePixelShader();
+            ASSERT_TRUE(vertex && pixel);
+            if (auto *hlsl = dynamic_cast<LuHLSLShader *>(pixel)) {
+                checked += CheckHlslShader(static_cast<LuHLSLShader *>(vertex), node, node);
+                checked += CheckHlslShader(hlsl, node, node);
+            } else {
+                checked += CheckGlslPair(
+                    {static_cast<LuGLShader *>(vertex), static_cast<LuGLShader *>(pixel)}, node);
+            }
+        }
+    }
+    EXPECT_GT(checked, 40);
 }

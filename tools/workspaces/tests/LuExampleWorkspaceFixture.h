@@ -2,6 +2,7 @@
 // tree the way the workspace writer lays out a file and read a shipped file with validation.
 #pragma once
 
+#include "LuPlugInData.h"
 #include "LuTestHostMediaClasses.h"
 #include "LuTestHostShaderClasses.h"
 #include "LuTestHostVariables.h"
@@ -18,6 +19,8 @@ protected:
         LuAddVariableNodeClasses(host);
         LuAddMediaNodeClasses(host);
         LuAddShaderNodeClasses(host);
+        // The fur generator's template carries its parameters in plug-in data.
+        host.AddNodeClass<LuPlugInData>(u"LuPlugInData");
     }
 
     static std::string SourcePath(const std::string &relative)

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(LuControlPlacementGuiTest, ControlsFollowTheirParentAcrossResizes)
 {
@@ -46,6 +47,41 @@ TEST(LuControlPlacementGuiTest, ControlsFollowTheirParentAcrossResizes)
     dialog.resize(300, 200);
     container.ProcessControlPlacementContainer();
     EXPECT_EQ(ok->geometry(), QRect(410, 260, 80, 30));
+}
+
+// A control created after another was destroyed may take its address; the destroyed one's
+// bindings must not move it.
+TEST(LuControlPlacementGuiTest, ANewControlDoesNotInheritTheBindingsOfADestroyedOne)
+{
+    QWidget dialog;
+    dialog.resize(300, 200);
+    LuControlPlacementContainer container;
+    QWidget *old = new QWidget(&dialog);
+    old->setGeometry(210, 160, 80, 30);
+    container.BindControlRelativeRight(old, 0);
+    container.BindControlRelativeBottom(old, 0);
+    delete old;
+    // Allocate until a widget lands where the old one was (the allocator reuses the block).
+    std::vector<QWidget *> made;
+    QWidget *reused = nullptr;
+    for (int i = 0; i < 64 && !reused; ++i) {
+        QWidget *widget = new QWidget(&dialog);
+        if (widget == old)
+            reused = widget;
+        else
+            made.push_back(widget);
+    }
+    ASSERT_NE(reused, nullptr) << "no widget was made at the destroyed one's address, so the "
+                                  "case cannot be shown";
+    reused->setGeometry(5, 5, 20, 20);
+    dialog.resize(400, 260);
+    container.ProcessControlPlacementContainer();
+    EXPECT_EQ(reused->geometry(), QRect(5, 5, 20, 20)) << "moved by a dead control's bindings";
+    // Bound in its own right, it follows.
+    container.BindControlRelativeRight(reused, 0);
+    dialog.resize(500, 260);
+    container.ProcessControlPlacementContainer();
+    EXPECT_EQ(reused->geometry(), QRect(105, 5, 20, 20));
 }
 
 TEST(LuSuspendRedrawWindowGuiTest, FreezesOnlyVisibleWindowsOnce)

@@ -247,6 +247,15 @@ TEST_F(CLuWorkspaceFilesTest, AMissingFileIsReportedAndTheWorkspaceStays)
     EXPECT_EQ(Boxes()[0],
               "Error opening workspace:\n\n" + dir + "/none.luw\n\nFile does not exist.");
     EXPECT_EQ(Delivered(32, 38), (std::vector<int>{34}));
+
+    // A folder of that name is no missing file: the box says what it is.
+    mkdir((dir + "/folder.luw").c_str(), 0755);
+    ui.ClearCalls();
+    EXPECT_FALSE(files->OpenWorkspace(File("folder.luw").c_str()));
+    EXPECT_EQ(host.workspace, before);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "Error opening workspace:\n\n" + dir +
+                              "/folder.luw\n\nIt is a folder, not a workspace file.");
 }
 
 TEST_F(CLuWorkspaceFilesTest, AFileThatFailsValidationIsReadWithAWarning)
@@ -275,7 +284,9 @@ TEST_F(CLuWorkspaceFilesTest, SaveRefusesDirectoriesAndReadOnlyFiles)
     mkdir((dir + "/folder.luw").c_str(), 0755);
     EXPECT_FALSE(files->SaveWorkspaceAs(File("folder.luw").c_str()));
     EXPECT_EQ(Utf8(host.output.c_str()), "Save FAILED: " + dir + "/folder.luw is a DIRECTORY.\n");
-    EXPECT_EQ(Boxes().back(), "Unable to save the workspace!\n");
+    // The message names the file and the reason.
+    EXPECT_EQ(Boxes().back(), "Unable to save the workspace!\n\n" + dir +
+                                  "/folder.luw\n\nA folder of that name is in the way.");
 
     WriteText("locked.luw", "old");
     chmod((dir + "/locked.luw").c_str(), 0444);
@@ -292,6 +303,25 @@ TEST_F(CLuWorkspaceFilesTest, SaveRefusesDirectoriesAndReadOnlyFiles)
     EXPECT_EQ(ReadSaved("locked.luw"), "old");
     EXPECT_TRUE(LuPathFileExists(File("other.luw"))); // the dialog's default extension
     EXPECT_EQ(fileHost->progress.back(), "end");
+}
+
+// Save As chose a read-only file, and the user then wrote another one: that file, not the
+// untouched read-only one, is the newest recent file.
+TEST_F(CLuWorkspaceFilesTest, SaveAsOntoAReadOnlyFileListsTheFileWritten)
+{
+    Fill();
+    WriteText("locked.luw", "old");
+    chmod((dir + "/locked.luw").c_str(), 0444);
+    ui.QueueSaveFileName(File("locked.luw"));
+    ui.QueueMessageBoxResult(LU_IDOK);
+    ui.QueueSaveFileName(File("written.luw"));
+    ASSERT_TRUE(files->SaveWorkspaceAs(nullptr));
+    EXPECT_EQ(ReadSaved("locked.luw"), "old");
+    LuWChar recent[512];
+    recent[0] = 0;
+    registry.GetRecentFile(root.get(), 0, recent, 512);
+    EXPECT_EQ(LuPathGetFileName(recent), u"written.luw");
+    EXPECT_EQ(Utf8(host.workspace->GetFile()), "written.luw");
 }
 
 TEST_F(CLuWorkspaceFilesTest, SaveAsMovesTheWorkspaceAndRestoresItWhenTheWriteFails)
@@ -445,6 +475,43 @@ TEST_F(CLuWorkspaceFilesTest, VersionOneFilesAreImportedAndConverted)
               std::string::npos);
 }
 
+// A failed open says so once, naming the file and what the parser found, and never shows the
+// bytes of a file that is no text.
+TEST_F(CLuWorkspaceFilesTest, AFailedOpenGivesOneBoxWithTheFileAndTheReason)
+{
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        const char *reason;
+    };
+    std::string binary;
+    for (int i = 0; i < 512; ++i)
+        binary += static_cast<char>((i * 7919 + 13) & 0xff);
+    const Case cases[] = {
+        {"garbage.luw", binary, "Start tag expected"},
+        {"truncated.luw", "<?xml version=\"1.0\"?>\n<LUMORA>\n<LuEffectWorkspace NAME=\"x\"",
+         "(line "},
+        {"empty.luw", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(c.name, c.bytes);
+        ui.ClearCalls();
+        EXPECT_FALSE(files->OpenWorkspace(File(c.name).c_str()));
+        ASSERT_EQ(Boxes().size(), 1u);
+        const std::string box = Boxes()[0];
+        EXPECT_EQ(
+            box.rfind("An Error occurred while opening this workspace!\n\n" + dir + "/" + c.name,
+                      0),
+            0u)
+            << box;
+        EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+        for (unsigned char ch : box)
+            EXPECT_TRUE(ch >= 0x20 || ch == '\n') << "a raw byte in the box";
+    }
+}
+
 TEST_F(CLuWorkspaceFilesTest, MalformedVersionOneElementsFailTheImport)
 {
     const char *cases[] = {
@@ -452,6 +519,7 @@ TEST_F(CLuWorkspaceFilesTest, MalformedVersionOneElementsFailTheImport)
         "<VARIABLE DESC=\"m\" ARTIST_EDITABLE=\"FALSE\" TYPE=\"MATRIX\" MATRIX_TYPE=\"FLOAT\">"
         "<ELEMENT TYPE=\"FLOAT\" CURRENT=\"1\"/></VARIABLE>\n", // not 16 elements
         "<VARIABLE DESC=\"i\" TYPE=\"INT\"/>\n",                // no ARTIST_EDITABLE
+        "<VARIABLE DESC=\"t\" ARTIST_EDITABLE=\"FALSE\"/>\n",   // no TYPE
         "<RENDER_STATE_BLOCK DESC=\"b\"><RENDER_STATE DESC=\"r\">"
         "<STATE TYPE=\"INT\" CURRENT=\"5\"/></RENDER_STATE></RENDER_STATE_BLOCK>\n",
     };
@@ -460,10 +528,14 @@ TEST_F(CLuWorkspaceFilesTest, MalformedVersionOneElementsFailTheImport)
         WriteText("bad.luw", LegacyFile(extra));
         ui.ClearCalls();
         EXPECT_FALSE(files->OpenWorkspace(File("bad.luw").c_str()));
-        ASSERT_FALSE(Boxes().empty());
-        EXPECT_EQ(Boxes().back(), "An Error occurred while opening this workspace!\n");
+        // One box, naming the file.
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes().back(), "An Error occurred while opening this workspace!\n\n" + dir +
+                                      "/bad.luw\n\nThe file holds no Lumora workspace, in this or "
+                                      "an earlier format.");
         EXPECT_EQ(Utf8(host.workspace->GetFile()), "");
-        EXPECT_FALSE(fileHost->open);
+        // The new empty workspace left behind is usable as after New (it can be saved).
+        EXPECT_TRUE(fileHost->open);
     }
 }
 

@@ -169,6 +169,48 @@ TEST_F(CLuWindowRegistryTest, RecordsFromCallersAreCopiedWithUnsetFieldsOfTheirO
     EXPECT_EQ(registry.GetNumEntries(), 0);
 }
 
+// A caller's complete record; an icon given is the registry's to delete.
+static LuWindowData Record(QWidget *window, int kind, const std::u16string &title, int inWindowMenu,
+                           int commandID, QIcon *icon)
+{
+    LuWindowData data;
+    data.window = window;
+    data.kind = kind;
+    std::fill(std::begin(data.title), std::end(data.title), 0);
+    title.copy(data.title, std::min<size_t>(title.size(), 127));
+    data.inWindowMenu = inWindowMenu;
+    data.commandID = commandID;
+    data.paneID = 0;
+    data.icon = icon;
+    data.ownsIcon = icon ? 1 : 0;
+    return data;
+}
+
+// A plug-in registers its window again with the same record (and icon): the icon lives on with
+// the new record instead of being freed with the old one (a use after free in the Window menu,
+// a double free at the end). The sanitizer run reports either.
+TEST_F(CLuWindowRegistryTest, ReRegisteringWithTheSameIconKeepsTheIconAlive)
+{
+    QWidget *w = system.Make(u"Editor");
+    LuWindowData data = Record(w, LU_WINDOW_KIND_MDI_CHILD, u"Editor", 1, 0, new QIcon);
+    registry.RegisterData(data);
+    registry.RegisterData(data);
+    ASSERT_EQ(registry.GetNumEntries(), 1);
+    const LuWindowData *entry = registry.FindByWindow(w);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->icon, data.icon);
+    EXPECT_TRUE(entry->icon->isNull()); // still a live object
+    registry.Unregister(w);             // frees it once
+}
+
+TEST_F(CLuWindowRegistryTest, UpdatingAnEntryWithoutAMenuItemKeepsItsId)
+{
+    QWidget *w = system.Make(u"Tool");
+    registry.RegisterData(Record(w, LU_WINDOW_KIND_DIALOG, u"", 0, 777, nullptr));
+    registry.UpdateEntry(w);
+    EXPECT_EQ(registry.FindByWindow(w)->commandID, 777);
+}
+
 TEST_F(CLuWindowRegistryTest, UpdatingAnEntryRereadsItsTitleUnderANewId)
 {
     QWidget *a = system.Make(u"Old");

@@ -129,19 +129,20 @@ protected:
 
 TEST_F(LuOutputWindowGuiTest, OutputGoesIntoAReadOnlyEditorWithTabsAsThreeBlanks)
 {
-    EXPECT_EQ(app->GetOutputWindow(), nullptr);
+    // Every new workspace has its output window, cleared (its banner too).
+    ASSERT_NE(app->GetOutputWindow(), nullptr);
+    EXPECT_EQ(app->GetOutputText(), u"\n");
     app->OutputText(u"Compiling pixel shader %s%s\n", fullName.c_str(),
                     ErrorText(4, u"syntax error").c_str());
     QWidget *editor = app->GetOutputWindow();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(Line(0), u"KORVAN LUMORA");
-    EXPECT_EQ(Line(1), u"Compiling pixel shader " + fullName);
-    EXPECT_EQ(Line(2), u"   COMPILE ERROR: " + fullName + u" (4): error X3000: syntax error");
+    EXPECT_EQ(Line(0), u"Compiling pixel shader " + fullName);
+    EXPECT_EQ(Line(1), u"   COMPILE ERROR: " + fullName + u" (4): error X3000: syntax error");
 
     // Read-only: typing changes nothing.
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("typed"));
-    EXPECT_EQ(Line(0), u"KORVAN LUMORA");
+    EXPECT_EQ(Line(0), u"Compiling pixel shader " + fullName);
 
     QDir().mkpath(QStringLiteral(LU_SCREENSHOT_DIR));
     editor->window()->grab().save(QStringLiteral(LU_SCREENSHOT_DIR "/Lumora_output_window.png"));
@@ -159,17 +160,17 @@ TEST_F(LuOutputWindowGuiTest, DoubleClickOnAMessageLineGoesToTheShaderLine)
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
 
-    // Line 2 holds the message (KORVAN LUMORA, the empty line before the tab, the message).
-    ASSERT_EQ(Line(2).substr(0, 18), u"   COMPILE ERROR: ");
-    LuEditorEmulateDblClick(editor, 3);
-    EXPECT_TRUE(recorder.received.empty()) << "a plain line names no shader";
+    // Line 1 holds the message (the empty line before the tab, the message).
+    ASSERT_EQ(Line(1).substr(0, 18), u"   COMPILE ERROR: ");
     LuEditorEmulateDblClick(editor, 2);
+    EXPECT_TRUE(recorder.received.empty()) << "a plain line names no shader";
+    LuEditorEmulateDblClick(editor, 1);
     ASSERT_EQ(recorder.received.size(), 1u);
     EXPECT_EQ(recorder.received[0].node, shader);
     EXPECT_EQ(recorder.received[0].pass, u"P0");
     EXPECT_EQ(recorder.received[0].line, 7);
     EXPECT_EQ(recorder.received[0].message, u" undeclared identifier 'x'");
-    EXPECT_EQ(app->GetLastCompileMessageLine(), 2);
+    EXPECT_EQ(app->GetLastCompileMessageLine(), 1);
 
     // The mouse: a double-click on the first line of a cleared output.
     app->ClearOutput();

@@ -59,6 +59,14 @@ TEST(LuShellWidgetsGuiTest, ClipboardKeepsEachFormatApart)
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(
         QStringLiteral("application/x-lumora-LuClipboardNode")));
     EXPECT_FALSE(services.GetClipboardData(u"Missing", bytes));
+
+    // Text is text for everyone: what Qt's controls and other programs copy is read, and what
+    // the program copies is readable as plain text.
+    QApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+    ASSERT_TRUE(services.GetClipboardData(u"text/plain", bytes));
+    EXPECT_EQ(bytes, "from elsewhere");
+    ASSERT_TRUE(services.SetClipboardData(u"text/plain", "from Lumora"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("from Lumora"));
 }
 
 TEST(LuShellWidgetsGuiTest, FileFiltersBecomeQtNameFilters)

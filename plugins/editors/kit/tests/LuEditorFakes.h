@@ -55,7 +55,8 @@ public:
     {
         ++log->placementsSaved;
         return placementSection &&
-               LuSaveEditorPlacement(placementSection, link.GetNode(), GetWindowHandle(), nullptr);
+               LuSaveEditorPlacement(placementSection, u"NodeRepository", link.GetNode(),
+                                     GetWindowHandle(), false, nullptr);
     }
 
     // The user closes the window (its close button): the window goes, the module stays with it.

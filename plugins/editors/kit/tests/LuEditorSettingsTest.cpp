@@ -44,6 +44,30 @@ TEST_F(LuEditorSettingsTest, EnsuringCreatesEachMissingLevelOnceAndAnnouncesIt)
     EXPECT_EQ(nodes.plainFloat, LuEditorFindEntryNode(entry));
 }
 
+TEST_F(LuEditorSettingsTest, AnEntryNamesTheNodeWithItsWholeChain)
+{
+    struct Case
+    {
+        const char16_t *chain;
+        LuNode *node;
+    };
+    const Case cases[] = {
+        {u"Effect Workspace", nodes.workspace},
+        {u"Effect Workspace.Group.Shiny.time", nodes.plainFloat},
+        {u"Effect Workspace.Group.Shiny.Pass 2.gloss", nodes.artistFloat},
+        {u"Effect Workspace.Group.Shin", nullptr},         // a part of a name
+        {u"Effect Workspace.Group.Shiny.time.x", nullptr}, // below a leaf
+        {u"Group.Shiny.time", nullptr},                    // not from the root
+        {u"Effect Workspace..Group", nullptr},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(LuTestText(std::u16string(test.chain)));
+        LuRegistryBranch entry;
+        entry.SetName(test.chain);
+        EXPECT_EQ(test.node, LuEditorFindEntryNode(&entry));
+    }
+}
+
 TEST_F(LuEditorSettingsTest, WithoutARegistryManagerNothingIsFoundOrMade)
 {
     host->registryManager = nullptr;

@@ -76,16 +76,18 @@ protected:
 TEST_F(LuFloatingEditorTest, APlacementIsStoredPerNodeAndReadBack)
 {
     LuWindowPlacementData placement;
-    EXPECT_FALSE(LuReadEditorPlacement(kSection, nodes.plainFloat, &placement));
+    EXPECT_FALSE(LuReadEditorPlacement(kSection, u"NodeRepository", nodes.plainFloat, &placement));
     auto *window = reinterpret_cast<QWidget *>(&placement);
-    ASSERT_TRUE(LuSaveEditorPlacement(kSection, nodes.plainFloat, window, nullptr));
-    ASSERT_TRUE(LuReadEditorPlacement(kSection, nodes.plainFloat, &placement));
+    ASSERT_TRUE(LuSaveEditorPlacement(kSection, u"NodeRepository", nodes.plainFloat, window, false,
+                                      nullptr));
+    ASSERT_TRUE(LuReadEditorPlacement(kSection, u"NodeRepository", nodes.plainFloat, &placement));
     EXPECT_EQ(100, placement.x);
     EXPECT_EQ(50, placement.y);
     EXPECT_EQ(300, placement.width);
     // Stored again: the entry's values are replaced, not added to.
-    ASSERT_TRUE(LuSaveEditorPlacement(kSection, nodes.plainFloat, window, nullptr));
-    ASSERT_TRUE(LuReadEditorPlacement(kSection, nodes.plainFloat, &placement));
+    ASSERT_TRUE(LuSaveEditorPlacement(kSection, u"NodeRepository", nodes.plainFloat, window, false,
+                                      nullptr));
+    ASSERT_TRUE(LuReadEditorPlacement(kSection, u"NodeRepository", nodes.plainFloat, &placement));
     EXPECT_EQ(110, placement.x);
     EXPECT_EQ(
         8u,

@@ -173,7 +173,9 @@ TEST(LuWorkspacePaneGuiTest, ExpandSelectAndRenameThroughTheView)
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("clock"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+        // The view commits the label, then the rename follows once the editor is closed.
+        for (int round = 0; round < 3; ++round)
+            QApplication::processEvents();
         EXPECT_EQ(std::u16string(u"clock"), ws.plainFloat->GetName().GetBuffer());
         timeIndex = tree->IndexOf(model->FindTreeItem(ws.plainFloat));
         EXPECT_EQ(QStringLiteral("clock"), timeIndex.data().toString());

@@ -32,6 +32,19 @@ const char kMessagePattern[] = "qt-%{type}: %{if-category}%{category}: %{endif}%
 
 using Clock = std::chrono::steady_clock;
 
+// With LU_PROGRAM_DRIVER_TRACE set, the driver's steps are written to standard error with the
+// time since the driver was made (to see where a slow test spends its time).
+void Trace(const Clock::time_point &since, const std::string &step)
+{
+    static const bool enabled = std::getenv("LU_PROGRAM_DRIVER_TRACE") != nullptr;
+    if (enabled)
+        std::fprintf(stderr, "[driver %6lld ms] %s\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since)
+                             .count()),
+                     step.c_str());
+}
+
 std::string ReadFile(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -57,6 +70,15 @@ QString Normal(QString text)
     if (text.endsWith(QStringLiteral("...")))
         text.chop(3);
     return text.trimmed();
+}
+
+// A menu text against a wanted one; "*end" matches every text that ends so (recent files show
+// their whole path).
+bool TextMatches(const QString &text, const std::string &wanted)
+{
+    if (!wanted.empty() && wanted[0] == '*')
+        return Normal(text).endsWith(Q(wanted.substr(1)));
+    return Normal(text) == Normal(Q(wanted));
 }
 
 QRect RectOf(const QJsonValue &value)
@@ -88,7 +110,7 @@ std::vector<std::string> SplitModifiers(const std::string &modifiers)
 // The folder the program is copied from: the program itself is copied (it finds its folder
 // through /proc/self/exe, which resolves links), the libraries and helper programs are linked,
 // and the data folders are copied so that what the program saves stays in the copy.
-bool MakeProgramFolder(fs::path &folder, std::string &error)
+bool MakeProgramFolder(fs::path &folder, bool testEditor, std::string &error)
 {
     fs::path bin = LU_BIN_DIR;
     char pattern[] = "/tmp/lumora-program-XXXXXX";
@@ -105,8 +127,6 @@ bool MakeProgramFolder(fs::path &folder, std::string &error)
             fs::copy_file(from, to, failure);
         else if (entry.is_regular_file())
             fs::create_symlink(from, to, failure);
-        else if (from.filename() == "SDK")
-            fs::create_directory_symlink(from, to, failure);
         else if (entry.is_directory() && from.filename() != "plugins")
             fs::copy(from, to, fs::copy_options::recursive, failure);
         if (failure) {
@@ -120,8 +140,11 @@ bool MakeProgramFolder(fs::path &folder, std::string &error)
             if (entry.path().extension() == ".so")
                 fs::create_symlink(entry.path(), folder / "plugins" / entry.path().filename());
     fs::copy_file(LU_PROGRAM_PROBE, folder / "plugins" / kProbeName, failure);
+    if (!failure && testEditor)
+        fs::copy_file(LU_PROGRAM_TEST_EDITOR, folder / "plugins" / "LuProgramTestEditor.so",
+                      failure);
     if (failure) {
-        error = std::string("copying the probe: ") + failure.message();
+        error = std::string("copying the test plug-ins: ") + failure.message();
         return false;
     }
     fs::create_directory(folder / "runtime");
@@ -188,9 +211,10 @@ bool LuProgramDriver::Start()
     if (!options.folder.empty()) {
         folder = options.folder;
         reused = true;
-    } else if (!MakeProgramFolder(folder, error)) {
+    } else if (!MakeProgramFolder(folder, options.testEditor, error)) {
         return false;
     }
+    Trace(created, "folder " + folder.string());
     if (options.prepare)
         options.prepare(folder);
 
@@ -240,6 +264,7 @@ bool LuProgramDriver::Start()
         _exit(122);
     }
     exited = false;
+    Trace(created, "started");
 
     auto end = Clock::now() + std::chrono::seconds(options.startSeconds);
     while (!Connect()) {
@@ -250,15 +275,19 @@ bool LuProgramDriver::Start()
             return Fail("the probe never answered");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    Trace(created, "connected");
     // The main window up and active, the workspace loaded.
-    bool activated = false;
-    auto activateAfter = Clock::now() + std::chrono::seconds(3);
+    auto focusAfter = Clock::now();
     while (true) {
         QJsonObject state = State();
+        if (!options.waitForWorkspace && (state[QStringLiteral("mainVisible")].toBool() ||
+                                          state[QStringLiteral("modal")].isObject()))
+            break;
+        bool running = state[QStringLiteral("loopLevel")].toInt() >= 1;
         bool loaded = workspaceName.empty() ||
                       state[QStringLiteral("title")].toString().contains(Q(workspaceName));
         if (state[QStringLiteral("mainVisible")].toBool() &&
-            !state[QStringLiteral("busy")].toBool() && loaded &&
+            !state[QStringLiteral("busy")].toBool() && loaded && running &&
             state[QStringLiteral("mainActive")].toBool())
             break;
         if (!IsRunning())
@@ -267,12 +296,11 @@ bool LuProgramDriver::Start()
         if (Clock::now() > end)
             return Fail("the main window did not come up with the workspace; state: " +
                         QJsonDocument(state).toJson().toStdString());
-        // Without a window manager the program activates its window itself; when a window of
-        // the start (an error box) took it, the test sees that state and decides.
-        if (!activated && Clock::now() > activateAfter &&
-            !state[QStringLiteral("modal")].isObject()) {
-            Ask("activate");
-            activated = true;
+        // The window manager's part: the new main window gets the keyboard.
+        if (state[QStringLiteral("mainVisible")].toBool() &&
+            !state[QStringLiteral("mainActive")].toBool() && Clock::now() > focusAfter) {
+            FocusKeyboardWindow();
+            focusAfter = Clock::now() + std::chrono::milliseconds(500);
         }
         if (state[QStringLiteral("modal")].isObject() && !loaded)
             return Fail(
@@ -285,7 +313,20 @@ bool LuProgramDriver::Start()
     if (main.isValid())
         input.MoveTo(main.right() - 2, main.bottom() - 2);
     Settle();
+    Trace(created, "ready");
     return true;
+}
+
+bool LuProgramDriver::WaitUntilStarted(int seconds)
+{
+    bool started = WaitFor(
+        [&] {
+            QJsonObject state = State();
+            return state[QStringLiteral("loopLevel")].toInt() == 1 &&
+                   !state[QStringLiteral("modal")].isObject();
+        },
+        seconds);
+    return started || Fail("start-up did not finish (a dialog open, or the program busy)");
 }
 
 bool LuProgramDriver::Connect()
@@ -311,6 +352,10 @@ bool LuProgramDriver::Send(const QJsonObject &request, QJsonObject *reply)
 {
     if (socketFd < 0)
         return Fail("not connected to the program");
+    // A program that left one question unanswered for a minute hangs: every later question
+    // fails at once, so that the test ends instead of waiting a minute for each.
+    if (hung)
+        return Fail("the program hangs (a question went unanswered for a minute)");
     QByteArray bytes = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -343,13 +388,16 @@ bool LuProgramDriver::Send(const QJsonObject &request, QJsonObject *reply)
         }
         if (!IsRunning())
             return Fail("the program ended: " + ExitDescription());
-        if (Clock::now() > end)
+        if (Clock::now() > end) {
+            hung = true;
             return Fail("the program did not answer within a minute (is it hanging?)");
+        }
     }
 }
 
 QJsonObject LuProgramDriver::Ask(const QJsonObject &request)
 {
+    Trace(created, "ask " + request[QStringLiteral("cmd")].toString().toStdString());
     QJsonObject reply;
     if (!Send(request, &reply)) {
         reply = QJsonObject();
@@ -400,6 +448,7 @@ void LuProgramDriver::RequestClose()
     unsigned long window = State()[QStringLiteral("mainWinId")].toString().toULong(&ok);
     if (ok && window)
         input.CloseWindow(window);
+    Trace(created, "close requested");
 }
 
 bool LuProgramDriver::WaitForExit(int seconds)
@@ -414,6 +463,7 @@ bool LuProgramDriver::WaitForExit(int seconds)
         close(socketFd);
         socketFd = -1;
     }
+    Trace(created, "ended " + ExitDescription());
     return true;
 }
 
@@ -488,8 +538,30 @@ bool LuProgramDriver::HoldModifiers(const std::string &modifiers, bool down)
     return true;
 }
 
+void LuProgramDriver::FocusKeyboardWindow()
+{
+    QJsonObject state = State();
+    QString id;
+    for (const char *window : {"modal", "activeWindow"})
+        if (state[QString::fromLatin1(window)].isObject()) {
+            id = state[QString::fromLatin1(window)]
+                     .toObject()[QStringLiteral("windowId")]
+                     .toString();
+            break;
+        }
+    if (id.isEmpty() || id == QStringLiteral("0"))
+        id = state[QStringLiteral("mainWinId")].toString();
+    unsigned long window = id.toULong();
+    if (!window || input.FocusedWindow() == window)
+        return;
+    input.Focus(window);
+    Trace(created, "keyboard to window " + id.toStdString());
+    Settle();
+}
+
 bool LuProgramDriver::Key(const std::string &keys)
 {
+    FocusKeyboardWindow();
     if (!input.Key(keys))
         return Fail("no key " + keys);
     Settle();
@@ -498,6 +570,7 @@ bool LuProgramDriver::Key(const std::string &keys)
 
 bool LuProgramDriver::Type(const std::string &utf8)
 {
+    FocusKeyboardWindow();
     if (!input.Type(utf8))
         return Fail("cannot type " + utf8);
     Settle();
@@ -580,7 +653,7 @@ bool LuProgramDriver::ChooseMenu(const std::vector<std::string> &path)
         return Fail("empty menu path");
     QRect barItem;
     for (const QJsonValue &item : Menus()[QStringLiteral("bar")].toArray())
-        if (Normal(item[QStringLiteral("text")].toString()) == Normal(Q(path[0])))
+        if (TextMatches(item[QStringLiteral("text")].toString(), path[0]))
             barItem = RectOf(item[QStringLiteral("rect")]);
     if (!barItem.isValid())
         return Fail("no menu " + path[0]);
@@ -607,8 +680,7 @@ bool LuProgramDriver::ChoosePopupItem(const std::vector<std::string> &path)
                         for (const QJsonValue &item : menu[QStringLiteral("items")].toArray())
                             if (!item[QStringLiteral("separator")].toBool() &&
                                 item[QStringLiteral("visible")].toBool() &&
-                                Normal(item[QStringLiteral("text")].toString()) ==
-                                    Normal(Q(path[level])))
+                                TextMatches(item[QStringLiteral("text")].toString(), path[level]))
                                 found = item.toObject();
                     }
                 return !found.isEmpty();
@@ -660,12 +732,22 @@ QRect LuProgramDriver::RowRect(const std::string &viewSelector, const std::strin
     return QRect();
 }
 
+std::string LuProgramDriver::VisibleRows(const std::string &viewSelector)
+{
+    std::string rows;
+    for (const QJsonValue &row : ViewRows(viewSelector))
+        if (row[QStringLiteral("rect")].isArray())
+            rows += (rows.empty() ? "" : " | ") + Str(row[QStringLiteral("path")].toString());
+    return rows;
+}
+
 bool LuProgramDriver::ClickItem(const std::string &viewSelector, const std::string &path,
                                 int button, const std::string &modifiers)
 {
     QRect rect = RowRect(viewSelector, path);
     if (!rect.isValid())
-        return Fail("no visible row " + path + " in " + viewSelector);
+        return Fail("no visible row " + path + " in " + viewSelector +
+                    "; visible rows: " + VisibleRows(viewSelector));
     return ClickRect(rect, QPoint(-1, -1), button, modifiers, false);
 }
 
@@ -673,8 +755,21 @@ bool LuProgramDriver::DoubleClickItem(const std::string &viewSelector, const std
 {
     QRect rect = RowRect(viewSelector, path);
     if (!rect.isValid())
-        return Fail("no visible row " + path + " in " + viewSelector);
+        return Fail("no visible row " + path + " in " + viewSelector +
+                    "; visible rows: " + VisibleRows(viewSelector));
     return ClickRect(rect, QPoint(-1, -1), 1, std::string(), true);
+}
+
+bool LuProgramDriver::ClickTab(const std::string &selector, const std::string &text)
+{
+    QJsonObject bar = Widget(selector);
+    if (!bar.contains(QStringLiteral("tabs")))
+        bar = Widget(selector + " > QTabBar");
+    for (const QJsonValue &tab : bar[QStringLiteral("tabs")].toArray())
+        if (Normal(tab[QStringLiteral("text")].toString()) == Normal(Q(text)))
+            return ClickRect(RectOf(tab[QStringLiteral("rect")]), QPoint(-1, -1), 1, std::string(),
+                             false);
+    return Fail("no tab " + text + " in " + selector);
 }
 
 bool LuProgramDriver::PressDialogButton(const std::string &text)
@@ -692,6 +787,36 @@ bool LuProgramDriver::PressDialogButton(const std::string &text)
                                      std::string(), false);
         }
     return Fail("no dialog button " + text);
+}
+
+bool LuProgramDriver::WaitForDialog(const std::string &words, int seconds)
+{
+    bool found = WaitFor(
+        [&] {
+            for (const QJsonValue &window : Windows()) {
+                QString all = window[QStringLiteral("title")].toString() + QLatin1Char('\n') +
+                              window[QStringLiteral("text")].toString() + QLatin1Char('\n') +
+                              window[QStringLiteral("labels")].toString();
+                if (all.contains(Q(words)))
+                    return true;
+            }
+            return false;
+        },
+        seconds);
+    return found || Fail("no window with \"" + words + "\"; open: " +
+                         QJsonDocument(Windows()).toJson(QJsonDocument::Compact).toStdString());
+}
+
+bool LuProgramDriver::AnswerFileDialog(const std::string &path)
+{
+    if (!WaitFor([&] { return WidgetExists("QFileDialog > fileNameEdit"); }))
+        return Fail("no file dialog came");
+    if (!Click("QFileDialog > fileNameEdit"))
+        return false;
+    // The name field may hold a proposed name: it is replaced.
+    if (!Key("Ctrl+A") || !Type(path) || !Key("Return"))
+        return false;
+    return true;
 }
 
 // --- questions ---
@@ -777,6 +902,32 @@ std::string LuProgramDriver::NodeXml(const std::string &path)
     request[QStringLiteral("cmd")] = QStringLiteral("node");
     request[QStringLiteral("path")] = Q(path);
     return Str(Ask(request)[QStringLiteral("xml")].toString());
+}
+
+QJsonArray LuProgramDriver::WindowsShown()
+{
+    return Ask("shown")[QStringLiteral("windows")].toArray();
+}
+
+std::vector<int> LuProgramDriver::BroadcastMessages()
+{
+    std::vector<int> messages;
+    for (const QJsonValue &entry : Ask("messages")[QStringLiteral("messages")].toArray())
+        messages.push_back(entry[QStringLiteral("message")].toInt());
+    return messages;
+}
+
+std::vector<std::string> LuProgramDriver::ClipboardFormats()
+{
+    std::vector<std::string> formats;
+    for (const QJsonValue &format : Ask("clipboard")[QStringLiteral("formats")].toArray())
+        formats.push_back(Str(format.toString()));
+    return formats;
+}
+
+std::string LuProgramDriver::ClipboardText()
+{
+    return Str(Ask("clipboard")[QStringLiteral("text")].toString());
 }
 
 std::string LuProgramDriver::OutputText()

@@ -32,6 +32,7 @@
 #include <QJsonObject>
 #include <QRect>
 #include <QString>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,6 +59,12 @@ struct LuProgramOptions
     std::filesystem::path folder;
     // How long the start may take until the main window is up and the workspace loaded.
     int startSeconds = 120;
+    // Puts the test editor plug-in beside the program: an editor of cameras in an MDI child
+    // with a plain text control that answers no command itself.
+    bool testEditor = false;
+    // False: Start returns once the main window or a window of the start (an error box) is
+    // up, without waiting for the workspace.
+    bool waitForWorkspace = true;
 };
 
 class LuProgramDriver
@@ -76,6 +83,9 @@ public:
     // active and the workspace named in the options is loaded. False with Error() set.
     bool Start();
     bool IsRunning();
+    // Waits until start-up has finished (the program runs its event loop) with no dialog open;
+    // Start does so itself unless told not to wait for the workspace.
+    bool WaitUntilStarted(int seconds = 60);
     // The copy of build/bin the program runs from.
     const std::filesystem::path &Folder() const { return folder; }
     // The copied Examples folder (where /OPEN's workspace lies).
@@ -114,7 +124,8 @@ public:
               const std::string &modifiers = std::string());
     bool Wheel(const std::string &selector, int steps, QPoint offset = QPoint(-1, -1));
     // Chooses a menu-bar item by the texts a user reads ("File", "Save As..."; mnemonics and
-    // keys are ignored, as is a trailing "..."), clicking each level.
+    // keys are ignored, as is a trailing "..."), clicking each level; "*end" names the item
+    // whose text ends so (a recent file's path).
     bool ChooseMenu(const std::vector<std::string> &path);
     // Chooses an item of the open popup menu (a context menu) by its text path.
     bool ChoosePopupItem(const std::vector<std::string> &path);
@@ -125,9 +136,16 @@ public:
     bool ClickItem(const std::string &viewSelector, const std::string &path, int button = 1,
                    const std::string &modifiers = std::string());
     bool DoubleClickItem(const std::string &viewSelector, const std::string &path);
+    // Clicks the tab of a tab bar (a QTabBar or a widget holding one) by its text.
+    bool ClickTab(const std::string &selector, const std::string &text);
     // Clicks a button by its text in the open dialog or message box (the active modal window
     // first, else the newest other window).
     bool PressDialogButton(const std::string &text);
+    // Waits for a file dialog (Qt's own, as the program shows it) and answers it with the path:
+    // typed into its name field, then Return. False when no file dialog came.
+    bool AnswerFileDialog(const std::string &path);
+    // Waits until a dialog or message box is open whose title or text contains the words.
+    bool WaitForDialog(const std::string &words, int seconds = 10);
     // Sends the X server's requests and then waits until the program has run the events they
     // caused (and what those posted).
     void Settle(int ms = 30);
@@ -149,9 +167,12 @@ public:
     std::string FocusPath();
     bool CanUndo();
     bool CanRedo();
+    // The names the main frame keeps for its Undo and Redo commands; it refreshes them with its
+    // command states (before a key, when a menu opens, every 250 ms): compare within WaitFor.
     std::string UndoName();
     std::string RedoName();
-    // The workspace's node tree, one node a line: two blanks per level, "Name (Class)".
+    // The workspace's node tree, one node a line: two blanks per level, "Name (Class)"; hidden
+    // nodes (the workspace's settings) are left out.
     std::string WorkspaceTree();
     // By names from the workspace down joined by "/" ("Effect Group 1/Effect1/Pass 0").
     bool NodeExists(const std::string &path);
@@ -160,6 +181,16 @@ public:
     std::string NodeAttribute(const std::string &path, const std::string &attribute);
     // The node saved as XML, for a test that needs more.
     std::string NodeXml(const std::string &path);
+    // The messages the host broadcast to plug-ins since the last call (LuMessageType.h
+    // numbers), oldest first.
+    std::vector<int> BroadcastMessages();
+    // Top-level windows shown and hidden since the last call, oldest first: {event ("show" or
+    // "hide"), class, title, texts (its labels and text fields when it went)}. A window that
+    // came and went within one command (a progress window) is seen here.
+    QJsonArray WindowsShown();
+    // The clipboard's formats (MIME types) and its text.
+    std::vector<std::string> ClipboardFormats();
+    std::string ClipboardText();
     // The Output pane's text ("" without an output window).
     std::string OutputText();
     // Rows of an item view ({path, text, depth, selected, current, expanded, children, rect});
@@ -211,9 +242,14 @@ private:
     bool Connect();
     bool Send(const QJsonObject &request, QJsonObject *reply);
     QRect RowRect(const std::string &viewSelector, const std::string &path);
+    std::string VisibleRows(const std::string &viewSelector);
     bool ClickRect(const QRect &rect, QPoint offset, int button, const std::string &modifiers,
                    bool twice);
     bool HoldModifiers(const std::string &modifiers, bool down);
+    // Without a window manager nobody gives a new window the keyboard: before keys are sent,
+    // the window a user would be typing into gets it (the modal window, else the active window,
+    // else the main window), as a window manager gives it to the window it activates.
+    void FocusKeyboardWindow();
     void ReapIfExited();
 
     LuProgramOptions options;
@@ -223,9 +259,11 @@ private:
     pid_t pid = -1;
     int status = 0;
     bool exited = false;
+    bool hung = false;
     int socketFd = -1;
     std::string error;
     LuXInput input;
+    std::chrono::steady_clock::time_point created = std::chrono::steady_clock::now();
 };
 
 // Compares a region of two pictures channel by channel: "" when every pixel of the region lies

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <thread>
@@ -123,7 +124,13 @@ std::vector<unsigned long> CodePoints(const std::string &utf8)
 
 LuXInput::LuXInput()
 {
-    display = XOpenDisplay(nullptr);
+    // The X server resets when its last client leaves (between two tests); a connection asked
+    // for during the reset is refused, so it is asked for again for a while.
+    for (int attempt = 0; attempt < 40 && !display; ++attempt) {
+        display = XOpenDisplay(nullptr);
+        if (!display && std::getenv("DISPLAY"))
+            Pause(50);
+    }
     if (!display)
         return;
     int event = 0, error = 0, major = 0, minor = 0;
@@ -319,6 +326,24 @@ void LuXInput::Wheel(int x, int y, int steps)
         ButtonDown(button);
         ButtonUp(button);
     }
+}
+
+void LuXInput::Focus(unsigned long window)
+{
+    if (!display || !window)
+        return;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+unsigned long LuXInput::FocusedWindow()
+{
+    if (!display)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
 }
 
 void LuXInput::CloseWindow(unsigned long window)

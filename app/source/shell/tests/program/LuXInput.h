@@ -44,6 +44,10 @@ public:
 
     // Waits until the server has handled every request sent so far.
     void Sync();
+    // Gives the window the keyboard focus, as a window manager does for the window a user
+    // activates; FocusedWindow is the window that has it.
+    void Focus(unsigned long window);
+    unsigned long FocusedWindow();
     // Sends WM_DELETE_WINDOW to the window, as a window manager's close button does.
     void CloseWindow(unsigned long window);
 

@@ -36,7 +36,13 @@ public:
     // The server's objects must go before the library is unloaded.
     void Uninitialize() override { server.reset(); }
     LuPlugInInfo *GetPlugInInfo() override { return &info; }
-    int MessageHandler(int, intptr_t, intptr_t, const LuPlugInID *) override { return 0; }
+    // Broadcasts are recorded for the test; the probe answers none.
+    int MessageHandler(int message, intptr_t param1, intptr_t param2, const LuPlugInID *) override
+    {
+        if (server)
+            server->RecordMessage(message, param1, param2);
+        return 0;
+    }
 
     LuPlugInInfo info;
     std::unique_ptr<LuProgramProbeServer> server;

@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
@@ -34,6 +36,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -166,6 +169,23 @@ QJsonValue Describe(QWidget *widget)
     object[QStringLiteral("title")] = widget->windowTitle();
     object[QStringLiteral("text")] = WidgetText(widget);
     object[QStringLiteral("window")] = Step(widget->window());
+    // The X window of its top-level window (0 while it has none); never creates one.
+    object[QStringLiteral("windowId")] = QString::number(widget->window()->internalWinId());
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        object[QStringLiteral("checked")] = button->isChecked();
+    if (auto *bar = qobject_cast<QTabBar *>(widget)) {
+        QJsonArray tabs;
+        for (int i = 0; i < bar->count(); ++i) {
+            QJsonObject tab;
+            tab[QStringLiteral("text")] = PlainText(bar->tabText(i));
+            QRect rect = bar->tabRect(i);
+            tab[QStringLiteral("rect")] =
+                Rect(QRect(bar->mapToGlobal(rect.topLeft()), rect.size()));
+            tab[QStringLiteral("current")] = bar->currentIndex() == i;
+            tabs.append(tab);
+        }
+        object[QStringLiteral("tabs")] = tabs;
+    }
     return object;
 }
 
@@ -298,8 +318,10 @@ void WriteNodeTree(LuNode *node, int depth, QString &text)
 {
     text += QString(depth * 2, QLatin1Char(' ')) + FromLu(node->GetName().GetBuffer()) +
             QStringLiteral(" (") + FromLu(node->GetType().GetBuffer()) + QStringLiteral(")\n");
+    // Hidden nodes (the settings kept in the workspace) are not part of the tree a user sees.
     for (int i = 0; i < node->GetNumChildren(); ++i)
-        WriteNodeTree(node->GetChild(i), depth + 1, text);
+        if (LuNode *child = node->GetChild(i); child && !child->IsHidden())
+            WriteNodeTree(child, depth + 1, text);
 }
 
 // A node by the names from the workspace down, joined by "/"; the empty path is the workspace.
@@ -621,6 +643,9 @@ QJsonObject StateReply()
     ILuApplication *app = getLuApp();
     QWidget *main = MainWindow();
     reply[QStringLiteral("hasApplication")] = app != nullptr;
+    // 0 while start-up runs (events processed by hand), 1 in the program's event loop, more
+    // inside a dialog's.
+    reply[QStringLiteral("loopLevel")] = QThread::currentThread()->loopLevel();
     if (main) {
         reply[QStringLiteral("title")] = main->windowTitle();
         reply[QStringLiteral("mainVisible")] = main->isVisible();
@@ -677,6 +702,51 @@ QWidget *LuProgramProbeServer::Resolve(const QString &selector, QString *error)
     return scope;
 }
 
+bool LuProgramProbeServer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        return false;
+    QWidget *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !widget->isWindow() || qobject_cast<QMenu *>(widget) ||
+        widget->testAttribute(Qt::WA_DontShowOnScreen))
+        return false;
+    if (shownWindows.size() >= 200)
+        shownWindows.removeFirst();
+    QJsonObject entry;
+    entry[QStringLiteral("event")] =
+        event->type() == QEvent::Show ? QStringLiteral("show") : QStringLiteral("hide");
+    entry[QStringLiteral("class")] = QString::fromLatin1(widget->metaObject()->className());
+    entry[QStringLiteral("title")] = widget->windowTitle();
+    // What the window says when it goes (a progress window's last caption).
+    QStringList texts;
+    std::vector<QWidget *> found;
+    Collect(
+        widget,
+        [](QWidget *w) {
+            return qobject_cast<QLabel *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                   qobject_cast<QTextEdit *>(w);
+        },
+        found);
+    for (QWidget *w : found)
+        if (!WidgetText(w).isEmpty())
+            texts << WidgetText(w);
+    entry[QStringLiteral("texts")] = texts.join(QLatin1Char('\n'));
+    shownWindows.append(entry);
+    return false;
+}
+
+void LuProgramProbeServer::RecordMessage(int message, intptr_t param1, intptr_t param2)
+{
+    // The newest thousand are enough for any test; a program left running keeps no more.
+    if (messages.size() >= 1000)
+        messages.removeFirst();
+    QJsonObject entry;
+    entry[QStringLiteral("message")] = message;
+    entry[QStringLiteral("param1")] = QString::number(static_cast<qint64>(param1));
+    entry[QStringLiteral("param2")] = QString::number(static_cast<qint64>(param2));
+    messages.append(entry);
+}
+
 LuProgramProbeServer::LuProgramProbeServer(const QString &socketPath)
     : path(socketPath)
 {
@@ -698,12 +768,14 @@ LuProgramProbeServer::LuProgramProbeServer(const QString &socketPath)
         return;
     }
     listenFd = fd;
+    qApp->installEventFilter(this);
     acceptNotifier = new QSocketNotifier(listenFd, QSocketNotifier::Read, this);
     connect(acceptNotifier, &QSocketNotifier::activated, this, &LuProgramProbeServer::OnAccept);
 }
 
 LuProgramProbeServer::~LuProgramProbeServer()
 {
+    qApp->removeEventFilter(this);
     CloseClient();
     delete acceptNotifier;
     if (listenFd >= 0) {
@@ -845,6 +917,25 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
         Reply(WindowsReply());
         return;
     }
+    if (cmd == QLatin1String("toplevels")) {
+        // Every top-level widget with what decides whether closing the main window ends the
+        // program (for a test that finds the program still running).
+        QJsonArray all;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            QJsonObject entry;
+            entry[QStringLiteral("class")] = QString::fromLatin1(top->metaObject()->className());
+            entry[QStringLiteral("name")] = top->objectName();
+            entry[QStringLiteral("title")] = top->windowTitle();
+            entry[QStringLiteral("visible")] = top->isVisible();
+            entry[QStringLiteral("quitOnClose")] = top->testAttribute(Qt::WA_QuitOnClose);
+            entry[QStringLiteral("offScreen")] = top->testAttribute(Qt::WA_DontShowOnScreen);
+            all.append(entry);
+        }
+        QJsonObject reply;
+        reply[QStringLiteral("toplevels")] = all;
+        Reply(reply);
+        return;
+    }
     if (cmd == QLatin1String("panes")) {
         Reply(PanesReply());
         return;
@@ -853,19 +944,33 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
         Reply(MdiReply());
         return;
     }
+    if (cmd == QLatin1String("shown")) {
+        QJsonObject reply;
+        reply[QStringLiteral("windows")] = shownWindows;
+        shownWindows = QJsonArray();
+        Reply(reply);
+        return;
+    }
+    if (cmd == QLatin1String("messages")) {
+        QJsonObject reply;
+        reply[QStringLiteral("messages")] = messages;
+        messages = QJsonArray();
+        Reply(reply);
+        return;
+    }
+    if (cmd == QLatin1String("clipboard")) {
+        QJsonObject reply;
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        reply[QStringLiteral("formats")] =
+            data ? QJsonArray::fromStringList(data->formats()) : QJsonArray();
+        reply[QStringLiteral("text")] = data ? data->text() : QString();
+        Reply(reply);
+        return;
+    }
     if (cmd == QLatin1String("actions")) {
         Reply(ActionsReply());
         return;
     }
-    if (cmd == QLatin1String("activate")) {
-        if (QWidget *main = MainWindow()) {
-            main->raise();
-            main->activateWindow();
-        }
-        Reply(QJsonObject());
-        return;
-    }
-
     // The rest name a widget.
     QWidget *widget = Resolve(selector.isEmpty() ? QStringLiteral("@main") : selector, &error);
     if (cmd == QLatin1String("widget")) {

@@ -19,9 +19,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 class QSocketNotifier;
 class QWidget;
@@ -38,6 +40,14 @@ public:
 
     // Exposed for the probe's own resolution of selectors; null with the reason in error.
     static QWidget *Resolve(const QString &selector, QString *error);
+    // A message the host sent the probe plug-in (its broadcasts), kept for the "messages"
+    // request, which hands them out and forgets them.
+    void RecordMessage(int message, intptr_t param1, intptr_t param2);
+
+protected:
+    // Notes every top-level window shown and hidden (a progress window that comes and goes
+    // within one command is seen too).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void OnAccept();
@@ -54,5 +64,7 @@ private:
     QSocketNotifier *acceptNotifier = nullptr;
     QSocketNotifier *readNotifier = nullptr;
     QByteArray pending;
+    QJsonArray messages;
+    QJsonArray shownWindows;
     bool waiting = false; // a reply is still due; later requests wait in pending
 };

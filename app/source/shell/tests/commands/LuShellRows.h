@@ -1,0 +1,46 @@
+// What the shell's rows of the program's table of commands share: the example's rows and nodes
+// and small checks.
+#pragma once
+
+#include "LuMessageType.h"
+#include "LuProgramCommandTable.h"
+
+#include <algorithm>
+#include <string>
+
+// Rows of the tree (text paths in the view) and nodes (names from the workspace down) of
+// Examples/Textured.luw.
+namespace LuTextured {
+const char kWorkspaceRow[] = "Textured";
+const char kGroupRow[] = "Textured/Textured";
+const char kEffectRow[] = "Textured/Textured/Textured_HLSL";
+const char kGLEffectRow[] = "Textured/Textured/Textured_GLSL";
+const char kCameraRow[] = "Textured/Textured/Textured_HLSL/Camera";
+const char kLightRow[] = "Textured/Textured/Textured_HLSL/lightDirection";
+const char kPassRow[] = "Textured/Textured/Textured_HLSL/Pass 0";
+const char kEffectNode[] = "Textured/Textured_HLSL";
+const char kCameraNode[] = "Textured/Textured_HLSL/Camera";
+const char kLightNode[] = "Textured/Textured_HLSL/lightDirection";
+} // namespace LuTextured
+
+// Edits of the tree's selection are one undo entry of this name.
+const char kLuSelectionUndo[] = "CLuWorkspaceSelectionUndoOp";
+
+inline bool LuContains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+inline int LuCount(const std::string &text, const std::string &part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The workspace did not change.
+inline void LuExpectTreeUnchanged(LuProgramDriver &program, const LuCommandRowBefore &before)
+{
+    EXPECT_EQ(before.tree, program.WorkspaceTree());
+}

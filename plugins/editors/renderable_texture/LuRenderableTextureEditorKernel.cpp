@@ -1,0 +1,5 @@
+// The library's five entry points around its one plug-in object.
+#include "CLuRenderableTextureEditorPlugIn.h"
+#include "LuPlugInKernel.h"
+
+LU_DEFINE_PLUGIN_LIBRARY(CLuRenderableTextureEditorPlugIn)

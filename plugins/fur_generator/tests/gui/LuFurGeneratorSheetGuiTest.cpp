@@ -1,0 +1,124 @@
+// The fur generator in the running program, driven as a user drives it: the sheet opened from
+// the tree's generator menu on each of an example's effects, the fur textures written into a
+// folder, the effect rebuilt from the fur template (Direct3D and OpenGL), the Effect page's
+// live edits, the pages photographed, and the parameters kept in the effect when the sheet
+// closes.
+#include "LuFurGeneratorGuiSteps.h"
+
+#include <QImage>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace LuFurGeneratorGui;
+
+// Waits for the General page's messages to show the text.
+bool WaitForMessage(LuProgramDriver &program, const std::string &text, int seconds = 60)
+{
+    return program.WaitFor(
+        [&] { return program.WidgetText(InSheet("MessagesEdit")).find(text) != std::string::npos; },
+        seconds);
+}
+
+// Clicks along the sheet's tab bar, as a user looks for a tab, until the page is showing.
+bool ShowPage(LuProgramDriver &program, const std::string &title)
+{
+    const std::string bar = InSheet("QTabBar");
+    const int width = program.WidgetRect(bar).width();
+    for (int x = 8; x < width; x += 12) {
+        if (program.WidgetText(bar) == title)
+            return true;
+        if (!program.Click(bar, QPoint(x, 8)))
+            return false;
+    }
+    return program.WidgetText(bar) == title;
+}
+
+// Generates the fur textures into folder/prefix and rebuilds the effect from the template.
+void FurTheEffect(LuProgramDriver &program, const std::string &row, const std::string &title,
+                  const std::filesystem::path &folder, const std::string &prefix)
+{
+    ASSERT_TRUE(OpenSheet(program, row, title)) << program.Error();
+    ASSERT_TRUE(TypeInto(program, InSheet("DirectoryEdit"), folder.string()));
+    ASSERT_TRUE(TypeInto(program, InSheet("PrefixEdit"), prefix));
+    ASSERT_TRUE(program.Click(InSheet("GenerateButton")));
+    ASSERT_TRUE(WaitForMessage(program, "Done Generating Fur Textures"))
+        << program.WidgetText(InSheet("MessagesEdit"));
+    for (const char *file : {"Aniso-e00.tga", "Offset-e15.tga", "AnisoFin.tga", "OffsetFin.tga"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / (prefix + file))) << file;
+
+    ASSERT_TRUE(program.Click(InSheet("SetupButton")));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.DialogText().find("The generated effect will completely overwrite the "
+                                         "existing effect.") != std::string::npos;
+    })) << program.DialogText();
+    ASSERT_TRUE(program.PressDialogButton("Yes"));
+    ASSERT_TRUE(WaitForMessage(program, "Done Setting Up Render Passes"))
+        << program.WidgetText(InSheet("MessagesEdit"));
+}
+
+} // namespace
+
+TEST(LuFurGeneratorSheetGuiTest, FursBothExampleEffectsFromTheSheet)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    const std::filesystem::path folder = program.Folder() / "FurOut";
+    std::filesystem::create_directories(folder);
+
+    // Direct3D: the textures into the folder, the effect rebuilt with 16 shells.
+    FurTheEffect(program, kEffectRow, "Fur Generator: Textured_HLSL", folder, "Test");
+    const std::string tree = program.WorkspaceTree();
+    for (const char *pass : {"Skin Pass (LuPass)", "Shell Pass_0 (LuPass)",
+                             "Shell Pass_15 (LuPass)", "Fin Pass (LuPass)"})
+        EXPECT_NE(std::string::npos, tree.find(pass)) << pass << "\n" << tree;
+    EXPECT_EQ(std::string::npos, tree.find("Shell Pass_16"));
+    const std::string shell3 = program.NodeAttribute(
+        "Textured/Textured_HLSL/Shell Pass_3/FurShellAnisoOpacityTexture", "FILE_NAME");
+    EXPECT_NE(std::string::npos, shell3.find("TestAniso-e03.tga")) << shell3;
+    EXPECT_NE(std::string::npos,
+              program.NodeAttribute("Textured/Textured_HLSL/Model", "FILE_NAME").find("FurBall.x"));
+    // One undo step takes the rebuild back.
+    EXPECT_TRUE(program.CanUndo());
+    program.Screenshot("LuFurGenerator_general_page", kSheet);
+    program.Screenshot("LuFurGenerator_furred_effect");
+
+    // The Effect page's check box edits the effect's variable at once.
+    ASSERT_TRUE(ShowPage(program, "Effect Properties"));
+    // The box itself, at the left of the check box.
+    ASSERT_TRUE(program.Click(InSheet("FurThinningCheck"), QPoint(8, 8)));
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.NodeXml("Textured/Textured_HLSL/bFurThinning").find("VALUE=\"TRUE\"") !=
+               std::string::npos;
+    })) << program.NodeXml("Textured/Textured_HLSL/bFurThinning");
+    program.Screenshot("LuFurGenerator_effect_page", kSheet);
+    ASSERT_TRUE(ShowPage(program, "Shells and Fins"));
+    EXPECT_EQ("128", program.WidgetText(InSheet("WidthCombo")));
+    EXPECT_EQ("16", program.WidgetText(InSheet("DepthCombo")));
+    program.Screenshot("LuFurGenerator_shells_page", kSheet);
+    ASSERT_TRUE(ShowPage(program, "Fur Properties"));
+    program.Screenshot("LuFurGenerator_fur_page", kSheet);
+
+    // Closing the sheet stores its parameters in the effect, the prefix among them.
+    ASSERT_TRUE(program.Key("Escape"));
+    ASSERT_TRUE(
+        program.WaitFor([&] { return CountSheets(program, "Fur Generator: Textured_HLSL") == 0; }));
+    const std::string effect = program.NodeXml("Textured/Textured_HLSL");
+    EXPECT_NE(std::string::npos, effect.find("NAME=\"strFilenamePrefix\""))
+        << effect.substr(0, 800);
+    EXPECT_NE(std::string::npos, effect.find("Test")) << effect.substr(0, 800);
+
+    // OpenGL: the OpenGL template's passes. The furred effect's long branch is folded first,
+    // as a user makes room for the next effect's row.
+    ASSERT_TRUE(program.ClickItem(kLuTreeView, kEffectRow));
+    ASSERT_TRUE(program.Key("Left"));
+    FurTheEffect(program, kGLEffectRow, "Fur Generator: Textured_GLSL", folder, "Gl");
+    const std::string glTree = program.WorkspaceTree();
+    EXPECT_NE(std::string::npos, glTree.find("Shell Pass_15 (LuGLPass)")) << glTree;
+    EXPECT_NE(std::string::npos, glTree.find("Fin Pass (LuGLPass)")) << glTree;
+    program.Screenshot("LuFurGenerator_furred_gl_effect");
+
+    // The program closes with the sheet still open; the workspace is not saved.
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}

@@ -1,0 +1,210 @@
+// The texture generator's window in the running program, driven as a user drives it: opened
+// from the tree's generator menu on an example's texture, sizes typed, the texture generated,
+// a compile error followed back to its line from the Output pane, the question on closing, and
+// the size fields of cube maps and volumes. Its keys and menu entries are rows of the program's
+// table of commands (LuTextureGeneratorCommandRows.cpp).
+#include "LuTextureGeneratorGuiSteps.h"
+
+#include <QImage>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace LuTextureGeneratorGui;
+
+const char kTree[] = "@pane:1000 > CLuWorkspaceEditorTreeCtrl";
+
+// The texture as it is stored; "Compile Shader" stores the window's settings in it.
+std::string StoredCode(LuProgramDriver &program)
+{
+    return program.NodeXml(kTexture);
+}
+
+// Double-clicks the Output pane's second line (the first holds "Compiling ..."), as a user
+// does, until the code control has the focus: the line's height is the pane's font's.
+bool DoubleClickSecondOutputLine(LuProgramDriver &program)
+{
+    for (int y = 4; y <= 64; y += 4) {
+        if (!program.DoubleClick("@output", QPoint(60, y)))
+            return false;
+        if (program.WaitFor([&] { return program.FocusName() == "CodeControl"; }, 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(LuTextureGeneratorWindowGuiTest, GeneratesTheTextureAndFollowsACompileErrorToItsLine)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(OpenFromTree(program)) << program.Error() << "\n" << program.OutputText();
+
+    // The window shows the texture's own size and format and the default 2D function.
+    EXPECT_EQ("256", program.WidgetText(Child("WidthEdit")));
+    EXPECT_EQ("256", program.WidgetText(Child("HeightEdit")));
+    EXPECT_EQ("Texture2DFill", program.WidgetText(Child("EntryEdit")));
+    EXPECT_FALSE(program.Widget(Child("DepthEdit")).value(QStringLiteral("visible")).toBool());
+
+    // Sizes typed, the texture generated.
+    ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "64"));
+    ASSERT_TRUE(TypeInto(program, Child("HeightEdit"), "32"));
+    ASSERT_TRUE(program.Click(Child("GenerateButton")));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.OutputText().find("Done.") != std::string::npos;
+    })) << program.OutputText();
+    const std::string xml = program.NodeXml(kTexture);
+    EXPECT_NE(std::string::npos, xml.find("PLUGIN_GUID=\"5be9ce61-89a1-4520-980c-044a0b23f33d\""))
+        << xml.substr(0, 2000);
+    EXPECT_NE(std::string::npos, xml.find("NAME=\"WIDTH\" API=\"\" ARTIST_EDITABLE=\"FALSE\" "
+                                          "VARIABLE_SEMANTIC=\"\" VALUE=\"64\""))
+        << xml.substr(0, 2000);
+    EXPECT_NE(std::string::npos, xml.find("float4 Texture2DFill(")) << xml.substr(0, 2000);
+    EXPECT_EQ("", program.NodeAttribute(kTexture, "FILE_NAME"));
+    EXPECT_TRUE(program.CanUndo());
+    program.Screenshot("LuTextureGenerator_generated");
+
+    // A function with an error on line 3: the error line names the texture; a double-click on
+    // it brings the caret to that line of the code, where typing lands.
+    ASSERT_TRUE(program.RightClick("@output"));
+    ASSERT_TRUE(program.ChoosePopupItem({"Clear"}));
+    ASSERT_TRUE(program.Click(Child("CodeControl")));
+    ASSERT_TRUE(program.Key("Ctrl+A"));
+    ASSERT_TRUE(program.Type("float4 Texture2DFill(float2 p : POSITION) : COLOR\n{\n"
+                             "return nothing;\n}\n"));
+    ASSERT_TRUE(program.Click(Child("CompileButton")));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.OutputText().find("PROCEDURAL TEXTURE COMPILE ERROR: /Textured/Textured/"
+                                         "Textured_HLSL/baseMap/ (3)") != std::string::npos;
+    })) << program.OutputText();
+    ASSERT_TRUE(DoubleClickSecondOutputLine(program)) << program.FocusPath();
+    program.Screenshot("LuTextureGenerator_error_line");
+    ASSERT_TRUE(program.Type("//"));
+    ASSERT_TRUE(program.Click(Child("CompileButton")));
+    const std::string code = StoredCode(program);
+    EXPECT_NE(std::string::npos, code.find("//return nothing;")) << code.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, code.find("{//")) << "the caret was at the start of line 3";
+
+    // Changed settings: closing asks whether to keep them; No leaves the stored ones.
+    ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "16"));
+    ASSERT_TRUE(program.ChooseMenu({"Window", "Close"}));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.DialogText().find("Would you like to save texture generation data in the "
+                                         "texture node?") != std::string::npos;
+    })) << program.DialogText();
+    ASSERT_TRUE(program.PressDialogButton("No"));
+    ASSERT_TRUE(program.WaitFor([&] { return CountMdiTitled(program, kTitle) == 0; }));
+    EXPECT_NE(std::string::npos, program.NodeXml(kTexture).find("VALUE=\"64\""));
+
+    program.RequestClose();
+    if (program.WaitFor([&] { return !program.DialogText().empty(); }, 5))
+        program.PressDialogButton("No");
+    ASSERT_TRUE(program.WaitForExit(60));
+    EXPECT_EQ("", program.ExitDescription());
+    EXPECT_TRUE(program.StandardErrorProblems().empty()) << program.StandardError();
+}
+
+TEST(LuTextureGeneratorWindowGuiTest, CubeMapsAndVolumesShowTheirOwnSizeFields)
+{
+    LuProgramDriver program("Environment.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    const struct
+    {
+        const char *texture;
+        const char *title;
+        bool height, depth;
+        const char *widthLabel;
+        const char *entry;
+    } cases[] = {
+        {"environmentMap", "Procedural texture generator: environmentMap", false, false,
+         "Edge size:", "CubemapFill"},
+        {"woodMap", "Procedural texture generator: woodMap", true, true, "Width:", "Texture3DFill"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.texture);
+        std::string row;
+        for (const QJsonValue &value : program.ViewRows(kTree, true)) {
+            std::string path =
+                value.toObject().value(QStringLiteral("path")).toString().toStdString();
+            if (path.size() > std::strlen(c.texture) &&
+                path.compare(path.size() - std::strlen(c.texture), std::string::npos, c.texture) ==
+                    0 &&
+                path.find("_HLSL") != std::string::npos &&
+                (row.empty() || path.size() < row.size()))
+                row = path;
+        }
+        ASSERT_FALSE(row.empty());
+        // The effect's branch is opened as a user opens it: its row selected, then Right.
+        ASSERT_TRUE(program.ClickItem(kTree, row.substr(0, row.rfind('/'))));
+        ASSERT_TRUE(program.Key("Right"));
+        ASSERT_TRUE(program.ClickItem(kTree, row, 3)) << program.Error();
+        ASSERT_TRUE(program.ChoosePopupItem({"Generator", "Procedural Texture Generator"}));
+        ASSERT_TRUE(program.WaitFor([&] { return CountMdiTitled(program, c.title) == 1; }));
+        auto visible = [&](const char *name) {
+            return program.Widget(Child(name)).value(QStringLiteral("visible")).toBool();
+        };
+        EXPECT_EQ(c.height, visible("HeightEdit"));
+        EXPECT_EQ(c.depth, visible("DepthEdit"));
+        EXPECT_EQ(c.widthLabel, program.WidgetText(Child("WidthLabel")));
+        EXPECT_EQ(c.entry, program.WidgetText(Child("EntryEdit")));
+        // The size of the texture the window opened on (64 and 32 texels in the examples).
+        EXPECT_EQ(std::string(c.texture) == "woodMap" ? "32" : "64",
+                  program.WidgetText(Child("WidthEdit")));
+        program.Screenshot(std::string("LuTextureGenerator_") + c.texture, "@mdi");
+    }
+    program.RequestClose();
+    while (program.WaitFor([&] { return !program.DialogText().empty(); }, 5))
+        if (!program.PressDialogButton("No"))
+            break;
+    ASSERT_TRUE(program.WaitForExit(60));
+    EXPECT_EQ("", program.ExitDescription());
+}
+
+// A saved workspace remembers the generated texture and its open window: started again, the
+// program makes the texture anew from its settings while the workspace loads, without a file,
+// and the window opens again where it was.
+TEST(LuTextureGeneratorWindowGuiTest, ASavedWorkspaceRegeneratesTheTextureAndReopensTheWindow)
+{
+    std::filesystem::path folder;
+    {
+        LuProgramDriver program("Textured.luw");
+        ASSERT_TRUE(program.Start()) << program.Error();
+        program.KeepFolder();
+        folder = program.Folder();
+        ASSERT_TRUE(OpenFromTree(program)) << program.Error();
+        ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "32"));
+        ASSERT_TRUE(TypeInto(program, Child("HeightEdit"), "16"));
+        ASSERT_TRUE(program.Click(Child("GenerateButton")));
+        ASSERT_TRUE(program.WaitFor(
+            [&] { return program.OutputText().find("Done.") != std::string::npos; }));
+        ASSERT_TRUE(program.Key("Ctrl+S"));
+        ASSERT_TRUE(
+            program.WaitFor([&] { return !program.State()[QStringLiteral("modified")].toBool(); }));
+        EXPECT_EQ("", LuCloseProgram(program, "No"));
+    }
+    LuProgramOptions options;
+    options.workspace = "Textured.luw";
+    options.folder = folder;
+    LuProgramDriver again(options);
+    ASSERT_TRUE(again.Start()) << again.Error();
+    EXPECT_TRUE(again.WaitFor([&] { return CountMdiTitled(again, kTitle) == 1; }))
+        << "the open window is reopened with the workspace";
+    const std::string output = again.OutputText();
+    EXPECT_NE(std::string::npos,
+              output.find("Generating procedural texture contents using function "
+                          "'Texture2DFill'... for texture 'baseMap"))
+        << output;
+    EXPECT_EQ(std::string::npos, output.find("base.tga")) << "the texture has no file any more";
+    EXPECT_EQ("32", again.WidgetText(Child("WidthEdit")));
+    EXPECT_EQ("16", again.WidgetText(Child("HeightEdit")));
+    again.Screenshot("LuTextureGenerator_reopened");
+    EXPECT_EQ("", LuCloseProgram(again, "No"));
+    std::filesystem::remove_all(folder);
+}
