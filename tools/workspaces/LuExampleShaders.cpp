@@ -1,5 +1,8 @@
 #include "LuExampleShaders.h"
 
+// The Direct3D viewer hands each predefined matrix to the shaders transposed (the variable
+// "WorldViewProjection" holds the transpose of the row-vector matrix), so a position goes on
+// the right of mul.
 const char16_t *const LU_HLSL_TEXTURED_VS = uR"(float4x4 matViewProjection : WorldViewProjection;
 
 struct VS_INPUT
@@ -19,7 +22,7 @@ struct VS_OUTPUT
 VS_OUTPUT vs_main(VS_INPUT Input)
 {
    VS_OUTPUT Output;
-   Output.Position = mul(Input.Position, matViewProjection);
+   Output.Position = mul(matViewProjection, Input.Position);
    Output.TexCoord = Input.TexCoord;
    Output.Normal   = Input.Normal;
    return Output;
@@ -58,7 +61,7 @@ struct VS_OUTPUT
 VS_OUTPUT vs_main(float4 Position : POSITION0, float3 Normal : NORMAL0)
 {
    VS_OUTPUT Output;
-   Output.Position = mul(Position, matViewProjection);
+   Output.Position = mul(matViewProjection, Position);
    Output.Normal   = Normal;
    Output.ViewDir  = Position.xyz - viewPosition.xyz;
    return Output;
@@ -93,7 +96,7 @@ struct VS_OUTPUT
 VS_OUTPUT vs_main(float4 Position : POSITION0, float3 Normal : NORMAL0)
 {
    VS_OUTPUT Output;
-   Output.Position = mul(Position, matViewProjection);
+   Output.Position = mul(matViewProjection, Position);
    Output.Grain    = Position.xyz * woodScale + 0.5;
    Output.Normal   = Normal;
    return Output;
@@ -115,7 +118,7 @@ const char16_t *const LU_HLSL_COLOR_VS = uR"(float4x4 matViewProjection : WorldV
 
 float4 vs_main(float4 Position : POSITION0) : POSITION0
 {
-   return mul(Position, matViewProjection);
+   return mul(matViewProjection, Position);
 }
 )";
 

@@ -4,6 +4,7 @@
 #include "Lu3DTextureVariable.h"
 #include "LuBooleanVariable.h"
 #include "LuCamera.h"
+#include "LuCameraReference.h"
 #include "LuColorVariable.h"
 #include "LuCubemapVariable.h"
 #include "LuEffect.h"
@@ -144,6 +145,15 @@ template <class Effect> Effect *WithCamera(Effect *effect, float distance)
     return effect;
 }
 
+// The pass sees through its effect's active camera: the camera the viewers' mouse and camera
+// commands move.
+LuCameraReference *ActiveCameraReference()
+{
+    LuCameraReference *reference = new LuCameraReference(u"Camera");
+    reference->SetUseActiveCamera(true);
+    return reference;
+}
+
 // A Direct3D pass drawing model through the stream map with the two HLSL shaders.
 LuPass *D3DPass(LuEffect *effect, const char16_t *name, int index, LuModelData *model,
                 LuStreamMap *map, const char16_t *vs, const char16_t *ps)
@@ -151,6 +161,7 @@ LuPass *D3DPass(LuEffect *effect, const char16_t *name, int index, LuModelData *
     LuPass *pass = new LuPass(name, index);
     if (!effect->AddPass(pass))
         return nullptr;
+    Add(pass, ActiveCameraReference());
     pass->AddModelReference(new LuModelReference(model->GetName().GetBuffer()));
     Add(pass, D3DRenderStates());
     pass->AddVertexShader(Hlsl(u"Vertex Shader", false, vs));
@@ -165,6 +176,7 @@ LuGLPass *GLPass(LuEffect *effect, const char16_t *name, int index, LuModelData 
     LuGLPass *pass = new LuGLPass(name, index);
     if (!effect->AddPass(pass))
         return nullptr;
+    Add(pass, ActiveCameraReference());
     pass->AddModelReference(new LuModelReference(model->GetName().GetBuffer()));
     Add(pass, Glsl(u"Vertex Shader", false, vs));
     Add(pass, Glsl(u"Fragment Shader", true, fs));

@@ -56,8 +56,8 @@ public:
     bool IsVertexStageNode() const override { return !pixelShader; }
     bool IsModified() const { return modified; }
     void SetModified(bool flag) { modified = flag; }
-    int GetHandle() const { return handle; }
-    void SetHandle(int value) { handle = value; }
+    intptr_t GetHandle() const { return handle; }
+    void SetHandle(intptr_t value) { handle = value; }
     void GetMaxInstructionInfo(int &first, int &second) const;
     void SetMaxInstructionInfo(int first, int second);
 
@@ -89,7 +89,7 @@ protected:
 
     LuString<LuWChar> code;
     bool modified;
-    int handle;
+    intptr_t handle;
     ConstantList constants; // not owning: the children are
     bool pixelShader;
     int maxInstructionInfo[2];

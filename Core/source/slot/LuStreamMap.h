@@ -28,8 +28,8 @@ public:
     bool IsNodeValid() override;
 
     // The viewer's handle of its vertex declaration; stored only.
-    int GetHandle() const { return handle; }
-    void SetHandle(int value) { handle = value; }
+    intptr_t GetHandle() const { return handle; }
+    void SetHandle(intptr_t value) { handle = value; }
 
     int GetNumStreams() const { return streams.GetCount(); }
     StreamList::iterator BeginStreams() { return streams.Begin(); }
@@ -55,6 +55,6 @@ private:
 
     void DeleteListed(LuStream *stream);
 
-    int handle;
+    intptr_t handle;
     StreamList streams; // not owning
 };

@@ -393,7 +393,11 @@ bool CLuApplication::InvalidatePreview()
 {
     if (!previewWindow || !previewWindow->isVisible() || !QApplication::activeWindow())
         return false;
+    // A widget's repaint does not repaint the widgets inside it that draw with OpenGL: the
+    // viewer's view inside the frame is asked for its next frame itself.
     previewWindow->update();
+    for (QWidget *child : previewWindow->findChildren<QWidget *>())
+        child->update();
     return true;
 }
 

@@ -345,11 +345,12 @@ bool CLuStateEditorWnd::SavePlacement()
     // The frame's place is that of its sub-window in the MDI area.
     LuEffect *shown = GetEffect();
     QMdiSubWindow *sub = SubWindow();
-    return shown && sub && LuSaveEditorPlacement(section.c_str(), shown, sub, nullptr);
+    return shown && sub &&
+           LuSaveEditorPlacement(section.c_str(), u"NodeRepository", shown, sub, false, nullptr);
 }
 
 bool CLuStateEditorWnd::LoadPlacement(LuWindowPlacementData *placement)
 {
     LuEffect *shown = GetEffect();
-    return shown && LuReadEditorPlacement(section.c_str(), shown, placement);
+    return shown && LuReadEditorPlacement(section.c_str(), u"NodeRepository", shown, placement);
 }

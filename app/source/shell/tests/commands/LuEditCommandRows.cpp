@@ -58,7 +58,13 @@ void ExpectOutputCleared(LuProgramDriver &program, const LuCommandRowBefore &bef
 // nothing can be cut from it or pasted into it.
 void ExpectOutputLineCopied(LuProgramDriver &program, const LuCommandRowBefore &before)
 {
-    EXPECT_TRUE(LuContains(program.ClipboardText(), "Loading"))
+    // Which line the caret is on depends on how far the pane has scrolled: any whole line of
+    // the output will do.
+    std::string copied = program.ClipboardText();
+    while (!copied.empty() && (copied.back() == '\n' || copied.back() == '\r'))
+        copied.pop_back();
+    EXPECT_TRUE(!copied.empty() && copied.find('\n') == std::string::npos &&
+                LuContains("\n" + before.output + "\n", "\n" + copied + "\n"))
         << "clipboard: " << program.ClipboardText() << "\noutput: " << program.OutputText() << "\n"
         << program.StandardError();
     EXPECT_EQ(before.output, program.OutputText());

@@ -6,6 +6,7 @@
 #include "LuProgramCommandTable.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 // Rows of the tree (text paths in the view) and nodes (names from the workspace down) of
@@ -25,6 +26,16 @@ const char kLightNode[] = "Textured/Textured_HLSL/lightDirection";
 
 // Edits of the tree's selection are one undo entry of this name.
 const char kLuSelectionUndo[] = "CLuWorkspaceSelectionUndoOp";
+
+// Takes the effect viewers (plugins/LuPreview*.so) out of the copied program: rows about the MDI
+// area count only the editors they open, and rows about a missing viewer need none.
+inline void LuRemoveViewerPlugIns(const std::filesystem::path &folder)
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder / "plugins", error))
+        if (entry.path().filename().string().rfind("LuPreview", 0) == 0)
+            std::filesystem::remove(entry.path(), error);
+}
 
 inline bool LuContains(const std::string &text, const std::string &part)
 {

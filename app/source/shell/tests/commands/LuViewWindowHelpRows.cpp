@@ -93,6 +93,7 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
             (view.second.empty()
                  ? LuCommandRow(view.first + "_WithoutAViewer_SaysWhy").ToolButton("Preview")
                  : LuCommandRow(view.first + "_WithoutAViewer_SaysWhy").Menu(view.second))
+                .PrepareFolder(LuRemoveViewerPlugIns)
                 .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
                     std::string status =
                         program.State()[QStringLiteral("status")].toString().toStdString();
@@ -114,14 +115,16 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                         << status;
                 }));
 
-    // Window menu.
+    // Window menu: its rows count the editors they open, without the preview beside them.
     for (const char *item :
          {"Close", "Close All", "Cascade", "Tile Horizontally", "Tile Vertically"})
         rows.push_back(LuCommandRow(std::string("Window") + item + "_WithoutEditors_IsDisabled")
+                           .PrepareFolder(LuRemoveViewerPlugIns)
                            .Menu({"Window", item})
                            .MenuDisabled());
     rows.push_back(LuCommandRow("WindowClose_ClosesTheActiveEditor")
                        .WithTestEditor()
+                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenCameraEditor)
                        .Menu({"Window", "Close"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
@@ -130,6 +133,7 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                        }));
     rows.push_back(LuCommandRow("WindowCloseAll_ClosesEveryEditor")
                        .WithTestEditor()
+                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenTwoEditors)
                        .Menu({"Window", "Close All"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
@@ -139,6 +143,7 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
     for (const char *item : {"Cascade", "Tile Horizontally", "Tile Vertically"})
         rows.push_back(LuCommandRow(std::string("Window") + item + "_ArrangesTheEditors")
                            .WithTestEditor()
+                           .PrepareFolder(LuRemoveViewerPlugIns)
                            .Prepare(OpenTwoEditors)
                            .Menu({"Window", item})
                            .Expect([item](LuProgramDriver &program, const LuCommandRowBefore &) {
@@ -164,6 +169,7 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                            }));
     rows.push_back(LuCommandRow("WindowMenu_ListsEachWindowOnce")
                        .WithTestEditor()
+                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenCameraEditor)
                        .Menu({"Window"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
@@ -177,6 +183,7 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                        }));
     rows.push_back(LuCommandRow("WindowMenuEntry_ActivatesThatEditor")
                        .WithTestEditor()
+                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenTwoEditors)
                        .Menu({"Window", "Camera: Camera"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
@@ -187,6 +194,7 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                        }));
     rows.push_back(LuCommandRow("AltEnd_CyclesTheFocusThroughTheWindows")
                        .WithTestEditor()
+                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenCameraEditor)
                        .Prepare([](LuProgramDriver &program) {
                            return program.ClickItem(kLuTreeView, kCameraRow);

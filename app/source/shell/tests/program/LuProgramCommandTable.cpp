@@ -192,14 +192,17 @@ void LuCommandRow::Run() const
         ASSERT_TRUE(program.Click("@output", QPoint(40, 8))) << program.Error();
         ASSERT_EQ("LuEditorWindow", program.FocusClass()) << program.FocusPath();
         break;
-    case LuCommandFocus::MdiChild:
+    case LuCommandFocus::MdiChild: {
+        // The example's preview may be an MDI child already: the editor is the one more.
+        const qsizetype others = program.MdiChildren().size();
         ASSERT_TRUE(program.ClickItem(kLuTreeView, focusRow)) << program.Error();
         ASSERT_TRUE(program.Key("Return"));
-        ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 1; }))
+        ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == others + 1; }))
             << "no editor window opened for " << focusRow;
         ASSERT_TRUE(program.Click("@mdi > LuProgramTestEditorText")) << program.Error();
         ASSERT_EQ("LuProgramTestEditorText", program.FocusName()) << program.FocusPath();
         break;
+    }
     }
     for (const Step &step : prepare)
         ASSERT_TRUE(step(program)) << "preparing the row: " << program.Error();

@@ -4,6 +4,8 @@
 #include "ILuXMLManager.h"
 #include "LuEditor.h"
 #include "LuEffectWorkspace.h"
+#include "LuGotoShaderLineData.h"
+#include "LuMessageType.h"
 #include "LuNode.h"
 
 #include <QAbstractButton>
@@ -744,6 +746,18 @@ void LuProgramProbeServer::RecordMessage(int message, intptr_t param1, intptr_t 
     entry[QStringLiteral("message")] = message;
     entry[QStringLiteral("param1")] = QString::number(static_cast<qint64>(param1));
     entry[QStringLiteral("param2")] = QString::number(static_cast<qint64>(param2));
+    // A go-to-line record lives only during its broadcast: what it names is kept as text (the
+    // node's path from the workspace down, the line, the message).
+    if (message == LU_MSG_GOTO_SHADER_LINE && param1) {
+        const LuGotoShaderLineData &record =
+            *reinterpret_cast<const LuGotoShaderLineData *>(param1);
+        QStringList names;
+        for (LuNode *node = record.node; node && node != WorkspaceRoot(); node = node->GetParent())
+            names.prepend(FromLu(node->GetName().GetBuffer()));
+        entry[QStringLiteral("node")] = names.join(QLatin1Char('/'));
+        entry[QStringLiteral("line")] = record.line;
+        entry[QStringLiteral("text")] = FromLu(record.message);
+    }
     messages.append(entry);
 }
 

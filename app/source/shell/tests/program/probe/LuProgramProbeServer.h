@@ -41,7 +41,8 @@ public:
     // Exposed for the probe's own resolution of selectors; null with the reason in error.
     static QWidget *Resolve(const QString &selector, QString *error);
     // A message the host sent the probe plug-in (its broadcasts), kept for the "messages"
-    // request, which hands them out and forgets them.
+    // request, which hands them out and forgets them. A go-to-line record also gives the
+    // node's path, the line and the message text.
     void RecordMessage(int message, intptr_t param1, intptr_t param2);
 
 protected:
