@@ -10,19 +10,47 @@ namespace {
 
 typedef LuString<char16_t> LuStringW;
 
+// The text the benchmarks build: count characters, count pieces of shader text, count lines of
+// compiler output; reserved first or grown as they come.
+const LuStringW &Piece()
+{
+    static const LuStringW piece(u"float4 Diffuse : COLOR0;\n");
+    return piece;
+}
+
+void AppendCharacters(int count, bool reserve)
+{
+    LuStringW s;
+    if (reserve)
+        s.Reserve(count + 1);
+    for (int i = 0; i < count; ++i)
+        s += static_cast<char16_t>(u'a' + i % 26);
+    benchmark::DoNotOptimize(s.GetBuffer());
+}
+
+void AppendPieces(int count, bool reserve)
+{
+    LuStringW s;
+    if (reserve)
+        s.Reserve(count * Piece().GetLength() + 1);
+    for (int i = 0; i < count; ++i)
+        s.Append(Piece());
+    benchmark::DoNotOptimize(s.GetBuffer());
+}
+
+void AppendFormatLines(int count)
+{
+    LuStringW log;
+    for (int i = 0; i < count; ++i)
+        log.AppendFormat(u"%s(%d): warning %s\n", u"shader.fx", i, u"X3206: implicit truncation");
+    benchmark::DoNotOptimize(log.GetBuffer());
+}
+
 void BM_AppendCharacter(benchmark::State &state)
 {
-    const int count = static_cast<int>(state.range(0));
-    const bool reserve = state.range(1) != 0;
-    for (auto _ : state) {
-        LuStringW s;
-        if (reserve)
-            s.Reserve(count + 1);
-        for (int i = 0; i < count; ++i)
-            s += static_cast<char16_t>(u'a' + i % 26);
-        benchmark::DoNotOptimize(s.GetBuffer());
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    for (auto _ : state)
+        AppendCharacters(static_cast<int>(state.range(0)), state.range(1) != 0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AppendCharacter)
     ->ArgsProduct({{16, 256, 4096}, {0, 1}})
@@ -30,18 +58,9 @@ BENCHMARK(BM_AppendCharacter)
 
 void BM_AppendText(benchmark::State &state)
 {
-    const int count = static_cast<int>(state.range(0));
-    const bool reserve = state.range(1) != 0;
-    const LuStringW piece(u"float4 Diffuse : COLOR0;\n");
-    for (auto _ : state) {
-        LuStringW s;
-        if (reserve)
-            s.Reserve(count * piece.GetLength() + 1);
-        for (int i = 0; i < count; ++i)
-            s.Append(piece);
-        benchmark::DoNotOptimize(s.GetBuffer());
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    for (auto _ : state)
+        AppendPieces(static_cast<int>(state.range(0)), state.range(1) != 0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AppendText)->ArgsProduct({{8, 128, 1024}, {0, 1}})->ArgNames({"pieces", "reserve"});
 
@@ -61,15 +80,9 @@ BENCHMARK(BM_FormatOutputLine)->Arg(0)->Arg(1)->ArgName("reserve");
 
 void BM_AppendFormatLines(benchmark::State &state)
 {
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        LuStringW log;
-        for (int i = 0; i < count; ++i)
-            log.AppendFormat(u"%s(%d): warning %s\n", u"shader.fx", i,
-                             u"X3206: implicit truncation");
-        benchmark::DoNotOptimize(log.GetBuffer());
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    for (auto _ : state)
+        AppendFormatLines(static_cast<int>(state.range(0)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AppendFormatLines)->Arg(10)->Arg(100);
 
@@ -88,38 +101,17 @@ template <typename Work> double Seconds(Work work)
 void BM_GrowthIsAmortised(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    const LuStringW piece(u"float4 Diffuse : COLOR0;\n");
-    auto characters = [&](bool reserve) {
-        LuStringW s;
-        if (reserve)
-            s.Reserve(count + 1);
-        for (int i = 0; i < count; ++i)
-            s += static_cast<char16_t>(u'a' + i % 26);
-        benchmark::DoNotOptimize(s.GetBuffer());
-    };
-    auto pieces = [&](bool reserve) {
-        LuStringW s;
-        if (reserve)
-            s.Reserve(count * piece.GetLength() + 1);
-        for (int i = 0; i < count; ++i)
-            s.Append(piece);
-        benchmark::DoNotOptimize(s.GetBuffer());
-    };
-    auto lines = [](int n) {
-        LuStringW log;
-        for (int i = 0; i < n; ++i)
-            log.AppendFormat(u"%s(%d): warning %s\n", u"shader.fx", i,
-                             u"X3206: implicit truncation");
-        benchmark::DoNotOptimize(log.GetBuffer());
-    };
     double grownCharacters = 0, reservedCharacters = 0, grownPieces = 0, reservedPieces = 0;
     double manyLines = 0, fewLines = 0;
     for (auto _ : state) {
-        double times[6] = {Seconds([&] { characters(false); }), Seconds([&] { characters(true); }),
-                           Seconds([&] { pieces(false); }),     Seconds([&] { pieces(true); }),
-                           Seconds([&] { lines(count); }),      0};
+        double times[6] = {Seconds([&] { AppendCharacters(count, false); }),
+                           Seconds([&] { AppendCharacters(count, true); }),
+                           Seconds([&] { AppendPieces(count, false); }),
+                           Seconds([&] { AppendPieces(count, true); }),
+                           Seconds([&] { AppendFormatLines(count); }),
+                           0};
         for (int k = 0; k < 10; ++k)
-            times[5] += Seconds([&] { lines(count / 10); });
+            times[5] += Seconds([&] { AppendFormatLines(count / 10); });
         grownCharacters += times[0];
         reservedCharacters += times[1];
         grownPieces += times[2];

@@ -43,16 +43,6 @@ bool LuSurface::Create(LuPixelFormatType format, int width, int height)
 
 void LuSurface::CopyFrom(const LuSurface &source)
 {
-    if (&source == this)
-        return;
-    m_format = source.m_format;
-    m_memory = source.m_memory;
-    m_width = source.m_width;
-    m_height = source.m_height;
-    m_pitch = source.m_pitch;
-    m_bytesPerPixel = source.m_bytesPerPixel;
-    m_dxtBlockSize = source.m_dxtBlockSize;
-    m_dxtBlockWidth = source.m_dxtBlockWidth;
-    m_dxtBlockHeight = source.m_dxtBlockHeight;
-    m_totalSize = source.m_totalSize;
+    if (&source != this)
+        *this = source;
 }

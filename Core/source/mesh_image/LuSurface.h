@@ -16,7 +16,6 @@ public:
     virtual ~LuSurface();
     // Surfaces are copied only explicitly, with CopyFrom.
     LuSurface(const LuSurface &) = delete;
-    LuSurface &operator=(const LuSurface &) = delete;
 
     // Frees the pixel memory and clears every field but the format.
     virtual void Destroy();
@@ -66,6 +65,9 @@ public:
     }
 
 private:
+    // Every field, the pixels shared: what CopyFrom does.
+    LuSurface &operator=(const LuSurface &) = default;
+
     long PixelOffset(int x, int y) const
     {
         return static_cast<long>(x) * m_bytesPerPixel + static_cast<long>(y) * m_pitch;

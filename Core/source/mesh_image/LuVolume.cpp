@@ -44,18 +44,6 @@ bool LuVolume::Create(LuPixelFormatType format, int width, int height, int depth
 
 void LuVolume::CopyFrom(const LuVolume &source)
 {
-    if (&source == this)
-        return;
-    m_format = source.m_format;
-    m_memory = source.m_memory;
-    m_width = source.m_width;
-    m_height = source.m_height;
-    m_depth = source.m_depth;
-    m_bytesPerVoxel = source.m_bytesPerVoxel;
-    m_pitch = source.m_pitch;
-    m_slicePitch = source.m_slicePitch;
-    m_totalSize = source.m_totalSize;
-    m_dxtBlockSize = source.m_dxtBlockSize;
-    m_dxtBlockWidth = source.m_dxtBlockWidth;
-    m_dxtBlockHeight = source.m_dxtBlockHeight;
+    if (&source != this)
+        *this = source;
 }

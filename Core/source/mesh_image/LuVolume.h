@@ -15,7 +15,6 @@ public:
     // Volumes are copied only explicitly, with CopyFrom; copies share the voxels until one is
     // written (the non-const accessors give a volume voxels of its own first).
     LuVolume(const LuVolume &) = delete;
-    LuVolume &operator=(const LuVolume &) = delete;
 
     // Frees the voxel memory and clears the sizes, pitches and total size; the format, bytes per
     // voxel and DXT block fields keep their values.
@@ -61,6 +60,9 @@ public:
     }
 
 private:
+    // Every field, the voxels shared: what CopyFrom does.
+    LuVolume &operator=(const LuVolume &) = default;
+
     long Offset(int x, int y, int z) const
     {
         return static_cast<long>(x) * m_bytesPerVoxel + static_cast<long>(y) * m_pitch +

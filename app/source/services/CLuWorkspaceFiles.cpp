@@ -98,36 +98,42 @@ public:
     LuBusyScope &operator=(const LuBusyScope &) = delete;
 };
 
-class LuWaitCursorScope
+// A pair of the host's calls around a scope: the wait cursor, the media load.
+class LuHostScope
+{
+public:
+    typedef void (ILuWorkspaceFileHost::*Call)();
+    LuHostScope(ILuWorkspaceFileHost &fileHost, Call begin, Call end)
+        : host(fileHost)
+        , ending(end)
+    {
+        (host.*begin)();
+    }
+    ~LuHostScope() { (host.*ending)(); }
+    LuHostScope(const LuHostScope &) = delete;
+    LuHostScope &operator=(const LuHostScope &) = delete;
+
+private:
+    ILuWorkspaceFileHost &host;
+    Call ending;
+};
+
+class LuWaitCursorScope : public LuHostScope
 {
 public:
     explicit LuWaitCursorScope(ILuWorkspaceFileHost &fileHost)
-        : host(fileHost)
-    {
-        host.BeginWaitCursor();
-    }
-    ~LuWaitCursorScope() { host.EndWaitCursor(); }
-    LuWaitCursorScope(const LuWaitCursorScope &) = delete;
-    LuWaitCursorScope &operator=(const LuWaitCursorScope &) = delete;
-
-private:
-    ILuWorkspaceFileHost &host;
+        : LuHostScope(fileHost, &ILuWorkspaceFileHost::BeginWaitCursor,
+                      &ILuWorkspaceFileHost::EndWaitCursor)
+    {}
 };
 
-class LuMediaLoadScope
+class LuMediaLoadScope : public LuHostScope
 {
 public:
     explicit LuMediaLoadScope(ILuWorkspaceFileHost &fileHost)
-        : host(fileHost)
-    {
-        host.BeginMediaLoad();
-    }
-    ~LuMediaLoadScope() { host.EndMediaLoad(); }
-    LuMediaLoadScope(const LuMediaLoadScope &) = delete;
-    LuMediaLoadScope &operator=(const LuMediaLoadScope &) = delete;
-
-private:
-    ILuWorkspaceFileHost &host;
+        : LuHostScope(fileHost, &ILuWorkspaceFileHost::BeginMediaLoad,
+                      &ILuWorkspaceFileHost::EndMediaLoad)
+    {}
 };
 
 // Blocks broadcasts (all but the save-state message) for a scope.

@@ -93,34 +93,45 @@ bool LuMediaCache::Examine(const std::u16string &file, FileState &state)
     return true;
 }
 
+template <typename Data>
+bool LuMediaCache::Load(std::map<Key, Entry<Data>> &entries, const Key &key, const FileState &state,
+                        Data *into, const std::function<bool(Data *)> &decode,
+                        const std::function<bool(const Data &, Data &)> &copy,
+                        const std::function<std::unique_ptr<Data>(const Data &)> &empty)
+{
+    auto found = entries.find(key);
+    if (found != entries.end() && Same(found->second.state, state)) {
+        const Data *decoded = found->second.data.get();
+        return decoded && copy(*decoded, *into);
+    }
+    ++decodes;
+    Entry<Data> entry;
+    entry.state = state;
+    bool read = decode(into);
+    if (read) {
+        entry.data = empty(*into);
+        if (!entry.data || !copy(*into, *entry.data))
+            entry.data.reset();
+    }
+    // A result that could not be kept is decoded again next time rather than taken for a
+    // failure.
+    if (!read || entry.data)
+        entries[key] = std::move(entry);
+    else
+        entries.erase(key);
+    return read;
+}
+
 bool LuMediaCache::LoadTexture(const std::u16string &file, LuTexture *texture,
                                const std::function<bool(LuTexture *)> &decode)
 {
     FileState state;
     if (!depth || !texture || !Examine(file, state))
         return decode(texture);
-    Key key(state.device, state.inode, static_cast<int>(texture->GetTextureType()));
-    auto found = textures.find(key);
-    if (found != textures.end() && Same(found->second.state, state)) {
-        const LuTexture *decoded = found->second.texture.get();
-        return decoded && texture->CopyFrom(*decoded);
-    }
-    ++decodes;
-    TextureEntry entry;
-    entry.state = state;
-    bool read = decode(texture);
-    if (read) {
-        entry.texture = EmptyLike(*texture);
-        if (!entry.texture || !entry.texture->CopyFrom(*texture))
-            entry.texture.reset();
-    }
-    // A result that could not be kept is decoded again next time rather than taken for a
-    // failure.
-    if (!read || entry.texture)
-        textures[key] = std::move(entry);
-    else
-        textures.erase(key);
-    return read;
+    return Load<LuTexture>(
+        textures, Key(state.device, state.inode, static_cast<int>(texture->GetTextureType())),
+        state, texture, decode,
+        [](const LuTexture &from, LuTexture &to) { return to.CopyFrom(from); }, EmptyLike);
 }
 
 bool LuMediaCache::LoadGeometry(const std::u16string &file, LuMeshModelContainer *models,
@@ -130,24 +141,7 @@ bool LuMediaCache::LoadGeometry(const std::u16string &file, LuMeshModelContainer
     // What is kept is what the decode appends, so only a load into an empty container is kept.
     if (!depth || !models || models->GetNumModels() != 0 || !Examine(file, state))
         return decode(models);
-    Key key(state.device, state.inode, 0);
-    auto found = geometry.find(key);
-    if (found != geometry.end() && Same(found->second.state, state)) {
-        const LuMeshModelContainer *decoded = found->second.models.get();
-        return decoded && CopyModels(*decoded, *models);
-    }
-    ++decodes;
-    GeometryEntry entry;
-    entry.state = state;
-    bool read = decode(models);
-    if (read) {
-        entry.models = std::make_unique<LuMeshModelContainer>();
-        if (!CopyModels(*models, *entry.models))
-            entry.models.reset();
-    }
-    if (!read || entry.models)
-        geometry[key] = std::move(entry);
-    else
-        geometry.erase(key);
-    return read;
+    return Load<LuMeshModelContainer>(
+        geometry, Key(state.device, state.inode, 0), state, models, decode, CopyModels,
+        [](const LuMeshModelContainer &) { return std::make_unique<LuMeshModelContainer>(); });
 }

@@ -58,21 +58,24 @@ private:
         return a.modified == b.modified && a.size == b.size;
     }
 
-    struct TextureEntry
+    template <typename Data> struct Entry
     {
         FileState state;
-        std::unique_ptr<LuTexture> texture; // null: the file could not be read
-    };
-    struct GeometryEntry
-    {
-        FileState state;
-        std::unique_ptr<LuMeshModelContainer> models; // null: the file could not be read
+        std::unique_ptr<Data> data; // null: the file could not be read
     };
     // By device, inode and (for textures) the shape.
     typedef std::tuple<uint64_t, uint64_t, int> Key;
 
+    // Both kinds of media: a copy of what an earlier decode kept, or a decode into `into` of
+    // which a copy (into an empty item made like it) is kept.
+    template <typename Data>
+    bool Load(std::map<Key, Entry<Data>> &entries, const Key &key, const FileState &state,
+              Data *into, const std::function<bool(Data *)> &decode,
+              const std::function<bool(const Data &, Data &)> &copy,
+              const std::function<std::unique_ptr<Data>(const Data &)> &empty);
+
     int depth = 0;
     int decodes = 0;
-    std::map<Key, TextureEntry> textures;
-    std::map<Key, GeometryEntry> geometry;
+    std::map<Key, Entry<LuTexture>> textures;
+    std::map<Key, Entry<LuMeshModelContainer>> geometry;
 };
