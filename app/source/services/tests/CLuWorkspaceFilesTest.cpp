@@ -228,6 +228,7 @@ TEST_F(CLuWorkspaceFilesTest, MediaLoadsHappenInsideTheHostsMediaLoad)
 
     loader.depths.clear();
     LuEffectWorkspace *again = new LuEffectWorkspace(u"again");
+    delete host.workspace;
     host.workspace = again;
     again->SetPath((LuUtf8ToUtf16(dir) + u"/").c_str());
     ASSERT_TRUE(files->LoadWorkspaceFile(again, File("media.luw").c_str(), nullptr, false));
