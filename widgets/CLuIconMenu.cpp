@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QWidgetAction>
 
 namespace {
@@ -29,13 +32,15 @@ struct TrackState
     QMenu *root = nullptr;
 };
 
-// A picture item: the bitmap and the text side by side; a click chooses it like any item.
+// A picture item: the bitmap and the text side by side, the check mark of a checked item in the
+// margin before them; a click chooses it like any item.
 class BitmapItemWidget : public QWidget
 {
 public:
     BitmapItemWidget(const LuIconMenuItem &item, QAction *action, TrackState *state)
         : m_action(action)
         , m_state(state)
+        , m_checked(item.checked)
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(24, 2, 8, 2);
@@ -57,6 +62,20 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QWidget::paintEvent(event);
+        if (!m_checked)
+            return;
+        QStyleOptionMenuItem option;
+        option.initFrom(this);
+        option.checkType = QStyleOptionMenuItem::NonExclusive;
+        option.checked = true;
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.rect = QRect(4, (height() - 16) / 2, 16, 16);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_IndicatorMenuCheckMark, &option, &painter, this);
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
@@ -79,6 +98,7 @@ protected:
 private:
     QAction *m_action;
     TrackState *m_state;
+    bool m_checked;
 };
 
 void Fill(QMenu *menu, const LuIconMenuModel &model, TrackState *state, int depth)

@@ -29,6 +29,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -277,7 +278,11 @@ void CLuWorkspaceEditorTreeCtrl::mouseDoubleClickEvent(QMouseEvent *event)
 
 void CLuWorkspaceEditorTreeCtrl::contextMenuEvent(QContextMenuEvent *event)
 {
-    ShowContextMenu(event->pos());
+    // The right button's own handling shows the menu at its release; the event Qt sends at the
+    // press would open it too early, before a band or the release has chosen the selection.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        ShowContextMenu(event->pos());
 }
 
 void CLuWorkspaceEditorTreeCtrl::BeginTreeChange()
@@ -386,6 +391,9 @@ void CLuWorkspaceEditorTreeCtrl::selectionChanged(const QItemSelection &selected
 
 void CLuWorkspaceEditorTreeCtrl::keyPressEvent(QKeyEvent *event)
 {
+    // Another key between Ctrl+M's press and its release cancels the menu.
+    if (event->key() != Qt::Key_M && event->key() != Qt::Key_Control)
+        keyMenuPending = false;
     if (state() == QAbstractItemView::EditingState) {
         QTreeView::keyPressEvent(event);
         return;
@@ -409,10 +417,16 @@ void CLuWorkspaceEditorTreeCtrl::keyPressEvent(QKeyEvent *event)
         return;
     }
     case LU_KEY_CONTEXT_MENU: {
-        QRect rect = visualRect(currentIndex());
-        if (rect.isValid()) {
-            tree->SelectTreeItem(items->ItemOf(currentIndex()), true);
-            ShowContextMenu(rect.center());
+        // The key stands for the right button on the caret item's label: the press selects the
+        // item, and the key's release opens the menu as the button's release would.
+        if (event->isAutoRepeat() || keyMenuPending)
+            return;
+        QModelIndex caret = items->IndexOf(tree->GetCaretItem());
+        QRect label = caret.isValid() ? LabelRect(caret) : QRect();
+        if (label.isValid() && viewport()->rect().intersects(label)) {
+            keyMenuPoint = label.center();
+            keyMenuPending = true;
+            OnTreeMouseButton(Qt::NoButton, Qt::NoModifier, keyMenuPoint, true);
         }
         return;
     }
@@ -427,6 +441,23 @@ void CLuWorkspaceEditorTreeCtrl::keyPressEvent(QKeyEvent *event)
         break;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void CLuWorkspaceEditorTreeCtrl::keyReleaseEvent(QKeyEvent *event)
+{
+    if (keyMenuPending && event->key() == Qt::Key_M && !event->isAutoRepeat()) {
+        keyMenuPending = false;
+        OnTreeMouseButton(Qt::RightButton, Qt::NoModifier, keyMenuPoint, false);
+        return;
+    }
+    QTreeView::keyReleaseEvent(event);
+}
+
+void CLuWorkspaceEditorTreeCtrl::focusOutEvent(QFocusEvent *event)
+{
+    // The key's release goes elsewhere now; a later M must not open the menu.
+    keyMenuPending = false;
+    QTreeView::focusOutEvent(event);
 }
 
 void CLuWorkspaceEditorTreeCtrl::customEvent(QEvent *event)
@@ -563,8 +594,14 @@ void CLuWorkspaceEditorTreeCtrl::OnTreeMouseButton(Qt::MouseButton button,
         EndNodeDrag(point, true);
         captured = false;
         scrollTimer.stop();
-        if (modeAtEntry == kMouseDragNodes || modeAtEntry == kMouseBand)
+        if (modeAtEntry == kMouseDragNodes)
             return;
+        if (modeAtEntry == kMouseBand) {
+            // A band drawn with the right button ends in the menu of what it selected.
+            if (right)
+                ShowContextMenu(point);
+            return;
+        }
     } else {
         pressPoint = point;
         currentPoint = point;
@@ -612,8 +649,9 @@ void CLuWorkspaceEditorTreeCtrl::OnTreeMouseButton(Qt::MouseButton button,
         } else if (ctrl && left && down) {
             MarkItem(item, !item->IsSelected());
         }
-        // The context menu of the selection belongs to the menu handlers.
-        (void)right;
+        // The press selected; the menu of the whole selection follows at the release.
+        if (right && !down)
+            ShowContextMenu(point);
         return;
     }
     if (onButton) {
@@ -636,8 +674,10 @@ void CLuWorkspaceEditorTreeCtrl::OnTreeMouseMove(Qt::MouseButtons buttons,
         UpdateDragHover();
         return;
     }
-    if (mouseMode == kMouseBand)
+    if (mouseMode == kMouseBand) {
+        UpdateBandSelection();
         return;
+    }
     QPoint moved = point - pressPoint;
     if (std::abs(moved.x()) + std::abs(moved.y()) > 4 && captured &&
         state() != QAbstractItemView::EditingState &&
@@ -666,11 +706,75 @@ void CLuWorkspaceEditorTreeCtrl::BeginNodeDrag(Qt::MouseButtons buttons,
     }
     // Any other drag selects by band.
     scrollTimer.stop();
-    bandMap.clear();
+    std::vector<std::pair<std::u16string, bool>> selection;
     for (LuWorkspaceTreeItem *item : tree->Items())
-        bandMap.emplace_back(item->Key(), item->IsSelected());
+        selection.emplace_back(item->Key(), item->IsSelected());
+    band.Begin(selection);
     mouseMode = kMouseBand;
     viewport()->update();
+}
+
+QRect CLuWorkspaceEditorTreeCtrl::LabelRect(const QModelIndex &index) const
+{
+    QRect cell = visualRect(index);
+    if (!cell.isValid())
+        return cell;
+    // The cell reaches the column's edge; the label ends where the delegate's content does.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int width = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    return QRect(cell.left(), cell.top(), qMin(width, cell.width()), cell.height());
+}
+
+void CLuWorkspaceEditorTreeCtrl::UpdateBandSelection()
+{
+    QRect bandRect = LuWorkspaceBandSelection::BandRect(pressPoint, currentPoint);
+    std::vector<LuWorkspaceBandSelection::Item> visible;
+    for (QModelIndex index = items->index(0, 0, QModelIndex()); index.isValid();
+         index = indexBelow(index)) {
+        LuWorkspaceTreeItem *item = items->ItemOf(index);
+        if (!item)
+            continue;
+        // Only the rows the band reaches need their label's width.
+        QRect cell = visualRect(index);
+        bool reached = cell.top() <= bandRect.bottom() && cell.bottom() >= bandRect.top();
+        visible.push_back({item->Key(), reached ? LabelRect(index) : cell});
+    }
+    std::vector<LuWorkspaceBandSelection::Change> changes = band.Apply(visible, bandRect);
+    std::unordered_map<const LuWorkspaceTreeItem *, bool> changed;
+    for (const LuWorkspaceBandSelection::Change &change : changes)
+        if (const LuWorkspaceTreeItem *item = tree->FindTreeItem(change.key))
+            changed.emplace(item, change.selected);
+    // Items out of sight (in collapsed branches) keep their selection.
+    std::vector<LuWorkspaceTreeItem *> selected;
+    bool differs = false;
+    for (LuWorkspaceTreeItem *item : tree->Items()) {
+        auto found = changed.find(item);
+        bool on = found != changed.end() ? found->second : item->IsSelected();
+        differs = differs || on != item->IsSelected();
+        if (on)
+            selected.push_back(item);
+    }
+    if (differs) {
+        tree->SetSelectionFromView(selected, tree->CaretItem());
+        ApplyStates();
+    }
+    viewport()->update();
+}
+
+void CLuWorkspaceEditorTreeCtrl::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (mouseMode != kMouseBand)
+        return;
+    QRect rect = LuWorkspaceBandSelection::BandRect(pressPoint, currentPoint);
+    QColor frame = palette().color(QPalette::Highlight);
+    QColor fill = frame;
+    fill.setAlpha(32);
+    QPainter painter(viewport());
+    painter.fillRect(rect, fill);
+    painter.setPen(frame);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
 void CLuWorkspaceEditorTreeCtrl::UpdateDragHover()
@@ -755,7 +859,7 @@ void CLuWorkspaceEditorTreeCtrl::RestoreDraggedSelection()
 
 void CLuWorkspaceEditorTreeCtrl::EndNodeDrag(const QPoint &point, bool drop)
 {
-    bandMap.clear();
+    band.Clear();
     if (mouseMode == kMouseDragNodes) {
         // Both states go first: the drop rebuilds the tree.
         tree->SetItemStateRecursive(nullptr, nullptr, 0, LU_TREE_CUT | LU_TREE_DROP_HILITED);

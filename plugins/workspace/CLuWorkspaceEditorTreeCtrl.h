@@ -3,6 +3,7 @@
 // back to the model; everything else is the model's.
 #pragma once
 
+#include "LuWorkspaceBandSelection.h"
 #include "LuWorkspaceCommands.h"
 #include "LuWorkspaceMenus.h"
 #include "LuWorkspaceTreeModel.h"
@@ -86,6 +87,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -113,6 +117,10 @@ private:
     void UpdateDragHover();
     bool ShowDropFeedback(const std::vector<LuNode *> &dragged, LuNode *hover);
     void EndNodeDrag(const QPoint &point, bool drop);
+    // Mouse mode 2: the items the band crosses take the inverse of their selection at its start.
+    void UpdateBandSelection();
+    // The item's icon and label (and swatches) in viewport coordinates: what a band must cross.
+    QRect LabelRect(const QModelIndex &index) const;
     // The item whose icon or label is at the point (null elsewhere); onButton tells whether the
     // point is on an item's expand button instead.
     LuWorkspaceTreeItem *HitTestItem(const QPoint &point, bool *onButton = nullptr) const;
@@ -124,8 +132,11 @@ private:
     QPoint pressPoint;
     QPoint currentPoint;
     std::vector<LuNode *> draggedNodes;
-    std::u16string hoverKey; // the item under the cursor during a node drag
-    std::vector<std::pair<std::u16string, bool>> bandMap; // selection at the band's start
+    std::u16string hoverKey;       // the item under the cursor during a node drag
+    LuWorkspaceBandSelection band; // the selection at the band's start
+    // Ctrl+M pressed: its release opens the menu, as a right button's release does.
+    bool keyMenuPending = false;
+    QPoint keyMenuPoint;
     QTimer expandTimer;
     QTimer scrollTimer;
     bool forbiddenCursor = false;

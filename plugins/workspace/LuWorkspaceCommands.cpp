@@ -26,6 +26,7 @@
 #include "LuModelReference.h"
 #include "LuOrientationUndoOp.h"
 #include "LuPass.h"
+#include "LuPath.h"
 #include "LuRenderStateBlock.h"
 #include "LuRenderTarget.h"
 #include "LuRenderableTexture.h"
@@ -50,6 +51,7 @@
 
 #include <Qt>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,26 +88,51 @@ bool Is(LuNode *node, const char16_t *type)
     return node && node->IsKindOf(type);
 }
 
-// A default media file: the directory of the preferences, then the file; the name alone
-// without a directory.
+// The path as the workspace stores it: relative to the workspace folder when such a path exists,
+// else the path itself.
+std::u16string RelativeToWorkspace(const std::u16string &path)
+{
+    ILuApplication *app = App();
+    const LuWChar *workspace = app && app->GetWorkspace() ? app->GetWorkspacePath() : nullptr;
+    // Enough for one ".." per character of the workspace folder and the whole path: never cut.
+    size_t size =
+        3 * (LuPathGetCurrentDirectory().size() +
+             (workspace ? std::char_traits<LuWChar>::length(workspace) : 0) + path.size()) +
+        16;
+    std::vector<LuWChar> relative(size + 1, 0);
+    LuCalculateRelativePath(relative.data(), path.c_str(), static_cast<int>(size));
+    return relative[0] ? std::u16string(relative.data()) : path;
+}
+
+// A new texture's or model's default file: the file in the preferences' default directory,
+// stored relative to the workspace folder. A relative default directory lies below the current
+// directory, or, while the workspace's own folder is relative, below the current directory
+// joined with that folder; without a workspace it means nothing and the file name stays alone.
 std::u16string DefaultMediaFile(bool model, const char16_t *file)
 {
     ILuApplication *app = App();
+    if (!app)
+        return file;
     LuGeneralPreferenceData data;
     data.defaultModelDirectory[0] = 0;
     data.defaultTextureDirectory[0] = 0;
-    std::u16string directory;
-    if (app) {
-        app->GetGeneralPreferences(&data);
-        data.defaultModelDirectory[259] = 0;
-        data.defaultTextureDirectory[259] = 0;
-        directory = model ? data.defaultModelDirectory : data.defaultTextureDirectory;
-    }
-    if (directory.empty())
+    app->GetGeneralPreferences(&data);
+    data.defaultModelDirectory[259] = 0;
+    data.defaultTextureDirectory[259] = 0;
+    std::u16string directory = model ? data.defaultModelDirectory : data.defaultTextureDirectory;
+    std::u16string path;
+    if (!directory.empty() && LuPathIsAbsolute(directory)) {
+        path = LuPathCombine(directory, file);
+    } else if (app->GetWorkspace()) {
+        std::u16string base = LuPathGetCurrentDirectory();
+        const LuWChar *workspace = app->GetWorkspacePath();
+        if (workspace && LuPathIsRelative(workspace))
+            base = LuPathCombine(base, workspace);
+        path = LuPathCombine(LuPathCombine(base, directory), file);
+    } else {
         return file;
-    if (directory.back() != u'\\' && directory.back() != u'/')
-        directory += u'\\';
-    return directory + file;
+    }
+    return RelativeToWorkspace(path);
 }
 
 } // namespace
@@ -558,9 +585,7 @@ void LuWorkspaceCommands::AddMediaFile(unsigned id)
     size_t dot = base.rfind(u'.');
     if (dot != std::u16string::npos && dot > 0)
         base = base.substr(0, dot);
-    LuWChar relative[1025] = {0};
-    LuCalculateRelativePath(relative, path.c_str(), 1024);
-    std::u16string name = relative[0] ? relative : path;
+    std::u16string name = RelativeToWorkspace(path);
     LuWorkspaceTreeModel::UpdateGuard guard(tree);
     if (node->IsKindOf(classes[list]) && !(list == 1 && Is(node, u"LuRenderableTexture"))) {
         LuString<LuWChar> current, full;
@@ -952,8 +977,6 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
         std::u16string name = count ? u"myModel" + LuIntToUtf16(count) : std::u16string(u"myModel");
         // The default model is one the program's own loaders read.
         std::u16string file = DefaultMediaFile(true, u"Torus.x");
-        if (file == u"Torus.x")
-            file = u"Examples\\Media\\Models\\Torus.x";
         LuWorkspaceTreeModel::UpdateGuard guard(tree);
         AddNode(node, new LuModelData(name.c_str(), file.c_str()), true);
     } else if (id == kAddNote) {

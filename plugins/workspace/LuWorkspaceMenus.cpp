@@ -23,6 +23,7 @@
 #include "LuStringVariable.h"
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
+#include "LuThumbnailCache.h"
 #include "LuVariable.h"
 #include "LuVariableEntry.h"
 
@@ -139,6 +140,78 @@ void FitInto(int box, int *width, int *height)
     }
 }
 
+// Previews are drawn on the menu's face colour.
+const QColor kFace(240, 240, 240);
+
+// The small preview of a loaded texture fitted into a box: its colour picture, with the alpha
+// picture 4 pixels to its right when the format has alpha; null before the texture is known.
+QImage SmallPicture(LuTextureVariable *variable, int box)
+{
+    int w = 0, h = 0;
+    if (!PictureSize(variable, &w, &h))
+        return QImage();
+    FitInto(box, &w, &h);
+    QImage colour = LuGfxCreateTextureBitmap(variable, w, h, kFace, false, 0, -1);
+    if (colour.isNull() || !LuGfxFormatContainsAlpha(variable->GetTexture()->GetPixelFormat()))
+        return colour;
+    QImage both(2 * w + 4, h, QImage::Format_RGB32);
+    both.fill(kFace);
+    QImage mask = LuGfxCreateTextureBitmap(variable, w, h, kFace, true, 0, -1);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, colour);
+    painter.drawImage(w + 4, 0, mask);
+    painter.end();
+    return both;
+}
+
+// The picture of a texture in a list of reference targets: its small preview, or, while the
+// texture is not loaded, the thumbnail of its file from the thumbnail cache (decoded once per
+// file and modification time, not each time a menu opens).
+QImage CandidatePicture(LuTextureVariable *variable, int box)
+{
+    QImage picture = SmallPicture(variable, box);
+    if (!picture.isNull() || Is(variable, u"LuRenderableTexture") ||
+        variable->GetFileName().GetLength() == 0)
+        return picture;
+    std::vector<LuWChar> full(4096, 0);
+    variable->GetFullFileName(full.data(), static_cast<int>(full.size()));
+    QImage thumbnail = LuTCLoadThumbnail(full.data(), 1).toImage();
+    if (thumbnail.isNull())
+        return thumbnail;
+    int w = thumbnail.width(), h = thumbnail.height();
+    FitInto(box, &w, &h);
+    return thumbnail.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Texture targets of a reference list show their picture at this size.
+const int kCandidatePictureSize = 32;
+
+// The icon of a target in a reference list (node is the node the list is for).
+int CandidateIcon(LuNode *candidate, LuNode *node)
+{
+    static const struct
+    {
+        const char16_t *type;
+        int icon;
+    } kIcons[] = {
+        {u"LuRenderableTexture", 30}, {u"LuCubemapVariable", 21},  {u"Lu3DTextureVariable", 20},
+        {u"Lu2DTextureVariable", 19}, {u"LuMaterialVariable", 23}, {u"LuLightVariable", 22},
+        {u"LuTextureVariable", 19},   {u"LuCamera", 49},           {u"LuStreamMap", 28},
+        {u"LuModelData", 26},
+    };
+    for (const auto &entry : kIcons) {
+        if (!candidate->IsKindOf(entry.type))
+            continue;
+        if (entry.icon == 49 && node) {
+            auto *effect = static_cast<LuEffect *>(node->GetNodeParent(u"LuEffect"));
+            if (effect && effect->GetActiveCamera() == candidate)
+                return 56;
+        }
+        return entry.icon;
+    }
+    return 1;
+}
+
 int PreviewIcon(LuNode *node)
 {
     return Is(node, u"LuRenderableTexture")   ? 30
@@ -201,29 +274,10 @@ bool CLuWorkspaceEditorMenu::AddTexturePreviewItems(LuNode *node, CLuIconMenu *m
     auto *variable = static_cast<LuTextureVariable *>(node);
     std::u16string text = u"Preview: " + LuStdString(node->GetName());
     const QIcon *icon = Icon(PreviewIcon(node));
-    const QColor face = QColor(240, 240, 240);
     int width = 0, height = 0;
     bool known = PictureSize(node, &width, &height);
     bool alpha = known && LuGfxFormatContainsAlpha(variable->GetTexture()->GetPixelFormat());
-    QImage small;
-    if (known) {
-        int w = width, h = height;
-        FitInto(smallSize, &w, &h);
-        QImage colour = LuGfxCreateTextureBitmap(variable, w, h, face, false, 0, -1);
-        if (!colour.isNull() && alpha) {
-            // Colour and alpha side by side, 4 pixels apart.
-            QImage both(2 * w + 4, h, QImage::Format_RGB32);
-            both.fill(face);
-            QImage mask = LuGfxCreateTextureBitmap(variable, w, h, face, true, 0, -1);
-            QPainter painter(&both);
-            painter.drawImage(0, 0, colour);
-            painter.drawImage(w + 4, 0, mask);
-            painter.end();
-            small = both;
-        } else {
-            small = colour;
-        }
-    }
+    QImage small = SmallPicture(variable, smallSize);
     if (separatorFirst)
         menu->AppendSeparator();
     if (!small.isNull()) {
@@ -240,14 +294,14 @@ bool CLuWorkspaceEditorMenu::AddTexturePreviewItems(LuNode *node, CLuIconMenu *m
         if (withLarge) {
             CLuIconMenu *popup = NewSubmenu();
             QImage picture =
-                known ? LuGfxCreateTextureBitmap(variable, w, h, face, false, 0, -1) : QImage();
+                known ? LuGfxCreateTextureBitmap(variable, w, h, kFace, false, 0, -1) : QImage();
             popup->AppendMenuWithBitmapAndIconHandle(large.c_str(), id, icon, picture, w, h, true,
                                                      true);
             menu->AppendPopupMenu(u"Large Preview", popup);
         }
         if (withAlpha && alpha) {
             CLuIconMenu *popup = NewSubmenu();
-            QImage picture = LuGfxCreateTextureBitmap(variable, w, h, face, true, 0, -1);
+            QImage picture = LuGfxCreateTextureBitmap(variable, w, h, kFace, true, 0, -1);
             popup->AppendMenuWithBitmapAndIconHandle(large.c_str(), id, icon, picture, w, h, true,
                                                      true);
             menu->AppendPopupMenu(u"Alpha Preview", popup);
@@ -816,7 +870,8 @@ int CLuWorkspaceEditorMenu::BuildReferenceMenu(LuNode *node, LuNode *search,
         menu->AppendSeparator();
     }
     std::vector<std::u16string> seen;
-    int count = 0;
+    int count = 0, pictures = 0;
+    bool afterPicture = false;
     unsigned id = firstId;
     for (LuNode *level = search; level && count < 51; level = level->GetParent()) {
         for (LuNode::iterator it = level->BeginChildren(); it != level->EndChildren() && count < 51;
@@ -830,10 +885,27 @@ int CLuWorkspaceEditorMenu::BuildReferenceMenu(LuNode *node, LuNode *search,
             seen.push_back(name);
             bool isCurrent = candidate == current ||
                              (node && node != search && LuStdString(node->GetName()) == name);
-            if (isCurrent)
+            QImage picture;
+            if (flags.showTextureThumbnails && Is(candidate, u"LuTextureVariable"))
+                picture = CandidatePicture(static_cast<LuTextureVariable *>(candidate),
+                                           kCandidatePictureSize);
+            // Pictures stand apart from each other and from the plain items after them.
+            if (!picture.isNull() ? pictures > 0 : afterPicture)
+                menu->AppendSeparator();
+            afterPicture = !picture.isNull();
+            if (!picture.isNull()) {
+                ++pictures;
+                menu->AppendMenuWithBitmapAndIconHandle(
+                    name.c_str(), id, Icon(CandidateIcon(candidate, node)), picture,
+                    picture.width(), picture.height(), true, true);
+                if (isCurrent)
+                    menu->SetMenuItemValue(id, true);
+            } else if (isCurrent) {
                 menu->AppendMenuWithValue(name.c_str(), id, 0, true);
-            else
-                menu->AppendMenuWithIconHandle(name.c_str(), id, Icon(icon), false);
+            } else {
+                menu->AppendMenuWithIconHandle(name.c_str(), id,
+                                               Icon(CandidateIcon(candidate, node)), false);
+            }
             itemData[id] = name;
             if (!isCurrent && !search->IsNodeNameValid(search, name.c_str(), referenceType.c_str()))
                 menu->EnableMenuItem(id, false);

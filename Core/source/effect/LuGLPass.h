@@ -4,6 +4,8 @@
 
 #include "LuPass.h"
 
+#include <cstdint>
+
 class LuSampler;
 class LuShaderConstant;
 
@@ -59,8 +61,9 @@ public:
     // Recorded by the OpenGL viewer for the linked program; false until it says otherwise.
     bool UsesSoftwareRendering() const { return usesSoftwareRendering; }
     void SetUsesSoftwareRendering(bool flag) { usesSoftwareRendering = flag; }
-    int GetHandle() const { return handle; }
-    void SetHandle(int programHandle) { handle = programHandle; }
+    // The OpenGL viewer's program resource for the pass (an address); the core only stores it.
+    intptr_t GetHandle() const { return handle; }
+    void SetHandle(intptr_t programHandle) { handle = programHandle; }
 
 protected:
     void CopyNodeData(LuNode *dest, bool copyDescription) override;
@@ -69,5 +72,5 @@ private:
     LuLinkedList<LuSampler *> samplers;
     LuLinkedList<LuShaderConstant *> constants;
     bool usesSoftwareRendering;
-    int handle;
+    intptr_t handle;
 };

@@ -5,6 +5,8 @@
 
 #include "LuNode.h"
 
+#include <cstdint>
+
 class LuShaderConstant;
 
 class LU_CORE_API LuShader : public LuNode

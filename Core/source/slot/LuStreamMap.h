@@ -4,6 +4,8 @@
 
 #include "LuNode.h"
 
+#include <cstdint>
+
 class LuStream;
 
 class LU_CORE_API LuStreamMap : public LuNode

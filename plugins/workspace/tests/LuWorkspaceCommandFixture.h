@@ -6,7 +6,9 @@
 #include "LuWorkspaceEditFixture.h"
 #include "LuWorkspaceMenus.h"
 
+#include <QIcon>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +28,15 @@ public:
             list.PushBack(LuString<LuWChar>(name.c_str()));
         return list;
     }
+    // The host icons by index; none unless a test (with a QGuiApplication) fills them.
+    const QIcon *GetIcon(int index, int) override
+    {
+        auto found = icons.find(index);
+        return found == icons.end() ? nullptr : &found->second;
+    }
     std::vector<std::u16string> models;
     std::vector<std::u16string> textures[4];
+    std::map<int, QIcon> icons;
 };
 
 // A plug-in of any of the kinds the tree lists, recording its calls.

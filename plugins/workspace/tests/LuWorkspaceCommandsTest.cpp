@@ -3,6 +3,7 @@
 #include "LuCameraReference.h"
 #include "LuEffectGroup.h"
 #include "LuModelData.h"
+#include "LuPath.h"
 #include "LuTestVariableManager.h"
 #include "LuWorkspaceCommandFixture.h"
 
@@ -141,7 +142,9 @@ TEST_F(LuWorkspaceCommandEffectTest, AddCommandsWithUndo)
              ASSERT_EQ(Type(node), "LuModelData");
              LuString<LuWChar> file, full;
              node->GetMediaFileName(&file, &full);
-             EXPECT_EQ(LuTestUtf8(file.GetBuffer()), "Examples\\Media\\Models\\Torus.x");
+             // A workspace without a folder yet keeps the whole path.
+             EXPECT_EQ(LuTestUtf8(file.GetBuffer()),
+                       LuTestUtf8(LuPathGetCurrentDirectory() + u"Torus.x"));
          }},
         // A variable name takes no spaces: the core drops them.
         {4396, u"Group.Shiny.Pass 3",
@@ -157,7 +160,8 @@ TEST_F(LuWorkspaceCommandEffectTest, AddCommandsWithUndo)
              LuString<LuWChar> file, full;
              ASSERT_NE(N(u"Group.Shiny.my2DTexture"), nullptr);
              N(u"Group.Shiny.my2DTexture")->GetMediaFileName(&file, &full);
-             EXPECT_EQ(LuTestUtf8(file.GetBuffer()), "base.tga");
+             EXPECT_EQ(LuTestUtf8(file.GetBuffer()),
+                       LuTestUtf8(LuPathGetCurrentDirectory() + u"base.tga"));
          }},
     };
     files->models = {u"/media/Torus.x"};
@@ -167,6 +171,58 @@ TEST_F(LuWorkspaceCommandEffectTest, AddCommandsWithUndo)
         RunWithUndo(c.id, c.owner, [&] { c.check(); });
         host->Undo();
     }
+}
+
+// A new texture's or model's default file lies in the default directory of the preferences and
+// is stored relative to the workspace folder (".." steps when the directory lies elsewhere).
+TEST_F(LuWorkspaceCommandEffectTest, DefaultMediaFilesAreStoredRelativeToTheWorkspace)
+{
+    const std::u16string cwd = LuPathGetCurrentDirectory();
+    struct Case
+    {
+        const char *name;
+        unsigned id;
+        std::u16string directory, workspacePath, expected;
+        const char16_t *node = u"Group.Shiny.my2DTexture";
+    };
+    const Case cases[] = {
+        {"texture folder below the workspace", 4416, u"/srv/fx/Media/Textures/", u"/srv/fx/",
+         u".\\Media\\Textures\\base.tga"},
+        {"texture folder elsewhere", 4418, u"/srv/media/Textures", u"/srv/fx/ws/",
+         u"..\\..\\media\\Textures\\Volume.dds", u"Group.Shiny.my3DTexture"},
+        {"Windows folders", 4417, u"C:\\Effects\\Media", u"C:\\Effects\\Work\\",
+         u"..\\Media\\Cube.dds", u"Group.Shiny.myCubemap"},
+        {"another drive: the whole path", 4416, u"D:\\Media\\", u"C:\\Effects\\",
+         u"D:\\Media\\base.tga"},
+        {"relative folder: below the current one", 4416, u"Media", u"/srv/fx/",
+         LuPathRelativePathTo(u"/srv/fx/", cwd + u"Media/base.tga")},
+        {"relative folder of a relative workspace", 4416, u"Media", u"fx", u".\\Media\\base.tga"},
+        {"no folder", 4416, u"", u"/srv/fx/", LuPathRelativePathTo(u"/srv/fx/", cwd + u"base.tga")},
+        {"a workspace not saved yet: the whole path", 4416, u"/srv/media/", u"",
+         u"/srv/media/base.tga"},
+        {"model folder below the workspace", 4395, u"/srv/fx/Media/Models/", u"/srv/fx/",
+         u".\\Media\\Models\\Torus.x", u"Group.Shiny.myModel"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LuWChar *field = c.id == 4395 ? host->generalPreferences.defaultModelDirectory
+                                      : host->generalPreferences.defaultTextureDirectory;
+        std::copy(c.directory.begin(), c.directory.end(), field);
+        field[c.directory.size()] = 0;
+        host->workspacePath = c.workspacePath;
+        Select({ws.effect});
+        LuWorkspaceCommands commands(model, &menu);
+        ASSERT_TRUE(commands.OnCommand(c.id));
+        LuNode *added = N(c.node);
+        ASSERT_NE(added, nullptr);
+        LuString<LuWChar> stored, full;
+        added->GetMediaFileName(&stored, &full);
+        EXPECT_EQ(LuTestUtf8(stored.GetBuffer()), LuTestUtf8(c.expected));
+        host->Undo();
+    }
+    host->workspacePath.clear();
+    host->generalPreferences.defaultModelDirectory[0] = 0;
+    host->generalPreferences.defaultTextureDirectory[0] = 0;
 }
 
 TEST_F(LuWorkspaceCommandEffectTest, SettingsWithUndo)

@@ -5,6 +5,8 @@
 #include "LuMessageType.h"
 #include "LuProgramCommandTable.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -48,6 +50,16 @@ inline int LuCount(const std::string &text, const std::string &part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++count;
     return count;
+}
+
+// A row of the workspace tree as the view describes it (rows inside collapsed ones too); empty
+// when the view has no such row.
+inline QJsonObject LuTreeRow(LuProgramDriver &program, const std::string &path)
+{
+    for (const QJsonValue &row : program.ViewRows(kLuTreeView, true))
+        if (row[QStringLiteral("path")].toString().toStdString() == path)
+            return row.toObject();
+    return QJsonObject();
 }
 
 // The workspace did not change.

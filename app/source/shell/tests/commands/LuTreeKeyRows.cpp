@@ -8,17 +8,9 @@ using namespace LuTextured;
 
 const char kVertexRow[] = "Textured/Textured/Textured_HLSL/Pass 0/Vertex Shader";
 
-QJsonObject Row(LuProgramDriver &program, const std::string &path)
-{
-    for (const QJsonValue &row : program.ViewRows(kLuTreeView, true))
-        if (row[QStringLiteral("path")].toString().toStdString() == path)
-            return row.toObject();
-    return QJsonObject();
-}
-
 bool Expanded(LuProgramDriver &program, const std::string &path)
 {
-    return Row(program, path)[QStringLiteral("expanded")].toBool();
+    return LuTreeRow(program, path)[QStringLiteral("expanded")].toBool();
 }
 
 bool ExpandTo(LuProgramDriver &program, const std::vector<std::string> &rows)
@@ -115,11 +107,8 @@ LU_PROGRAM_COMMAND_ROWS(TreeKeyRows)
                        .FocusTree(kCameraRow)
                        .Keys("Ctrl+M")
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &before) {
-                           // The menu opens at the row (at once, or at the next right-button
-                           // release, as the tree's keys say).
-                           QJsonObject row = Row(program, kCameraRow);
-                           if (program.Menus()[QStringLiteral("open")].toArray().isEmpty())
-                               program.Input().ButtonUp(3);
+                           // The key stands for the right button on the row: its release
+                           // opens the menu, with no mouse button involved.
                            EXPECT_TRUE(program.WaitFor([&] {
                                return !program.Menus()[QStringLiteral("open")].toArray().isEmpty();
                            })) << "no context menu";
