@@ -137,23 +137,12 @@ bool LuOpenShaderEditor(LuProgramDriver &program, const std::string &effect,
 
 std::vector<std::string> LuShaderEditorTitles(LuProgramDriver &program)
 {
-    std::vector<std::string> titles;
-    for (const QJsonValue &child : program.MdiChildren())
-        titles.push_back(child.toObject().value(QStringLiteral("title")).toString().toStdString());
-    return titles;
+    return program.MdiTitlesBesidePreviews();
 }
 
 bool LuWaitForShaderEditor(LuProgramDriver &program, const std::string &title, bool active)
 {
-    return program.WaitFor([&] {
-        for (const QJsonValue &child : program.MdiChildren()) {
-            QJsonObject object = child.toObject();
-            if (object.value(QStringLiteral("title")).toString().toStdString() == title &&
-                (!active || object.value(QStringLiteral("active")).toBool()))
-                return true;
-        }
-        return false;
-    });
+    return program.WaitForMdiChild(title, active);
 }
 
 bool LuClickIntoShaderCode(LuProgramDriver &program, const std::string &control)

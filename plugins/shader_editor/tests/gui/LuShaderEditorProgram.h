@@ -29,7 +29,8 @@ bool LuOpenShaderEditor(LuProgramDriver &program, const std::string &effect,
                         const std::string &pass, const std::string &shader);
 // Waits until an MDI child with that title exists (and is the active one when active).
 bool LuWaitForShaderEditor(LuProgramDriver &program, const std::string &title, bool active = true);
-// The titles of the MDI children, in the area's order.
+// The titles of the MDI children beside the previews (the editors' frames and disassembly
+// views), in the area's order.
 std::vector<std::string> LuShaderEditorTitles(LuProgramDriver &program);
 // Clicks into the active frame's visible code control near its first line's start, then goes
 // to the text's end: the focus is where a user types.
@@ -54,7 +55,7 @@ public:
     bool OpenShader(const std::string &effect, const std::string &pass, const std::string &shader);
     // Waits until an MDI child with that title exists (and is the active one when active).
     bool WaitForEditor(const std::string &title, bool active = true);
-    // The titles of the MDI children, in the area's order.
+    // The titles of the MDI children beside the previews, in the area's order.
     std::vector<std::string> EditorTitles();
     // Clicks into the active frame's visible code control (the HLSL/GLSL or assembly one) at
     // its text's end: the focus is where a user types.
