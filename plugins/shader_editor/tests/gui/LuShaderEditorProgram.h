@@ -1,7 +1,7 @@
 // The program as the shader editor's tests start it: build/bin/Lumora on a copy of
 // Textured.luw that also holds an assembly pass ("Asm Pass" of Textured_HLSL, with an assembly
-// vertex and pixel shader and a float, a matrix and a colour of its own), with a stand-in of the
-// Direct3D preview in its plugins folder that compiles and reports as the previews do.
+// vertex and pixel shader and a float, a matrix and a colour of its own). The Direct3D preview
+// shows the effect beside the editors and compiles, assembles and reports what F5 asks for.
 #pragma once
 
 #include "LuProgramDriver.h"
@@ -19,7 +19,7 @@ extern const char kGLSLEffect[];
 typedef std::vector<std::pair<std::string, std::string>> LuWorkspaceEdits;
 
 // Prepares a copied program folder: the assembly pass joins Textured.luw (then each edit replaces
-// its first text), and the stand-in preview joins the plug-ins.
+// its first text).
 void LuPrepareShaderEditorFolder(const std::filesystem::path &folder,
                                  const LuWorkspaceEdits &edits = {});
 // Opens a shader's editor from the workspace tree as a user does: the rows down to the shader
