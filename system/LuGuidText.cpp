@@ -1,8 +1,12 @@
 #include "LuGuidText.h"
 
-#include <cstdio>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <pthread.h>
 #include <random>
+#include <sys/random.h>
 
 namespace {
 
@@ -26,20 +30,63 @@ int HexValue(char16_t c)
 
 bool ReadRandom(unsigned char *out, size_t size)
 {
-    FILE *file = fopen("/dev/urandom", "rbe");
-    if (!file) {
-        return false;
+    while (size > 0) {
+        ssize_t got = getrandom(out, size, 0);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        out += got;
+        size -= static_cast<size_t>(got);
     }
-    bool ok = fread(out, 1, size, file) == size;
-    fclose(file);
-    return ok;
+    return true;
 }
+
+// Random bytes are fetched from the system a page at a time: a loaded workspace asks for a new
+// identity for every node it holds. A forked child must not hand out its parent's bytes again,
+// so a fork makes every pool start over.
+std::atomic<unsigned> g_forks{0};
+
+void CountFork()
+{
+    g_forks.fetch_add(1, std::memory_order_relaxed);
+}
+
+struct RandomPool
+{
+    unsigned char bytes[4096];
+    size_t used = sizeof(bytes);
+    unsigned forks = 0;
+
+    bool Take(unsigned char *out, size_t size)
+    {
+        static std::once_flag registered;
+        std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, CountFork); });
+        unsigned now = g_forks.load(std::memory_order_relaxed);
+        if (forks != now || used + size > sizeof(bytes)) {
+            if (!ReadRandom(bytes, sizeof(bytes))) {
+                used = sizeof(bytes);
+                return false;
+            }
+            used = 0;
+            forks = now;
+        }
+        memcpy(out, bytes + used, size);
+        // The bytes handed out are not kept.
+        memset(bytes + used, 0, size);
+        used += size;
+        return true;
+    }
+};
 
 } // namespace
 
 void LuCreateGuid(unsigned char out[16])
 {
-    if (!ReadRandom(out, 16)) {
+    static thread_local RandomPool pool;
+    if (!pool.Take(out, 16)) {
         std::random_device device;
         for (int i = 0; i < 16; i += 4) {
             unsigned int value = device();

@@ -235,6 +235,14 @@ TEST_F(LuNodeTest, IsNodeValidChecksEveryMinimumOnTheClassPath)
     TestGroup relaxed;
     Rule(u"LuTestGroup", u"LuNode.LuItem", 0, -1);
     EXPECT_TRUE(relaxed.IsNodeValid());
+    // Validity follows the rules as they are at each call: removing the relaxing rule and
+    // raising a minimum count again.
+    relaxed.RemoveNodeTypeChildRule(u"LuNode.LuItem");
+    EXPECT_FALSE(relaxed.IsNodeValid());
+    ASSERT_TRUE(relaxed.AddChild(Make(u"LuItem")));
+    EXPECT_TRUE(relaxed.IsNodeValid());
+    Rule(u"LuTestContainer", u"LuNode.LuItem", 2, -1);
+    EXPECT_FALSE(relaxed.IsNodeValid());
 
     // A plain node needs its two string variables.
     LuNode plain;

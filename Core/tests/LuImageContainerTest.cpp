@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -409,4 +410,93 @@ TEST(LuTextureShapes, AreNotCopyable)
     EXPECT_FALSE(std::is_copy_constructible<Lu2DTexture>::value);
     EXPECT_FALSE(std::is_copy_assignable<LuCubemap>::value);
     EXPECT_FALSE(std::is_copy_constructible<Lu3DTexture>::value);
+}
+
+// A copy shares the pixels: both read the same memory until one is written through a non-const
+// accessor, which gives that one pixels of its own; the other keeps what it had. The identity
+// tells shared, unwritten pixels apart from everything else.
+TEST(LuTextureShapes, CopiesSharePixelsUntilOneIsWritten)
+{
+    Lu2DTexture original;
+    ASSERT_TRUE(original.Create(LU_PIXEL_FORMAT_A8R8G8B8, 8, 4, 0));
+    original.GetMipmap(0)->GetPixel(1, 1)[0] = 7;
+    Lu2DTexture copy;
+    ASSERT_TRUE(copy.CopyFrom(original));
+    ASSERT_EQ(copy.GetNumMipmaps(), original.GetNumMipmaps());
+    EXPECT_EQ(copy.GetWidth(), 8);
+    EXPECT_EQ(copy.GetHeight(), 4);
+    EXPECT_EQ(copy.GetPixelFormat(), LU_PIXEL_FORMAT_A8R8G8B8);
+    for (int level = 0; level < copy.GetNumMipmaps(); ++level) {
+        const LuSurface *a = static_cast<const Lu2DTexture &>(original).GetMipmap(level);
+        const LuSurface *b = static_cast<const Lu2DTexture &>(copy).GetMipmap(level);
+        EXPECT_EQ(a->GetBuffer(), b->GetBuffer()) << "level " << level;
+        EXPECT_EQ(a->GetContentIdentity(), b->GetContentIdentity());
+        EXPECT_EQ(a->GetPitch(), b->GetPitch());
+        EXPECT_EQ(a->GetTotalSize(), b->GetTotalSize());
+    }
+
+    const LuSurface &shared = *static_cast<const Lu2DTexture &>(original).GetMipmap(0);
+    uint64_t before = shared.GetContentIdentity();
+    copy.GetMipmap(0)->GetPixel(1, 1)[0] = 9; // the copy must differ now
+    EXPECT_EQ(shared.GetPixel(1, 1)[0], 7);
+    EXPECT_EQ(static_cast<const Lu2DTexture &>(copy).GetMipmap(0)->GetPixel(1, 1)[0], 9);
+    EXPECT_NE(shared.GetBuffer(), static_cast<const Lu2DTexture &>(copy).GetMipmap(0)->GetBuffer());
+    EXPECT_EQ(shared.GetContentIdentity(), before);
+    uint64_t written = static_cast<const Lu2DTexture &>(copy).GetMipmap(0)->GetContentIdentity();
+    EXPECT_NE(written, before);
+    EXPECT_NE(written, 0u);
+    // A surface of its own that is written gets a new identity too.
+    original.GetMipmap(0)->GetBuffer()[0] = 1;
+    EXPECT_NE(shared.GetContentIdentity(), before);
+    EXPECT_EQ(LuSurface().GetContentIdentity(), 0u);
+
+    // The copy outlives the original and keeps its pixels.
+    auto source = std::make_unique<Lu2DTexture>();
+    ASSERT_TRUE(source->Create(LU_PIXEL_FORMAT_L8, 4, 4, 1));
+    source->GetMipmap(0)->GetBuffer()[5] = 42;
+    Lu2DTexture survivor;
+    ASSERT_TRUE(survivor.CopyFrom(*source));
+    source.reset();
+    EXPECT_EQ(static_cast<const Lu2DTexture &>(survivor).GetMipmap(0)->GetBuffer()[5], 42);
+}
+
+TEST(LuTextureShapes, CopyFromEveryShapeAndOnlyTheSameShape)
+{
+    LuCubemap cube;
+    ASSERT_TRUE(cube.Create(LU_PIXEL_FORMAT_DXT1, 8, 2));
+    cube.GetFaceSurface(LU_CUBEMAP_FACE_NEGATIVE_Z, 1)->GetBuffer()[3] = 5;
+    LuCubemap cubeCopy;
+    ASSERT_TRUE(cubeCopy.CopyFrom(cube));
+    EXPECT_EQ(cubeCopy.GetEdgeSize(), 8);
+    EXPECT_EQ(cubeCopy.GetNumMipmaps(), 2);
+    EXPECT_EQ(cubeCopy.GetPixelFormat(), LU_PIXEL_FORMAT_DXT1);
+    const LuCubemap &cubeRead = cubeCopy;
+    EXPECT_EQ(cubeRead.GetFaceSurface(LU_CUBEMAP_FACE_NEGATIVE_Z, 1)->GetBuffer()[3], 5);
+    EXPECT_EQ(cubeRead.GetFaceSurface(LU_CUBEMAP_FACE_POSITIVE_X, 0)->GetDXTBlockSize(), 8);
+
+    Lu3DTexture volume;
+    ASSERT_TRUE(volume.Create(LU_PIXEL_FORMAT_A8, 4, 4, 4, 0));
+    volume.GetMipmap(0)->GetVoxel(1, 2, 3)[0] = 11;
+    Lu3DTexture volumeCopy;
+    ASSERT_TRUE(volumeCopy.CopyFrom(volume));
+    EXPECT_EQ(volumeCopy.GetDepth(), 4);
+    EXPECT_EQ(volumeCopy.GetNumMipmaps(), volume.GetNumMipmaps());
+    const Lu3DTexture &volumeRead = volumeCopy;
+    EXPECT_EQ(volumeRead.GetMipmap(0)->GetVoxel(1, 2, 3)[0], 11);
+    EXPECT_EQ(volumeRead.GetMipmap(0)->GetContentIdentity(),
+              static_cast<const Lu3DTexture &>(volume).GetMipmap(0)->GetContentIdentity());
+    volumeCopy.GetMipmap(0)->GetVoxel(1, 2, 3)[0] = 12;
+    EXPECT_EQ(static_cast<const Lu3DTexture &>(volume).GetMipmap(0)->GetVoxel(1, 2, 3)[0], 11);
+
+    // Another shape is refused and leaves the texture empty.
+    Lu2DTexture flat;
+    ASSERT_TRUE(flat.Create(LU_PIXEL_FORMAT_A8, 4, 4, 1));
+    EXPECT_FALSE(flat.CopyFrom(cube));
+    EXPECT_EQ(flat.GetNumMipmaps(), 0);
+    EXPECT_FALSE(cubeCopy.CopyFrom(volume));
+    EXPECT_EQ(cubeCopy.GetNumMipmaps(), 0);
+    // An empty texture copies as empty.
+    Lu2DTexture empty;
+    EXPECT_TRUE(flat.CopyFrom(empty));
+    EXPECT_EQ(flat.GetNumMipmaps(), 0);
 }

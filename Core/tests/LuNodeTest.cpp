@@ -316,7 +316,11 @@ TEST_F(LuNodeTest, IsKindOfLooksAtEveryComponentOfTheChain)
         {u"LuNode.LuVariable.LuFloatVariable", true},
         {u"LuSomething.LuVariable", true}, // only the last component counts
         {u"LuNode.LuVariable.LuIntegerVariable", false},
-        {u"Variable", false},
+        {u"Variable", false}, // a part of a component is no component
+        {u"LuFloat", false},
+        {u"FloatVariable", false},
+        {u"LuVariable.LuFloatVariable", true},
+        {u"LuNode.", false}, // an empty last component
         {u"lufloatvariable", false},
         {u"", false},
         {nullptr, false},

@@ -2,6 +2,7 @@
 
 #include "LuUnicode.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -92,6 +93,75 @@ TEST(LuString, GrowthIsExactFitAndAssignKeepsCapacity)
     reserved += u'y';
     EXPECT_EQ(reserved.GetCapacity(), 11);
     ExpectSound(reserved);
+}
+
+// Building a text piece by piece reports the exact-fit capacity after every step, yet the
+// characters move only a logarithmic number of times: growth reuses the block's spare room.
+TEST(LuString, AppendsReportExactCapacityButRarelyReallocate)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(LuStringW &, int)> append;
+    };
+    const Case cases[] = {
+        {"character", [](LuStringW &s, int i) { s += static_cast<char16_t>(u'a' + i % 26); }},
+        {"text", [](LuStringW &s, int) { s.Append(u"ab"); }},
+        {"format", [](LuStringW &s, int i) { s.AppendFormat(u"%d;", i % 10); }},
+        {"insert", [](LuStringW &s, int) { s.Insert(s.GetLength() / 2, u"xy"); }},
+    };
+    const int steps = 4000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LuStringW s;
+        int moves = 0;
+        for (int i = 0; i < steps; ++i) {
+            const char16_t *before = s.GetBuffer();
+            c.append(s, i);
+            if (s.GetBuffer() != before)
+                ++moves;
+            ASSERT_EQ(s.GetCapacity(), s.GetLength() + 1) << "after step " << i;
+        }
+        ExpectSound(s);
+        EXPECT_LE(moves, 20); // exact-fit reallocation would move it on every step
+    }
+
+    // Reserved room and text that shrank leave the capacity where it was; growth beyond it
+    // reports the exact fit again.
+    LuStringW s(u"abcdefgh");
+    s = u"ab";
+    s.Append(u"cdef");
+    EXPECT_EQ(s.GetCapacity(), 9);
+    s.Append(u"ghij");
+    EXPECT_EQ(s.GetCapacity(), 11);
+    EXPECT_EQ(Text(s), "abcdefghij");
+}
+
+// Text that lies inside the string as the source of an append, an insert or a format, at every
+// starting length: some steps grow into the block's spare room (the source stays where it is
+// and must not be overwritten before it is read), others move to a new block.
+TEST(LuString, OwnTextAsSourceWhileGrowing)
+{
+    for (int start = 3; start <= 48; ++start) {
+        SCOPED_TRACE(start);
+        LuStringW s;
+        std::u16string model;
+        for (int i = 0; i < start; ++i) {
+            char16_t c = static_cast<char16_t>(u'a' + i % 26);
+            s += c;
+            model += c;
+        }
+        s.Append(s, 0, 3);
+        model += model.substr(0, 3);
+        s.Insert(2, s.GetBuffer(), 0, 2);
+        model.insert(2, model.substr(0, 2));
+        s.AppendFormat(u"[%s]", s.GetBuffer() + s.GetLength() - 3);
+        model += u"[" + model.substr(model.size() - 3) + u"]";
+        s.Prepend(s, s.GetLength() - 2, 0);
+        model = model.substr(model.size() - 2) + model;
+        EXPECT_EQ(LuStdString(s), model);
+        ExpectSound(s);
+    }
 }
 
 TEST(LuString, SetCapacityKeepsWhatFitsAndStaysTerminated)

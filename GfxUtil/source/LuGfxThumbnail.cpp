@@ -10,7 +10,10 @@
 #include "LuTextureVariable.h"
 #include "LuVolume.h"
 
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -44,16 +47,67 @@ QImage ToImage(const LuSurface &surface)
     return image;
 }
 
+// The pictures made so far, by what they were made from. Every texture node that names one file
+// shares its pixels (LuPixelMemory), and the workspace tree asks each of them for the same two
+// thumbnails: drawing them goes through the device, so each is drawn once. Pixels that were
+// written since have another identity.
+struct PictureKey
+{
+    uint64_t pixels;
+    int format;
+    int sourceWidth;
+    int sourceHeight;
+    int width;
+    int height;
+    bool alphaOnly;
+    bool operator<(const PictureKey &o) const
+    {
+        return std::tie(pixels, format, sourceWidth, sourceHeight, width, height, alphaOnly) <
+               std::tie(o.pixels, o.format, o.sourceWidth, o.sourceHeight, o.width, o.height,
+                        o.alphaOnly);
+    }
+};
+
+// A few hundred pictures are a few megabytes at most; the table starts over beyond that.
+const size_t kMaxPictures = 256;
+
+std::map<PictureKey, QImage> &Pictures()
+{
+    static std::map<PictureKey, QImage> pictures;
+    return pictures;
+}
+
 QImage Picture(const LuSurface *level, int width, int height, bool alphaOnly)
 {
     if (alphaOnly && !LuGfxFormatContainsAlpha(level->GetPixelFormat())) {
         return QImage();
     }
+    const PictureKey key = {level->GetContentIdentity(),
+                            static_cast<int>(level->GetPixelFormat()),
+                            level->GetWidth(),
+                            level->GetHeight(),
+                            width,
+                            height,
+                            alphaOnly};
+    std::map<PictureKey, QImage> &pictures = Pictures();
+    if (key.pixels) {
+        auto found = pictures.find(key);
+        if (found != pictures.end()) {
+            return found->second;
+        }
+    }
     LuSurface work;
     if (!LuGfxBltSurface(&work, level, LU_PIXEL_FORMAT_A8R8G8B8, width, height, alphaOnly)) {
         return QImage();
     }
-    return ToImage(work);
+    QImage image = ToImage(work);
+    if (key.pixels && !image.isNull()) {
+        if (pictures.size() >= kMaxPictures) {
+            pictures.clear();
+        }
+        pictures.emplace(key, image);
+    }
+    return image;
 }
 
 // Copies face onto image at (x, y), clipped to the image as a bitmap copy is.

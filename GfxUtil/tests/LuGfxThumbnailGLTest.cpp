@@ -198,3 +198,31 @@ TEST_F(LuGfxGLTest, CubePictureIsACross)
     EXPECT_TRUE(SameImage(LuGfxCreateCubemapBitmap(&cube, 3, 9, background, false, 0),
                           Solid(3, 9, 0x203040)));
 }
+
+// Pictures are kept by the identity of the pixels they show: textures that share pixels get the
+// same picture, and a texture whose pixels were written since gets a picture of what it holds
+// now, while the one it shared them with keeps its own.
+TEST_F(LuGfxGLTest, PicturesFollowWrittenPixels)
+{
+    Lu2DTexture original;
+    ASSERT_TRUE(original.Create(LU_PIXEL_FORMAT_A8R8G8B8, 8, 8, 1));
+    FillQuadrants(*original.GetMipmap(0));
+    Lu2DTexture copy;
+    ASSERT_TRUE(copy.CopyFrom(original));
+    EXPECT_TRUE(SameImage(LuGfxCreate2DTextureBitmap(&copy, 8, 8, false, 0), Quadrants(8, 8)));
+    EXPECT_TRUE(SameImage(LuGfxCreate2DTextureBitmap(&original, 8, 8, false, 0), Quadrants(8, 8)));
+
+    const uint32_t green = 0xFF00FF00;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            std::memcpy(copy.GetMipmap(0)->GetPixel(x, y), &green, 4);
+    EXPECT_TRUE(SameImage(LuGfxCreate2DTextureBitmap(&copy, 8, 8, false, 0), Solid(8, 8, green)));
+    EXPECT_TRUE(SameImage(LuGfxCreate2DTextureBitmap(&original, 8, 8, false, 0), Quadrants(8, 8)));
+
+    // Written in place, without sharing: the picture follows too.
+    const uint32_t blue = 0xFF0000FF;
+    std::memcpy(original.GetMipmap(0)->GetPixel(0, 0), &blue, 4);
+    QImage changed = Quadrants(8, 8);
+    changed.setPixel(0, 0, blue);
+    EXPECT_TRUE(SameImage(LuGfxCreate2DTextureBitmap(&original, 8, 8, false, 0), changed));
+}

@@ -1,5 +1,5 @@
-// Loading and saving a generated workspace of about 10,000 nodes through the XML manager, the
-// way node loading and saving drive it (one call per element, attribute, text block and
+// Loading and saving generated workspaces of about 1,000, 10,000 and 100,000 nodes through the
+// XML manager, the way node loading and saving drive it (one call per element, attribute, text block and
 // indentation text), beside two libxml2 baselines on the same file: the same work done with
 // libxml2's own tree calls, and a bare parse and serialise. BM_ManagerAgainstLibxml2 reports
 // both ratios. Every benchmark checks the results of its calls and stops with an error on the
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -65,16 +66,17 @@ bool SameRecords(const Record &a, const Record &b)
     return true;
 }
 
-// 1 workspace, 20 groups of 10 effects, each effect with a string variable and 4 passes of 11
-// float variables: 10,021 nodes, valid against the workspace DTD.
-std::unique_ptr<Record> GenerateWorkspace()
+// 1 workspace, groups of 10 effects, each effect with a string variable and 4 passes of 11
+// float variables (501 nodes a group): 20 groups make 10,021 nodes. Valid against the workspace
+// DTD.
+std::unique_ptr<Record> GenerateWorkspace(int groups)
 {
     auto workspace = Make(u"LuEffectWorkspace", {{u"NAME", u"Bench"},
                                                  {u"API", u""},
                                                  {u"ACTIVE_EFFECT", u""},
                                                  {u"VALIDATION_STRING", u""},
                                                  {u"XML_VERSION", u"Lumora 1.6"}});
-    for (int g = 0; g < 20; ++g) {
+    for (int g = 0; g < groups; ++g) {
         auto group = Make(u"LuEffectGroup", {{u"NAME", u"Group" + Num(g)}, {u"API", u""}});
         for (int e = 0; e < 10; ++e) {
             auto effect =
@@ -205,10 +207,10 @@ std::string Header()
     return std::string(dir ? dir : LU_BENCH_DATA_DIR) + "/LuDTDHeader.luw";
 }
 
-// The generated file, written once through the manager.
+// The generated file of one size, written once through the manager.
 struct Fixture
 {
-    Fixture()
+    explicit Fixture(int groups)
     {
         char pattern[] = "/tmp/luxmlbenchXXXXXX";
         if (!mkdtemp(pattern)) {
@@ -219,7 +221,7 @@ struct Fixture
         file = dir + "/workspace.luw";
         out = dir + "/saved.luw";
         LuSetUiServices(&ui);
-        workspace = GenerateWorkspace();
+        workspace = GenerateWorkspace(groups);
         nodes = CountRecords(*workspace);
         if (!Save(*workspace, file)) {
             std::fprintf(stderr, "LuXmlBench: the generated workspace could not be saved\n");
@@ -267,10 +269,20 @@ struct Fixture
     std::string dir, file, out;
 };
 
-Fixture &Shared()
+// The workspace sizes of the benchmarks, by their argument: about 1,000, 10,000 and 100,000
+// nodes. Each is generated once per process.
+Fixture &Shared(const benchmark::State &state)
 {
-    static Fixture fixture;
-    return fixture;
+    static std::map<int64_t, std::unique_ptr<Fixture>> fixtures;
+    std::unique_ptr<Fixture> &fixture = fixtures[state.range(0)];
+    if (!fixture)
+        fixture = std::make_unique<Fixture>(static_cast<int>((state.range(0) + 500) / 501));
+    return *fixture;
+}
+
+void Sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
 
 // The whole round trip through the manager: load (validating parse, every attribute, text
@@ -278,7 +290,7 @@ Fixture &Shared()
 // the file).
 void BM_ManagerLoadAndSave(benchmark::State &state)
 {
-    Fixture &f = Shared();
+    Fixture &f = Shared(state);
     for (auto _ : state) {
         std::unique_ptr<Record> loaded = f.Load(f.file);
         bool saved = loaded && f.Save(*loaded, f.out);
@@ -294,11 +306,11 @@ void BM_ManagerLoadAndSave(benchmark::State &state)
     }
     state.counters["nodes"] = f.nodes;
 }
-BENCHMARK(BM_ManagerLoadAndSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagerLoadAndSave)->Apply(Sizes);
 
 void BM_ManagerLoad(benchmark::State &state)
 {
-    Fixture &f = Shared();
+    Fixture &f = Shared(state);
     for (auto _ : state) {
         std::unique_ptr<Record> loaded = f.Load(f.file);
         state.PauseTiming();
@@ -311,18 +323,18 @@ void BM_ManagerLoad(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_ManagerLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagerLoad)->Apply(Sizes);
 
 void BM_ManagerSave(benchmark::State &state)
 {
-    Fixture &f = Shared();
+    Fixture &f = Shared(state);
     for (auto _ : state)
         if (!f.Save(*f.workspace, f.out)) {
             state.SkipWithError("manager save failed");
             break;
         }
 }
-BENCHMARK(BM_ManagerSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagerSave)->Apply(Sizes);
 
 // A validating parse without network access, as the manager parses; null unless the file is
 // well-formed and valid.
@@ -353,14 +365,14 @@ bool PlainParseAndSerialise(const Fixture &f)
 
 void BM_PlainLibxml2ParseAndSerialise(benchmark::State &state)
 {
-    Fixture &f = Shared();
+    Fixture &f = Shared(state);
     for (auto _ : state)
         if (!PlainParseAndSerialise(f)) {
             state.SkipWithError("libxml2 parse and serialise failed");
             break;
         }
 }
-BENCHMARK(BM_PlainLibxml2ParseAndSerialise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLibxml2ParseAndSerialise)->Apply(Sizes);
 
 // The same work as the manager's round trip done with libxml2 directly: a validating parse,
 // every attribute and text block read into the records (text blocks removed from the tree),
@@ -470,7 +482,7 @@ bool PlainSameWork(const Fixture &f, Record &record)
 
 void BM_PlainLibxml2SameWork(benchmark::State &state)
 {
-    Fixture &f = Shared();
+    Fixture &f = Shared(state);
     for (auto _ : state) {
         Record record;
         bool done = PlainSameWork(f, record);
@@ -484,7 +496,7 @@ void BM_PlainLibxml2SameWork(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_PlainLibxml2SameWork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLibxml2SameWork)->Apply(Sizes);
 
 // The manager's load + save beside both libxml2 baselines, all three timed in the same
 // iterations so that they see the same machine load. Counters:
@@ -512,7 +524,7 @@ void BM_ManagerAgainstLibxml2(benchmark::State &state)
     auto Since = [](Clock::time_point start) {
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    Fixture &f = Shared();
+    Fixture &f = Shared(state);
     double managerSeconds = 0;
     double sameWorkSeconds = 0;
     double bareSeconds = 0;
@@ -560,6 +572,6 @@ void BM_ManagerAgainstLibxml2(benchmark::State &state)
         state.counters["parse_serialise_ms"] = 1000.0 * bareSeconds / iterations;
     }
 }
-BENCHMARK(BM_ManagerAgainstLibxml2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManagerAgainstLibxml2)->Apply(Sizes)->UseManualTime();
 
 } // namespace

@@ -133,7 +133,24 @@ void LuWorkspaceTreeDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 QSize LuWorkspaceTreeDelegate::sizeHint(const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QStyle *style = option.widget ? option.widget->style() : nullptr;
+    if (labelStyle != style || labelIconSize != option.decorationSize || labelFont != option.font ||
+        labelSizes.size() > 65536) {
+        labelSizes.clear();
+        labelStyle = style;
+        labelIconSize = option.decorationSize;
+        labelFont = option.font;
+    }
+    QSize size;
+    const auto *items = qobject_cast<const LuWorkspaceTreeItemModel *>(index.model());
+    if (const LuWorkspaceTreeItem *item = items ? items->ItemOf(index) : nullptr) {
+        QSize &known = labelSizes[item->text][(item->bold ? 1 : 0) | (items->IconOf(item) ? 2 : 0)];
+        if (!known.isValid())
+            known = QStyledItemDelegate::sizeHint(option, index);
+        size = known;
+    } else {
+        size = QStyledItemDelegate::sizeHint(option, index);
+    }
     // Clicks on a swatch count as clicks on the label.
     size.rwidth() += SwatchWidth(index, size.height());
     return size;
@@ -300,7 +317,8 @@ void CLuWorkspaceEditorTreeCtrl::ApplyStates()
     QItemSelection selection;
     for (LuWorkspaceTreeItem *item : tree->Items()) {
         QModelIndex index = items->IndexOf(item);
-        if (isExpanded(index) != item->IsExpanded())
+        // Only items with children have an expanded state to show.
+        if (!item->children.empty() && isExpanded(index) != item->IsExpanded())
             setExpanded(index, item->IsExpanded());
         if (item->IsSelected())
             selection.select(index, index);
@@ -605,7 +623,7 @@ void CLuWorkspaceEditorTreeCtrl::OnTreeMouseButton(Qt::MouseButton button,
                 LuWorkspaceTreeItem *anchor = tree->GetCaretItem();
                 if (anchor && anchor != item) {
                     // From the anchor to the clicked item, through the visible items.
-                    std::u16string anchorKey = anchor->key;
+                    std::u16string anchorKey = anchor->Key();
                     tree->SelectTreeItem(item, true);
                     LuWorkspaceTreeItem *from = tree->FindTreeItem(anchorKey);
                     QModelIndex at = items->IndexOf(from);
@@ -681,7 +699,7 @@ void CLuWorkspaceEditorTreeCtrl::BeginNodeDrag(Qt::MouseButtons buttons,
         tree->SetNodeListItemState(draggedNodes, LU_TREE_CUT, LU_TREE_CUT, true);
         mouseMode = kMouseDragNodes;
         LuWorkspaceTreeItem *caret = tree->GetCaretItem();
-        hoverKey = caret ? caret->key : std::u16string();
+        hoverKey = caret ? caret->Key() : std::u16string();
         viewport()->update();
         expandTimer.start();
         return;
@@ -690,7 +708,7 @@ void CLuWorkspaceEditorTreeCtrl::BeginNodeDrag(Qt::MouseButtons buttons,
     scrollTimer.stop();
     std::vector<std::pair<std::u16string, bool>> selection;
     for (LuWorkspaceTreeItem *item : tree->Items())
-        selection.emplace_back(item->key, item->IsSelected());
+        selection.emplace_back(item->Key(), item->IsSelected());
     band.Begin(selection);
     mouseMode = kMouseBand;
     viewport()->update();
@@ -720,17 +738,18 @@ void CLuWorkspaceEditorTreeCtrl::UpdateBandSelection()
         // Only the rows the band reaches need their label's width.
         QRect cell = visualRect(index);
         bool reached = cell.top() <= bandRect.bottom() && cell.bottom() >= bandRect.top();
-        visible.push_back({item->key, reached ? LabelRect(index) : cell});
+        visible.push_back({item->Key(), reached ? LabelRect(index) : cell});
     }
     std::vector<LuWorkspaceBandSelection::Change> changes = band.Apply(visible, bandRect);
-    std::unordered_map<std::u16string, bool> changed;
+    std::unordered_map<const LuWorkspaceTreeItem *, bool> changed;
     for (const LuWorkspaceBandSelection::Change &change : changes)
-        changed.emplace(change.key, change.selected);
+        if (const LuWorkspaceTreeItem *item = tree->FindTreeItem(change.key))
+            changed.emplace(item, change.selected);
     // Items out of sight (in collapsed branches) keep their selection.
     std::vector<LuWorkspaceTreeItem *> selected;
     bool differs = false;
     for (LuWorkspaceTreeItem *item : tree->Items()) {
-        auto found = changed.find(item->key);
+        auto found = changed.find(item);
         bool on = found != changed.end() ? found->second : item->IsSelected();
         differs = differs || on != item->IsSelected();
         if (on)
@@ -761,7 +780,7 @@ void CLuWorkspaceEditorTreeCtrl::paintEvent(QPaintEvent *event)
 void CLuWorkspaceEditorTreeCtrl::UpdateDragHover()
 {
     LuWorkspaceTreeItem *hit = HitTestItem(currentPoint);
-    std::u16string key = hit ? hit->key : std::u16string();
+    std::u16string key = hit ? hit->Key() : std::u16string();
     if (key == hoverKey)
         return;
     if (hit)

@@ -8,10 +8,14 @@
 #include "LuWorkspaceMenus.h"
 #include "LuWorkspaceTreeModel.h"
 
+#include <QFont>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
+#include <array>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class LuSuspendRedrawWindow;
@@ -27,6 +31,15 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    // Label sizes by text, weight and icon. Measuring a label lays its text out, and the view's
+    // column follows its contents: every layout measures up to a thousand rows again. The sizes
+    // hold for one font, icon size and style; any other empties the table.
+    mutable std::unordered_map<std::u16string, std::array<QSize, 4>> labelSizes; // [bold|icon]
+    mutable QFont labelFont;
+    mutable QSize labelIconSize;
+    mutable const QStyle *labelStyle = nullptr;
 };
 
 class CLuWorkspaceEditorTreeCtrl final : public QTreeView, public LuWorkspaceTreeObserver

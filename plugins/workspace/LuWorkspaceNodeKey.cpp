@@ -1,20 +1,42 @@
 #include "LuWorkspaceNodeKey.h"
 
-#include "LuFormat.h"
 #include "LuNode.h"
 
 #include <cstdint>
 
+namespace {
+
+// Appends the decimal digits of value.
+void PutDecimal(std::u16string &out, uint32_t value)
+{
+    char16_t digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (count)
+        out += digits[--count];
+}
+
+} // namespace
+
+// Every item of the tree is keyed by this text, so it is written directly rather than through
+// the formatter.
 std::u16string FormatNodeIDKey(const LuGUID &id)
 {
-    LuWChar text[128];
-    int length = LuFormat(text, 128, u"%u.%u.%u.%u.%u.%u.%u.%u.%u.%u.%u", id.Data1,
-                          static_cast<unsigned>(id.Data2), static_cast<unsigned>(id.Data3),
-                          static_cast<unsigned>(id.Data4[0]), static_cast<unsigned>(id.Data4[1]),
-                          static_cast<unsigned>(id.Data4[2]), static_cast<unsigned>(id.Data4[3]),
-                          static_cast<unsigned>(id.Data4[4]), static_cast<unsigned>(id.Data4[5]),
-                          static_cast<unsigned>(id.Data4[6]), static_cast<unsigned>(id.Data4[7]));
-    return length > 0 ? std::u16string(text, static_cast<size_t>(length)) : std::u16string();
+    std::u16string key;
+    key.reserve(48);
+    PutDecimal(key, id.Data1);
+    key += u'.';
+    PutDecimal(key, id.Data2);
+    key += u'.';
+    PutDecimal(key, id.Data3);
+    for (unsigned char byte : id.Data4) {
+        key += u'.';
+        PutDecimal(key, byte);
+    }
+    return key;
 }
 
 std::u16string FormatNodeKey(const LuNode *node)

@@ -33,6 +33,14 @@ void LuWorkspaceTreeItemModel::ItemChanged(LuWorkspaceTreeItem *item)
         Q_EMIT dataChanged(at, at);
 }
 
+const QIcon *LuWorkspaceTreeItemModel::IconOf(const LuWorkspaceTreeItem *item) const
+{
+    ILuApplication *app = getLuApp();
+    int icon = LuWorkspaceTreeModel::HostIconForKey(item->iconKey, item->IsExpanded());
+    // The host's icons may be missing (no table yet): then the item has no picture.
+    return app ? app->GetIcon(icon, 0) : nullptr;
+}
+
 QModelIndex LuWorkspaceTreeItemModel::index(int row, int column,
                                             const QModelIndex &parentIndex) const
 {
@@ -77,10 +85,7 @@ QVariant LuWorkspaceTreeItemModel::data(const QModelIndex &index, int role) cons
     case Qt::EditRole:
         return QString::fromStdU16String(item->text);
     case Qt::DecorationRole: {
-        ILuApplication *app = getLuApp();
-        int icon = LuWorkspaceTreeModel::HostIconForKey(item->iconKey, item->IsExpanded());
-        // The host's icons may be missing (no table yet): then the item has no picture.
-        const QIcon *picture = app ? app->GetIcon(icon, 0) : nullptr;
+        const QIcon *picture = IconOf(item);
         return picture ? QVariant(*picture) : QVariant();
     }
     case Qt::FontRole:
@@ -145,7 +150,7 @@ bool LuWorkspaceTreeItemModel::setData(const QModelIndex &index, const QVariant 
     // take the editor away while the view is still finishing with it. The item is found again
     // by its key.
     QString text = value.toString();
-    std::u16string key = item->key;
+    std::u16string key = item->Key();
     QMetaObject::invokeMethod(
         this,
         [this, key, text] {

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 
 class LuWorkspaceTreeModel;
+class QIcon;
 struct LuWorkspaceTreeItem;
 
 class LuWorkspaceTreeItemModel final : public QAbstractItemModel
@@ -27,6 +28,8 @@ public:
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
     void ItemChanged(LuWorkspaceTreeItem *item);
+    // The picture an item shows; null when the host has none.
+    const QIcon *IconOf(const LuWorkspaceTreeItem *item) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent) const override;
     QModelIndex parent(const QModelIndex &child) const override;

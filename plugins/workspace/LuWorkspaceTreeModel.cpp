@@ -123,13 +123,26 @@ void WalkItems(LuWorkspaceTreeItem *item, std::vector<LuWorkspaceTreeItem *> *ou
 
 } // namespace
 
+std::u16string LuWorkspaceTreeItem::Key() const
+{
+    return FormatNodeIDKey(id.GetGUID());
+}
+
 int LuWorkspaceTreeItem::Row() const
 {
     if (!parent)
         return 0;
-    for (size_t i = 0; i < parent->children.size(); ++i)
-        if (parent->children[i].get() == this)
-            return static_cast<int>(i);
+    // The view asks for rows all the time. The remembered row is usually right, or off by the
+    // few siblings inserted or removed before it since: search outwards from it.
+    const auto &siblings = parent->children;
+    int count = static_cast<int>(siblings.size());
+    int hint = rowHint < 0 ? 0 : (rowHint < count ? rowHint : count - 1);
+    for (int distance = 0; hint - distance >= 0 || hint + distance < count; ++distance) {
+        if (hint + distance < count && siblings[static_cast<size_t>(hint + distance)].get() == this)
+            return rowHint = hint + distance;
+        if (hint - distance >= 0 && siblings[static_cast<size_t>(hint - distance)].get() == this)
+            return rowHint = hint - distance;
+    }
     return 0;
 }
 
@@ -145,7 +158,7 @@ LuWorkspaceTreeModel::~LuWorkspaceTreeModel()
     batchSnapshot.reset();
     batchUpdate.reset();
     observer = nullptr;
-    keyMap.clear();
+    keyMap.Clear();
     root.reset();
 }
 
@@ -261,13 +274,22 @@ int LuWorkspaceTreeModel::HostIconForOverlay(int overlay)
 
 LuWorkspaceTreeItem *LuWorkspaceTreeModel::FindTreeItem(const LuNode *node) const
 {
-    return node ? FindTreeItem(FormatNodeKey(node)) : nullptr;
+    return node ? FindTreeItem(node->GetNodeID().GetGUID()) : nullptr;
+}
+
+LuWorkspaceTreeItem *LuWorkspaceTreeModel::FindTreeItem(const LuGUID &id) const
+{
+    return keyMap.Find(id);
 }
 
 LuWorkspaceTreeItem *LuWorkspaceTreeModel::FindTreeItem(const std::u16string &key) const
 {
-    auto found = keyMap.find(key);
-    return found == keyMap.end() ? nullptr : found->second;
+    // Only the key's own text names the item: a text that reads as the same identity but is
+    // written otherwise (or does not read at all) finds nothing.
+    if (key.empty())
+        return nullptr;
+    LuWorkspaceTreeItem *item = FindTreeItem(ParseNodeIDKey(key.c_str()));
+    return item && item->Key() == key ? item : nullptr;
 }
 
 LuNode *LuWorkspaceTreeModel::GetNodeFromItem(const LuWorkspaceTreeItem *item) const
@@ -322,7 +344,7 @@ LuWorkspaceTreeItem *LuWorkspaceTreeModel::InsertNodeSubtree(LuWorkspaceTreeItem
     if (!node || !IsNodeShown(node))
         return nullptr;
     UpdateGuard guard(this);
-    if (LuWorkspaceTreeItem *existing = FindTreeItem(node)) {
+    if (LuWorkspaceTreeItem *existing = FindTreeItem(node->GetNodeID().GetGUID())) {
         // Keep the place of a re-inserted item under its old parent.
         if (!parent)
             parent = existing->parent;
@@ -338,7 +360,6 @@ LuWorkspaceTreeItem *LuWorkspaceTreeModel::InsertNodeSubtree(LuWorkspaceTreeItem
     LuWorkspaceTreeItem *item = created.get();
     item->node = node;
     item->id = node->GetNodeID();
-    item->key = FormatNodeKey(node);
     UpdateTreeItem(item, LU_TREE_UPDATE_TEXT | LU_TREE_UPDATE_IMAGE | LU_TREE_UPDATE_STATE);
     if (!parent) {
         if (root)
@@ -355,9 +376,11 @@ LuWorkspaceTreeItem *LuWorkspaceTreeModel::InsertNodeSubtree(LuWorkspaceTreeItem
                                   [app](LuNode *n, const std::unique_ptr<LuWorkspaceTreeItem> &s) {
                                       return app->CompareNodes(n, s->node) < 0;
                                   });
+        item->rowHint = static_cast<int>(at - siblings.begin());
         siblings.insert(at, std::move(created));
     }
-    keyMap[item->key] = item;
+    keyMap.Set(item->id.GetGUID(), item);
+    item->children.reserve(static_cast<size_t>(node->GetNumChildren()));
     for (LuNode::iterator it = node->BeginChildren(); it != node->EndChildren(); ++it)
         InsertNodeSubtree(item, *it);
     return item;
@@ -367,9 +390,7 @@ void LuWorkspaceTreeModel::DropKeys(LuWorkspaceTreeItem *item)
 {
     for (auto &child : item->children)
         DropKeys(child.get());
-    auto found = keyMap.find(item->key);
-    if (found != keyMap.end() && found->second == item)
-        keyMap.erase(found);
+    keyMap.Remove(item->id.GetGUID(), item);
     if (caret == item)
         caret = nullptr;
 }
@@ -381,11 +402,14 @@ void LuWorkspaceTreeModel::DeleteTreeItem(LuWorkspaceTreeItem *item)
     if (!item)
         return;
     UpdateGuard guard(this);
-    DropKeys(item);
     if (item == root.get()) {
+        // Every item goes: no need to find each one's key.
+        keyMap.Clear();
+        caret = nullptr;
         root.reset();
         return;
     }
+    DropKeys(item);
     auto &siblings = item->parent->children;
     siblings.erase(std::find_if(
         siblings.begin(), siblings.end(),
@@ -464,15 +488,17 @@ void LuWorkspaceTreeModel::RefreshBold()
     ILuApplication *app = App();
     LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
     LuNode *active = workspace ? workspace->GetActiveEffect() : nullptr;
-    for (auto &entry : keyMap)
-        entry.second->bold = active && entry.second->node == active;
+    keyMap.ForEach(
+        [active](LuWorkspaceTreeItem *item) { item->bold = active && item->node == active; });
 }
 
 void LuWorkspaceTreeModel::RebuildTree(bool withStates)
 {
     UpdateGuard guard(this);
     StateSnapshot snapshot(this, withStates, LU_TREE_SNAPSHOT_MASK);
+    size_t previous = keyMap.Size();
     ClearItems();
+    keyMap.Reserve(previous);
     ILuApplication *app = App();
     if (app && app->GetWorkspace())
         InsertNodeSubtree(nullptr, app->GetWorkspace());
@@ -514,9 +540,10 @@ void LuWorkspaceTreeModel::SelectTreeItem(LuWorkspaceTreeItem *item, bool notify
 {
     if (!item)
         return;
-    for (auto &entry : keyMap)
-        if (entry.second != item)
-            entry.second->state &= ~LU_TREE_SELECTED;
+    keyMap.ForEach([item](LuWorkspaceTreeItem *other) {
+        if (other != item)
+            other->state &= ~LU_TREE_SELECTED;
+    });
     for (LuWorkspaceTreeItem *p = item->parent; p; p = p->parent)
         p->state |= LU_TREE_EXPANDED;
     caret = item;
@@ -621,8 +648,7 @@ void LuWorkspaceTreeModel::SetItemExpandedFromView(LuWorkspaceTreeItem *item, bo
 void LuWorkspaceTreeModel::SetSelectionFromView(const std::vector<LuWorkspaceTreeItem *> &selected,
                                                 LuWorkspaceTreeItem *current)
 {
-    for (auto &entry : keyMap)
-        entry.second->state &= ~LU_TREE_SELECTED;
+    keyMap.ForEach([](LuWorkspaceTreeItem *item) { item->state &= ~LU_TREE_SELECTED; });
     for (LuWorkspaceTreeItem *item : selected)
         item->state |= LU_TREE_SELECTED;
     caret = current;
@@ -630,7 +656,7 @@ void LuWorkspaceTreeModel::SetSelectionFromView(const std::vector<LuWorkspaceTre
 
 void LuWorkspaceTreeModel::SetTopItemFromView(LuWorkspaceTreeItem *item)
 {
-    topKey = item ? item->key : std::u16string();
+    topKey = item ? item->Key() : std::u16string();
 }
 
 std::vector<LuWorkspaceTreeItem *> LuWorkspaceTreeModel::VisibleFrom(LuWorkspaceTreeItem *top) const
@@ -707,7 +733,7 @@ void LuWorkspaceTreeModel::RunPendingRequests()
     if (LuWorkspaceTreeItem *item = FindTreeItem(selectKey))
         SelectTreeItem(item, true);
     if (LuWorkspaceTreeItem *item = FindTreeItem(scrollKey)) {
-        topKey = item->key;
+        topKey = item->Key();
         if (observer)
             observer->ScrollToTop(item);
     }
@@ -759,7 +785,9 @@ LuWorkspaceTreeModel::StateSnapshot::StateSnapshot(LuWorkspaceTreeModel *m, bool
         unsigned bits = item->state & mask & ~LU_TREE_STATE_IMAGE_MASK;
         if (caretMarks && item == model->caret)
             bits |= LU_TREE_CARET_MARK;
-        states.emplace_back(item->key, bits);
+        // Restoring sets bits only: items without any have nothing to restore.
+        if (bits)
+            states.emplace_back(item->id.GetGUID(), bits);
     }
     if (!model->scrollSaved) {
         model->scrollSaved = true;
@@ -768,7 +796,7 @@ LuWorkspaceTreeModel::StateSnapshot::StateSnapshot(LuWorkspaceTreeModel *m, bool
         if (!top)
             top = model->TopItem();
         for (LuWorkspaceTreeItem *item : model->VisibleFrom(top))
-            visibleKeys.push_back(item->key);
+            visibleIDs.push_back(item->id.GetGUID());
     }
 }
 
@@ -777,7 +805,8 @@ LuWorkspaceTreeModel::StateSnapshot::~StateSnapshot()
     if (!active)
         return;
     UpdateGuard guard(model);
-    for (LuWorkspaceTreeItem *item : model->Items())
+    std::vector<LuWorkspaceTreeItem *> items = model->Items();
+    for (LuWorkspaceTreeItem *item : items)
         item->state &= ~(mask & ~LU_TREE_STATE_IMAGE_MASK);
     if ((mask & LU_TREE_STATE_IMAGE_MASK) == LU_TREE_STATE_IMAGE_MASK) {
         // A select-later request is overtaken by the caret restored here.
@@ -791,7 +820,7 @@ LuWorkspaceTreeModel::StateSnapshot::~StateSnapshot()
                 }
         if (!model->caret) {
             LuWorkspaceTreeItem *first = nullptr;
-            for (LuWorkspaceTreeItem *item : model->Items())
+            for (LuWorkspaceTreeItem *item : items)
                 if (item->IsSelected()) {
                     first = item;
                     break;
@@ -802,15 +831,16 @@ LuWorkspaceTreeModel::StateSnapshot::~StateSnapshot()
                 model->SelectTreeItem(first, true);
         }
     }
+    unsigned restore = mask & ~LU_TREE_STATE_IMAGE_MASK;
     for (const auto &entry : states)
         if (LuWorkspaceTreeItem *item = model->FindTreeItem(entry.first))
-            item->state |= entry.second & mask & ~LU_TREE_STATE_IMAGE_MASK;
+            item->state |= entry.second & restore;
     model->RefreshBold();
     model->savedMask = previousSavedMask;
     if (savedScroll) {
         model->scrollSaved = false;
-        for (const std::u16string &key : visibleKeys)
-            if (LuWorkspaceTreeItem *item = model->FindTreeItem(key)) {
+        for (const LuGUID &id : visibleIDs)
+            if (LuWorkspaceTreeItem *item = model->FindTreeItem(id)) {
                 model->RequestTopItem(item->node);
                 break;
             }

@@ -8,6 +8,7 @@
 
 #include "LuNodeID.h"
 #include "LuString.h"
+#include "LuWorkspaceTreeKeyMap.h"
 
 #include <QImage>
 #include <cstdint>
@@ -43,7 +44,6 @@ struct LuWorkspaceTreeItem
 {
     LuNode *node = nullptr; // only handed out after the host confirms it (GetNodeFromItem)
     LuNodeID id;
-    std::u16string key;
     std::u16string text;
     std::u16string iconKey; // the image key of the node (see IconKeyOf)
     unsigned state = 0;     // LU_TREE_* bits: selected, expanded and overlay (overlay << 8)
@@ -55,11 +55,15 @@ struct LuWorkspaceTreeItem
     QImage alphaThumbnail;
     LuWorkspaceTreeItem *parent = nullptr;
     std::vector<std::unique_ptr<LuWorkspaceTreeItem>> children;
+    mutable int rowHint = 0; // where Row() last found the item among its siblings
 
     int Overlay() const { return static_cast<int>((state & LU_TREE_OVERLAY_MASK) >> 8); }
     bool IsExpanded() const { return (state & LU_TREE_EXPANDED) != 0; }
     bool IsSelected() const { return (state & LU_TREE_SELECTED) != 0; }
     int Row() const;
+    // The text form of the identity (FormatNodeIDKey): what snapshots, settings and the view's
+    // own bookkeeping keep.
+    std::u16string Key() const;
 };
 
 // What the view does for the model. Every call comes on the user-interface thread.
@@ -118,12 +122,13 @@ public:
     LuWorkspaceTreeItem *Root() const { return root.get(); }
     LuWorkspaceTreeItem *FindTreeItem(const LuNode *node) const;
     LuWorkspaceTreeItem *FindTreeItem(const std::u16string &key) const;
+    LuWorkspaceTreeItem *FindTreeItem(const LuGUID &id) const;
     // The item's node when the host still knows that very node under the item's identity.
     LuNode *GetNodeFromItem(const LuWorkspaceTreeItem *item) const;
     bool IsNodeShown(LuNode *node) const;
     int GetViewMode() const { return viewMode; }
     void SetViewMode(int mode);
-    int ItemCount() const { return static_cast<int>(keyMap.size()); }
+    int ItemCount() const { return static_cast<int>(keyMap.Size()); }
     // Items in display order (pre-order) below and including the start (root when null).
     std::vector<LuWorkspaceTreeItem *> Items(LuWorkspaceTreeItem *start = nullptr) const;
 
@@ -250,8 +255,9 @@ public:
         unsigned mask = 0;
         unsigned previousSavedMask = 0;
         bool savedScroll = false;
-        std::vector<std::pair<std::u16string, unsigned>> states;
-        std::vector<std::u16string> visibleKeys;
+        // Saved bits and the visible items by identity: no text to copy, hash or compare.
+        std::vector<std::pair<LuGUID, unsigned>> states;
+        std::vector<LuGUID> visibleIDs;
     };
 
 private:
@@ -276,7 +282,7 @@ private:
     LuWorkspaceTreeObserver *observer = nullptr;
     ThumbnailMaker thumbnailMaker;
     std::unique_ptr<LuWorkspaceTreeItem> root;
-    std::unordered_map<std::u16string, LuWorkspaceTreeItem *> keyMap;
+    LuWorkspaceTreeKeyMap keyMap;
     LuWorkspaceTreeItem *caret = nullptr;
     std::u16string topKey;
     int viewMode = LU_VIEW_EFFECT;

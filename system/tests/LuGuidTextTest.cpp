@@ -3,6 +3,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,8 +59,9 @@ TEST(LuGuid, MalformedTextIsRefusedAndChangesNothing)
 
 TEST(LuGuid, CreatedGuidsAreVersion4AndDistinct)
 {
+    // Enough to use up several pages of the random bytes fetched at once.
     std::set<std::u16string> seen;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         unsigned char guid[16];
         LuCreateGuid(guid);
         std::u16string text = LuGuidToString(guid);
@@ -70,6 +73,34 @@ TEST(LuGuid, CreatedGuidsAreVersion4AndDistinct)
         EXPECT_EQ(memcmp(back, guid, 16), 0);
         EXPECT_TRUE(seen.insert(text).second);
     }
+}
+
+// A child made by fork draws other identities than the parent, although both start from the
+// same memory.
+TEST(LuGuid, AForkedChildDrawsOtherGuids)
+{
+    unsigned char warm[16];
+    LuCreateGuid(warm); // the parent's pool holds bytes now
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unsigned char guid[16];
+        LuCreateGuid(guid);
+        ssize_t written = write(channel[1], guid, 16);
+        _exit(written == 16 ? 0 : 1);
+    }
+    close(channel[1]);
+    unsigned char fromChild[16];
+    ASSERT_EQ(read(channel[0], fromChild, 16), 16);
+    close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+    unsigned char mine[16];
+    LuCreateGuid(mine);
+    EXPECT_NE(memcmp(mine, fromChild, 16), 0);
 }
 
 } // namespace

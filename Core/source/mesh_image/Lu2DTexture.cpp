@@ -42,3 +42,20 @@ bool Lu2DTexture::Create(LuPixelFormatType format, int width, int height, int mi
     }
     return true;
 }
+
+bool Lu2DTexture::CopyFrom(const LuTexture &source)
+{
+    if (&source == this)
+        return true;
+    Destroy();
+    if (source.GetTextureType() != LU_TEXTURE_2D)
+        return false;
+    const Lu2DTexture &other = static_cast<const Lu2DTexture &>(source);
+    m_format = other.m_format;
+    if (!CopyLevels(other.m_mipmaps, other.m_numMipmaps, m_mipmaps))
+        return false;
+    m_numMipmaps = other.m_numMipmaps;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    return true;
+}

@@ -18,6 +18,7 @@ public:
     // one before, never below 1. False, leaving the texture empty, for a negative size, a count
     // below 0 or above LU_MAX_MIP_LEVELS, or when any level cannot be created.
     bool Create(LuPixelFormatType format, int width, int height, int mipLevels);
+    bool CopyFrom(const LuTexture &source) override;
 
     int GetNumMipmaps() const { return m_numMipmaps; }
     int GetWidth() const { return m_width; }

@@ -46,3 +46,21 @@ bool Lu3DTexture::Create(LuPixelFormatType format, int width, int height, int de
     }
     return true;
 }
+
+bool Lu3DTexture::CopyFrom(const LuTexture &source)
+{
+    if (&source == this)
+        return true;
+    Destroy();
+    if (source.GetTextureType() != LU_TEXTURE_VOLUME)
+        return false;
+    const Lu3DTexture &other = static_cast<const Lu3DTexture &>(source);
+    m_format = other.m_format;
+    if (!CopyLevels(other.m_mipmaps, other.m_numMipmaps, m_mipmaps))
+        return false;
+    m_numMipmaps = other.m_numMipmaps;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_depth = other.m_depth;
+    return true;
+}

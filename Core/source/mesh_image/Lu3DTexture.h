@@ -15,6 +15,7 @@ public:
 
     // Builds the chain as Lu2DTexture::Create does, halving all three dimensions per level.
     bool Create(LuPixelFormatType format, int width, int height, int depth, int mipLevels);
+    bool CopyFrom(const LuTexture &source) override;
 
     int GetNumMipmaps() const { return m_numMipmaps; }
     int GetWidth() const { return m_width; }

@@ -48,3 +48,31 @@ bool LuCubemap::Create(LuPixelFormatType format, int edgeSize, int mipLevels)
     }
     return true;
 }
+
+bool LuCubemap::CopyFrom(const LuTexture &source)
+{
+    if (&source == this)
+        return true;
+    Destroy();
+    if (source.GetTextureType() != LU_TEXTURE_CUBEMAP)
+        return false;
+    const LuCubemap &other = static_cast<const LuCubemap &>(source);
+    m_format = other.m_format;
+    const int count = other.m_numMipmaps * LU_NUM_CUBEMAP_FACES;
+    if (count > 0) {
+        m_faces = new (std::nothrow) LuSurface *[count]();
+        if (!m_faces)
+            return false;
+        m_numMipmaps = other.m_numMipmaps;
+        for (int i = 0; i < count; ++i) {
+            m_faces[i] = new (std::nothrow) LuSurface;
+            if (!m_faces[i]) {
+                Destroy();
+                return false;
+            }
+            m_faces[i]->CopyFrom(*other.m_faces[i]);
+        }
+    }
+    m_edgeSize = other.m_edgeSize;
+    return true;
+}

@@ -18,6 +18,7 @@ public:
     // full chain). False for a negative edge, a count below 0 or above LU_MAX_MIP_LEVELS, or
     // when memory runs out; the cube map is then left empty.
     bool Create(LuPixelFormatType format, int edgeSize, int mipLevels);
+    bool CopyFrom(const LuTexture &source) override;
 
     int GetNumMipmaps() const { return m_numMipmaps; }
     int GetEdgeSize() const { return m_edgeSize; }

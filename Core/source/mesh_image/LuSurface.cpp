@@ -4,15 +4,11 @@
 
 #include <new>
 
-LuSurface::~LuSurface()
-{
-    delete[] m_buffer;
-}
+LuSurface::~LuSurface() = default;
 
 void LuSurface::Destroy()
 {
-    delete[] m_buffer;
-    m_buffer = nullptr;
+    m_memory.Reset();
     m_width = 0;
     m_height = 0;
     m_pitch = 0;
@@ -31,11 +27,9 @@ bool LuSurface::Create(LuPixelFormatType format, int width, int height)
         return false;
     m_format = format;
 
-    unsigned char *buffer = new (std::nothrow) unsigned char[layout.totalSize]();
-    if (!buffer)
+    if (!m_memory.Allocate(layout.totalSize))
         return false;
 
-    m_buffer = buffer;
     m_width = width;
     m_height = height;
     m_pitch = layout.pitch;
@@ -45,4 +39,10 @@ bool LuSurface::Create(LuPixelFormatType format, int width, int height)
     m_dxtBlockHeight = layout.dxtBlockHeight;
     m_totalSize = layout.totalSize;
     return true;
+}
+
+void LuSurface::CopyFrom(const LuSurface &source)
+{
+    if (&source != this)
+        *this = source;
 }

@@ -1,18 +1,21 @@
 // One 2D image in one of the core's pixel formats. Texture loaders fill it, viewers and savers
-// read its memory directly; it never converts pixels.
+// read its memory directly; it never converts pixels. Copies (CopyFrom) share the pixels until
+// one of them is written: the non-const accessors give a surface pixels of its own first.
 #pragma once
 
 #include "LuCoreAPI.h"
 #include "LuPixelFormat.h"
+#include "LuPixelMemory.h"
+
+#include <cstdint>
 
 class LU_CORE_API LuSurface
 {
 public:
     LuSurface() = default;
     virtual ~LuSurface();
-    // A surface owns its pixel memory; it is filled in place and never copied.
+    // Surfaces are copied only explicitly, with CopyFrom.
     LuSurface(const LuSurface &) = delete;
-    LuSurface &operator=(const LuSurface &) = delete;
 
     // Frees the pixel memory and clears every field but the format.
     virtual void Destroy();
@@ -25,6 +28,12 @@ public:
     // buffer larger than the int total size can express, or when memory runs out.
     bool Create(LuPixelFormatType format, int width, int height);
 
+    // Makes this surface a copy of source (format, sizes and pixels); the pixels stay shared
+    // until either surface is written.
+    void CopyFrom(const LuSurface &source);
+    // Equal for surfaces whose pixels are the same block, unwritten since; 0 without pixels.
+    uint64_t GetContentIdentity() const { return m_memory.GetIdentity(); }
+
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     int GetPitch() const { return m_pitch; }
@@ -36,37 +45,40 @@ public:
     int GetDXTBlockHeight() const { return m_dxtBlockHeight; }
     bool IsDXTFormat() const { return LuIsDXTPixelFormat(m_format); }
 
-    unsigned char *GetBuffer() { return m_buffer; }
-    const unsigned char *GetBuffer() const { return m_buffer; }
+    // The non-const accessors are for writing: a surface that shares its pixels gets its own
+    // first. Readers use the const ones.
+    unsigned char *GetBuffer() { return m_memory.Write(); }
+    const unsigned char *GetBuffer() const { return m_memory.Read(); }
 
     // Addresses inside the buffer; the caller keeps the coordinates within the reported sizes.
-    unsigned char *GetScanLine(int y) { return m_buffer + static_cast<long>(y) * m_pitch; }
+    unsigned char *GetScanLine(int y) { return GetBuffer() + static_cast<long>(y) * m_pitch; }
     const unsigned char *GetScanLine(int y) const
     {
-        return m_buffer + static_cast<long>(y) * m_pitch;
+        return GetBuffer() + static_cast<long>(y) * m_pitch;
     }
-    unsigned char *GetPixel(int x, int y)
-    {
-        return m_buffer + static_cast<long>(x) * m_bytesPerPixel + static_cast<long>(y) * m_pitch;
-    }
-    const unsigned char *GetPixel(int x, int y) const
-    {
-        return m_buffer + static_cast<long>(x) * m_bytesPerPixel + static_cast<long>(y) * m_pitch;
-    }
-    unsigned char *GetDXTBlock(int bx, int by)
-    {
-        return m_buffer +
-               (static_cast<long>(bx) + static_cast<long>(by) * m_dxtBlockWidth) * m_dxtBlockSize;
-    }
+    unsigned char *GetPixel(int x, int y) { return GetBuffer() + PixelOffset(x, y); }
+    const unsigned char *GetPixel(int x, int y) const { return GetBuffer() + PixelOffset(x, y); }
+    unsigned char *GetDXTBlock(int bx, int by) { return GetBuffer() + BlockOffset(bx, by); }
     const unsigned char *GetDXTBlock(int bx, int by) const
     {
-        return m_buffer +
-               (static_cast<long>(bx) + static_cast<long>(by) * m_dxtBlockWidth) * m_dxtBlockSize;
+        return GetBuffer() + BlockOffset(bx, by);
     }
 
 private:
+    // Every field, the pixels shared: what CopyFrom does.
+    LuSurface &operator=(const LuSurface &) = default;
+
+    long PixelOffset(int x, int y) const
+    {
+        return static_cast<long>(x) * m_bytesPerPixel + static_cast<long>(y) * m_pitch;
+    }
+    long BlockOffset(int bx, int by) const
+    {
+        return (static_cast<long>(bx) + static_cast<long>(by) * m_dxtBlockWidth) * m_dxtBlockSize;
+    }
+
     LuPixelFormatType m_format = LU_PIXEL_FORMAT_DEFAULT;
-    unsigned char *m_buffer = nullptr;
+    LuPixelMemory m_memory;
     int m_width = 0;
     int m_height = 0;
     int m_pitch = 0;

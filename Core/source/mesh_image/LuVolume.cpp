@@ -4,15 +4,11 @@
 
 #include <new>
 
-LuVolume::~LuVolume()
-{
-    delete[] m_buffer;
-}
+LuVolume::~LuVolume() = default;
 
 void LuVolume::Destroy()
 {
-    delete[] m_buffer;
-    m_buffer = nullptr;
+    m_memory.Reset();
     m_width = 0;
     m_height = 0;
     m_depth = 0;
@@ -29,12 +25,10 @@ bool LuVolume::Create(LuPixelFormatType format, int width, int height, int depth
     if (!LuComputeImageLayout(format, width, height, depth, &layout))
         return false;
 
-    unsigned char *buffer = new (std::nothrow) unsigned char[layout.totalSize]();
-    if (!buffer)
+    if (!m_memory.Allocate(layout.totalSize))
         return false;
 
     m_format = format;
-    m_buffer = buffer;
     m_width = width;
     m_height = height;
     m_depth = depth;
@@ -46,4 +40,10 @@ bool LuVolume::Create(LuPixelFormatType format, int width, int height, int depth
     m_dxtBlockWidth = layout.dxtBlockWidth;
     m_dxtBlockHeight = layout.dxtBlockHeight;
     return true;
+}
+
+void LuVolume::CopyFrom(const LuVolume &source)
+{
+    if (&source != this)
+        *this = source;
 }

@@ -3,15 +3,18 @@
 
 #include "LuCoreAPI.h"
 #include "LuPixelFormat.h"
+#include "LuPixelMemory.h"
+
+#include <cstdint>
 
 class LU_CORE_API LuVolume
 {
 public:
     LuVolume() = default;
     virtual ~LuVolume();
-    // A volume owns its voxel memory; it is filled in place and never copied.
+    // Volumes are copied only explicitly, with CopyFrom; copies share the voxels until one is
+    // written (the non-const accessors give a volume voxels of its own first).
     LuVolume(const LuVolume &) = delete;
-    LuVolume &operator=(const LuVolume &) = delete;
 
     // Frees the voxel memory and clears the sizes, pitches and total size; the format, bytes per
     // voxel and DXT block fields keep their values.
@@ -23,6 +26,11 @@ public:
     // negative size, a format outside 0 to 47, more bytes than the int total size can express,
     // or when memory runs out.
     bool Create(LuPixelFormatType format, int width, int height, int depth);
+
+    // Makes this volume a copy of source; the voxels stay shared until either one is written.
+    void CopyFrom(const LuVolume &source);
+    // Equal for volumes whose voxels are the same block, unwritten since; 0 without voxels.
+    uint64_t GetContentIdentity() const { return m_memory.GetIdentity(); }
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
@@ -37,18 +45,24 @@ public:
     int GetDXTBlockHeight() const { return m_dxtBlockHeight; }
     bool IsDXTFormat() const { return LuIsDXTPixelFormat(m_format); }
 
-    unsigned char *GetBuffer() { return m_buffer; }
-    const unsigned char *GetBuffer() const { return m_buffer; }
+    unsigned char *GetBuffer() { return m_memory.Write(); }
+    const unsigned char *GetBuffer() const { return m_memory.Read(); }
 
     // Addresses inside the buffer; the caller keeps the coordinates within the reported sizes.
-    unsigned char *GetSlice(int z) { return m_buffer + Offset(0, 0, z); }
-    const unsigned char *GetSlice(int z) const { return m_buffer + Offset(0, 0, z); }
-    unsigned char *GetScanLine(int y, int z) { return m_buffer + Offset(0, y, z); }
-    const unsigned char *GetScanLine(int y, int z) const { return m_buffer + Offset(0, y, z); }
-    unsigned char *GetVoxel(int x, int y, int z) { return m_buffer + Offset(x, y, z); }
-    const unsigned char *GetVoxel(int x, int y, int z) const { return m_buffer + Offset(x, y, z); }
+    unsigned char *GetSlice(int z) { return GetBuffer() + Offset(0, 0, z); }
+    const unsigned char *GetSlice(int z) const { return GetBuffer() + Offset(0, 0, z); }
+    unsigned char *GetScanLine(int y, int z) { return GetBuffer() + Offset(0, y, z); }
+    const unsigned char *GetScanLine(int y, int z) const { return GetBuffer() + Offset(0, y, z); }
+    unsigned char *GetVoxel(int x, int y, int z) { return GetBuffer() + Offset(x, y, z); }
+    const unsigned char *GetVoxel(int x, int y, int z) const
+    {
+        return GetBuffer() + Offset(x, y, z);
+    }
 
 private:
+    // Every field, the voxels shared: what CopyFrom does.
+    LuVolume &operator=(const LuVolume &) = default;
+
     long Offset(int x, int y, int z) const
     {
         return static_cast<long>(x) * m_bytesPerVoxel + static_cast<long>(y) * m_pitch +
@@ -66,5 +80,5 @@ private:
     int m_dxtBlockSize = 0;
     int m_dxtBlockWidth = 0;
     int m_dxtBlockHeight = 0;
-    unsigned char *m_buffer = nullptr;
+    LuPixelMemory m_memory;
 };

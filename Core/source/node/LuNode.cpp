@@ -290,10 +290,19 @@ bool LuNode::IsKindOf(const LuWChar *typeText) const
         return false;
     TextView target = LastComponent(View(typeText));
     TextView chain = View(typeChain);
-    while (!chain.empty()) {
-        if (LastComponent(chain) == target)
+    if (target.empty()) {
+        // Only an empty component matches: compare them one by one.
+        for (; !chain.empty(); chain = DropLastComponent(chain))
+            if (LastComponent(chain).empty())
+                return true;
+        return false;
+    }
+    // Asked for every node the tree shows, several times: one search through the chain for
+    // an occurrence that is a whole component.
+    for (size_t at = chain.find(target); at != TextView::npos; at = chain.find(target, at + 1)) {
+        size_t end = at + target.size();
+        if ((at == 0 || chain[at - 1] == u'.') && (end == chain.size() || chain[end] == u'.'))
             return true;
-        chain = DropLastComponent(chain);
     }
     return false;
 }

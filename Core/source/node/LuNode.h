@@ -11,6 +11,7 @@
 #include "LuString.h"
 
 #include <new>
+#include <string_view>
 
 class LuStringToPtrMap;
 
@@ -331,7 +332,7 @@ private:
     LuString<LuWChar> NameNewChild(LuNode *child);
     // The rule list of the class that the host's factory makes for a type chain (null when the
     // factory cannot make it or the class has no list).
-    static LuNodeTypeChildRuleList *ClassRuleList(const LuWChar *typeChain);
+    static LuNodeTypeChildRuleList *ClassRuleList(std::u16string_view typeChain);
 };
 
 // Creates the node-type order table and the list of rule lists; the host calls it once at

@@ -33,6 +33,33 @@ std::map<std::u16string, LuNodeTypeChildRuleList *, std::less<>> &RuleListCache(
     return cache;
 }
 
+// What IsNodeValid checks for one class: the effective rules with a minimum, by the class's own
+// rule list and its type chain. Working them out walks the base classes and their rule lists;
+// the tree asks every node it shows. Rule changes forget them (ResetNodeTypeChildRuleCache).
+struct ValidityRule
+{
+    const LuWChar *typeChain;
+    int minCount;
+};
+typedef std::pair<LuNodeTypeChildRuleList *, std::u16string> ValidityKey;
+typedef std::pair<LuNodeTypeChildRuleList *, TextView> ValidityProbe;
+// Orders keys and probes alike, so that a lookup needs no copy of the chain.
+struct ValidityLess
+{
+    typedef void is_transparent;
+    template <typename A, typename B> bool operator()(const A &a, const B &b) const
+    {
+        if (a.first != b.first)
+            return std::less<LuNodeTypeChildRuleList *>()(a.first, b.first);
+        return TextView(a.second) < TextView(b.second);
+    }
+};
+std::map<ValidityKey, std::vector<ValidityRule>, ValidityLess> &ValidityRuleCache()
+{
+    static std::map<ValidityKey, std::vector<ValidityRule>, ValidityLess> cache;
+    return cache;
+}
+
 // A rule names a class and everything derived from it: the child chain is shortened from the
 // end until it is no longer than the rule's chain (or has no "." left), then compared exactly.
 bool RuleGoverns(TextView ruleChain, TextView childChain)
@@ -69,6 +96,7 @@ LuNodeTypeChildRuleList *LuNode::GetNodeTypeChildRuleList()
 
 void LuNode::SetNodeTypeChildRuleList(LuNodeTypeChildRuleList *list)
 {
+    ValidityRuleCache().clear();
     m_pLuNodeChildRuleList = list;
     TrackNodeTypeChildRuleListSlot(&m_pLuNodeChildRuleList);
 }
@@ -85,28 +113,31 @@ void LuNode::TrackNodeTypeChildRuleListSlot(LuNodeTypeChildRuleList **slot)
 void LuNode::ResetNodeTypeChildRuleCache()
 {
     RuleListCache().clear();
+    ValidityRuleCache().clear();
 }
 
-LuNodeTypeChildRuleList *LuNode::ClassRuleList(const LuWChar *chain)
+LuNodeTypeChildRuleList *LuNode::ClassRuleList(TextView chain)
 {
     auto &cache = RuleListCache();
-    auto found = cache.find(View(chain));
+    auto found = cache.find(chain);
     if (found != cache.end())
         return found->second;
     ILuApplication *app = getLuApp();
     if (!app)
         return nullptr;
-    LuNode *prototype = app->CreateNode(chain, nullptr);
+    std::u16string text(chain);
+    LuNode *prototype = app->CreateNode(text.c_str(), nullptr);
     if (!prototype)
         return nullptr;
     LuNodeTypeChildRuleList *list = prototype->GetNodeTypeChildRuleList();
     delete prototype;
-    cache.emplace(std::u16string(View(chain)), list);
+    cache.emplace(std::move(text), list);
     return list;
 }
 
 void LuNode::AddNodeTypeChildRule(const LuWChar *ruleChain, int minCount, int maxCount)
 {
+    ValidityRuleCache().clear();
     LuNodeTypeChildRuleList *list = GetNodeTypeChildRuleList();
     if (!list) {
         list = new LuNodeTypeChildRuleList;
@@ -147,6 +178,7 @@ void LuNode::RemoveNodeTypeChildRule(const LuWChar *ruleChain)
     LuNodeTypeChildRuleList *list = GetNodeTypeChildRuleList();
     if (!list || !ruleChain)
         return;
+    ValidityRuleCache().clear();
     for (LuNodeTypeChildRuleList::iterator it = list->Begin(); it != list->End(); ++it)
         if (View((*it)->typeChain) == View(ruleChain)) {
             LuNodeTypeChildRuleStruct *rule = *it;
@@ -176,16 +208,16 @@ const LuNodeTypeChildRuleStruct *LuNode::GetNodeTypeChildRule(const LuWChar *chi
     if (!childChain || !getLuApp())
         return nullptr;
     LuNodeTypeChildRuleList *list = GetNodeTypeChildRuleList();
-    std::u16string search(View(typeChain));
+    TextView search = View(typeChain);
     for (;;) {
         if (list)
             for (LuNodeTypeChildRuleList::iterator it = list->Begin(); it != list->End(); ++it)
                 if (RuleGoverns(View((*it)->typeChain), View(childChain)))
                     return *it;
-        search = std::u16string(DropLastComponent(search));
+        search = DropLastComponent(search);
         if (search.empty())
             return nullptr;
-        list = ClassRuleList(search.c_str());
+        list = ClassRuleList(search);
     }
 }
 
@@ -212,18 +244,27 @@ bool LuNode::IsNodeValid()
 {
     if (!getLuApp())
         return true;
-    std::u16string text(View(typeChain));
-    while (!text.empty()) {
-        if (LuNodeTypeChildRuleList *list = ClassRuleList(text.c_str())) {
-            for (LuNodeTypeChildRuleList::iterator it = list->Begin(); it != list->End(); ++it) {
-                const LuNodeTypeChildRuleStruct *effective = GetNodeTypeChildRule((*it)->typeChain);
-                if (effective && effective->minCount > 0 &&
-                    CountChildrenOfKind(this, effective->typeChain) < effective->minCount)
-                    return false;
-            }
-        }
-        text = std::u16string(DropLastComponent(text));
+    auto &cache = ValidityRuleCache();
+    ValidityProbe probe(GetNodeTypeChildRuleList(), View(typeChain));
+    auto found = cache.find(probe);
+    if (found == cache.end()) {
+        std::vector<ValidityRule> rules;
+        for (TextView text = View(typeChain); !text.empty(); text = DropLastComponent(text))
+            if (LuNodeTypeChildRuleList *list = ClassRuleList(text))
+                for (LuNodeTypeChildRuleList::iterator it = list->Begin(); it != list->End();
+                     ++it) {
+                    const LuNodeTypeChildRuleStruct *effective =
+                        GetNodeTypeChildRule((*it)->typeChain);
+                    if (effective && effective->minCount > 0)
+                        rules.push_back({effective->typeChain, effective->minCount});
+                }
+        found =
+            cache.emplace(ValidityKey(probe.first, std::u16string(probe.second)), std::move(rules))
+                .first;
     }
+    for (const ValidityRule &rule : found->second)
+        if (CountChildrenOfKind(this, rule.typeChain) < rule.minCount)
+            return false;
     return true;
 }
 

@@ -1,11 +1,25 @@
 #include "LuStr.h"
 
+#include "LuAllocator.h"
+
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <locale.h>
+#include <new>
 #include <string>
 
 namespace {
+
+// Room for a text of n units and its terminator from the shared allocator, so that a copy can be
+// released by LuDeallocateBuffer as well as by LuStrFreeA/W.
+template <typename C> C *AllocateText(long long n)
+{
+    long long bytes = (n + 1) * static_cast<long long>(sizeof(C));
+    if (bytes > INT_MAX)
+        throw std::bad_alloc();
+    return reinterpret_cast<C *>(LuAllocateBuffer(static_cast<int>(bytes)));
+}
 
 // Character conversions between the widths: low byte, or signed widening.
 inline char Narrow(LuWChar c)
@@ -258,7 +272,7 @@ double ToDouble(const char *text, char **end)
 LuWChar *DupW(const LuWChar *text)
 {
     int n = Length(text);
-    LuWChar *copy = new LuWChar[static_cast<size_t>(n) + 1];
+    LuWChar *copy = AllocateText<LuWChar>(n);
     TerminatingCopy(copy, text, -1, [](LuWChar c) { return c; });
     return copy;
 }
@@ -266,7 +280,7 @@ LuWChar *DupW(const LuWChar *text)
 char *DupA(const char *text)
 {
     int n = Length(text);
-    char *copy = new char[static_cast<size_t>(n) + 1];
+    char *copy = AllocateText<char>(n);
     TerminatingCopy(copy, text, -1, [](char c) { return c; });
     return copy;
 }
@@ -413,14 +427,14 @@ double LuStrToDoubleW(const LuWChar *text, LuWChar **end)
 
 char *LuStrAllocWtoA(const LuWChar *text)
 {
-    char *copy = new char[static_cast<size_t>(Length(text)) + 1];
+    char *copy = AllocateText<char>(Length(text));
     LuStrWtoA(copy, text, -1);
     return copy;
 }
 
 LuWChar *LuStrAllocAtoW(const char *text)
 {
-    LuWChar *copy = new LuWChar[static_cast<size_t>(Length(text)) + 1];
+    LuWChar *copy = AllocateText<LuWChar>(Length(text));
     LuStrAtoW(copy, text, -1);
     return copy;
 }
@@ -447,10 +461,10 @@ LuWChar *LuStrDupW(const LuWChar *text)
 
 void LuStrFreeA(char *text)
 {
-    delete[] text;
+    LuDeallocateBuffer(reinterpret_cast<unsigned char *>(text));
 }
 
 void LuStrFreeW(LuWChar *text)
 {
-    delete[] text;
+    LuDeallocateBuffer(reinterpret_cast<unsigned char *>(text));
 }

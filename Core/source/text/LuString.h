@@ -5,7 +5,11 @@
 // freely, so the memory layout is fixed: the object holds one pointer, to the first character,
 // and the characters live in one block from LuAllocateBuffer that starts with a header
 // {int32 capacity, int32 length} directly before them. Capacity counts the terminator's slot.
-// Growth is exact fit: a string that needs room for L characters gets capacity L + 1.
+// The capacity a caller sees follows the exact-fit rule: a string that grows because it needs
+// room for L characters reports capacity L + 1. The block behind it may be larger: growth
+// resizes the block geometrically (LuReallocateBuffer), and later growth that fits the block
+// (LuGetBufferSize) only raises the capacity in its header, so building a text by appends takes
+// linear time.
 //
 // Ranges are (start, count) with count 0 meaning "to the end of the source"; indices, starts
 // and counts are in characters and are not checked against the source. Case-insensitive
@@ -246,7 +250,7 @@ public:
         va_end(args);
     }
 
-    // Appends the printf-style result; the block is reallocated to exactly fit.
+    // Appends the printf-style result; the capacity becomes exactly the new length + 1.
     void AppendFormat(const T *format, ...)
     {
         va_list args;
@@ -533,11 +537,14 @@ private:
             reinterpret_cast<const unsigned char *>(chars) - sizeof(LuStringHeader));
     }
 
-    // A block with room for capacity characters, holding the empty text.
-    static T *AllocateBlock(long long capacity)
+    // A block of the given capacity (characters, the terminator's slot included), holding the
+    // empty text. room (at least capacity) is what the block can hold for later growth.
+    static T *AllocateBlock(long long capacity, long long room = 0)
     {
+        if (room < capacity)
+            room = capacity;
         long long bytes = static_cast<long long>(sizeof(LuStringHeader)) +
-                          capacity * static_cast<long long>(sizeof(T));
+                          room * static_cast<long long>(sizeof(T));
         // The allocator takes an int; a larger request is as unsatisfiable as exhaustion.
         if (capacity > INT_MAX || bytes > INT_MAX)
             throw std::bad_alloc();
@@ -603,14 +610,59 @@ private:
         return text && le(m_pBuffer, text) && lt(text, m_pBuffer + GetCapacity());
     }
 
-    // Grows (exact fit) when `needed` characters do not fit.
+    // The characters the block behind chars has room for, the terminator's slot included; at
+    // least the capacity.
+    static long long RoomOf(const T *chars)
+    {
+        const unsigned char *block =
+            reinterpret_cast<const unsigned char *>(chars) - sizeof(LuStringHeader);
+        return (LuGetBufferSize(block) - static_cast<long long>(sizeof(LuStringHeader))) /
+               static_cast<long long>(sizeof(T));
+    }
+
+    // The room of the block that replaces a full one of room characters: twice as much, so
+    // that a text built by appends is copied a bounded number of times per character; at least
+    // the capacity asked for, and no more than the allocator's int can describe.
+    static long long GrownRoom(long long room, long long capacity)
+    {
+        long long limit = (INT_MAX - static_cast<long long>(sizeof(LuStringHeader))) /
+                          static_cast<long long>(sizeof(T));
+        long long grown = 2 * room < limit ? 2 * room : limit;
+        return grown > capacity ? grown : capacity;
+    }
+
+    // Sets the capacity to exactly capacity (at least the length + 1). Inside the block's room
+    // that is a change of the header; beyond it the block is resized to twice its room, keeping
+    // the text (keep = true; the heap may move it), or replaced by an empty one (keep = false).
+    // Either way pointers into the old text are invalid afterwards.
+    void ResizeTo(long long capacity, bool keep)
+    {
+        if (capacity > INT_MAX)
+            throw std::bad_alloc();
+        long long room = RoomOf(m_pBuffer);
+        if (capacity > room) {
+            room = GrownRoom(room, capacity);
+            if (keep) {
+                long long bytes = static_cast<long long>(sizeof(LuStringHeader)) +
+                                  room * static_cast<long long>(sizeof(T));
+                unsigned char *block =
+                    LuReallocateBuffer(reinterpret_cast<unsigned char *>(HeaderOf(m_pBuffer)),
+                                       static_cast<int>(bytes));
+                m_pBuffer = reinterpret_cast<T *>(block + sizeof(LuStringHeader));
+            } else {
+                T *fresh = AllocateBlock(capacity, room);
+                ReleaseBlock(m_pBuffer);
+                m_pBuffer = fresh;
+            }
+        }
+        HeaderOf(m_pBuffer)->capacity = static_cast<int32_t>(capacity);
+    }
+
+    // Grows when `needed` characters do not fit: the capacity becomes needed + 1.
     void EnsureRoom(long long needed, bool keep)
     {
-        if (needed >= GetCapacity()) {
-            if (needed + 1 > INT_MAX)
-                throw std::bad_alloc();
-            SetCapacity(static_cast<int>(needed + 1), keep);
-        }
+        if (needed >= GetCapacity())
+            ResizeTo(needed + 1, keep);
     }
 
     void AssignRange(const T *source, int n)
@@ -635,35 +687,22 @@ private:
     {
         if (!source || n <= 0)
             return;
+        // A source inside this string would move under the growth or the insertion: copy it
+        // first.
+        if (IsInside(source)) {
+            LuString copy(n + 1);
+            SetContent(copy.m_pBuffer, source, n);
+            InsertRange(index, copy.m_pBuffer, n);
+            return;
+        }
         int length = GetLength();
         index = Clamp(index, 0, length);
         long long needed = static_cast<long long>(length) + n;
-        if (needed >= GetCapacity()) {
-            // Exact-fit growth. The old block is released only after the copy, so the source
-            // may be a range of this very string.
-            T *fresh = AllocateBlock(needed + 1);
-            std::memcpy(fresh, m_pBuffer, sizeof(T) * static_cast<size_t>(index));
-            std::memcpy(fresh + index, source, sizeof(T) * static_cast<size_t>(n));
-            std::memcpy(fresh + index + n, m_pBuffer + index,
-                        sizeof(T) * static_cast<size_t>(length - index));
-            fresh[needed] = 0;
-            HeaderOf(fresh)->length = static_cast<int>(needed);
-            ReleaseBlock(m_pBuffer);
-            m_pBuffer = fresh;
-            return;
-        }
-        // In place: a source inside this string would move under us, so copy it first.
-        T *copy = nullptr;
-        if (IsInside(source)) {
-            copy = AllocateBlock(n + 1);
-            SetContent(copy, source, n);
-            source = copy;
-        }
+        EnsureRoom(needed, true);
         std::memmove(m_pBuffer + index + n, m_pBuffer + index,
                      sizeof(T) * static_cast<size_t>(length - index + 1));
         std::memcpy(m_pBuffer + index, source, sizeof(T) * static_cast<size_t>(n));
         HeaderOf(m_pBuffer)->length = static_cast<int>(needed);
-        ReleaseBlock(copy);
     }
 
     void FormatV(const T *format, va_list args, bool append)
@@ -673,14 +712,39 @@ private:
         int measured = LuFormatV(static_cast<T *>(nullptr), 0, format, measureArgs);
         va_end(measureArgs);
         int added = measured > 0 ? measured : 0;
-        int kept = append ? GetLength() : 0;
-        // A new block is filled before the old one goes, so arguments may point into it.
-        T *fresh = AllocateBlock(static_cast<long long>(kept) + added + 1);
-        SetContent(fresh, m_pBuffer, kept);
+        if (append) {
+            // The arguments may point into this text, which growth may move and the result
+            // would overwrite as it is written: format aside, then append.
+            T small[256];
+            std::vector<T> large;
+            T *aside = small;
+            if (added + 1 > 256) {
+                large.resize(static_cast<size_t>(added) + 1);
+                aside = large.data();
+            }
+            aside[0] = 0;
+            if (measured > 0) {
+                va_list writeArgs;
+                va_copy(writeArgs, args);
+                LuFormatV(aside, added + 1, format, writeArgs);
+                va_end(writeArgs);
+            }
+            int kept = GetLength();
+            ResizeTo(static_cast<long long>(kept) + added + 1, true);
+            // The result may hold a zero character (%c of 0): the length ends there.
+            int written = StrLen(aside);
+            std::memcpy(m_pBuffer + kept, aside, sizeof(T) * static_cast<size_t>(written));
+            m_pBuffer[kept + written] = 0;
+            HeaderOf(m_pBuffer)->length = kept + written;
+            return;
+        }
+        // A new block of exactly the result's size (the string may shrink), filled before the
+        // old one goes, so arguments may point into it.
+        T *fresh = AllocateBlock(static_cast<long long>(added) + 1);
         if (measured > 0) {
             va_list writeArgs;
             va_copy(writeArgs, args);
-            LuFormatV(fresh + kept, added + 1, format, writeArgs);
+            LuFormatV(fresh, added + 1, format, writeArgs);
             va_end(writeArgs);
             // The result may hold a zero character (%c of 0): the length ends there.
             HeaderOf(fresh)->length = StrLen(fresh);

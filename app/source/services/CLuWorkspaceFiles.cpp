@@ -98,20 +98,42 @@ public:
     LuBusyScope &operator=(const LuBusyScope &) = delete;
 };
 
-class LuWaitCursorScope
+// A pair of the host's calls around a scope: the wait cursor, the media load.
+class LuHostScope
 {
 public:
-    explicit LuWaitCursorScope(ILuWorkspaceFileHost &fileHost)
+    typedef void (ILuWorkspaceFileHost::*Call)();
+    LuHostScope(ILuWorkspaceFileHost &fileHost, Call begin, Call end)
         : host(fileHost)
+        , ending(end)
     {
-        host.BeginWaitCursor();
+        (host.*begin)();
     }
-    ~LuWaitCursorScope() { host.EndWaitCursor(); }
-    LuWaitCursorScope(const LuWaitCursorScope &) = delete;
-    LuWaitCursorScope &operator=(const LuWaitCursorScope &) = delete;
+    ~LuHostScope() { (host.*ending)(); }
+    LuHostScope(const LuHostScope &) = delete;
+    LuHostScope &operator=(const LuHostScope &) = delete;
 
 private:
     ILuWorkspaceFileHost &host;
+    Call ending;
+};
+
+class LuWaitCursorScope : public LuHostScope
+{
+public:
+    explicit LuWaitCursorScope(ILuWorkspaceFileHost &fileHost)
+        : LuHostScope(fileHost, &ILuWorkspaceFileHost::BeginWaitCursor,
+                      &ILuWorkspaceFileHost::EndWaitCursor)
+    {}
+};
+
+class LuMediaLoadScope : public LuHostScope
+{
+public:
+    explicit LuMediaLoadScope(ILuWorkspaceFileHost &fileHost)
+        : LuHostScope(fileHost, &ILuWorkspaceFileHost::BeginMediaLoad,
+                      &ILuWorkspaceFileHost::EndMediaLoad)
+    {}
 };
 
 // Blocks broadcasts (all but the save-state message) for a scope.
@@ -267,10 +289,14 @@ bool CLuWorkspaceFiles::OpenWorkspace(const LuWChar *filePath)
             }
         }
     }
-    CheckLoadedWorkspace(workspace, path.c_str());
-    app->SetStatusText((status + u"   done.").c_str());
-    app->SetStatusText(u"Ready");
-    Broadcast(LU_MSG_WORKSPACE_OPENED);
+    {
+        // The windows that answer the opened event may still load media of the new workspace.
+        LuMediaLoadScope media(host);
+        CheckLoadedWorkspace(workspace, path.c_str());
+        app->SetStatusText((status + u"   done.").c_str());
+        app->SetStatusText(u"Ready");
+        Broadcast(LU_MSG_WORKSPACE_OPENED);
+    }
     return true;
 }
 
@@ -380,6 +406,8 @@ bool CLuWorkspaceFiles::CheckLoadedWorkspace(LuEffectWorkspace *workspace, const
 {
     if (!workspace)
         return false;
+    // The checks bring the media nodes up to date: every node loads its file here.
+    LuMediaLoadScope media(host);
     if (!registry.InitLocalRegistry()) {
         host.SetWorkspaceOpen(false);
         workspace->SetFile(u"");

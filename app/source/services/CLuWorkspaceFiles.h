@@ -37,6 +37,10 @@ public:
     virtual void RestoreDockingLayout() = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+    // Around the steps of a load that load media: files named by many nodes are decoded once
+    // in between (LuMediaCache). Pairs nest.
+    virtual void BeginMediaLoad() {}
+    virtual void EndMediaLoad() {}
     // The progress window of a save.
     virtual void ProgressBegin(const LuWChar *title) = 0;
     virtual void ProgressCaption(const LuWChar *caption) = 0;

@@ -312,9 +312,38 @@ xmlNodePtr CLuXMLDocData::Select(std::u16string_view path, bool *positional)
                    common ? cacheChain[common - 1] : reinterpret_cast<xmlNodePtr>(document));
 }
 
-xmlAttrPtr CLuXMLDocData::SelectAttribute(std::u16string_view path, const char *name)
+bool CLuXMLDocData::IsCachedPath(const char16_t *path) const
 {
-    if (!document)
+    if (cacheChain.empty())
+        return false;
+    // A cached path holds no zero (its steps parsed as names and positions), so a unit that
+    // matches is no terminator, and the next unit of path may be read.
+    const char16_t *cached = cachePath.data();
+    const size_t length = cachePath.size();
+    size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+        if (path[i] != cached[i] || path[i + 1] != cached[i + 1] || path[i + 2] != cached[i + 2] ||
+            path[i + 3] != cached[i + 3])
+            return false;
+    for (; i < length; ++i)
+        if (path[i] != cached[i])
+            return false;
+    return path[length] == 0;
+}
+
+xmlNodePtr CLuXMLDocData::Select(const char16_t *path, bool *positional)
+{
+    if (document && path && IsCachedPath(path)) {
+        if (positional)
+            *positional = true;
+        return cacheChain.back();
+    }
+    return Select(path ? std::u16string_view(path) : std::u16string_view(), positional);
+}
+
+xmlAttrPtr CLuXMLDocData::SelectAttribute(const char16_t *path, const char *name)
+{
+    if (!document || !path)
         return nullptr;
     bool positional = false;
     xmlNodePtr element = Select(path, &positional);
@@ -370,11 +399,11 @@ std::u16string CLuXMLDocData::PathOf(xmlNodePtr node)
     return path;
 }
 
-std::u16string CLuXMLDocData::PrefixPath(std::u16string_view path, xmlNodePtr node)
+std::u16string CLuXMLDocData::PrefixPath(const char16_t *path, xmlNodePtr node)
 {
     // Right after Select(path) the cache holds the path's steps.
     if (node && cacheExplicit && !cacheChain.empty() && cacheChain.back() == node &&
-        path.size() == cachePath.size() && SameUnits(path.data(), cachePath.data(), path.size()))
+        IsCachedPath(path))
         return cachePath;
     return PathOf(node);
 }

@@ -47,15 +47,18 @@ public:
     // The node the path selects (the first in document order), or null. positional (may be
     // null) tells whether the path was of the positional form.
     xmlNodePtr Select(std::u16string_view path, bool *positional = nullptr);
+    // The same for a zero-terminated path (the manager's callers pass those): the path resolved
+    // last is recognised without measuring the text first.
+    xmlNodePtr Select(const char16_t *path, bool *positional = nullptr);
     // The attribute node "path/@name" selects, or null.
-    xmlAttrPtr SelectAttribute(std::u16string_view path, const char *name);
+    xmlAttrPtr SelectAttribute(const char16_t *path, const char *name);
 
     // Positional path of a node: one "/name[position]" step per element from the root down to
     // the node; for a node that is not an element, the path of its nearest element ancestor.
     std::u16string PathOf(xmlNodePtr node);
     // The path to use as the prefix of a child's path: the caller's own text when it is
     // already fully positional, otherwise the node's positional path.
-    std::u16string PrefixPath(std::u16string_view path, xmlNodePtr node);
+    std::u16string PrefixPath(const char16_t *path, xmlNodePtr node);
     // Position (from 1) of an element among its same-named element siblings.
     int PositionOf(xmlNodePtr element);
 
@@ -90,6 +93,8 @@ private:
     void SetCacheLength(size_t count);
     xmlNodePtr FindStep(xmlNodePtr parent, std::u16string_view path, const Step &step);
     xmlNodePtr EvaluateXPath(std::u16string_view path);
+    // Whether path is, character for character, the cached path.
+    bool IsCachedPath(const char16_t *path) const;
     void ClearCache();
 
     xmlDocPtr document = nullptr;

@@ -226,15 +226,14 @@ bool CLuXMLManager::AddElement(LuXMLDocHandle doc, const LuWChar *parentPath, co
     CLuXMLDocData *data = Find(doc);
     if (!data || !parentPath || !name)
         return false;
-    std::u16string_view parentText = parentPath;
-    xmlNodePtr parent = data->Select(parentText);
+    xmlNodePtr parent = data->Select(parentPath);
     xmlNodePtr element = CreateElement(data, parent, X(Utf8(name)));
     if (!element)
         return false;
     if (newPath) {
         std::u16string path = parent->type == XML_DOCUMENT_NODE
                                   ? std::u16string()
-                                  : data->PrefixPath(parentText, parent);
+                                  : data->PrefixPath(parentPath, parent);
         path += u'/';
         path += name;
         AppendPosition(path, data->PositionOf(element));
@@ -278,15 +277,14 @@ bool CLuXMLManager::GetChildPath(LuXMLDocHandle doc, const LuWChar *path, int in
     CLuXMLDocData *data = Find(doc);
     if (!data || !path)
         return false;
-    std::u16string_view parentText = path;
-    xmlNodePtr parent = data->Select(parentText);
+    xmlNodePtr parent = data->Select(path);
     xmlNodePtr child = data->ChildAt(parent, index);
     if (!child)
         return false;
     std::u16string result;
     if (child->type == XML_ELEMENT_NODE) {
         if (parent->type != XML_DOCUMENT_NODE)
-            result = data->PrefixPath(parentText, parent);
+            result = data->PrefixPath(path, parent);
         result += u'/';
         if (child->ns && child->ns->prefix) {
             AppendName(result, child->ns->prefix);

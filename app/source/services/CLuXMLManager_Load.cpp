@@ -106,6 +106,147 @@ void RefuseUnparsedEntityDecl(void *context, const xmlChar *, const xmlChar *, c
     RefuseEntityDecl(context, nullptr, 0, nullptr, nullptr, nullptr);
 }
 
+// Blank text between markup is layout, which StripLoadedTree would free right after the parse;
+// most of it is never made into nodes at all. (The parser's own blank removal cannot be used:
+// it also drops blank pieces of real text, next to character references.) A run of blanks
+// that would start a text node is held back until the next event shows what it is: more text
+// passes it on, anything else drops it, as StripLoadedTree would. Blanks in an element the DTD
+// declares EMPTY stay, so that validation still refuses them.
+struct BlankFilter
+{
+    charactersSAXFunc characters = nullptr;
+    startElementNsSAX2Func startElement = nullptr;
+    endElementNsSAX2Func endElement = nullptr;
+    commentSAXFunc comment = nullptr;
+    processingInstructionSAXFunc instruction = nullptr;
+    cdataBlockSAXFunc cdata = nullptr;
+    referenceSAXFunc reference = nullptr;
+    std::string held; // blanks not passed on yet
+    bool holding = false;
+};
+
+BlankFilter &FilterOf(void *context)
+{
+    return *static_cast<BlankFilter *>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+bool AllBlank(const xmlChar *text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
+            return false;
+    return true;
+}
+
+bool DeclaredEmpty(xmlParserCtxtPtr parser, xmlNodePtr element)
+{
+    if (!parser->validate || !parser->myDoc)
+        return false;
+    for (xmlDtdPtr dtd : {parser->myDoc->intSubset, parser->myDoc->extSubset})
+        if (xmlElementPtr declaration = dtd ? xmlGetDtdElementDesc(dtd, element->name) : nullptr)
+            return declaration->etype == XML_ELEMENT_TYPE_EMPTY;
+    return false;
+}
+
+void DropHeld(void *context)
+{
+    BlankFilter &filter = FilterOf(context);
+    filter.holding = false;
+    filter.held.clear();
+}
+
+void FilterCharacters(void *context, const xmlChar *text, int length)
+{
+    BlankFilter &filter = FilterOf(context);
+    bool blank = AllBlank(text, length);
+    if (filter.holding) {
+        if (blank) {
+            filter.held.append(reinterpret_cast<const char *>(text), static_cast<size_t>(length));
+            return;
+        }
+        filter.holding = false;
+        filter.characters(context, reinterpret_cast<const xmlChar *>(filter.held.c_str()),
+                          static_cast<int>(filter.held.size()));
+        filter.held.clear();
+    } else if (blank) {
+        xmlParserCtxtPtr parser = static_cast<xmlParserCtxtPtr>(context);
+        xmlNodePtr parent = parser->node;
+        bool startsText = parent && !(parent->last && parent->last->type == XML_TEXT_NODE);
+        if (startsText && !DeclaredEmpty(parser, parent)) {
+            filter.held.assign(reinterpret_cast<const char *>(text), static_cast<size_t>(length));
+            filter.holding = true;
+            return;
+        }
+    }
+    filter.characters(context, text, length);
+}
+
+void FilterStartElement(void *context, const xmlChar *localname, const xmlChar *prefix,
+                        const xmlChar *uri, int namespaceCount, const xmlChar **namespaces,
+                        int attributeCount, int defaultedCount, const xmlChar **attributes)
+{
+    DropHeld(context);
+    FilterOf(context).startElement(context, localname, prefix, uri, namespaceCount, namespaces,
+                                   attributeCount, defaultedCount, attributes);
+}
+
+void FilterEndElement(void *context, const xmlChar *localname, const xmlChar *prefix,
+                      const xmlChar *uri)
+{
+    DropHeld(context);
+    FilterOf(context).endElement(context, localname, prefix, uri);
+}
+
+void FilterComment(void *context, const xmlChar *text)
+{
+    DropHeld(context);
+    FilterOf(context).comment(context, text);
+}
+
+void FilterInstruction(void *context, const xmlChar *target, const xmlChar *data)
+{
+    DropHeld(context);
+    FilterOf(context).instruction(context, target, data);
+}
+
+void FilterCData(void *context, const xmlChar *text, int length)
+{
+    DropHeld(context);
+    FilterOf(context).cdata(context, text, length);
+}
+
+void FilterReference(void *context, const xmlChar *name)
+{
+    DropHeld(context);
+    FilterOf(context).reference(context, name);
+}
+
+// Puts the filter between the parser and its tree builder (every handler it wraps is set).
+void InstallBlankFilter(xmlParserCtxtPtr context, BlankFilter &filter)
+{
+    xmlSAXHandlerPtr sax = context->sax;
+    if (!sax->characters || !sax->startElementNs || !sax->endElementNs || !sax->comment ||
+        !sax->processingInstruction || !sax->cdataBlock || !sax->reference)
+        return;
+    filter.characters = sax->characters;
+    filter.startElement = sax->startElementNs;
+    filter.endElement = sax->endElementNs;
+    filter.comment = sax->comment;
+    filter.instruction = sax->processingInstruction;
+    filter.cdata = sax->cdataBlock;
+    filter.reference = sax->reference;
+    context->_private = &filter;
+    if (sax->ignorableWhitespace == sax->characters)
+        sax->ignorableWhitespace = FilterCharacters;
+    sax->characters = FilterCharacters;
+    sax->startElementNs = FilterStartElement;
+    sax->endElementNs = FilterEndElement;
+    sax->comment = FilterComment;
+    sax->processingInstruction = FilterInstruction;
+    sax->cdataBlock = FilterCData;
+    sax->reference = FilterReference;
+}
+
 // Offset of "<!DOCTYPE" after the declaration, comments, processing instructions and blanks
 // that may precede it; npos when the document does not begin that way.
 size_t DoctypeStart(const std::string &bytes)
@@ -205,6 +346,8 @@ xmlDocPtr ParseBytes(const std::string &bytes, const std::string &url, bool vali
         context->sax->entityDecl = RefuseEntityDecl;
         context->sax->unparsedEntityDecl = RefuseUnparsedEntityDecl;
     }
+    BlankFilter blankFilter;
+    InstallBlankFilter(context, blankFilter);
     DoctypeCapture *previousDoctype = g_doctype;
     g_doctype = &doctypeCapture;
     context->vctxt.error = IgnoreGenericError;

@@ -12,6 +12,7 @@
 #include "LuCommandLine.h"
 #include "LuHostIcons.h"
 #include "LuMainFrameCommands.h"
+#include "LuMediaCache.h"
 #include "LuMediaLists.h"
 
 #include <QPointer>
@@ -235,6 +236,8 @@ public:
     void RestoreDockingLayout() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void BeginMediaLoad() override { mediaCache.BeginLoad(); }
+    void EndMediaLoad() override { mediaCache.EndLoad(); }
     void ProgressBegin(const LuWChar *title) override;
     void ProgressCaption(const LuWChar *caption) override;
     void ProgressPosition(int percent) override;
@@ -349,6 +352,7 @@ private:
     LuEffectWorkspace *defaultWorkspaceCopy = nullptr;
     std::vector<LuEffectWorkspace *> retiredDefaultWorkspaceCopies;
     LuMediaLists mediaLists;
+    LuMediaCache mediaCache;
     LuHostIcons hostIcons;
     int textureRefreshInterval = 0;
     int modelRefreshInterval = 0;

@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTimer>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -82,6 +83,25 @@ QMenu *CLuApplication::GetMainMenu()
     return mainFrame ? mainFrame->GetMainMenu() : nullptr;
 }
 
+namespace {
+
+// Moves a sub-window by the least distance that brings it inside the area's viewport; where it
+// is larger than the viewport, its left or top edge is kept inside.
+void KeepInsideArea(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub->mdiArea();
+    if (!area || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize room = area->viewport()->size();
+    QPoint place = sub->pos();
+    place.setX(std::max(0, std::min(place.x(), room.width() - sub->width())));
+    place.setY(std::max(0, std::min(place.y(), room.height() - sub->height())));
+    if (place != sub->pos())
+        sub->move(place);
+}
+
+} // namespace
+
 QWidget *CLuApplication::CreateMDIChildFrame()
 {
     if (!mainFrame)
@@ -89,10 +109,23 @@ QWidget *CLuApplication::CreateMDIChildFrame()
     CLuMDIChildFrame *frame = new CLuMDIChildFrame;
     if (const QIcon *icon = GetIcon(0, 0))
         frame->setWindowIcon(*icon);
-    QMdiSubWindow *sub = mainFrame->GetMdiArea()->addSubWindow(frame);
+    QMdiArea *area = mainFrame->GetMdiArea();
+    // Sized before it joins the area: the area places a new window where it finds room for the
+    // size it has then, and one sized afterwards reached past the area's edge beside a preview.
+    auto *sub = new QMdiSubWindow;
+    sub->setWidget(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(mainFrame->GetMdiArea()->viewport()->size() * 2 / 3);
+    sub->resize(area->viewport()->size() * 2 / 3);
+    area->addSubWindow(sub);
     sub->show();
+    // The plug-in then sets the window up and may enlarge it where it stands; once it has done
+    // so, a window still at the place the area chose is moved to lie whole inside the area. A
+    // window the plug-in placed itself (a stored place) stays where it was put.
+    const QPoint chosen = sub->pos();
+    QTimer::singleShot(0, sub, [sub, chosen] {
+        if (sub->pos() == chosen)
+            KeepInsideArea(sub);
+    });
     return frame;
 }
 

@@ -78,12 +78,15 @@ bool CLuApplication::LoadGeometry(const LuWChar *fileName, LuMeshModelContainer 
 {
     if (!plugInManager || !fileName)
         return false;
-    for (CLuPlugInData *data : plugInManager->GetTypeList(LU_PLUGIN_TYPE_GEOMETRY_LOADER)) {
-        auto *loader = static_cast<ILuGeometryLoaderPlugIn *>(data->plugIn);
-        if (loader && loader->CanLoadFile(fileName) && loader->LoadGeometry(fileName, models))
-            return true;
-    }
-    return false;
+    // Every model node's file comes through here: inside a load each file is decoded once.
+    return mediaCache.LoadGeometry(fileName, models, [&](LuMeshModelContainer *into) {
+        for (CLuPlugInData *data : plugInManager->GetTypeList(LU_PLUGIN_TYPE_GEOMETRY_LOADER)) {
+            auto *loader = static_cast<ILuGeometryLoaderPlugIn *>(data->plugIn);
+            if (loader && loader->CanLoadFile(fileName) && loader->LoadGeometry(fileName, into))
+                return true;
+        }
+        return false;
+    });
 }
 
 bool CLuApplication::CanLoadTexture(LuTextureType textureType, const LuWChar *fileName)
@@ -101,15 +104,19 @@ bool CLuApplication::LoadTexture(const LuWChar *fileName, LuTexture *texture, in
 {
     if (!texture)
         return false;
-    if (fileName && plugInManager) {
-        LuTextureType type = texture->GetTextureType();
-        for (CLuPlugInData *data : plugInManager->GetTypeList(LU_PLUGIN_TYPE_TEXTURE_LOADER)) {
-            auto *loader = static_cast<ILuTextureLoaderPlugIn *>(data->plugIn);
-            if (loader && loader->CanLoadFile(type, fileName) &&
-                loader->LoadTexture(fileName, texture, static_cast<LuPixelFormatType>(0)))
-                return true;
-        }
-    }
+    // Every texture node's file comes through here: inside a load each file is decoded once.
+    if (fileName && plugInManager &&
+        mediaCache.LoadTexture(fileName, texture, [&](LuTexture *into) {
+            LuTextureType type = into->GetTextureType();
+            for (CLuPlugInData *data : plugInManager->GetTypeList(LU_PLUGIN_TYPE_TEXTURE_LOADER)) {
+                auto *loader = static_cast<ILuTextureLoaderPlugIn *>(data->plugIn);
+                if (loader && loader->CanLoadFile(type, fileName) &&
+                    loader->LoadTexture(fileName, into, static_cast<LuPixelFormatType>(0)))
+                    return true;
+            }
+            return false;
+        }))
+        return true;
     texture->Destroy();
     return false;
 }

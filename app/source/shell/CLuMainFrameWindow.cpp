@@ -46,6 +46,9 @@ CLuMainFrameWindow::CLuMainFrameWindow(CLuApplication *app)
 {
     setObjectName(QStringLiteral("CLuMainFrameWindow"));
     mdiArea->setViewMode(QMdiArea::SubWindowView);
+    // A window that closes hands the activation back to the one the user had before it, as
+    // document windows do, not to the oldest window (which is usually the preview).
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdiArea);
     setDockNestingEnabled(true);
     // Panes are shown and hidden through the View menu and their owners, never by Qt's own

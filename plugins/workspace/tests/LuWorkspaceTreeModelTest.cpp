@@ -401,7 +401,11 @@ TEST_F(LuWorkspaceTreeModelTest, NodeRemovedDropsItsItemAndSubtree)
     EXPECT_EQ(before - subtree, model->ItemCount());
     // The caret was in the removed subtree: some remaining item carries it.
     ASSERT_NE(nullptr, model->CaretItem());
-    EXPECT_EQ(model->CaretItem(), model->FindTreeItem(model->CaretItem()->key));
+    EXPECT_EQ(model->CaretItem(), model->FindTreeItem(model->CaretItem()->Key()));
+    // Only the key's own text finds the item: the same numbers written otherwise do not.
+    std::u16string key = model->CaretItem()->Key();
+    for (const std::u16string &other : {u"0" + key, key + u".", std::u16string()})
+        EXPECT_EQ(nullptr, model->FindTreeItem(other)) << LuTestUtf8(other);
     delete ws.pass;
     ws.pass = nullptr;
 }
@@ -521,6 +525,8 @@ TEST(LuWorkspaceNodeKeyTest, FormatAndParse)
     const LuGUID zero = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
     const LuGUID max = {0xFFFFFFFFu, 0xFFFF, 0xFFFF, {255, 255, 255, 255, 255, 255, 255, 255}};
     EXPECT_TRUE(ParseNodeIDKey(u"4294967295.65535.65535.255.255.255.255.255.255.255.255") == max);
+    EXPECT_EQ(u"4294967295.65535.65535.255.255.255.255.255.255.255.255", FormatNodeIDKey(max));
+    EXPECT_EQ(u"0.0.0.0.0.0.0.0.0.0.0", FormatNodeIDKey(zero));
     const char16_t *bad[] = {
         u"",
         u"1.2.3.4.5.6.7.8.9.10",                       // ten numbers

@@ -5,6 +5,7 @@
 
 #include "CLuLegacyImporter.h"
 #include "CLuRegistryManager.h"
+#include "Lu2DTextureVariable.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuFloatVariable.h"
@@ -19,6 +20,7 @@
 #include "LuTestHostMediaClasses.h"
 #include "LuTestHostShaderClasses.h"
 #include "LuTestHostVariables.h"
+#include "LuTestLoaders.h"
 #include "LuTestWorkspaceFileHost.h"
 #include "LuTextureObject.h"
 #include "LuWorkspaceXMLFixture.h"
@@ -73,8 +75,11 @@ public:
     void ProgressPosition(int percent) override { progress.push_back(std::to_string(percent)); }
     void ProgressEnd() override { progress.push_back("end"); }
     void PostQuit(int) override { quit = true; }
+    void BeginMediaLoad() override { ++mediaDepth; }
+    void EndMediaLoad() override { --mediaDepth; }
 
     CLuWorkspaceFiles *files = nullptr;
+    int mediaDepth = 0;
     std::u16string workspaceDirectory;
     int layoutsSaved = 0, layoutsRestored = 0, waitDepth = 0;
     std::vector<std::string> progress;
@@ -178,6 +183,60 @@ TEST_F(CLuWorkspaceFilesTest, OpeningSendsItsEventsInOrderAndRestoresTheActiveEf
     EXPECT_EQ(Utf8(recent), dir + "/one.luw");
     EXPECT_EQ(Utf8(host.statusLog.back().c_str()), "Ready");
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The texture loader of the test: notes whether the host was inside a media load each time it
+// was asked for a file.
+class LuScopeTextureLoader : public LuFakeTextureLoader
+{
+public:
+    explicit LuScopeTextureLoader(const int &depth)
+        : mediaDepth(depth)
+    {}
+    bool LoadTexture(const LuWChar *fileName, LuTexture *texture,
+                     LuPixelFormatType pixelFormat) override
+    {
+        depths.push_back(mediaDepth);
+        return LuFakeTextureLoader::LoadTexture(fileName, texture, pixelFormat);
+    }
+    const int &mediaDepth;
+    std::vector<int> depths;
+};
+
+// Opening and loading a workspace bring its media nodes up to date inside a media load of the
+// host, where files named by many nodes are decoded once; nothing stays open afterwards.
+TEST_F(CLuWorkspaceFilesTest, MediaLoadsHappenInsideTheHostsMediaLoad)
+{
+    LuScopeTextureLoader loader(fileHost->mediaDepth);
+    host.AddPlugIn(&loader);
+    WriteText("tiles.dds", "pixels");
+    LuEffectWorkspace *workspace = Fill();
+    for (const char16_t *name : {u"one", u"two"}) {
+        Lu2DTextureVariable *texture = new Lu2DTextureVariable;
+        texture->SetName(name);
+        texture->SetFileName(u".\\tiles.dds", false);
+        ASSERT_TRUE(workspace->AddChild(texture));
+    }
+    ASSERT_TRUE(files->SaveWorkspaceAs(File("media.luw").c_str()));
+
+    loader.depths.clear();
+    ASSERT_TRUE(files->OpenWorkspace(File("media.luw").c_str()));
+    ASSERT_EQ(loader.depths.size(), 2u);
+    for (int depth : loader.depths)
+        EXPECT_GT(depth, 0);
+    EXPECT_EQ(fileHost->mediaDepth, 0);
+
+    loader.depths.clear();
+    LuEffectWorkspace *again = new LuEffectWorkspace(u"again");
+    delete host.workspace;
+    host.workspace = again;
+    again->SetPath((LuUtf8ToUtf16(dir) + u"/").c_str());
+    ASSERT_TRUE(files->LoadWorkspaceFile(again, File("media.luw").c_str(), nullptr, false));
+    EXPECT_FALSE(loader.depths.empty());
+    for (int depth : loader.depths)
+        EXPECT_GT(depth, 0);
+    EXPECT_EQ(fileHost->mediaDepth, 0);
+    host.plugIns.clear();
 }
 
 TEST_F(CLuWorkspaceFilesTest, AMissingFileIsReportedAndTheWorkspaceStays)

@@ -438,6 +438,52 @@ TEST_F(CLuXMLManagerTest, LoadDropsWhitespaceCommentsAndInstructions)
     EXPECT_EQ(U8(text), "  ");
 }
 
+// Blank text is dropped while the file is parsed; the blanks of real text stay, however the
+// parser hands them over (in pieces next to character references, comments and long runs), and
+// an element declared EMPTY that holds blanks is still refused when validating.
+TEST_F(CLuXMLManagerTest, LoadKeepsTheBlanksOfTextOnly)
+{
+    const std::string spaces(1000, ' ');
+    const std::string doctype = "<!DOCTYPE R [<!ELEMENT R (#PCDATA|E|M)*> <!ELEMENT E EMPTY> "
+                                "<!ELEMENT M (#PCDATA|E)*>]>";
+    struct Case
+    {
+        const char *name;
+        std::string content; // of /R/M
+        int children;        // of /R/M after loading
+        std::string text;    // of /R/M ("<none>": no text)
+    } cases[] = {
+        {"blanks only", "  \n\t ", 0, "<none>"},
+        {"blank character references", " &#13; &#10;&#9; ", 0, "<none>"},
+        {"text between references", " &#13;x&#10; ", 1, " \rx\n "},
+        {"reference first", "&#32;x", 1, " x"},
+        {"blanks around an element", "  <E/>\n  ", 1, "<none>"},
+        {"blanks after text and an element", "x<E/>  ", 2, "x"},
+        {"comment between blanks and text", "  <!-- c -->  y", 1, "  y"},
+        {"long blank run before text", spaces + "z", 1, spaces + "z"},
+        {"long blank run alone", spaces + "<E/>" + spaces, 1, "<none>"},
+        {"CDATA after blanks", "  <![CDATA[ ]]>", 1, " "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool validate : {false, true}) {
+            SCOPED_TRACE(validate ? "validating" : "not validating");
+            ASSERT_TRUE(Load("b.luw", doctype + "<R><M>" + c.content + "</M></R>", validate));
+            EXPECT_EQ(xml.GetNumChildren(doc, u"/R/M"), c.children);
+            LuString<LuWChar> text;
+            EXPECT_EQ(xml.GetText(doc, u"/R/M", &text) ? U8(text) : "<none>", c.text);
+        }
+    }
+    // Blanks inside an element that may hold nothing: refused when validating, dropped when not.
+    const std::string empty = doctype + "<R><E> </E></R>";
+    EXPECT_FALSE(Load("e.luw", empty, true));
+    ui.ClearCalls();
+    ASSERT_TRUE(Load("e.luw", empty, false));
+    EXPECT_EQ(xml.GetNumChildren(doc, u"/R/E"), 0);
+    EXPECT_TRUE(Load("e.luw", doctype + "<R>  <E/>\n<E></E>  </R>", true));
+    EXPECT_EQ(xml.GetNumChildren(doc, u"/R"), 2);
+}
+
 TEST_F(CLuXMLManagerTest, ParseErrorsAreReportedOnlyWhenValidating)
 {
     const std::string broken = "<?xml version=\"1.0\"?>\n<ROOT>\n  <A></B>\n</ROOT>\n";

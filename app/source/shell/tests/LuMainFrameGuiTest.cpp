@@ -403,6 +403,52 @@ TEST_F(LuMainFrameGuiTest, EditorFrameKeepsItsWindowFillingAndActivatesIt)
     EXPECT_TRUE(watched.isNull());
 }
 
+// Beside a window in the area's corner (where the preview stands), a new editor frame lies whole
+// inside the area, also when its plug-in enlarges it after the host placed it; a frame that its
+// plug-in puts at a stored place stays there. Closing the active frame activates the one the
+// user had before it, not the oldest.
+TEST_F(LuMainFrameGuiTest, NewFramesLieInsideTheAreaAndClosingOneGoesBackToThePreviousOne)
+{
+    frame->resize(1024, 768);
+    frame->show();
+    QApplication::processEvents();
+    QMdiArea *area = frame->GetMdiArea();
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    ASSERT_GT(room.width(), 600);
+    ASSERT_GT(room.height(), 400);
+    auto open = [this] {
+        QWidget *editorFrame = app->CreateMDIChildFrame();
+        return editorFrame ? qobject_cast<CLuMDIChildFrame *>(editorFrame)->GetSubWindow()
+                           : nullptr;
+    };
+    QMdiSubWindow *corner = open();
+    ASSERT_NE(corner, nullptr);
+    corner->setGeometry(0, 0, 350, 350);
+    QApplication::processEvents();
+    QMdiSubWindow *plain = open();
+    QMdiSubWindow *enlarged = open();
+    enlarged->resize(room.width() * 3 / 4, room.height() * 3 / 4);
+    QMdiSubWindow *stored = open();
+    const QRect storedPlace(room.width() - 100, 20, 300, 200);
+    stored->setGeometry(storedPlace);
+    QApplication::processEvents();
+    EXPECT_TRUE(room.contains(plain->geometry())) << plain->x() << ", " << plain->width();
+    EXPECT_TRUE(room.contains(enlarged->geometry())) << enlarged->x() << ", " << enlarged->width();
+    EXPECT_EQ(enlarged->size(), QSize(room.width() * 3 / 4, room.height() * 3 / 4));
+    EXPECT_EQ(stored->geometry(), storedPlace);
+    EXPECT_EQ(corner->geometry(), QRect(0, 0, 350, 350));
+
+    area->setActiveSubWindow(stored);
+    area->setActiveSubWindow(plain);
+    area->setActiveSubWindow(enlarged);
+    enlarged->close();
+    QApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), plain);
+    plain->close();
+    QApplication::processEvents();
+    EXPECT_EQ(area->activeSubWindow(), stored);
+}
+
 TEST_F(LuMainFrameGuiTest, PreferencesSheetAppliesTheGeneralPageAndRelaysToPlugInPages)
 {
     TestPlugIn &large = AddPlugIn(u"Large Settings", TestPlugIn::ChildPage, QSize(900, 700));

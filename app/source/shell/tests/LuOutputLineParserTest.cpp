@@ -1,4 +1,4 @@
-// Output lines read back to the node they name: the forms the Direct3D stand-in, Mesa's GLSL
+// Output lines read back to the node they name: the forms the Direct3D preview, Mesa's GLSL
 // compiler (through the OpenGL viewer) and the texture generator write, names that hold '/' or
 // "..", over-long lines and lines that are no message.
 #include "LuOutputLineParser.h"
@@ -139,7 +139,7 @@ TEST_F(LuOutputLineParserTest, ShaderLinesFindTheirShaderLineAndMessage)
     const std::u16string d3dError = u"   COMPILE ERROR: " + FullName("Ps") + u" ";
     const std::u16string d3dWarning = u"   COMPILE WARNING: " + FullName("Vs") + u" ";
     const Case cases[] = {
-        {"Direct3D stand-in error", d3dError + u"(12): error X3000: syntax error: unexpected", "Ps",
+        {"Direct3D preview error", d3dError + u"(12): error X3000: syntax error: unexpected", "Ps",
          u"P0", 12, u" syntax error: unexpected"},
         {"warning marker", d3dWarning + u"(3): warning X3206: implicit truncation", "Vs", u"P0", 3,
          u" implicit truncation"},

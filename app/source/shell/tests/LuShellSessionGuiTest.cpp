@@ -122,7 +122,7 @@ TEST(LuShellSessionGuiTest, UndoEntriesOfAPlugInGoBeforeThePlugIn)
     ASSERT_TRUE(program.Start()) << program.Error();
     ASSERT_TRUE(program.ClickItem(kLuTreeView, "Textured/Textured/Textured_HLSL/Camera"));
     ASSERT_TRUE(program.Key("Return"));
-    ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 1; }));
+    ASSERT_TRUE(program.WaitForMdiChild("Camera: Camera")) << program.Error();
     ASSERT_TRUE(program.Click("@mdi > LuProgramTestEditorText"));
     ASSERT_TRUE(program.Type("x"));
     ASSERT_TRUE(program.WaitFor([&] { return program.UndoName() == "Camera Notes Undo"; }))

@@ -270,7 +270,7 @@ TEST_F(LuPreviewDx9GuiTest, ThePreferencesPageKeepsItsBoxesAndGoesWithTheSheet)
 // A pixel shader with an error: the preview shows the rendering-error text, the Output pane
 // the compiler's line behind the COMPILE ERROR marker; compiling the effect again (F6) clears
 // the pane and writes it again; the next-message key (F4) and a double-click on that line go
-// to the shader's line.
+// to the shader's line, which the shader editor opens on.
 TEST_F(LuPreviewDx9GuiTest, CompileErrorsAreReportedAndTheirLineIsFollowed)
 {
     LuProgramOptions options = Options("Textured.luw");
@@ -326,6 +326,20 @@ TEST_F(LuPreviewDx9GuiTest, CompileErrorsAreReportedAndTheirLineIsFollowed)
               record[QStringLiteral("node")].toString().toStdString());
     EXPECT_EQ(13, record[QStringLiteral("line")].toInt())
         << record[QStringLiteral("message")].toString().toStdString();
+    // The shader editor shows the line: its frame opens in front of the preview, on the pixel
+    // shader's page, with the caret on line 13 and the focus in the code.
+    const char kEditorTitle[] = "Shader Editor : Textured_HLSL";
+    ASSERT_TRUE(p.WaitForMdiChild(kEditorTitle)) << p.Error();
+    EXPECT_EQ("Pixel Shader", p.WidgetText("@mdi > ShaderPassTabBar"));
+    EXPECT_TRUE(p.WaitFor([&] { return p.WidgetText("@mdi > CaretPane") == "Ln 13,Col 1"; }))
+        << p.WidgetText("@mdi > CaretPane");
+    EXPECT_TRUE(p.WaitFor([&] { return p.FocusClass() == "CLuShaderCodeControl"; }))
+        << p.FocusPath();
+    p.Screenshot("LuPreviewDx9_error_line_in_editor");
+    // The user moves away from the line before following it again from the Output pane.
+    ASSERT_TRUE(p.Key("Ctrl+Home"));
+    ASSERT_TRUE(p.WaitFor([&] { return p.WidgetText("@mdi > CaretPane") == "Ln 1,Col 1"; }))
+        << p.WidgetText("@mdi > CaretPane");
 
     // A double-click on the last error line of the Output pane does the same. The pane shows
     // its last lines; the line is found in its picture by counting text rows up from the last.
@@ -358,6 +372,11 @@ TEST_F(LuPreviewDx9GuiTest, CompileErrorsAreReportedAndTheirLineIsFollowed)
     EXPECT_EQ("Textured/Textured_HLSL/Pass 0/Pixel Shader",
               record[QStringLiteral("node")].toString().toStdString());
     EXPECT_EQ(13, record[QStringLiteral("line")].toInt());
+    ASSERT_TRUE(p.WaitForMdiChild(kEditorTitle)) << p.Error();
+    EXPECT_TRUE(p.WaitFor([&] { return p.WidgetText("@mdi > CaretPane") == "Ln 13,Col 1"; }))
+        << p.WidgetText("@mdi > CaretPane");
+    EXPECT_TRUE(p.WaitFor([&] { return p.FocusClass() == "CLuShaderCodeControl"; }))
+        << p.FocusPath();
     EXPECT_EQ("", p.Close());
 }
 

@@ -112,7 +112,7 @@ LU_PROGRAM_COMMAND_ROWS(ShaderEditorRows)
                        .Prepare(InCode("Pass 0", "Vertex Shader", "\n// compiled"))
                        .Keys("F5")
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &before) {
-                           // Committed first, then compiled by the stand-in preview.
+                           // Committed first, then compiled by the Direct3D preview.
                            EXPECT_TRUE(Contains(program.NodeXml(kVertexNode), "// compiled"));
                            EXPECT_EQ("Vertex Shader",
                                      LuShaderEditorText(program, "ShaderPassTabBar"));

@@ -54,8 +54,14 @@ TEST(LuShaderEditorAssemblyGuiTest, AssemblingLinkingClearingAndUndoing)
     EXPECT_TRUE(Contains(editor.Text("InstructionCountPane"), "ALU(4) + Tex(0) = Total(4)"))
         << editor.Text("InstructionCountPane");
 
-    // Assembling: the shown shader, after its text is committed; an error names its line.
+    // Assembled by the preview, the shader's target limits reach the count line.
     ASSERT_TRUE(editor.ClickIntoCode("CLuShaderASMCodeEditor")) << editor.Error();
+    ASSERT_TRUE(program.Key("F5"));
+    EXPECT_TRUE(program.WaitFor([&] {
+        return Contains(editor.Text("InstructionCountPane"), "Max Op = 128");
+    })) << editor.Text("InstructionCountPane");
+
+    // Assembling: the shown shader, after its text is committed; an error names its line.
     ASSERT_TRUE(program.Type("bogus r0, r1\n"));
     EXPECT_EQ("Asm Vertex*", editor.Text("ShaderPassTabBar"));
     ASSERT_TRUE(program.Key("F5"));
@@ -65,9 +71,10 @@ TEST(LuShaderEditorAssemblyGuiTest, AssemblingLinkingClearingAndUndoing)
         << program.OutputText();
     EXPECT_TRUE(Contains(editor.NodeCode(kAsmVertex), "bogus r0"));
     EXPECT_EQ("Asm Vertex", editor.Text("ShaderPassTabBar"));
-    // The compile's limits reach the count line.
-    EXPECT_TRUE(Contains(editor.Text("InstructionCountPane"), "Max Op = 128"))
-        << editor.Text("InstructionCountPane");
+    // Code that does not assemble has no limits.
+    EXPECT_TRUE(program.WaitFor([&] {
+        return Contains(editor.Text("InstructionCountPane"), "Max Op = 0");
+    })) << editor.Text("InstructionCountPane");
     ASSERT_TRUE(program.Key("Ctrl+Home"));
     ASSERT_TRUE(program.Key("F4"));
     EXPECT_TRUE(program.WaitFor([&] { return editor.Text("CaretPane") == "Ln 4,Col 1"; }))

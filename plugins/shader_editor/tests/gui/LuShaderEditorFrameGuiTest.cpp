@@ -94,7 +94,7 @@ TEST(LuShaderEditorFrameGuiTest, TwoEffectsEditingSwitchingAndClosing)
     EXPECT_EQ("", program.DialogText());
 
     // The modified HLSL frame asks; No drops the text.
-    ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle));
+    ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle)) << program.Error();
     ASSERT_TRUE(editor.ClickIntoCode());
     ASSERT_TRUE(program.Type("// dropped edit\n"));
     ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle + "*"));

@@ -4,6 +4,8 @@
 #include "LuProgramCommandTable.h"
 #include "LuShaderEditorProgram.h"
 
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -115,6 +117,54 @@ TEST(LuShaderEditorHLSLPageGuiTest, TipsCompletionCompileErrorsAndTheTargetBar)
               program.NodeAttribute("Textured/Textured_HLSL/Pass 0/Pixel Shader", "TARGET"));
 
     EXPECT_EQ("", LuCloseProgram(program)) << program.StandardError();
+}
+
+// Pixels of a picture that are mostly red, and those that are lit at all.
+int RedPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    return count;
+}
+
+// The pixel shader rewritten in its editor and compiled with F5 is what the Direct3D preview
+// draws next: the bricks cube turns red.
+TEST(LuShaderEditorHLSLPageGuiTest, TheShaderCompiledWithF5IsWhatThePreviewDraws)
+{
+    const char kView[] = "DirectX 9.0 Preview Window";
+    LuShaderEditorProgram editor;
+    ASSERT_TRUE(editor.Start()) << editor.Error();
+    LuProgramDriver &program = editor.Driver();
+    QImage bricks;
+    ASSERT_TRUE(program.WaitFor([&] {
+        bricks = program.Grab(kView);
+        return !bricks.isNull() && bricks.pixelColor(bricks.rect().center()).red() > 60;
+    })) << "the preview shows no cube";
+    ASSERT_EQ(0, RedPixels(bricks));
+
+    ASSERT_TRUE(editor.OpenShader(kHLSLEffect, "Pass 0", "Pixel Shader")) << editor.Error();
+    ASSERT_TRUE(editor.WaitForEditor(kHLSLTitle)) << program.Error();
+    ASSERT_TRUE(editor.ClickIntoCode()) << editor.Error();
+    ASSERT_TRUE(program.Key("Ctrl+A"));
+    ASSERT_TRUE(program.Type("float4 ps_main() : COLOR0 { return float4(1, 0, 0, 1); }\n"));
+    ASSERT_TRUE(program.Key("F5"));
+    EXPECT_TRUE(program.WaitFor([&] {
+        return Contains(program.OutputText(), "Pass 0/Pixel Shader/ ...success");
+    })) << program.OutputText();
+    QImage red;
+    EXPECT_TRUE(program.WaitFor([&] {
+        red = program.Grab(kView);
+        return RedPixels(red) > red.width() * red.height() / 10;
+    })) << RedPixels(red)
+        << " red pixels";
+    // Only the cube turned red: the background stays dark.
+    EXPECT_EQ(0u, red.pixel(2, red.height() - 3) & 0xffffffu);
+    program.Screenshot("ShaderEditor_compiled_into_the_preview");
+    EXPECT_EQ("", LuCloseProgram(program, "No")) << program.StandardError();
 }
 
 } // namespace

@@ -15,8 +15,11 @@ const char kGLSLEffect[] = "Textured/Textured/Textured_GLSL";
 
 namespace {
 
-// The assembly pass joins the HLSL effect after its first pass.
+// The assembly pass joins the HLSL effect after its first pass; it draws the effect's cube, so
+// the preview shows the effect without a rendering error.
 const char kAsmPass[] = R"(    <LuPass NAME="Asm Pass" API="D3D" PASS_INDEX="1" ENABLED="TRUE">
+     <LuCameraReference NAME="Camera" API="" USE_ACTIVE_CAMERA="TRUE"/>
+     <LuModelReference NAME="Cube" API=""/>
      <LuShader NAME="Asm Vertex" API="D3D" PIXEL_SHADER="FALSE"><LuShaderCode TYPE="TEXT"><![CDATA[vs_1_1
 dcl_position v0
 m4x4 oPos, v0, c0
@@ -24,6 +27,7 @@ m4x4 oPos, v0, c0
      <LuShader NAME="Asm Pixel" API="D3D" PIXEL_SHADER="TRUE"><LuShaderCode TYPE="TEXT"><![CDATA[ps_1_1
 mov r0, c1
 ]]></LuShaderCode></LuShader>
+     <LuStreamMapReference NAME="Stream Mapping" API=""/>
      <LuFloatVariable NAME="gloss" API="" ARTIST_EDITABLE="FALSE" VARIABLE_SEMANTIC="" VALUE="0.750000" MIN="0.000000" MAX="1.000000" CLAMP="FALSE"/>
      <LuMatrixVariable NAME="world" API="" ARTIST_EDITABLE="FALSE" VARIABLE_SEMANTIC="" VALUE_0="1.000000" VALUE_1="0.000000" VALUE_2="0.000000" VALUE_3="0.000000" VALUE_4="0.000000" VALUE_5="1.000000" VALUE_6="0.000000" VALUE_7="0.000000" VALUE_8="0.000000" VALUE_9="0.000000" VALUE_10="1.000000" VALUE_11="0.000000" VALUE_12="0.000000" VALUE_13="0.000000" VALUE_14="0.000000" VALUE_15="1.000000"/>
     </LuPass>
@@ -54,8 +58,6 @@ void LuPrepareShaderEditorFolder(const fs::path &folder, const LuWorkspaceEdits 
             workspace.replace(at, edit.first.size(), edit.second);
     }
     std::ofstream(file, std::ios::trunc) << workspace;
-    fs::copy_file(LU_SHADER_EDITOR_TEST_VIEWER, folder / "plugins" / "LuShaderEditorTestViewer.so",
-                  fs::copy_options::overwrite_existing);
 }
 
 namespace {
@@ -137,23 +139,12 @@ bool LuOpenShaderEditor(LuProgramDriver &program, const std::string &effect,
 
 std::vector<std::string> LuShaderEditorTitles(LuProgramDriver &program)
 {
-    std::vector<std::string> titles;
-    for (const QJsonValue &child : program.MdiChildren())
-        titles.push_back(child.toObject().value(QStringLiteral("title")).toString().toStdString());
-    return titles;
+    return program.MdiTitlesBesidePreviews();
 }
 
 bool LuWaitForShaderEditor(LuProgramDriver &program, const std::string &title, bool active)
 {
-    return program.WaitFor([&] {
-        for (const QJsonValue &child : program.MdiChildren()) {
-            QJsonObject object = child.toObject();
-            if (object.value(QStringLiteral("title")).toString().toStdString() == title &&
-                (!active || object.value(QStringLiteral("active")).toBool()))
-                return true;
-        }
-        return false;
-    });
+    return program.WaitForMdiChild(title, active);
 }
 
 bool LuClickIntoShaderCode(LuProgramDriver &program, const std::string &control)

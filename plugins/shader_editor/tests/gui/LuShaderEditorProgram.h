@@ -1,7 +1,7 @@
 // The program as the shader editor's tests start it: build/bin/Lumora on a copy of
 // Textured.luw that also holds an assembly pass ("Asm Pass" of Textured_HLSL, with an assembly
-// vertex and pixel shader and a float, a matrix and a colour of its own), with a stand-in of the
-// Direct3D preview in its plugins folder that compiles and reports as the previews do.
+// vertex and pixel shader and a float, a matrix and a colour of its own). The Direct3D preview
+// shows the effect beside the editors and compiles, assembles and reports what F5 asks for.
 #pragma once
 
 #include "LuProgramDriver.h"
@@ -19,7 +19,7 @@ extern const char kGLSLEffect[];
 typedef std::vector<std::pair<std::string, std::string>> LuWorkspaceEdits;
 
 // Prepares a copied program folder: the assembly pass joins Textured.luw (then each edit replaces
-// its first text), and the stand-in preview joins the plug-ins.
+// its first text).
 void LuPrepareShaderEditorFolder(const std::filesystem::path &folder,
                                  const LuWorkspaceEdits &edits = {});
 // Opens a shader's editor from the workspace tree as a user does: the rows down to the shader
@@ -29,7 +29,8 @@ bool LuOpenShaderEditor(LuProgramDriver &program, const std::string &effect,
                         const std::string &pass, const std::string &shader);
 // Waits until an MDI child with that title exists (and is the active one when active).
 bool LuWaitForShaderEditor(LuProgramDriver &program, const std::string &title, bool active = true);
-// The titles of the MDI children, in the area's order.
+// The titles of the MDI children beside the previews (the editors' frames and disassembly
+// views), in the area's order.
 std::vector<std::string> LuShaderEditorTitles(LuProgramDriver &program);
 // Clicks into the active frame's visible code control near its first line's start, then goes
 // to the text's end: the focus is where a user types.
@@ -54,7 +55,7 @@ public:
     bool OpenShader(const std::string &effect, const std::string &pass, const std::string &shader);
     // Waits until an MDI child with that title exists (and is the active one when active).
     bool WaitForEditor(const std::string &title, bool active = true);
-    // The titles of the MDI children, in the area's order.
+    // The titles of the MDI children beside the previews, in the area's order.
     std::vector<std::string> EditorTitles();
     // Clicks into the active frame's visible code control (the HLSL/GLSL or assembly one) at
     // its text's end: the focus is where a user types.

@@ -41,8 +41,8 @@ LU_PROGRAM_COMMAND_ROWS(TextureGeneratorRows)
                 return program.ClickItem(kLuTreeView, kTextureRow) && Open(program);
             })
             .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                EXPECT_EQ(1, CountMdiTitled(program, kTitle));
-                EXPECT_EQ(1, static_cast<int>(program.MdiChildren().size()));
+                EXPECT_TRUE(program.WaitForMdiChild(kTitle)) << program.Error();
+                EXPECT_EQ(std::vector<std::string>{kTitle}, program.MdiTitlesBesidePreviews());
             }));
     rows.push_back(LuCommandRow("Return_InASizeEdit_ReadsNothing")
                        .FocusTree(kTextureRow)
@@ -111,12 +111,7 @@ LU_PROGRAM_COMMAND_ROWS(TextureGeneratorRows)
                        })
                        .Menu({"Window", kTitle})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                           bool active = false;
-                           for (const QJsonValue &child : program.MdiChildren())
-                               if (child[QStringLiteral("title")].toString().toStdString() ==
-                                   kTitle)
-                                   active = child[QStringLiteral("active")].toBool();
-                           EXPECT_TRUE(active);
+                           EXPECT_TRUE(program.WaitForMdiChild(kTitle)) << program.Error();
                        }));
     rows.push_back(
         LuCommandRow("WindowMenu_Close_AsksToKeepTheChangedSettings_Yes")

@@ -4,7 +4,9 @@
 
 #include "LuProgramCommandTable.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace LuTextureGeneratorGui {
 
@@ -18,23 +20,26 @@ inline std::string Child(const char *name)
     return std::string(kWindow) + " > " + name;
 }
 
+// A control of the window found by its frame's title, whether or not it is the active window.
+inline std::string ChildOfFrame(const char *name)
+{
+    return std::string("CLuMDIChildFrame{") + kTitle + "} > LuTextureGeneratorWindow > " + name;
+}
+
 inline int CountMdiTitled(LuProgramDriver &program, const std::string &title)
 {
-    int count = 0;
-    for (const QJsonValue &child : program.MdiChildren())
-        if (child.toObject().value(QStringLiteral("title")).toString().toStdString() == title)
-            ++count;
-    return count;
+    const std::vector<std::string> titles = program.MdiTitlesBesidePreviews();
+    return static_cast<int>(std::count(titles.begin(), titles.end(), title));
 }
 
 // The tree's context menu on a row: Generator > Procedural Texture Generator, and the window
-// with that title up.
+// with that title up, once, and active (in front of the preview).
 inline bool OpenFromTree(LuProgramDriver &program, const std::string &row = kTextureRow,
                          const std::string &title = kTitle)
 {
     return program.ClickItem(kLuTreeView, row, 3) &&
            program.ChoosePopupItem({"Generator", "Procedural Texture Generator"}) &&
-           program.WaitFor([&] { return CountMdiTitled(program, title) == 1; });
+           program.WaitForMdiChild(title) && CountMdiTitled(program, title) == 1;
 }
 
 // Replaces an edit's text as a user does: click, select all, type.

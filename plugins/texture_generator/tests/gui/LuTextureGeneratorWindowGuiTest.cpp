@@ -202,8 +202,9 @@ TEST(LuTextureGeneratorWindowGuiTest, ASavedWorkspaceRegeneratesTheTextureAndReo
                           "'Texture2DFill'... for texture 'baseMap"))
         << output;
     EXPECT_EQ(std::string::npos, output.find("base.tga")) << "the texture has no file any more";
-    EXPECT_EQ("32", again.WidgetText(Child("WidthEdit")));
-    EXPECT_EQ("16", again.WidgetText(Child("HeightEdit")));
+    // The preview comes up with the workspace too and may be the active window.
+    EXPECT_EQ("32", again.WidgetText(ChildOfFrame("WidthEdit")));
+    EXPECT_EQ("16", again.WidgetText(ChildOfFrame("HeightEdit")));
     again.Screenshot("LuTextureGenerator_reopened");
     EXPECT_EQ("", LuCloseProgram(again, "No"));
     std::filesystem::remove_all(folder);

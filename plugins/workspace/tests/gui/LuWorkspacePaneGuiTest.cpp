@@ -6,6 +6,7 @@
 #include "CLuWorkspacePlugIn.h"
 #include "LuWorkspaceTestWorkspace.h"
 #include "LuWorkspaceTreeItemModel.h"
+#include "LuWorkspaceTreeModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -209,6 +210,61 @@ TEST(LuWorkspacePaneGuiTest, ExpandSelectAndRenameThroughTheView)
         EXPECT_FALSE(SaveScreenshot(&frame, QStringLiteral("workspace_pane_art")).isEmpty());
 
         host->plugIns.clear();
+    }
+    delete ws.workspace;
+    host->workspace = nullptr;
+    LuEffectUninitialize();
+}
+
+// The label column is as wide as its widest label. The view remembers label sizes, so after a
+// rename and after a change of font it must measure what a view meeting the labels for the first
+// time measures.
+TEST(LuWorkspacePaneGuiTest, ColumnFollowsRenamesAndFonts)
+{
+    QWidget frame;
+    new QVBoxLayout(&frame);
+    auto host = std::make_unique<LuPaneTestHost>(&frame);
+    ASSERT_TRUE(LuEffectInit());
+    LuPrepareWorkspaceHost(host.get());
+    LuTestWorkspace ws;
+    ASSERT_TRUE(ws.Build(host.get()));
+    {
+        LuWorkspaceTreeModel model;
+        CLuWorkspaceEditorTreeCtrl view(&model, nullptr);
+        view.resize(200, 400);
+        view.show();
+        model.RebuildTree(false);
+        model.SetItemStateRecursive(nullptr, nullptr, LU_TREE_EXPANDED, LU_TREE_EXPANDED);
+        // A view that has never measured anything, with the same items and font.
+        auto fresh = [&] {
+            CLuWorkspaceEditorTreeCtrl other(&model, nullptr);
+            other.setFont(view.font());
+            other.resize(200, 400);
+            other.show();
+            model.SetItemStateRecursive(nullptr, nullptr, LU_TREE_EXPANDED, LU_TREE_EXPANDED);
+            other.doItemsLayout();
+            int width = other.columnWidth(0);
+            model.SetObserver(&view);
+            return width;
+        };
+        view.doItemsLayout();
+        int before = view.columnWidth(0);
+        EXPECT_EQ(fresh(), before);
+
+        ws.plainFloat->SetName(u"a much longer name than any label of the example had");
+        model.UpdateTreeItem(model.FindTreeItem(ws.plainFloat), LU_TREE_UPDATE_TEXT);
+        view.doItemsLayout();
+        int renamed = view.columnWidth(0);
+        EXPECT_GT(renamed, before);
+        EXPECT_EQ(fresh(), renamed);
+
+        QFont large = view.font();
+        large.setPointSizeF(large.pointSizeF() * 2);
+        view.setFont(large);
+        view.doItemsLayout();
+        int enlarged = view.columnWidth(0);
+        EXPECT_GT(enlarged, renamed);
+        EXPECT_EQ(fresh(), enlarged);
     }
     delete ws.workspace;
     host->workspace = nullptr;

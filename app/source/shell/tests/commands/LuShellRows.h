@@ -29,8 +29,8 @@ const char kLightNode[] = "Textured/Textured_HLSL/lightDirection";
 // Edits of the tree's selection are one undo entry of this name.
 const char kLuSelectionUndo[] = "CLuWorkspaceSelectionUndoOp";
 
-// Takes the effect viewers (plugins/LuPreview*.so) out of the copied program: rows about the MDI
-// area count only the editors they open, and rows about a missing viewer need none.
+// Takes the effect viewers (plugins/LuPreview*.so) out of the copied program, for the rows about
+// a program without a viewer.
 inline void LuRemoveViewerPlugIns(const std::filesystem::path &folder)
 {
     std::error_code error;

@@ -39,19 +39,38 @@ ExpectPaneToggles(int pane, const std::vector<std::string> &menu, const std::str
     };
 }
 
+// The test editor titles its window after the camera it edits.
+const char kCameraTitle[] = "Camera: Camera";
+
 bool OpenCameraEditor(LuProgramDriver &program)
 {
     return program.ClickItem(kLuTreeView, kCameraRow) && program.Key("Return") &&
-           program.WaitFor([&] { return program.MdiChildren().size() == 1; });
+           program.WaitForMdiChild(kCameraTitle);
 }
 
+// The cameras of both effects in their editors (Ctrl+E expands the GLSL effect on the way).
 bool OpenTwoEditors(LuProgramDriver &program)
 {
+    const std::vector<std::string> two = {kCameraTitle, kCameraTitle};
     return OpenCameraEditor(program) && program.ClickItem(kLuTreeView, kGLEffectRow) &&
            program.Key("Ctrl+E") &&
            program.ClickItem(kLuTreeView, "Textured/Textured/Textured_GLSL/Camera") &&
            program.Key("Return") &&
-           program.WaitFor([&] { return program.MdiChildren().size() == 2; });
+           program.WaitFor([&] { return program.MdiTitlesBesidePreviews() == two; });
+}
+
+// Closes the preview with its tool button: the MDI area is then empty.
+bool ClosePreview(LuProgramDriver &program)
+{
+    return program.WaitFor([&] { return !program.MdiChildren().isEmpty(); }) &&
+           program.ClickToolButton("Preview") &&
+           program.WaitFor([&] { return program.MdiChildren().isEmpty(); });
+}
+
+QRect ChildRect(const QJsonValue &child)
+{
+    QJsonArray rect = child[QStringLiteral("rect")].toArray();
+    return QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
 }
 
 int MenuCount(LuProgramDriver &program, const std::string &text)
@@ -115,25 +134,29 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                         << status;
                 }));
 
-    // Window menu: its rows count the editors they open, without the preview beside them.
+    // Window menu. With the preview closed no MDI window is left, and the window commands are
+    // off.
     for (const char *item :
          {"Close", "Close All", "Cascade", "Tile Horizontally", "Tile Vertically"})
-        rows.push_back(LuCommandRow(std::string("Window") + item + "_WithoutEditors_IsDisabled")
-                           .PrepareFolder(LuRemoveViewerPlugIns)
+        rows.push_back(LuCommandRow(std::string("Window") + item + "_WithoutWindows_IsDisabled")
+                           .Prepare(ClosePreview)
                            .Menu({"Window", item})
                            .MenuDisabled());
     rows.push_back(LuCommandRow("WindowClose_ClosesTheActiveEditor")
                        .WithTestEditor()
-                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenCameraEditor)
                        .Menu({"Window", "Close"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                           EXPECT_TRUE(
-                               program.WaitFor([&] { return program.MdiChildren().isEmpty(); }));
+                           EXPECT_TRUE(program.WaitFor(
+                               [&] { return program.MdiTitlesBesidePreviews().empty(); }));
+                           // Only the active window went: the preview is still there.
+                           QJsonArray left = program.MdiChildren();
+                           ASSERT_EQ(1, left.size());
+                           EXPECT_TRUE(LuIsPreviewTitle(
+                               left[0][QStringLiteral("title")].toString().toStdString()));
                        }));
-    rows.push_back(LuCommandRow("WindowCloseAll_ClosesEveryEditor")
+    rows.push_back(LuCommandRow("WindowCloseAll_ClosesEveryWindow")
                        .WithTestEditor()
-                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenTwoEditors)
                        .Menu({"Window", "Close All"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
@@ -141,51 +164,54 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                                program.WaitFor([&] { return program.MdiChildren().isEmpty(); }));
                        }));
     for (const char *item : {"Cascade", "Tile Horizontally", "Tile Vertically"})
-        rows.push_back(LuCommandRow(std::string("Window") + item + "_ArrangesTheEditors")
-                           .WithTestEditor()
-                           .PrepareFolder(LuRemoveViewerPlugIns)
-                           .Prepare(OpenTwoEditors)
-                           .Menu({"Window", item})
-                           .Expect([item](LuProgramDriver &program, const LuCommandRowBefore &) {
-                               QJsonArray children = program.MdiChildren();
-                               ASSERT_EQ(2, children.size());
-                               QRect a = QRect(children[0][QStringLiteral("rect")][0].toInt(),
-                                               children[0][QStringLiteral("rect")][1].toInt(),
-                                               children[0][QStringLiteral("rect")][2].toInt(),
-                                               children[0][QStringLiteral("rect")][3].toInt());
-                               QRect b = QRect(children[1][QStringLiteral("rect")][0].toInt(),
-                                               children[1][QStringLiteral("rect")][1].toInt(),
-                                               children[1][QStringLiteral("rect")][2].toInt(),
-                                               children[1][QStringLiteral("rect")][3].toInt());
-                               // Cascaded windows overlap, offset, each big enough to show its
-                               // editor (not only its title bar).
-                               if (std::string(item) == "Cascade") {
-                                   EXPECT_TRUE(a.topLeft() != b.topLeft() && a.intersects(b));
-                                   EXPECT_GT(a.height(), 100);
-                                   EXPECT_GT(b.height(), 100);
-                               } else
-                                   EXPECT_FALSE(a.intersects(b)) << "tiles overlap";
-                               program.Screenshot(std::string("Lumora_window_") + item);
-                           }));
-    rows.push_back(LuCommandRow("WindowMenu_ListsEachWindowOnce")
-                       .WithTestEditor()
-                       .PrepareFolder(LuRemoveViewerPlugIns)
-                       .Prepare(OpenCameraEditor)
-                       .Menu({"Window"})
-                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                           EXPECT_TRUE(program.WaitFor([&] {
-                               return !program.Menus()[QStringLiteral("open")].toArray().isEmpty();
-                           }));
-                           program.ScreenshotScreen("Lumora_window_menu");
-                           EXPECT_LE(MenuCount(program, "Workspace"), 1);
-                           EXPECT_EQ(1, MenuCount(program, "Camera: Camera"));
-                           program.Key("Esc");
-                       }));
+        rows.push_back(
+            LuCommandRow(std::string("Window") + item + "_ArrangesTheWindows")
+                .WithTestEditor()
+                .Prepare(OpenTwoEditors)
+                .Menu({"Window", item})
+                .Expect([item](LuProgramDriver &program, const LuCommandRowBefore &) {
+                    // The two editors and the preview, when one shows the effect.
+                    QJsonArray children = program.MdiChildren();
+                    ASSERT_GE(children.size(), 2);
+                    const bool cascade = std::string(item) == "Cascade";
+                    for (int i = 0; i < children.size(); ++i) {
+                        QRect a = ChildRect(children[i]);
+                        // Each big enough to show its window (not only its title).
+                        EXPECT_GT(a.height(), 100) << i;
+                        for (int j = i + 1; j < children.size(); ++j) {
+                            QRect b = ChildRect(children[j]);
+                            // Cascaded windows overlap, offset; tiles do not.
+                            if (cascade)
+                                EXPECT_TRUE(a.topLeft() != b.topLeft() && a.intersects(b))
+                                    << i << ", " << j;
+                            else
+                                EXPECT_FALSE(a.intersects(b))
+                                    << "tiles " << i << " and " << j << " overlap";
+                        }
+                    }
+                    program.Screenshot(std::string("Lumora_window_") + item);
+                }));
+    rows.push_back(
+        LuCommandRow("WindowMenu_ListsEachWindowOnce")
+            .WithTestEditor()
+            .Prepare(OpenCameraEditor)
+            .Menu({"Window"})
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                EXPECT_TRUE(program.WaitFor(
+                    [&] { return !program.Menus()[QStringLiteral("open")].toArray().isEmpty(); }));
+                program.ScreenshotScreen("Lumora_window_menu");
+                EXPECT_LE(MenuCount(program, "Workspace"), 1);
+                EXPECT_EQ(1, MenuCount(program, kCameraTitle));
+                for (const QJsonValue &child : program.MdiChildren())
+                    EXPECT_EQ(1,
+                              MenuCount(program,
+                                        child[QStringLiteral("title")].toString().toStdString()));
+                program.Key("Esc");
+            }));
     rows.push_back(LuCommandRow("WindowMenuEntry_ActivatesThatEditor")
                        .WithTestEditor()
-                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenTwoEditors)
-                       .Menu({"Window", "Camera: Camera"})
+                       .Menu({"Window", kCameraTitle})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
                            // Both editors are titled alike; one of them is active and has the
                            // focus.
@@ -194,7 +220,6 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                        }));
     rows.push_back(LuCommandRow("AltEnd_CyclesTheFocusThroughTheWindows")
                        .WithTestEditor()
-                       .PrepareFolder(LuRemoveViewerPlugIns)
                        .Prepare(OpenCameraEditor)
                        .Prepare([](LuProgramDriver &program) {
                            return program.ClickItem(kLuTreeView, kCameraRow);

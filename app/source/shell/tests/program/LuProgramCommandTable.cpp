@@ -193,12 +193,11 @@ void LuCommandRow::Run() const
         ASSERT_EQ("LuEditorWindow", program.FocusClass()) << program.FocusPath();
         break;
     case LuCommandFocus::MdiChild: {
-        // The example's preview may be an MDI child already: the editor is the one more.
-        const qsizetype others = program.MdiChildren().size();
+        // The test editor titles its window after the camera; the one just opened is active.
+        const std::string title = "Camera: " + focusRow.substr(focusRow.rfind('/') + 1);
         ASSERT_TRUE(program.ClickItem(kLuTreeView, focusRow)) << program.Error();
         ASSERT_TRUE(program.Key("Return"));
-        ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == others + 1; }))
-            << "no editor window opened for " << focusRow;
+        ASSERT_TRUE(program.WaitForMdiChild(title)) << program.Error();
         ASSERT_TRUE(program.Click("@mdi > LuProgramTestEditorText")) << program.Error();
         ASSERT_EQ("LuProgramTestEditorText", program.FocusName()) << program.FocusPath();
         break;

@@ -158,6 +158,13 @@ bool MakeProgramFolder(fs::path &folder, bool testEditor, std::string &error)
 
 } // namespace
 
+bool LuIsPreviewTitle(const std::string &title)
+{
+    // The frames are titled "DirectX 9.0 Preview: <effect> effect" and "OpenGL Preview ...",
+    // and "... Preview Window" until their first effect is shown.
+    return title.rfind("DirectX 9.0 Preview", 0) == 0 || title.rfind("OpenGL Preview", 0) == 0;
+}
+
 fs::path LuScreenshotDirectory()
 {
     return LU_SCREENSHOT_DIR;
@@ -983,6 +990,49 @@ bool LuProgramDriver::PaneVisible(int paneID)
 QJsonArray LuProgramDriver::MdiChildren()
 {
     return Ask("mdi")[QStringLiteral("children")].toArray();
+}
+
+QJsonObject LuProgramDriver::MdiChild(const std::string &title)
+{
+    for (const QJsonValue &child : MdiChildren())
+        if (child[QStringLiteral("title")].toString() == Q(title))
+            return child.toObject();
+    return QJsonObject();
+}
+
+bool LuProgramDriver::WaitForMdiChild(const std::string &title, bool active, int seconds)
+{
+    QJsonArray children;
+    bool found = WaitFor(
+        [&] {
+            children = MdiChildren();
+            for (const QJsonValue &child : children)
+                if (child[QStringLiteral("title")].toString() == Q(title) &&
+                    child[QStringLiteral("visible")].toBool() &&
+                    (!active || child[QStringLiteral("active")].toBool()))
+                    return true;
+            return false;
+        },
+        seconds);
+    if (found)
+        return true;
+    std::string there;
+    for (const QJsonValue &child : children)
+        there += "\n  \"" + Str(child[QStringLiteral("title")].toString()) + "\"" +
+                 (child[QStringLiteral("active")].toBool() ? " (active)" : "");
+    return Fail("no " + std::string(active ? "active " : "") + "MDI child \"" + title +
+                "\"; there are:" + (there.empty() ? std::string(" none") : there));
+}
+
+std::vector<std::string> LuProgramDriver::MdiTitlesBesidePreviews()
+{
+    std::vector<std::string> titles;
+    for (const QJsonValue &child : MdiChildren()) {
+        std::string title = Str(child[QStringLiteral("title")].toString());
+        if (!LuIsPreviewTitle(title))
+            titles.push_back(title);
+    }
+    return titles;
 }
 
 QJsonArray LuProgramDriver::Windows()

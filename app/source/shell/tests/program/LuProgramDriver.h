@@ -205,6 +205,15 @@ public:
     bool PaneVisible(int paneID);
     // MDI children: {title, active, visible, minimized, maximized, rect, widget}.
     QJsonArray MdiChildren();
+    // The MDI child with this title; empty when none has it.
+    QJsonObject MdiChild(const std::string &title);
+    // Waits until an MDI child with this title is shown (and is the active one when active);
+    // false with Error() naming the children there are.
+    bool WaitForMdiChild(const std::string &title, bool active = true, int seconds = 10);
+    // The titles of the MDI children other than the previews' frames, in the area's order: the
+    // program opens a preview by itself for the active effect, so a test counts the windows it
+    // opened itself with these.
+    std::vector<std::string> MdiTitlesBesidePreviews();
     // Visible top-level windows other than the main window and menus (dialogs, message
     // boxes): {class, title, text, labels, modal, active, buttons: [{text, rect, enabled}]}.
     QJsonArray Windows();
@@ -271,5 +280,7 @@ private:
 // region compares the whole pictures, which must then have one size.
 std::string LuCompareImages(const QImage &actual, const QImage &expected, QRect region,
                             int tolerance);
+// Whether an MDI child's title is that of a preview's frame (the Direct3D or the OpenGL one).
+bool LuIsPreviewTitle(const std::string &title);
 // The directory gui tests write their screenshots to (build/screenshots).
 std::filesystem::path LuScreenshotDirectory();

@@ -38,13 +38,8 @@ bool GoToState(LuProgramDriver &program, const std::string &name)
     return program.CurrentItem(kList) == name;
 }
 
-std::string Title(LuProgramDriver &program)
-{
-    QJsonArray frames = program.MdiChildren();
-    return frames.size() == 1
-               ? frames[0].toObject()[QStringLiteral("title")].toString().toStdString()
-               : std::string();
-}
+const char kRenderTitle[] = "Render State Editor: Textured_HLSL";
+const char kTextureTitle[] = "Texture State Editor: Textured_HLSL";
 
 } // namespace
 
@@ -57,9 +52,7 @@ LU_PROGRAM_COMMAND_ROWS(StateEditorRows)
             .Prepare(SelectChild(kBlockRow))
             .Keys("Return")
             .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                EXPECT_TRUE(program.WaitFor([&] {
-                    return Title(program) == "Render State Editor: Textured_HLSL";
-                })) << Title(program);
+                EXPECT_TRUE(program.WaitForMdiChild(kRenderTitle)) << program.Error();
                 EXPECT_NE(program.FocusPath().find("CLuStateEditorListCtrl"), std::string::npos)
                     << program.FocusPath();
             }));
@@ -68,9 +61,7 @@ LU_PROGRAM_COMMAND_ROWS(StateEditorRows)
                        .Prepare(SelectChild(kTextureRow))
                        .Keys("Return")
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                           EXPECT_TRUE(program.WaitFor([&] {
-                               return Title(program) == "Texture State Editor: Textured_HLSL";
-                           })) << Title(program);
+                           EXPECT_TRUE(program.WaitForMdiChild(kTextureTitle)) << program.Error();
                            EXPECT_EQ(1, program.ViewRows("@mdi > StateEditorThumbnails").size());
                        }));
     rows.push_back(LuCommandRow("Delete_InTheStateList_ClearsTheCurrentState")
@@ -171,7 +162,7 @@ LU_PROGRAM_COMMAND_ROWS(StateEditorRows)
                        .Prepare([](LuProgramDriver &program) {
                            return program.ClickItem(kLuTreeView, kPassRow);
                        })
-                       .Menu({"Window", "Render State Editor: Textured_HLSL"})
+                       .Menu({"Window", kRenderTitle})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
                            EXPECT_TRUE(program.WaitFor([&] {
                                return program.FocusPath().find("CLuStateEditorListCtrl") !=
@@ -183,8 +174,8 @@ LU_PROGRAM_COMMAND_ROWS(StateEditorRows)
                        .Prepare(OpenRenderStates)
                        .Menu({"Window", "Close"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
-                           EXPECT_TRUE(
-                               program.WaitFor([&] { return program.MdiChildren().isEmpty(); }));
+                           EXPECT_TRUE(program.WaitFor(
+                               [&] { return program.MdiChild(kRenderTitle).isEmpty(); }));
                        }));
     return rows;
 }

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,8 @@ const char kList[] = "@mdi > CLuStateEditorListCtrl";
 const char kPass[] = "Textured/Textured/Textured_HLSL/Pass 0";
 const char kStates[] = "Textured/Textured_HLSL/Pass 0/Render States/";
 const char kSamplers[] = "Textured/Textured_HLSL/Pass 0/baseMap/";
+const char kRenderTitle[] = "Render State Editor: Textured_HLSL";
+const char kTextureTitle[] = "Texture State Editor: Textured_HLSL";
 
 // Opens the editor of a child of Pass 0 as a user does: the pass expanded in the tree and the
 // child double-clicked.
@@ -81,10 +85,9 @@ TEST(LuStateEditorGuiTest, EditsRenderStatesWithUndoAndRedo)
     LuProgramDriver program("Textured.luw");
     ASSERT_TRUE(program.Start()) << program.Error();
     ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
-    QJsonArray frames = program.MdiChildren();
-    ASSERT_EQ(frames.size(), 1);
-    EXPECT_EQ("Render State Editor: Textured_HLSL",
-              frames[0].toObject()[QStringLiteral("title")].toString().toStdString());
+    // The editor just opened is the active window, in front of the preview.
+    ASSERT_TRUE(program.WaitForMdiChild(kRenderTitle)) << program.Error();
+    EXPECT_EQ(std::vector<std::string>{kRenderTitle}, program.MdiTitlesBesidePreviews());
     const std::string alpharef = std::string(kStates) + "D3DRS_ALPHAREF";
     const std::string zenable = std::string(kStates) + "D3DRS_ZENABLE";
     const std::string cullmode = std::string(kStates) + "D3DRS_CULLMODE";
@@ -194,10 +197,8 @@ TEST(LuStateEditorGuiTest, EditsTextureAndSamplerStatesOfATextureObject)
     LuProgramDriver program("Textured.luw");
     ASSERT_TRUE(program.Start()) << program.Error();
     ASSERT_TRUE(OpenFromTree(program, "baseMap")) << program.Error();
-    QJsonArray frames = program.MdiChildren();
-    ASSERT_EQ(frames.size(), 1);
-    EXPECT_EQ("Texture State Editor: Textured_HLSL",
-              frames[0].toObject()[QStringLiteral("title")].toString().toStdString());
+    ASSERT_TRUE(program.WaitForMdiChild(kTextureTitle)) << program.Error();
+    EXPECT_EQ(std::vector<std::string>{kTextureTitle}, program.MdiTitlesBesidePreviews());
     // The strip lists the pass's texture object; the header names it and its texture.
     QJsonArray strip = program.ViewRows("@mdi > StateEditorThumbnails");
     ASSERT_EQ(strip.size(), 1);
@@ -251,11 +252,12 @@ TEST(LuStateEditorGuiTest, EditorsFollowTheWorkspaceAndCloseWithTheirEffect)
     ASSERT_TRUE(program.Start()) << program.Error();
     ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
     ASSERT_TRUE(program.DoubleClickItem(kTree, std::string(kPass) + "/baseMap"));
-    ASSERT_TRUE(program.WaitFor([&] { return program.MdiChildren().size() == 2; }));
+    ASSERT_TRUE(program.WaitForMdiChild(kTextureTitle)) << program.Error();
     // Opening the block again activates its editor: no third window.
     ASSERT_TRUE(program.DoubleClickItem(kTree, std::string(kPass) + "/Render States"));
-    program.Settle(100);
-    EXPECT_EQ(program.MdiChildren().size(), 2);
+    EXPECT_TRUE(program.WaitForMdiChild(kRenderTitle)) << program.Error();
+    const std::vector<std::string> both = {kRenderTitle, kTextureTitle};
+    EXPECT_EQ(both, program.MdiTitlesBesidePreviews());
 
     // Deleting the effect in the tree (its Delete key) closes both.
     const std::string effect = "Textured/Textured/Textured_HLSL";
@@ -265,8 +267,8 @@ TEST(LuStateEditorGuiTest, EditorsFollowTheWorkspaceAndCloseWithTheirEffect)
         program.PressDialogButton("Yes");
     ASSERT_TRUE(program.WaitFor([&] { return !program.NodeExists("Textured/Textured_HLSL"); }))
         << program.DialogText();
-    EXPECT_TRUE(program.WaitFor([&] { return program.MdiChildren().isEmpty(); }))
-        << program.MdiChildren().size();
+    EXPECT_TRUE(program.WaitFor([&] { return program.MdiTitlesBesidePreviews().empty(); }))
+        << program.MdiTitlesBesidePreviews().front();
     ASSERT_TRUE(program.IsRunning()) << program.ExitDescription() << program.StandardError();
     ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
     EXPECT_TRUE(program.WaitFor([&] { return program.NodeExists("Textured/Textured_HLSL"); }));
@@ -300,12 +302,13 @@ TEST(LuStateEditorGuiTest, OpenEditorsComeBackWhereTheyStoodWhenTheWorkspaceIsOp
         program.KeepFolder();
         folder = program.Folder();
         ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
-        QRect before = Rect(program.MdiChildren()[0].toObject()[QStringLiteral("rect")]);
+        ASSERT_TRUE(program.WaitForMdiChild(kRenderTitle)) << program.Error();
+        QRect before = Rect(program.MdiChild(kRenderTitle)[QStringLiteral("rect")]);
         ASSERT_FALSE(before.isEmpty());
         // The frame dragged by its caption.
         QPoint grip(before.left() + 120, before.top() + 10);
         ASSERT_TRUE(program.Drag(grip, grip + QPoint(60, 40)));
-        moved = Rect(program.MdiChildren()[0].toObject()[QStringLiteral("rect")]);
+        moved = Rect(program.MdiChild(kRenderTitle)[QStringLiteral("rect")]);
         ASSERT_EQ(moved.topLeft(), before.topLeft() + QPoint(60, 40));
         ASSERT_TRUE(program.ChooseMenu({"File", "Save"})) << program.Error();
         ASSERT_TRUE(
@@ -317,11 +320,9 @@ TEST(LuStateEditorGuiTest, OpenEditorsComeBackWhereTheyStoodWhenTheWorkspaceIsOp
     options.workspace = "Textured.luw";
     LuProgramDriver again(options);
     ASSERT_TRUE(again.Start()) << again.Error();
-    ASSERT_TRUE(again.WaitFor([&] { return again.MdiChildren().size() == 1; })) << again.Error();
-    QJsonObject frame = again.MdiChildren()[0].toObject();
-    EXPECT_EQ("Render State Editor: Textured_HLSL",
-              frame[QStringLiteral("title")].toString().toStdString());
-    EXPECT_EQ(Rect(frame[QStringLiteral("rect")]), moved);
+    ASSERT_TRUE(again.WaitForMdiChild(kRenderTitle, false)) << again.Error();
+    EXPECT_EQ(std::vector<std::string>{kRenderTitle}, again.MdiTitlesBesidePreviews());
+    EXPECT_EQ(Rect(again.MdiChild(kRenderTitle)[QStringLiteral("rect")]), moved);
     again.Screenshot("LuStateEditor_reopened");
     EXPECT_EQ("", again.Close());
     std::filesystem::remove_all(folder);
