@@ -13,6 +13,7 @@
 #include "LuPreviewDx9Window.h"
 #include "LuRegistryBranch.h"
 #include "LuSnapshotUndoOp.h"
+#include "LuViewerPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,7 +21,6 @@
 namespace {
 
 const char16_t kSection[] = u"LuPreviewDx9Window";
-const char16_t kRepository[] = u"EffectPlacementRepository";
 
 void CopyText(LuWChar *to, const LuWChar *from)
 {
@@ -113,8 +113,8 @@ int LuPreviewDx9PlugIn::MessageHandler(int message, intptr_t param1, intptr_t pa
         auto *oldName = reinterpret_cast<LuString<LuWChar> *>(param2);
         if (ILuRegistryManager *registry = Registry())
             if (node && oldName)
-                registry->RenameNodeEntries(kSection, kRepository, u"LuRegistryBranch", node,
-                                            oldName->GetBuffer());
+                registry->RenameNodeEntries(kSection, kLuViewerPlacementRepository,
+                                            u"LuRegistryBranch", node, oldName->GetBuffer());
         break;
     }
     case LU_MSG_APPLICATION_CLOSING:
@@ -123,7 +123,7 @@ int LuPreviewDx9PlugIn::MessageHandler(int message, intptr_t param1, intptr_t pa
     case LU_MSG_WORKSPACE_LOADED:
         m_workspaceLoading = true;
         if (ILuRegistryManager *registry = Registry())
-            registry->PurgeNodeEntries(kSection, kRepository, u"LuRegistryBranch");
+            registry->PurgeNodeEntries(kSection, kLuViewerPlacementRepository, u"LuRegistryBranch");
         break;
     case LU_MSG_WORKSPACE_OPENED:
         m_workspaceLoading = false;
@@ -150,25 +150,17 @@ void LuPreviewDx9PlugIn::PurgeEffectPlacements()
     ILuRegistryManager *registry = Registry();
     LuNode *section =
         registry ? LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kSection) : nullptr;
-    LuNode *repository = LuFindRegistryBranch(section, kRepository);
+    LuNode *repository = LuFindRegistryBranch(section, kLuViewerPlacementRepository);
     if (!app || !repository)
         return;
-    bool undoOpen = app->IsUndoOpOpen();
-    LuEffectWorkspace *workspace = app->GetWorkspace();
-    bool deleted = false;
-    for (int i = repository->GetNumChildren() - 1; i >= 0; --i) {
-        LuNode *entry = repository->GetChild(i);
-        if (!entry->IsKindOf(u"LuRegistryBranch"))
-            continue;
-        if (workspace && workspace->GetDescendant(entry->GetName().GetBuffer(), true))
-            continue;
-        if (!deleted && undoOpen)
-            app->AddUndoOp(new LuUpdateNodeUndoOp(section));
-        deleted = true;
-        repository->DeleteChild(entry);
-    }
-    if (!deleted)
+    const std::vector<LuNode *> stale = LuViewerStaleEffectPlacements(repository);
+    if (stale.empty())
         return;
+    bool undoOpen = app->IsUndoOpOpen();
+    if (undoOpen)
+        app->AddUndoOp(new LuUpdateNodeUndoOp(section));
+    for (LuNode *entry : stale)
+        repository->DeleteChild(entry);
     app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(section), 0, nullptr);
     if (undoOpen)
         app->EndUndoOp();

@@ -15,6 +15,7 @@
 #include "LuPreviewDx9Menu.h"
 #include "LuPreviewDx9PlugIn.h"
 #include "LuRegistryBranch.h"
+#include "LuViewerPlacement.h"
 #include "LuWindowData.h"
 #include "LuWindowPlacementData.h"
 
@@ -24,7 +25,6 @@
 namespace {
 
 const char16_t kSection[] = u"LuPreviewDx9Window";
-const char16_t kRepository[] = u"EffectPlacementRepository";
 const int kShowMinimized = 2;
 const int kShowMaximized = 3;
 
@@ -471,15 +471,7 @@ void LuPreviewDx9Window::OnDestroy()
 
 bool LuPreviewDx9Window::LoadEffectPlacement(LuNode *effect, LuWindowPlacementData *out)
 {
-    ILuApplication *app = getLuApp();
-    ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
-    if (!effect || !registry || !out)
-        return false;
-    LuRegistryBranch *branch = LuFindRegistryBranch(
-        LuFindRegistryBranch(LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kSection),
-                             kRepository),
-        effect->GetNameChain().GetBuffer());
-    return branch && registry->ReadWindowPlacement(branch, out);
+    return LuViewerLoadEffectPlacement(kSection, effect, out);
 }
 
 bool LuPreviewDx9Window::SaveEffectPlacement(bool markHidden)
@@ -489,34 +481,16 @@ bool LuPreviewDx9Window::SaveEffectPlacement(bool markHidden)
     LuEffect *effect = m_manager->GetEffect();
     if (!effect)
         return true;
-    ILuApplication *app = getLuApp();
-    ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
-    LuRegistryBranch *local = registry ? registry->GetLocalPlugInBranch() : nullptr;
-    if (!local)
+    LuRegistryBranch *entry = LuViewerEmptyEffectPlacement(kSection, effect);
+    if (!entry)
         return false;
-    LuRegistryBranch *section =
-        LuFindOrAddRegistryBranch(local, kSection, LU_REGISTRY_ADD_ANNOUNCED);
-    LuRegistryBranch *repository =
-        section ? LuFindOrAddRegistryBranch(section, kRepository, LU_REGISTRY_ADD_ANNOUNCED)
-                : nullptr;
-    LuRegistryBranch *branch =
-        repository ? LuFindOrAddRegistryBranch(repository, effect->GetNameChain().GetBuffer(),
-                                               LU_REGISTRY_ADD_ANNOUNCED)
-                   : nullptr;
-    if (!branch)
-        return false;
-    branch->DeleteAllChildren();
-    app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(branch), 0, nullptr);
     LuWindowPlacementData placement;
     // Without a window system to ask, the minimised position is left to it.
     placement.minimizedX = placement.minimizedY = -1;
     QWidget *window = m_view ? m_view->GetPlacementWindow() : nullptr;
     if (window)
-        registry->GetWindowPlacementData(window, &placement);
+        getLuApp()->GetRegistryManager()->GetWindowPlacementData(window, &placement);
     if (markHidden)
         placement.visible = 0;
-    if (!registry->WriteWindowPlacement(branch, &placement))
-        return false;
-    app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(branch), 0, nullptr);
-    return true;
+    return LuViewerWriteEffectPlacement(entry, placement);
 }

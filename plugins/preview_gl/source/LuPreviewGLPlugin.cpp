@@ -13,6 +13,7 @@
 #include "LuPreviewGLWindow.h"
 #include "LuRegistryBranch.h"
 #include "LuSnapshotUndoOp.h"
+#include "LuViewerPlacement.h"
 #include "LuWindowMessage.h"
 
 #include <QWidget>
@@ -142,17 +143,12 @@ void LuPreviewGLPlugIn::PurgeEffectPlacements(bool recordUndo)
     LuRegistryBranch *window =
         registry ? LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection)
                  : nullptr;
-    LuRegistryBranch *repository = LuFindRegistryBranch(window, kLuGLPlacementRepository);
-    LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
+    LuRegistryBranch *repository = LuFindRegistryBranch(window, kLuViewerPlacementRepository);
     if (!repository || !app)
         return;
-    LuLinkedList<LuNode *> branches = repository->GetChildListByType(u"LuRegistryBranch");
     bool undoOpen = false;
     bool deleted = false;
-    for (auto it = branches.Begin(); it != branches.End(); ++it) {
-        LuNode *branch = *it;
-        if (workspace && workspace->GetDescendant(branch->GetName().GetBuffer(), true))
-            continue;
+    for (LuNode *branch : LuViewerStaleEffectPlacements(repository)) {
         if (recordUndo && !undoOpen && app->IsUndoOpOpen()) {
             // The removal is undone together with the node deletion that caused it.
             undoOpen = app->AddUndoOp(new LuUpdateNodeUndoOp(window));
@@ -174,8 +170,8 @@ void LuPreviewGLPlugIn::RenameEffectPlacements(LuNode *node, const LuWChar *oldN
     if (!node || !oldName || !registry)
         return;
     // Whole chain components only: renaming "A" renames "A" and "A.Effect", never "AB".
-    registry->RenameNodeEntries(kLuGLWindowSection, kLuGLPlacementRepository, u"LuRegistryBranch",
-                                node, oldName);
+    registry->RenameNodeEntries(kLuGLWindowSection, kLuViewerPlacementRepository,
+                                u"LuRegistryBranch", node, oldName);
 }
 
 void LuPreviewGLPlugIn::SaveState()

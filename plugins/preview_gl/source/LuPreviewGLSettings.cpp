@@ -1,5 +1,4 @@
 #include "LuPreviewGLSettings.h"
 
 const char16_t kLuGLWindowSection[] = u"LuPreviewGLWindow";
-const char16_t kLuGLPlacementRepository[] = u"EffectPlacementRepository";
 const char16_t kLuGLPreviewSection[] = u"LuPreviewGLPreview";
