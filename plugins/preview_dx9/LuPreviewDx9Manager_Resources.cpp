@@ -31,6 +31,7 @@
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
 #include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <algorithm>
 
@@ -729,65 +730,11 @@ bool LuPreviewDx9Manager::IsPlainVariable(LuNode *node)
 
 bool LuPreviewDx9Manager::IsModelResourceInUse(LuPreviewDx9ModelResource *resource)
 {
-    if (!resource)
-        return false;
-    for (LuPass *pass : LuViewerPasses(m_effect))
-        if (pass->GetStreamMap() == resource->GetStreamMap() &&
-            pass->GetModel() == resource->GetModelData())
-            return true;
-    return false;
+    return resource &&
+           LuViewerDrawsModel(m_effect, resource->GetStreamMap(), resource->GetModelData());
 }
 
 bool LuPreviewDx9Manager::IsNodeUsedByEffect(LuNode *node)
 {
-    if (!m_effect || !node)
-        return false;
-    if (!m_effect->IsChildOfAncestor(node) && !m_effect->IsParentOf(node))
-        return false;
-    std::vector<LuPass *> passes = LuViewerPasses(m_effect);
-    if (node->IsKindOf(u"LuTextureVariable")) {
-        bool renderable = IsExactly(node, u"LuRenderableTexture");
-        for (LuPass *pass : passes) {
-            auto refersTo = [node](LuTextureObject *object) {
-                return object && object->GetTextureReference() &&
-                       object->GetTextureReference()->GetReference() == node;
-            };
-            for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-                if (refersTo(*it))
-                    return true;
-            for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-                 ++it)
-                if (refersTo(*it))
-                    return true;
-            if (renderable)
-                for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
-                    if (*it && static_cast<LuNode *>((*it)->GetRenderableTexture()) == node)
-                        return true;
-        }
-        return false;
-    }
-    if (node->IsKindOf(u"LuVariable")) {
-        for (LuPass *pass : passes) {
-            LuShader *shaders[2] = {pass->GetActiveVertexShader(), pass->GetActivePixelShader()};
-            for (LuShader *shader : shaders)
-                if (shader && shader->GetConstant(node->GetName().GetBuffer()))
-                    return true;
-        }
-        return false;
-    }
-    LuStreamMap *map = nullptr;
-    if (IsExactly(node, u"LuStreamMap"))
-        map = static_cast<LuStreamMap *>(node);
-    else if (IsExactly(node, u"LuStream"))
-        map = static_cast<LuStream *>(node)->GetParentStreamMap();
-    else if (IsExactly(node, u"LuStreamChannel")) {
-        LuStream *stream = static_cast<LuStreamChannel *>(node)->GetParentStream();
-        map = stream ? stream->GetParentStreamMap() : nullptr;
-    } else {
-        return true;
-    }
-    for (LuPass *pass : passes)
-        if (map && pass->GetStreamMap() == map)
-            return true;
-    return false;
+    return LuViewerNodeMatters(m_effect, node);
 }

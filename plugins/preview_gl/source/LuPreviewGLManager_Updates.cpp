@@ -29,6 +29,7 @@
 #include "LuUtilMessageBlock.h"
 #include "LuVariable.h"
 #include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <algorithm>
 
@@ -65,44 +66,7 @@ bool DrawsInto(LuPass *pass, LuNode *texture)
 
 bool LuPreviewGLManager::IsNodeRelevant(LuNode *node) const
 {
-    if (!m_effect || !node)
-        return false;
-    if (node != m_effect && !m_effect->IsParentOf(node) && !m_effect->IsChildOfAncestor(node))
-        return false;
-    const std::vector<LuPass *> passes = LuViewerPasses(m_effect);
-    if (node->IsKindOf(u"LuTextureVariable")) {
-        const bool renderable = node->IsKindOf(u"LuRenderableTexture");
-        for (LuPass *pass : passes) {
-            for (LuTextureObject *object : TextureObjectsOf(pass))
-                if (Referenced(object) == node)
-                    return true;
-            if (renderable && DrawsInto(pass, node))
-                return true;
-        }
-        return false;
-    }
-    if (node->IsKindOf(u"LuVariable")) {
-        for (LuPass *pass : passes)
-            for (LuShader *shader : {pass->GetActiveVertexShader(), pass->GetActivePixelShader()})
-                if (shader && shader->GetConstant(node->GetName().GetBuffer()))
-                    return true;
-        return false;
-    }
-    LuStreamMap *map = nullptr;
-    if (node->IsKindOf(u"LuStreamMap"))
-        map = static_cast<LuStreamMap *>(node);
-    else if (node->IsKindOf(u"LuStream"))
-        map = static_cast<LuStream *>(node)->GetParentStreamMap();
-    else if (node->IsKindOf(u"LuStreamChannel")) {
-        LuStream *stream = static_cast<LuStreamChannel *>(node)->GetParentStream();
-        map = stream ? stream->GetParentStreamMap() : nullptr;
-    } else {
-        return true;
-    }
-    for (LuPass *pass : passes)
-        if (map && pass->GetStreamMap() == map)
-            return true;
-    return false;
+    return LuViewerNodeMatters(m_effect, node);
 }
 
 bool LuPreviewGLManager::RefreshPassConstants(LuNode *node)
