@@ -13,6 +13,7 @@
 #include "LuPreviewDx9Window.h"
 #include "LuRegistryBranch.h"
 #include "LuSnapshotUndoOp.h"
+#include "LuStr.h"
 #include "LuViewerPlacement.h"
 
 #include <QGuiApplication>
@@ -21,14 +22,6 @@
 namespace {
 
 const char16_t kSection[] = u"LuPreviewDx9Window";
-
-void CopyText(LuWChar *to, const LuWChar *from)
-{
-    int i = 0;
-    for (; from[i] && i < LU_PLUGIN_MAX_TEXT - 1; ++i)
-        to[i] = from[i];
-    to[i] = 0;
-}
 
 ILuRegistryManager *Registry()
 {
@@ -46,8 +39,8 @@ LuPreviewDx9PlugIn::LuPreviewDx9PlugIn()
     m_info.numNodeTypes = 1;
     m_info.majorVersion = LU_PLUGIN_MAJOR_VERSION;
     m_info.minorVersion = LU_PLUGIN_MINOR_VERSION;
-    CopyText(m_info.api, u"D3D");
-    CopyText(m_info.name, u"DirectX 9.0 Viewer");
+    LuStrWtoW(m_info.api, u"D3D", LU_PLUGIN_MAX_TEXT - 1);
+    LuStrWtoW(m_info.name, u"DirectX 9.0 Viewer", LU_PLUGIN_MAX_TEXT - 1);
     int dpi = 96;
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -13,6 +13,7 @@
 #include "LuPreviewGLWindow.h"
 #include "LuRegistryBranch.h"
 #include "LuSnapshotUndoOp.h"
+#include "LuStr.h"
 #include "LuViewerPlacement.h"
 #include "LuWindowMessage.h"
 
@@ -20,13 +21,6 @@
 #include <cstring>
 
 namespace {
-
-void CopyText(LuWChar *to, const char16_t *text)
-{
-    std::u16string value = text;
-    value.copy(to, value.size());
-    to[value.size()] = 0;
-}
 
 ILuRegistryManager *Registry()
 {
@@ -44,8 +38,8 @@ LuPreviewGLPlugIn::LuPreviewGLPlugIn()
     m_info.numNodeTypes = 1;
     m_info.majorVersion = LU_PLUGIN_MAJOR_VERSION;
     m_info.minorVersion = LU_PLUGIN_MINOR_VERSION;
-    CopyText(m_info.api, u"OpenGL");
-    CopyText(m_info.name, u"OpenGL Viewer");
+    LuStrWtoW(m_info.api, u"OpenGL", LU_PLUGIN_MAX_TEXT - 1);
+    LuStrWtoW(m_info.name, u"OpenGL Viewer", LU_PLUGIN_MAX_TEXT - 1);
     m_windowFactory = [] { return static_cast<LuPreviewGLWindow *>(new LuPreviewGLQtWindow); };
 }
 
