@@ -316,8 +316,6 @@ private:
     void RemoveStreamMapReference(LuNode *reference);
     void RemoveModelReference(LuNode *reference);
     void RemovePass(LuPass *pass);
-    // The texture references of every texture object and vertex texture object of the effect.
-    std::vector<LuTextureReference *> TextureReferences(LuEffect *effect);
     // Clears every texture reference of the shown and the default effect that holds this
     // resource: a reference whose texture was just removed no longer names it, but still holds
     // the address.

@@ -30,6 +30,7 @@
 #include "LuUtilMessageBlock.h"
 #include "LuUtilWaitCursor.h"
 #include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <algorithm>
 
@@ -149,7 +150,7 @@ void LuPreviewDx9Manager::UpdateTextureVariable(LuTextureVariable *variable)
                            u"%s\n",
                            Name(variable).c_str(), variable->GetType().GetBuffer());
     }
-    for (LuTextureReference *reference : TextureReferences(m_effect))
+    for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
         if (reference->GetReference() == variable)
             reference->SetHandle(reinterpret_cast<intptr_t>(resource));
     ValidateEffect();
@@ -163,7 +164,7 @@ void LuPreviewDx9Manager::UpdateRenderableTexture(LuRenderableTexture *texture, 
         LU_PREVIEW_LOG(u"FAILED to create or update a renderable texture resource for renderable "
                        u"texture (%s)\n",
                        Name(texture).c_str());
-    for (LuTextureReference *reference : TextureReferences(m_effect))
+    for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
         if (reference->IsNodeValid() && reference->GetReference() == texture)
             reference->SetHandle(reinterpret_cast<intptr_t>(resource));
     if (!validate)
@@ -363,16 +364,7 @@ void LuPreviewDx9Manager::RebuildPass(LuPass *pass)
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
             if (*it && (*it)->GetRenderableTexture())
                 UpdateRenderableTextureResource((*it)->GetRenderableTexture(), false);
-        std::vector<LuTextureObject *> objects;
-        for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-            objects.push_back(*it);
-        for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-             ++it)
-            objects.push_back(*it);
-        for (LuTextureObject *object : objects) {
-            LuTextureReference *reference = object ? object->GetTextureReference() : nullptr;
-            if (!reference)
-                continue;
+        for (LuTextureReference *reference : LuViewerTextureReferences(pass)) {
             reference->SetHandle(0);
             LuNode *target = reference->GetReference();
             if (IsExactly(target, u"LuRenderableTexture")) {
@@ -467,7 +459,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
         }
     } else if (IsExactly(node, u"LuRenderableTexture")) {
         ReleaseRenderableTextureResource(node);
-        for (LuTextureReference *reference : TextureReferences(m_effect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
             if (reference->GetReference() == node)
                 reference->SetHandle(0);
         ValidateEffect();
@@ -494,7 +486,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
         ValidateEffect();
     } else if (node->IsKindOf(u"LuTextureVariable")) {
         ReleaseTextureResource(node);
-        for (LuTextureReference *reference : TextureReferences(m_effect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
             if (reference->GetReference() == node)
                 reference->SetHandle(0);
         ValidateEffect();
@@ -547,7 +539,7 @@ void LuPreviewDx9Manager::RemoveTextureReference(LuTextureReference *reference)
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
             if (*it && static_cast<LuNode *>((*it)->GetRenderableTexture()) == target)
                 used = true;
-    for (LuTextureReference *other : TextureReferences(m_effect))
+    for (LuTextureReference *other : LuViewerTextureReferences(m_effect))
         if (other != reference && other->GetReference() == target)
             used = true;
     bool renderable = IsExactly(target, u"LuRenderableTexture");
@@ -623,15 +615,7 @@ void LuPreviewDx9Manager::RemovePass(LuPass *pass)
     LuEffect *owner = dynamic_cast<LuEffect *>(pass->GetParent());
     bool ofDefaultEffect = owner && owner == DefaultEffect() && owner != m_effect;
     if (!ofDefaultEffect) {
-        std::vector<LuTextureReference *> references;
-        for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-            if (*it && (*it)->GetTextureReference())
-                references.push_back((*it)->GetTextureReference());
-        for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-             ++it)
-            if (*it && (*it)->GetTextureReference())
-                references.push_back((*it)->GetTextureReference());
-        for (LuTextureReference *reference : references)
+        for (LuTextureReference *reference : LuViewerTextureReferences(pass))
             RemoveTextureReference(reference);
         if (LuNode *model = pass->GetModelReference())
             RemoveModelReference(model);

@@ -38,6 +38,7 @@
 #include "LuUtilMessageBlock.h"
 #include "LuUtilWaitCursor.h"
 #include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <QImage>
 #include <algorithm>
@@ -183,14 +184,8 @@ bool LuPreviewDx9Manager::BuildPassRenderTargets(LuPass *pass)
 
 bool LuPreviewDx9Manager::BuildPassTextures(LuPass *pass)
 {
-    std::vector<LuTextureObject *> objects;
-    for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-        objects.push_back(*it);
-    for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects(); ++it)
-        objects.push_back(*it);
-    for (LuTextureObject *object : objects) {
-        LuTextureReference *reference = object ? object->GetTextureReference() : nullptr;
-        if (!reference || !reference->IsNodeValid())
+    for (LuTextureReference *reference : LuViewerTextureReferences(pass)) {
+        if (!reference->IsNodeValid())
             continue;
         reference->SetHandle(0);
         LuNode *target = reference->GetReference();
@@ -918,7 +913,7 @@ void LuPreviewDx9Manager::RestoreRenderableTextures()
         return;
     std::vector<LuRenderableTexture *> textures;
     CollectRenderableTextures(m_effect, textures, nullptr);
-    for (LuTextureReference *reference : TextureReferences(m_effect)) {
+    for (LuTextureReference *reference : LuViewerTextureReferences(m_effect)) {
         LuNode *target = reference->GetReference();
         if (IsExactly(target, u"LuRenderableTexture") &&
             std::find(textures.begin(), textures.end(), target) == textures.end())
@@ -927,7 +922,7 @@ void LuPreviewDx9Manager::RestoreRenderableTextures()
     for (LuRenderableTexture *texture : textures) {
         LuPreviewDx9RenderableTextureResource *resource =
             UpdateRenderableTextureResource(texture, true);
-        for (LuTextureReference *reference : TextureReferences(m_effect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
             if (reference->GetReference() == texture)
                 reference->SetHandle(reinterpret_cast<intptr_t>(resource));
     }
@@ -937,19 +932,4 @@ void LuPreviewDx9Manager::RestoreRenderableTextures()
             stale.push_back(resource->GetNode());
     for (LuNode *node : stale)
         ReleaseRenderableTextureResource(node);
-}
-
-std::vector<LuTextureReference *> LuPreviewDx9Manager::TextureReferences(LuEffect *effect)
-{
-    std::vector<LuTextureReference *> references;
-    for (LuPass *pass : LuViewerPasses(effect)) {
-        for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-            if (*it && (*it)->GetTextureReference())
-                references.push_back((*it)->GetTextureReference());
-        for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-             ++it)
-            if (*it && (*it)->GetTextureReference())
-                references.push_back((*it)->GetTextureReference());
-    }
-    return references;
 }

@@ -406,10 +406,10 @@ void LuPreviewDx9Manager::ClearReferenceHandles(const void *resource)
     if (!resource)
         return;
     intptr_t handle = reinterpret_cast<intptr_t>(resource);
-    std::vector<LuTextureReference *> references = TextureReferences(m_effect);
+    std::vector<LuTextureReference *> references = LuViewerTextureReferences(m_effect);
     LuEffect *defaultEffect = DefaultEffect();
     if (defaultEffect && defaultEffect != m_effect)
-        for (LuTextureReference *reference : TextureReferences(defaultEffect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(defaultEffect))
             references.push_back(reference);
     for (LuTextureReference *reference : references)
         if (reference->GetHandle() == handle)
@@ -481,11 +481,8 @@ void LuPreviewDx9Manager::ReleaseAllRenderableTextureResources(bool resetHandles
                 static_cast<LuRenderableTexture *>(target)->SetHandle(0);
             }
         };
-        for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-            clear(*it);
-        for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-             ++it)
-            clear(*it);
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
+            clear(object);
     }
 }
 
@@ -543,15 +540,8 @@ void LuPreviewDx9Manager::CleanupAllResources(int mode)
     if (mode == 0)
         return;
     auto clearReferences = [](LuEffect *effect) {
-        for (LuPass *pass : LuViewerPasses(effect)) {
-            for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-                if (*it && (*it)->GetTextureReference())
-                    (*it)->GetTextureReference()->SetHandle(0);
-            for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-                 ++it)
-                if (*it && (*it)->GetTextureReference())
-                    (*it)->GetTextureReference()->SetHandle(0);
-        }
+        for (LuTextureReference *reference : LuViewerTextureReferences(effect))
+            reference->SetHandle(0);
     };
     clearReferences(m_effect);
     LuEffect *defaultEffect = DefaultEffect();

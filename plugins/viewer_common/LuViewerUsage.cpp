@@ -18,15 +18,8 @@ namespace {
 
 bool SamplesTexture(LuPass *pass, LuNode *texture)
 {
-    auto refersTo = [texture](LuTextureObject *object) {
-        LuTextureReference *reference = object ? object->GetTextureReference() : nullptr;
-        return reference && reference->GetReference() == texture;
-    };
-    for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-        if (refersTo(*it))
-            return true;
-    for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects(); ++it)
-        if (refersTo(*it))
+    for (LuTextureReference *reference : LuViewerTextureReferences(pass))
+        if (reference->GetReference() == texture)
             return true;
     return false;
 }
@@ -86,6 +79,38 @@ bool LuViewerNodeMatters(LuEffect *effect, LuNode *node)
         if (map && pass->GetStreamMap() == map)
             return true;
     return false;
+}
+
+std::vector<LuTextureObject *> LuViewerTextureObjects(LuPass *pass)
+{
+    std::vector<LuTextureObject *> objects;
+    if (!pass)
+        return objects;
+    for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
+        if (*it)
+            objects.push_back(*it);
+    for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects(); ++it)
+        if (*it)
+            objects.push_back(*it);
+    return objects;
+}
+
+std::vector<LuTextureReference *> LuViewerTextureReferences(LuPass *pass)
+{
+    std::vector<LuTextureReference *> references;
+    for (LuTextureObject *object : LuViewerTextureObjects(pass))
+        if (LuTextureReference *reference = object->GetTextureReference())
+            references.push_back(reference);
+    return references;
+}
+
+std::vector<LuTextureReference *> LuViewerTextureReferences(LuEffect *effect)
+{
+    std::vector<LuTextureReference *> references;
+    for (LuPass *pass : LuViewerPasses(effect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(pass))
+            references.push_back(reference);
+    return references;
 }
 
 bool LuViewerDrawsModel(LuEffect *effect, LuStreamMap *streamMap, LuModelData *model)

@@ -6,7 +6,12 @@
 class LuEffect;
 class LuModelData;
 class LuNode;
+class LuPass;
 class LuStreamMap;
+class LuTextureObject;
+class LuTextureReference;
+
+#include <vector>
 
 // True when the node lies inside the effect or is a child of one of its ancestors (where the
 // effect finds variables and textures by name) and the effect uses it:
@@ -17,6 +22,13 @@ class LuStreamMap;
 // - every other node in scope (passes, shaders, states, models ...).
 // False for a null effect or node.
 bool LuViewerNodeMatters(LuEffect *effect, LuNode *node);
+
+// The texture objects of the pass: its pixel stages in order, then its vertex stages.
+std::vector<LuTextureObject *> LuViewerTextureObjects(LuPass *pass);
+// The texture references of those objects (an object without one is passed over), and the same
+// for every pass of the effect in order; none for a null effect.
+std::vector<LuTextureReference *> LuViewerTextureReferences(LuPass *pass);
+std::vector<LuTextureReference *> LuViewerTextureReferences(LuEffect *effect);
 
 // True when a pass of the effect draws the model through the stream map, so a model resource
 // built for the pair is still needed.

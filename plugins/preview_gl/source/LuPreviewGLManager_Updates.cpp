@@ -35,19 +35,6 @@
 
 namespace {
 
-// Every texture object of the pass, pixel and vertex stages alike.
-std::vector<LuTextureObject *> TextureObjectsOf(LuPass *pass)
-{
-    std::vector<LuTextureObject *> objects;
-    for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-        if (*it)
-            objects.push_back(*it);
-    for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects(); ++it)
-        if (*it)
-            objects.push_back(*it);
-    return objects;
-}
-
 LuNode *Referenced(LuTextureObject *object)
 {
     LuTextureReference *reference = object ? object->GetTextureReference() : nullptr;
@@ -166,7 +153,7 @@ void LuPreviewGLManager::UpdateTextureVariable(LuNode *variable)
 {
     LuPreviewGLTextureResource *resource = UpdateTextureResource(variable, true);
     for (LuPass *pass : LuViewerPasses(m_effect))
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (Referenced(object) == variable)
                 object->GetTextureReference()->SetHandle(resource ? LuGLHandleOf(resource) : 0);
     ValidateEffect();
@@ -219,7 +206,7 @@ void LuPreviewGLManager::UpdateRenderableTextureForPasses(LuNode *texture, bool 
                   u"texture (%s)\n",
                   texture->GetName().GetBuffer());
     for (LuPass *pass : LuViewerPasses(m_effect))
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (Referenced(object) == texture && object->GetTextureReference()->IsNodeValid())
                 object->GetTextureReference()->SetHandle(LuGLHandleOf(resource));
     ValidateEffect();
@@ -345,7 +332,7 @@ void LuPreviewGLManager::UpdatePass(LuGLPass *pass)
     if (LuRenderTarget *target = pass->GetRenderTarget(0))
         if (LuRenderableTexture *texture = target->GetRenderableTexture())
             UpdateRenderableTexture(texture, false);
-    for (LuTextureObject *object : TextureObjectsOf(pass)) {
+    for (LuTextureObject *object : LuViewerTextureObjects(pass)) {
         LuNode *referenced = Referenced(object);
         if (!referenced)
             continue;
@@ -553,7 +540,7 @@ void LuPreviewGLManager::ReleaseTextureVariable(LuNode *variable)
 {
     ReleaseTextureResourceOf(variable);
     for (LuPass *pass : LuViewerPasses(m_effect))
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (Referenced(object) == variable)
                 object->GetTextureReference()->SetHandle(0);
     ValidateEffect();
@@ -571,7 +558,7 @@ void LuPreviewGLManager::ReleaseTextureReference(LuTextureReference *reference)
     for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (renderable && DrawsInto(pass, referenced))
             stillUsed = true;
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (object->GetTextureReference() != reference && Referenced(object) == referenced)
                 stillUsed = true;
     }
@@ -596,7 +583,7 @@ void LuPreviewGLManager::ReleaseRenderableTexture(LuNode *texture)
 {
     ReleaseRenderableTextureResourceOf(texture);
     for (LuPass *pass : LuViewerPasses(m_effect))
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (Referenced(object) == texture && object->GetTextureReference()->IsNodeValid())
                 object->GetTextureReference()->SetHandle(0);
     ValidateEffect();
@@ -628,7 +615,7 @@ void LuPreviewGLManager::ReleasePass(LuGLPass *pass)
     pass->SetHandle(0);
     LuEffect *defaultEffect = GetDefaultOpenGLEffect();
     if (!defaultEffect || defaultEffect == m_effect || !defaultEffect->IsParentOf(pass)) {
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (LuTextureReference *reference = object->GetTextureReference())
                 ReleaseTextureReference(reference);
         if (LuModelReference *reference = pass->GetModelReference())

@@ -58,6 +58,7 @@ protected:
         // The pass finds these by name in the effect and, for the model, in the group around it.
         sampled = Add(effect, Texture(u"Sampled"));
         idle = Add(effect, Texture(u"Idle"));
+        vertexSampled = Add(effect, Texture(u"Heights"));
         target = Add(effect, new LuRenderableTexture(u"Target", 64, 64, 0, false, false));
         spareTarget = Add(effect, new LuRenderableTexture(u"Spare", 64, 64, 0, false, false));
         constant = Add(effect, Float(u"Scale"));
@@ -72,9 +73,11 @@ protected:
         shader = new LuHLSLShader(u"Vertex Shader", false);
         ASSERT_TRUE(pass->AddChild(shader));
         ASSERT_TRUE(shader->AddConstant(new LuShaderConstant(u"Scale", u"LuFloatVariable", 0)));
-        LuTextureObject *object = new LuTextureObject(false, 0, u"D3D");
-        object->AddTextureReference(new LuTextureReference(u"Sampled"));
-        ASSERT_TRUE(pass->AddChild(object));
+        // Added out of stage order: a vertex stage, a pixel stage without a texture, then the
+        // pixel stage that samples.
+        vertexObject = AddTextureObject(true, 0, u"Heights");
+        emptyObject = AddTextureObject(false, 1, nullptr);
+        pixelObject = AddTextureObject(false, 0, u"Sampled");
         ASSERT_TRUE(pass->AddChild(new LuRenderTarget(u"Target", 0, 0xFF000000u, true, true, 1.0f,
                                                       static_cast<LuRenderableTexture *>(target))));
         ASSERT_TRUE(pass->AddChild(new LuModelReference(u"Quad")));
@@ -91,6 +94,15 @@ protected:
         host->workspace = nullptr;
         workspace.reset();
         LuHostTest::TearDown();
+    }
+    LuTextureObject *AddTextureObject(bool vertex, int stage, const LuWChar *texture)
+    {
+        LuTextureObject *object = new LuTextureObject(vertex, stage, u"D3D");
+        object->SetName(vertex ? u"VertexObject" : stage ? u"EmptyObject" : u"PixelObject");
+        if (texture)
+            object->AddTextureReference(new LuTextureReference(texture));
+        EXPECT_TRUE(pass->AddChild(object));
+        return object;
     }
     LuEffect *AddEffect(const LuWChar *name)
     {
@@ -127,11 +139,13 @@ protected:
     std::unique_ptr<LuEffectWorkspace> workspace;
     LuEffectGroup *group = nullptr;
     LuEffect *effect = nullptr, *other = nullptr;
-    LuNode *sampled = nullptr, *idle = nullptr, *target = nullptr, *spareTarget = nullptr;
+    LuNode *sampled = nullptr, *idle = nullptr, *vertexSampled = nullptr, *target = nullptr,
+           *spareTarget = nullptr;
     LuNode *constant = nullptr, *loose = nullptr, *foreign = nullptr;
     LuStreamMap *map = nullptr, *spareMap = nullptr;
     LuModelData *model = nullptr;
     LuPass *pass = nullptr;
+    LuTextureObject *vertexObject = nullptr, *emptyObject = nullptr, *pixelObject = nullptr;
     LuHLSLShader *shader = nullptr;
 };
 
@@ -149,6 +163,7 @@ TEST_F(LuViewerUsageTest, OnlyNodesThePassesUseMatter)
     };
     const Case cases[] = {
         {"a sampled texture", sampled, true},
+        {"a texture a vertex stage samples", vertexSampled, true},
         {"a texture no pass samples", idle, false},
         {"a renderable texture a pass draws into", target, true},
         {"a renderable texture nobody draws into", spareTarget, false},
@@ -186,6 +201,21 @@ TEST_F(LuViewerUsageTest, AModelResourceIsNeededWhileAPassDrawsItsPair)
     // Once the pass lets go of the map, the pair is no longer drawn.
     pass->DeleteChild(pass->GetStreamMapReference());
     EXPECT_FALSE(LuViewerDrawsModel(effect, map, model));
+}
+
+TEST_F(LuViewerUsageTest, TextureObjectsListPixelStagesBeforeVertexStages)
+{
+    const std::vector<LuTextureObject *> objects = LuViewerTextureObjects(pass);
+    const std::vector<LuTextureObject *> expected = {pixelObject, emptyObject, vertexObject};
+    EXPECT_EQ(expected, objects);
+    // The object without a texture has no reference to list.
+    const std::vector<LuTextureReference *> references = {pixelObject->GetTextureReference(),
+                                                          vertexObject->GetTextureReference()};
+    EXPECT_EQ(references, LuViewerTextureReferences(pass));
+    EXPECT_EQ(references, LuViewerTextureReferences(effect));
+    EXPECT_TRUE(LuViewerTextureReferences(other).empty());
+    EXPECT_TRUE(LuViewerTextureObjects(nullptr).empty());
+    EXPECT_TRUE(LuViewerTextureReferences(static_cast<LuEffect *>(nullptr)).empty());
 }
 
 } // namespace
