@@ -10,31 +10,6 @@ const float kDegreesToRadians = 0.017453292f;
 
 } // namespace
 
-LuMatrix4x4 LuPreviewViewMatrix(const LuCamera &camera)
-{
-    LuVector3D p = camera.GetPosition();
-    LuVector3D l = camera.GetLookAt();
-    LuVector3D u = camera.GetUp();
-    LuVector3D r = camera.GetCross();
-    l.Normalize();
-    r.Normalize();
-    u.Normalize();
-    LuMatrix4x4 t;
-    t.Identity();
-    t[3][0] = -p.x;
-    t[3][1] = -p.y;
-    t[3][2] = -p.z;
-    LuMatrix4x4 rotation;
-    rotation.Identity();
-    const LuVector3D columns[3] = {r, u, l};
-    for (int c = 0; c < 3; ++c) {
-        rotation[0][c] = columns[c].x;
-        rotation[1][c] = columns[c].y;
-        rotation[2][c] = columns[c].z;
-    }
-    return t * rotation;
-}
-
 LuMatrix4x4 LuPreviewProjectionMatrix(float fovDegrees, float width, float height, float nearPlane,
                                       float farPlane)
 {

@@ -1,7 +1,7 @@
-// The viewer's camera mathematics in Direct3D's left-handed, row-vector convention: the view and
-// projection of a camera, the home view, the six standard views, and projecting a point to
-// window pixels. Fitting the camera to a model's bounds is the same for both viewers
-// (LuViewerFitCamera).
+// The viewer's camera mathematics in Direct3D's left-handed, row-vector convention: the projection
+// of a camera, the home view, the six standard views, and projecting a point to window pixels.
+// The view matrix (LuViewerViewMatrix, left-handed) and fitting the camera to a model's bounds
+// (LuViewerFitCamera) are the same for both viewers.
 #pragma once
 
 #include "LuMatrix4x4.h"
@@ -19,9 +19,6 @@ enum LuPreviewStandardViewType {
     LU_PREVIEW_VIEW_BOTTOM = 20011
 };
 
-// V = T x R: T moves the eye to the origin, R's columns are the camera's right, up and view
-// direction (each normalised again).
-LuMatrix4x4 LuPreviewViewMatrix(const LuCamera &camera);
 // The left-handed perspective matrix for a vertical field of view in degrees; the aspect ratio
 // is width / height (1 when height is 0).
 LuMatrix4x4 LuPreviewProjectionMatrix(float fovDegrees, float width, float height, float nearPlane,

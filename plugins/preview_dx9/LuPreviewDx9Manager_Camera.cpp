@@ -81,7 +81,7 @@ void LuPreviewDx9Manager::SetStandardView(int command)
 void LuPreviewDx9Manager::ComputeViewMatrix(LuPass *pass)
 {
     LuCamera *camera = GetPassCamera(pass);
-    m_passView = LuPreviewViewMatrix(*camera);
+    m_passView = LuViewerViewMatrix(*camera, LU_VIEWER_LEFT_HANDED);
     if (m_effect && camera == GetActiveCamera())
         m_activeView = m_passView;
     if (LuDx9Device *device = Device()) {

@@ -109,6 +109,35 @@ LuCamera *LuViewerActiveCamera(LuEffect *effect, LuCamera *previewCamera)
     return previewCamera;
 }
 
+LuMatrix4x4 LuViewerViewMatrix(const LuCamera &camera, LuViewerHandedness handedness)
+{
+    LuVector3D position = camera.GetPosition();
+    LuVector3D direction = camera.GetLookAt();
+    LuVector3D up = camera.GetUp();
+    LuVector3D right = camera.GetCross();
+    direction.Normalize();
+    right.Normalize();
+    up.Normalize();
+    if (handedness == LU_VIEWER_RIGHT_HANDED) {
+        right = right * -1.0f;
+        direction = direction * -1.0f;
+    }
+    LuMatrix4x4 translation;
+    translation.Identity();
+    translation[3][0] = -position.x;
+    translation[3][1] = -position.y;
+    translation[3][2] = -position.z;
+    LuMatrix4x4 rotation;
+    rotation.Identity();
+    const LuVector3D columns[3] = {right, up, direction};
+    for (int c = 0; c < 3; ++c) {
+        rotation[0][c] = columns[c].x;
+        rotation[1][c] = columns[c].y;
+        rotation[2][c] = columns[c].z;
+    }
+    return translation * rotation;
+}
+
 void LuViewerAnnounceCamera(LuCamera *camera)
 {
     if (ILuApplication *app = getLuApp())

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "LuBoundBox.h"
+#include "LuMatrix4x4.h"
 #include "LuPoint.h"
 #include "LuWindowPlacementData.h"
 
@@ -59,6 +60,16 @@ bool LuViewerFitCamera(LuCamera &camera, const LuBoundBox &bounds);
 // The camera the mouse moves: the effect's active camera, else the viewer's own preview camera;
 // null without an effect.
 LuCamera *LuViewerActiveCamera(LuEffect *effect, LuCamera *previewCamera);
+// Which way the eye looks along z in view space.
+enum LuViewerHandedness {
+    LU_VIEWER_LEFT_HANDED = 0, // Direct3D: x right, y up, the eye looking down +z
+    LU_VIEWER_RIGHT_HANDED = 1 // OpenGL: x right, y up, the eye looking down -z
+};
+// The camera's view matrix for row vectors, V = T x R: T moves the eye to the origin, R's columns
+// are the camera's right, up and view direction, each normalised again (right and view direction
+// negated when right-handed).
+LuMatrix4x4 LuViewerViewMatrix(const LuCamera &camera, LuViewerHandedness handedness);
+
 // Tells every plug-in that the camera moved (node value changed, without a sender), so open
 // camera editors and the predefined variables follow.
 void LuViewerAnnounceCamera(LuCamera *camera);

@@ -1,8 +1,9 @@
-// The camera mathematics of the viewer: view and projection, the home view, the six standard
+// The camera mathematics of the viewer: projection, the home view, the six standard
 // views and projection to window pixels.
 #include "LuCamera.h"
 #include "LuPreviewDx9CameraMath.h"
 #include "LuTestHost.h"
+#include "LuViewerCamera.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -30,22 +31,6 @@ TEST_F(LuPreviewCameraTest, HomeView)
     EXPECT_FLOAT_EQ(45.0f, camera.GetFOV());
     EXPECT_FLOAT_EQ(1.0f, camera.GetNearClipPlane());
     EXPECT_FLOAT_EQ(1000.0f, camera.GetFarClipPlane());
-}
-
-// The home camera's view takes the origin to (0, 0, 200) in front of the eye; a point on +x
-// stays on +x (left-handed: x right, y up, z into the screen).
-TEST_F(LuPreviewCameraTest, ViewMatrixIsLeftHandedLookAt)
-{
-    LuCamera camera;
-    LuPreviewHomeCamera(camera);
-    LuMatrix4x4 view = LuPreviewViewMatrix(camera);
-    ExpectVector(LuVector3D(0, 0, 200), view.TransformPoint(LuVector3D(0, 0, 0)));
-    ExpectVector(LuVector3D(10, 0, 200), view.TransformPoint(LuVector3D(10, 0, 0)));
-    ExpectVector(LuVector3D(0, 10, 200), view.TransformPoint(LuVector3D(0, 10, 0)));
-    camera.SetPosition(100, 0, 0);
-    camera.SetLookAt(0, 0, 0);
-    view = LuPreviewViewMatrix(camera);
-    ExpectVector(LuVector3D(0, 0, 100), view.TransformPoint(LuVector3D(0, 0, 0)));
 }
 
 TEST_F(LuPreviewCameraTest, ProjectionMatrix)
@@ -94,7 +79,7 @@ TEST_F(LuPreviewCameraTest, ProjectToWindow)
 {
     LuCamera camera;
     LuPreviewHomeCamera(camera);
-    LuMatrix4x4 view = LuPreviewViewMatrix(camera);
+    LuMatrix4x4 view = LuViewerViewMatrix(camera, LU_VIEWER_LEFT_HANDED);
     LuMatrix4x4 projection = LuPreviewProjectionMatrix(45.0f, 200, 100, 1, 1000);
     LuVector3D out;
     ASSERT_TRUE(LuPreviewProjectToWindow(LuVector3D(0, 0, 0), view, projection, 200, 100, out));

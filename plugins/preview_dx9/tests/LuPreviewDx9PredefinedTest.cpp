@@ -5,6 +5,7 @@
 #include "LuCamera.h"
 #include "LuPreviewDx9CameraMath.h"
 #include "LuTestHost.h"
+#include "LuViewerCamera.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
         camera->SetFOV(60);
         camera->SetNearClipPlane(2);
         camera->SetFarClipPlane(500);
-        in.view = LuPreviewViewMatrix(*camera);
+        in.view = LuViewerViewMatrix(*camera, LU_VIEWER_LEFT_HANDED);
         in.projection = LuPreviewProjectionMatrix(60, 200, 100, 2, 500);
         in.passIndex = 3;
         in.fov = 60;

@@ -155,27 +155,7 @@ void LuPreviewGLManager::SetStandardView(int command)
 void LuPreviewGLManager::ComputeViewMatrix(LuPass *pass)
 {
     LuCamera *camera = GetPassCamera(pass);
-    LuVector3D p = camera->GetPosition();
-    LuVector3D l = camera->GetLookAt();
-    LuVector3D u = camera->GetUp();
-    LuVector3D x = camera->GetCross();
-    l.Normalize();
-    u.Normalize();
-    x.Normalize();
-    LuMatrix4x4 t;
-    t.Identity();
-    t[3][0] = -p.x;
-    t[3][1] = -p.y;
-    t[3][2] = -p.z;
-    LuMatrix4x4 r;
-    r.Identity();
-    const LuVector3D columns[3] = {x * -1.0f, u, l * -1.0f};
-    for (int c = 0; c < 3; ++c) {
-        r[0][c] = columns[c].x;
-        r[1][c] = columns[c].y;
-        r[2][c] = columns[c].z;
-    }
-    m_view = t * r;
+    m_view = LuViewerViewMatrix(*camera, LU_VIEWER_RIGHT_HANDED);
     if (const LuGLEntryPoints *gl = LuGLCurrent()) {
         gl->glMatrixMode(GL_MODELVIEW);
         gl->glLoadMatrixf(m_view.GetElements());

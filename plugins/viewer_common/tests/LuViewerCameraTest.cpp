@@ -123,6 +123,40 @@ TEST_F(LuViewerCameraTest, AWheelTurnZoomsAsAVerticalDrag)
     }
 }
 
+// An eye 200 units in front of the origin along -z, and one 100 units out on +x, both looking at
+// the origin: in view space the origin lies ahead of the eye, on +z left-handed and on -z
+// right-handed, and the two conventions see world x on opposite sides.
+TEST_F(LuViewerCameraTest, ViewMatricesOfBothHandednesses)
+{
+    struct Case
+    {
+        const char *what;
+        LuVector3D eye;
+        LuViewerHandedness handedness;
+        LuVector3D point, expected;
+    };
+    const LuVector3D eyeOnZ(0, 0, -200), eyeOnX(100, 0, 0);
+    const Case cases[] = {
+        {"left: origin", eyeOnZ, LU_VIEWER_LEFT_HANDED, {0, 0, 0}, {0, 0, 200}},
+        {"left: +x stays right", eyeOnZ, LU_VIEWER_LEFT_HANDED, {10, 0, 0}, {10, 0, 200}},
+        {"left: +y stays up", eyeOnZ, LU_VIEWER_LEFT_HANDED, {0, 10, 0}, {0, 10, 200}},
+        {"left: eye on x", eyeOnX, LU_VIEWER_LEFT_HANDED, {0, 0, 0}, {0, 0, 100}},
+        {"right: origin", eyeOnZ, LU_VIEWER_RIGHT_HANDED, {0, 0, 0}, {0, 0, -200}},
+        {"right: +x turns left", eyeOnZ, LU_VIEWER_RIGHT_HANDED, {10, 0, 0}, {-10, 0, -200}},
+        {"right: +y stays up", eyeOnZ, LU_VIEWER_RIGHT_HANDED, {0, 10, 0}, {0, 10, -200}},
+        {"right: eye on x", eyeOnX, LU_VIEWER_RIGHT_HANDED, {0, 0, 0}, {0, 0, -100}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LuCamera camera;
+        camera.SetPosition(c.eye);
+        camera.SetLookAt(0, 0, 0);
+        camera.SetUp(0, 1, 0);
+        const LuMatrix4x4 view = LuViewerViewMatrix(camera, c.handedness);
+        ExpectVector(c.expected, view.TransformPoint(c.point));
+    }
+}
+
 // Fitting a 10-unit cube centred at (5, 0, 0), and a box of extent 100 around (10, 20, 30), along
 // the camera's view direction.
 TEST_F(LuViewerCameraTest, FitToBounds)
