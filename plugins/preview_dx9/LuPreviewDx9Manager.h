@@ -331,7 +331,7 @@ private:
     void ReleaseOverlayBuffers();
     void ReleaseQuadBuffers();
     void LoadTargetIcon();
-    LuBoundBox ActiveCameraBounds(bool activeCameraOnly);
+    LuBoundBox ActiveCameraBounds();
     void RecomputeLayout();
     void DrawPassArrayCells();
     void DrawPassesUpTo(LuPass *last, const LuD3DViewport9 &cell);

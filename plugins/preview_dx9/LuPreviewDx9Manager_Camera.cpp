@@ -51,12 +51,10 @@ void LuPreviewDx9Manager::ResetCamera()
     Repaint();
 }
 
-// The union of the non-empty bounds of the models the passes show; with activeCameraOnly only
-// passes that see through the active camera count.
-LuBoundBox LuPreviewDx9Manager::ActiveCameraBounds(bool activeCameraOnly)
+// The union of the non-empty bounds of the models of the passes that see through the active
+// camera.
+LuBoundBox LuPreviewDx9Manager::ActiveCameraBounds()
 {
-    if (!activeCameraOnly)
-        return LuViewerModelBounds(m_effect);
     LuCamera *active = GetActiveCamera();
     return LuViewerModelBounds(
         m_effect, [this, active](LuPass *pass) { return GetPassCamera(pass) == active; });
@@ -64,11 +62,7 @@ LuBoundBox LuPreviewDx9Manager::ActiveCameraBounds(bool activeCameraOnly)
 
 void LuPreviewDx9Manager::FitModelToScreen()
 {
-    if (!m_effect || m_effect->GetNumPasses() == 0)
-        return;
-    LuCamera *camera = GetActiveCamera();
-    if (camera && LuViewerFitCamera(*camera, ActiveCameraBounds(false)))
-        LuViewerAnnounceCamera(camera);
+    LuViewerFitToModels(m_effect, GetActiveCamera());
 }
 
 void LuPreviewDx9Manager::SetStandardView(int command)

@@ -323,7 +323,7 @@ void LuPreviewDx9Manager::DrawBoundingBox()
         LU_PREVIEW_LOG(u"FAILED to reset the vertex shader to NULL while drawing BBox\n");
     if (LuFailed(device->SetPixelShader(nullptr)))
         LU_PREVIEW_LOG(u"FAILED to reset the pixel shader to NULL while drawing BBox\n");
-    LuBoundBox bounds = ActiveCameraBounds(true);
+    LuBoundBox bounds = ActiveCameraBounds();
     if (bounds.IsEmpty()) {
         LU_PREVIEW_LOG(u"BoundBox is empty\n");
         return;

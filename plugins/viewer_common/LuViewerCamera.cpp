@@ -138,6 +138,15 @@ LuMatrix4x4 LuViewerViewMatrix(const LuCamera &camera, LuViewerHandedness handed
     return translation * rotation;
 }
 
+bool LuViewerFitToModels(LuEffect *effect, LuCamera *camera)
+{
+    if (!effect || effect->GetNumPasses() == 0 || !camera ||
+        !LuViewerFitCamera(*camera, LuViewerModelBounds(effect)))
+        return false;
+    LuViewerAnnounceCamera(camera);
+    return true;
+}
+
 void LuViewerAnnounceCamera(LuCamera *camera)
 {
     if (ILuApplication *app = getLuApp())

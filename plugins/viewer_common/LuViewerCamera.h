@@ -57,6 +57,10 @@ void LuViewerWheelZoom(const LuUtilTrackball &trackball, LuCamera &camera, int l
 // unchanged, for empty bounds or a field of view whose half-angle has no positive sine.
 bool LuViewerFitCamera(LuCamera &camera, const LuBoundBox &bounds);
 
+// Fits the camera to the bounds of the models of every pass of the effect and announces it; false,
+// with nothing announced, without an effect, a pass, a camera or bounds to fit to.
+bool LuViewerFitToModels(LuEffect *effect, LuCamera *camera);
+
 // The camera the mouse moves: the effect's active camera, else the viewer's own preview camera;
 // null without an effect.
 LuCamera *LuViewerActiveCamera(LuEffect *effect, LuCamera *previewCamera);

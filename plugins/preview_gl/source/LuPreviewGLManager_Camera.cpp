@@ -97,11 +97,7 @@ LuCamera *LuPreviewGLManager::GetPassCamera(LuPass *pass) const
 
 void LuPreviewGLManager::FitModelToScreen()
 {
-    if (!m_effect || m_effect->GetNumPasses() == 0)
-        return;
-    LuCamera *camera = GetActiveCamera();
-    if (camera && LuViewerFitCamera(*camera, LuViewerModelBounds(m_effect)))
-        LuViewerAnnounceCamera(camera);
+    LuViewerFitToModels(m_effect, GetActiveCamera());
 }
 
 void LuPreviewGLManager::SetStandardView(int command)

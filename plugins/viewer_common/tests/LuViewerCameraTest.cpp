@@ -4,9 +4,14 @@
 
 #include "LuCamera.h"
 #include "LuEffect.h"
+#include "LuMeshModelContainer.h"
 #include "LuMessageType.h"
+#include "LuModelData.h"
+#include "LuModelReference.h"
+#include "LuPass.h"
 #include "LuTestHost.h"
 #include "LuTestHostEffectClasses.h"
+#include "LuTestHostMediaClasses.h"
 #include "LuUtilTrackball.h"
 
 #include <cmath>
@@ -214,6 +219,58 @@ TEST_F(LuViewerCameraTest, FitToBounds)
         EXPECT_FALSE(LuViewerFitCamera(camera, c.bounds));
         ExpectVector(fitted, camera.GetPosition());
     }
+}
+
+// Two passes draw two models side by side; fitting takes in both and is announced once.
+TEST_F(LuViewerCameraTest, FitToModelsTakesInEveryPass)
+{
+    LuAddEffectNodeClasses(host);
+    LuAddMediaNodeClasses(*host);
+    std::vector<LuTestHost::ChildRule> rules;
+    for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
+        if (host->factory.count(rule.ownerClass))
+            rules.push_back(rule);
+    host->DeclareChildRules(rules);
+    LuDirectXEffect effect;
+    LuCamera camera;
+    camera.SetPosition(0, 0, -50);
+    camera.SetLookAt(0, 0, 0);
+    camera.SetUp(0, 1, 0);
+    camera.SetFOV(90.0f);
+    host->broadcasts.clear();
+    EXPECT_FALSE(LuViewerFitToModels(&effect, &camera)) << "no pass";
+    const struct
+    {
+        const LuWChar *name;
+        LuBoundBox bounds;
+    } models[] = {
+        {u"Left", LuBoundBox(LuVector3D(-20, -5, -5), LuVector3D(-10, 5, 5))},
+        {u"Right", LuBoundBox(LuVector3D(10, -5, -5), LuVector3D(40, 5, 5))},
+    };
+    int index = 0;
+    for (const auto &m : models) {
+        LuModelData *model = new LuModelData(m.name, u"");
+        ASSERT_TRUE(model->CreateMeshModelContainer());
+        model->GetMeshContainer()->SetBoundBoxDirty(false);
+        model->GetMeshContainer()->GetBoundBox() = m.bounds;
+        ASSERT_TRUE(effect.AddChild(model));
+        LuPass *pass = new LuPass(m.name, index++);
+        ASSERT_TRUE(effect.AddChild(pass));
+        ASSERT_TRUE(pass->AddChild(new LuModelReference(m.name)));
+    }
+    effect.UpdateAll(LU_NODE_UPDATE_GENERAL, &effect);
+    ASSERT_EQ(2u, LuViewerPasses(&effect).size());
+    EXPECT_TRUE(host->broadcasts.empty());
+
+    EXPECT_FALSE(LuViewerFitToModels(&effect, nullptr));
+    EXPECT_FALSE(LuViewerFitToModels(nullptr, &camera));
+    EXPECT_TRUE(host->broadcasts.empty());
+    ASSERT_TRUE(LuViewerFitToModels(&effect, &camera));
+    // The centre of both models together.
+    ExpectVector(LuVector3D(10, 0, 0), camera.GetLookAtPosition());
+    const auto changed = host->BroadcastsOf(LU_MSG_NODE_VALUE_CHANGED);
+    ASSERT_EQ(1u, changed.size());
+    EXPECT_EQ(reinterpret_cast<intptr_t>(&camera), changed[0].param1);
 }
 
 TEST_F(LuViewerCameraTest, TheMouseMovesTheActiveCameraElseThePreviewCamera)
