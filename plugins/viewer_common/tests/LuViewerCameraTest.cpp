@@ -226,11 +226,7 @@ TEST_F(LuViewerCameraTest, FitToModelsTakesInEveryPass)
 {
     LuAddEffectNodeClasses(host);
     LuAddMediaNodeClasses(*host);
-    std::vector<LuTestHost::ChildRule> rules;
-    for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
-        if (host->factory.count(rule.ownerClass))
-            rules.push_back(rule);
-    host->DeclareChildRules(rules);
+    host->DeclareChildRules(LuTestHost::StandardChildRules());
     LuDirectXEffect effect;
     LuCamera camera;
     camera.SetPosition(0, 0, -50);
@@ -277,11 +273,7 @@ TEST_F(LuViewerCameraTest, TheMouseMovesTheActiveCameraElseThePreviewCamera)
 {
     LuAddEffectNodeClasses(host);
     host->AddNodeClass<LuCamera>(u"LuCamera");
-    std::vector<LuTestHost::ChildRule> rules;
-    for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
-        if (host->factory.count(rule.ownerClass))
-            rules.push_back(rule);
-    host->DeclareChildRules(rules);
+    host->DeclareChildRules(LuTestHost::StandardChildRules());
     LuCamera preview;
     LuDirectXEffect effect;
     LuCamera *own = new LuCamera;

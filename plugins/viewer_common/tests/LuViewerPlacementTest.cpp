@@ -27,11 +27,7 @@ protected:
         LuAddEffectNodeClasses(host);
         LuAddVariableNodeClasses(*host);
         host->AddNodeClass<LuRegistryBranch>(u"LuRegistryBranch");
-        std::vector<LuTestHost::ChildRule> rules;
-        for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
-            if (host->factory.count(rule.ownerClass))
-                rules.push_back(rule);
-        host->DeclareChildRules(rules);
+        host->DeclareChildRules(LuTestHost::StandardChildRules());
         workspace.reset(new LuEffectWorkspace(u"Workspace"));
         host->workspace = workspace.get();
         LuEffectGroup *group = workspace->AddEffectGroup(u"Group");

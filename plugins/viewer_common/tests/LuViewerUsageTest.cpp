@@ -42,11 +42,7 @@ protected:
         LuAddVariableNodeClasses(*host);
         LuAddShaderNodeClasses(*host);
         LuAddMediaNodeClasses(*host);
-        std::vector<LuTestHost::ChildRule> rules;
-        for (const LuTestHost::ChildRule &rule : LuTestHost::StandardChildRules())
-            if (host->factory.count(rule.ownerClass))
-                rules.push_back(rule);
-        host->DeclareChildRules(rules);
+        host->DeclareChildRules(LuTestHost::StandardChildRules());
 
         workspace.reset(new LuEffectWorkspace(u"Workspace"));
         host->workspace = workspace.get();
