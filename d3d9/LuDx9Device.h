@@ -1,10 +1,14 @@
 // The device: states, resources and drawing, on the OpenGL context of its target.
 //
 // Conventions kept at this API as Direct3D 9 has them: row-vector matrices, clockwise front
-// faces, top-left origin of surfaces, textures and viewports, depth 0..1. In GL every image is
-// stored with its top row first (GL row 0), clip space is set up with an upper-left origin and
-// a 0..1 depth range, and Present copies the back buffer to the target flipped, so the window
-// shows row 0 at the top.
+// faces, top-left origin of surfaces, textures and viewports, depth 0..1. In GL textures and
+// render targets are stored with their top row first (GL row 0), as a texture is sampled; the
+// back buffer alone is stored bottom-up, as the window's framebuffer is, so that Present is a
+// plain copy. The clip origin follows the first render target (upper-left for a top-down
+// target, lower-left for the back buffer), with a 0..1 depth range, and viewport, scissor and
+// clear rectangles, VPOS, ddy, locks and copies of the back buffer count its rows from the top.
+// A depth surface keeps the rows of whichever target it was last drawn with: its contents
+// carry over between the back buffer and a texture target turned upside down.
 //
 // Sharing the context: every call that touches GL makes the target's context current first
 // (other contexts may have been made current in between), and Present hands the context back
@@ -233,6 +237,13 @@ private:
     // Applying state to GL.
     bool PrepareDraw(bool indexed);
     void ApplyFramebuffer();
+    // The height of the first render target when it lies bottom-up in GL, else 0; and the GL
+    // row of a span of its rows (see LuDx9Surface::GLRow).
+    uint32_t BottomUpTargetHeight() const;
+    // Turns a depth surface's rows over in GL (and its bottom-up flag with them), so that it
+    // lies as the colour target it is drawn with.
+    void TurnDepthOver(LuDx9Surface *depth);
+    int32_t TargetGLRow(int32_t top, int32_t rows) const;
     void ApplyViewport();
     void ApplyScissor();
     void ApplyDepth();

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <epoxy/gl.h>
+#include <utility>
 
 namespace {
 
@@ -489,9 +490,17 @@ LuHResult LuDx9Device::StretchRect(LuDx9Surface *source, const LuD3DRect *source
     AttachSurface(m_copyFramebuffer.Get(), attachment, destination);
     glDisable(GL_SCISSOR_TEST);
     m_dirty |= DIRTY_SCISSOR;
-    // Both surfaces keep their top row in GL row 0, so rectangles carry over unchanged.
-    glBlitNamedFramebuffer(m_readFramebuffer.Get(), m_copyFramebuffer.Get(), sr.left, sr.top,
-                           sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, mask,
+    // Each rectangle's edges as its surface lies in GL: a copy between surfaces stored the
+    // other way up turns the rows over; one between surfaces lying alike keeps their order.
+    int32_t sTop = 0, sBottom = 0, dTop = 0, dBottom = 0;
+    source->GLEdges(sr, sTop, sBottom);
+    destination->GLEdges(dr, dTop, dBottom);
+    if (sTop > sBottom && dTop > dBottom) {
+        std::swap(sTop, sBottom);
+        std::swap(dTop, dBottom);
+    }
+    glBlitNamedFramebuffer(m_readFramebuffer.Get(), m_copyFramebuffer.Get(), sr.left, sTop,
+                           sr.right, sBottom, dr.left, dTop, dr.right, dBottom, mask,
                            filter == LU_D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     AttachSurface(m_readFramebuffer.Get(), attachment, nullptr);
     AttachSurface(m_copyFramebuffer.Get(), attachment, nullptr);
@@ -515,7 +524,8 @@ LuHResult LuDx9Device::ColorFill(LuDx9Surface *surface, const LuD3DRect *rect, L
     AttachSurface(m_copyFramebuffer.Get(), GL_COLOR_ATTACHMENT0, surface);
     if (rect) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        glScissor(rect->left, surface->GLRow(rect->top, rect->bottom - rect->top),
+                  rect->right - rect->left, rect->bottom - rect->top);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
