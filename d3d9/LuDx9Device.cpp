@@ -116,6 +116,7 @@ LuHResult LuDx9Device::Initialize(LuD3DPresentParameters *parameters)
 
 void LuDx9Device::InitGL()
 {
+    m_attachmentsCurrent = false;
     for (LuDx9GLFramebuffer *framebuffer :
          {&m_framebuffer, &m_readFramebuffer, &m_copyFramebuffer, &m_presentFramebuffer}) {
         GLuint name = 0;
@@ -367,6 +368,7 @@ void LuDx9Device::ReleaseSwapChainSurfaces()
 
 void LuDx9Device::ResetStates()
 {
+    m_attachmentsCurrent = false;
     const bool autoDepth = m_autoDepth != nullptr;
     for (uint32_t state = 0; state < LU_DX9_RENDER_STATE_COUNT; ++state) {
         m_renderStates[state] = LuDx9DefaultRenderState(state, autoDepth);

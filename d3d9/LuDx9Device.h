@@ -302,6 +302,7 @@ private:
     bool m_handedBack = false;        // others may have changed GL state since the last Present
     uint64_t m_switchesSeen = ~0ull;  // the layer's context switch count when last made current
     bool m_inScene = false;
+    bool m_attachmentsCurrent = false;    // m_framebuffer holds the bound targets and depth surface
     LuDx9Resource *m_resources = nullptr; // registered resources, a linked list
 
     // Swap chain.

@@ -182,24 +182,29 @@ uint32_t DepthBits(const LuDx9FormatInfo &format)
 
 void LuDx9Device::ApplyFramebuffer()
 {
-    GLenum drawBuffers[LU_DX9_MAX_RENDER_TARGETS];
-    for (uint32_t i = 0; i < LU_DX9_MAX_RENDER_TARGETS; ++i) {
-        AttachSurface(m_framebuffer.Get(), GL_COLOR_ATTACHMENT0 + i, m_renderTargets[i]);
-        drawBuffers[i] = m_renderTargets[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
-    }
-    glNamedFramebufferDrawBuffers(m_framebuffer.Get(), LU_DX9_MAX_RENDER_TARGETS, drawBuffers);
     const bool bottomUp = m_renderTargets[0] && m_renderTargets[0]->Image()->BottomUp();
     if (m_depthStencil && m_depthStencil->Image()->BottomUp() != bottomUp) {
         // Its rows must lie as the colour rows they go with.
         TurnDepthOver(m_depthStencil);
     }
-    const bool stencil =
-        m_depthStencil && (m_depthStencil->Image()->Format().flags & LU_DX9_FMT_STENCIL);
-    if (stencil) {
-        AttachSurface(m_framebuffer.Get(), GL_DEPTH_STENCIL_ATTACHMENT, m_depthStencil);
-    } else {
-        AttachSurface(m_framebuffer.Get(), GL_STENCIL_ATTACHMENT, nullptr);
-        AttachSurface(m_framebuffer.Get(), GL_DEPTH_ATTACHMENT, m_depthStencil);
+    // The framebuffer object is ours alone: whoever shares the context between frames does
+    // not change what is attached to it, and attaching again makes the driver check it again.
+    if (!m_attachmentsCurrent) {
+        GLenum drawBuffers[LU_DX9_MAX_RENDER_TARGETS];
+        for (uint32_t i = 0; i < LU_DX9_MAX_RENDER_TARGETS; ++i) {
+            AttachSurface(m_framebuffer.Get(), GL_COLOR_ATTACHMENT0 + i, m_renderTargets[i]);
+            drawBuffers[i] = m_renderTargets[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        }
+        glNamedFramebufferDrawBuffers(m_framebuffer.Get(), LU_DX9_MAX_RENDER_TARGETS, drawBuffers);
+        const bool stencil =
+            m_depthStencil && (m_depthStencil->Image()->Format().flags & LU_DX9_FMT_STENCIL);
+        if (stencil) {
+            AttachSurface(m_framebuffer.Get(), GL_DEPTH_STENCIL_ATTACHMENT, m_depthStencil);
+        } else {
+            AttachSurface(m_framebuffer.Get(), GL_STENCIL_ATTACHMENT, nullptr);
+            AttachSurface(m_framebuffer.Get(), GL_DEPTH_ATTACHMENT, m_depthStencil);
+        }
+        m_attachmentsCurrent = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
     // Clip space as Direct3D's, y up with the first row at the top of the picture and z in

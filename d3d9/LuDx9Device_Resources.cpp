@@ -366,6 +366,7 @@ LuHResult LuDx9Device::SetRenderTarget(uint32_t index, LuDx9Surface *surface)
     }
     LuDx9Assign(m_renderTargets[index], surface);
     m_dirty |= DIRTY_FRAMEBUFFER | DIRTY_COLORMASK;
+    m_attachmentsCurrent = false;
     if (index == 0) {
         // A new first target resets the viewport and scissor rectangle to its size.
         m_viewport = {0, 0, surface->Desc().Width, surface->Desc().Height, 0.0f, 1.0f};
@@ -399,6 +400,7 @@ LuHResult LuDx9Device::SetDepthStencilSurface(LuDx9Surface *surface)
     }
     LuDx9Assign(m_depthStencil, surface);
     m_dirty |= DIRTY_FRAMEBUFFER | DIRTY_DEPTH | DIRTY_STENCIL | DIRTY_RASTER;
+    m_attachmentsCurrent = false;
     return LU_D3D_OK;
 }
 
