@@ -326,7 +326,7 @@ LuHResult LuDx9Device::CreateSwapChainSurfaces(LuD3DPresentParameters *parameter
         this, colorDesc, (parameters->Flags & LU_D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0);
     m_backBuffer->m_internal = true;
     // Stored as the window's framebuffer is, so that Present is a plain copy.
-    m_backBuffer->Image()->SetBottomUp(true);
+    m_backBuffer->Image()->SetBottomUpRows(parameters->BackBufferHeight);
     if (!m_backBuffer->CreateStorage()) {
         ReleaseSwapChainSurfaces();
         return LU_D3DERR_OUTOFVIDEOMEMORY;

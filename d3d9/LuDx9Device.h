@@ -7,8 +7,8 @@
 // plain copy. The clip origin follows the first render target (upper-left for a top-down
 // target, lower-left for the back buffer), with a 0..1 depth range, and viewport, scissor and
 // clear rectangles, VPOS, ddy, locks and copies of the back buffer count its rows from the top.
-// A depth surface keeps the rows of whichever target it was last drawn with: its contents
-// carry over between the back buffer and a texture target turned upside down.
+// A depth surface lies as the target it is drawn with: moving between the back buffer and a
+// texture target turns its rows over (see TurnDepthOver), unless it is first cleared whole.
 //
 // Sharing the context: every call that touches GL makes the target's context current first
 // (other contexts may have been made current in between), and Present hands the context back
@@ -33,6 +33,7 @@
 
 class LuDx9BaseTexture;
 class LuDx9CubeTexture;
+class LuDx9Image;
 class LuDx9IndexBuffer;
 class LuDx9PixelShader;
 class LuDx9Resource;
@@ -240,9 +241,14 @@ private:
     // The height of the first render target when it lies bottom-up in GL, else 0; and the GL
     // row of a span of its rows (see LuDx9Surface::GLRow).
     uint32_t BottomUpTargetHeight() const;
-    // Turns a depth surface's rows over in GL (and its bottom-up flag with them), so that it
-    // lies as the colour target it is drawn with.
-    void TurnDepthOver(LuDx9Surface *depth);
+    // How many of a depth surface's rows must lie bottom-up to go with the first render
+    // target's rows: none for a top-down target.
+    uint32_t DepthRowsFor(const LuDx9Surface *depth) const;
+    // Turns a depth surface's rows over in GL, so that its first `rows` rows lie bottom-up
+    // (see LuDx9Image::SetBottomUpRows) and the rest top-down.
+    void TurnDepthOver(LuDx9Surface *depth, uint32_t rows);
+    // Reverses the order of the first `height` rows of a depth image in GL.
+    void TurnDepthRowsOver(LuDx9Image *image, int32_t width, int32_t height);
     int32_t TargetGLRow(int32_t top, int32_t rows) const;
     void ApplyViewport();
     void ApplyScissor();

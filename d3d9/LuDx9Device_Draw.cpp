@@ -183,9 +183,12 @@ uint32_t DepthBits(const LuDx9FormatInfo &format)
 void LuDx9Device::ApplyFramebuffer()
 {
     const bool bottomUp = m_renderTargets[0] && m_renderTargets[0]->Image()->BottomUp();
-    if (m_depthStencil && m_depthStencil->Image()->BottomUp() != bottomUp) {
+    if (m_depthStencil) {
         // Its rows must lie as the colour rows they go with.
-        TurnDepthOver(m_depthStencil);
+        const uint32_t rows = DepthRowsFor(m_depthStencil);
+        if (m_depthStencil->Image()->BottomUpRows() != rows) {
+            TurnDepthOver(m_depthStencil, rows);
+        }
     }
     // The framebuffer object is ours alone: whoever shares the context between frames does
     // not change what is attached to it, and attaching again makes the driver check it again.
@@ -212,22 +215,37 @@ void LuDx9Device::ApplyFramebuffer()
     glClipControl(bottomUp ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
 }
 
-void LuDx9Device::TurnDepthOver(LuDx9Surface *depth)
+uint32_t LuDx9Device::DepthRowsFor(const LuDx9Surface *depth) const
+{
+    return std::min(BottomUpTargetHeight(), depth->Desc().Height);
+}
+
+void LuDx9Device::TurnDepthOver(LuDx9Surface *depth, uint32_t rows)
 {
     LuDx9Image *image = depth->Image();
+    const uint32_t oldRows = image->BottomUpRows();
+    image->SetBottomUpRows(rows);
+    if (!image->HasGL()) {
+        return;
+    }
+    // Back to top-down, then the first `rows` rows the other way.
+    for (const uint32_t turned : {oldRows, rows}) {
+        if (turned != 0) {
+            TurnDepthRowsOver(image, GLsizei(depth->Desc().Width), GLsizei(turned));
+        }
+    }
+    m_dirty |= DIRTY_SCISSOR | DIRTY_DEPTH | DIRTY_STENCIL;
+}
+
+void LuDx9Device::TurnDepthRowsOver(LuDx9Image *image, int32_t width, int32_t height)
+{
     const uint32_t flags = image->Format().flags;
     const GLbitfield mask =
         GL_DEPTH_BUFFER_BIT | ((flags & LU_DX9_FMT_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0);
     const GLenum attachment =
         (flags & LU_DX9_FMT_STENCIL) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-    const GLsizei width = GLsizei(depth->Desc().Width);
-    const GLsizei height = GLsizei(depth->Desc().Height);
-    image->SetBottomUp(!image->BottomUp());
-    if (!image->HasGL()) {
-        return;
-    }
     // A blit cannot read and write one image where the rows overlap: turn the rows over into
-    // a scratch image of the same format, then copy it back unchanged.
+    // a scratch image of the same format, then copy them back unchanged.
     GLuint scratch = 0;
     glCreateTextures(GL_TEXTURE_2D, 1, &scratch);
     LuDx9GLTexture holder(scratch);
@@ -243,7 +261,6 @@ void LuDx9Device::TurnDepthOver(LuDx9Surface *depth)
     glNamedFramebufferTexture(m_copyFramebuffer.Get(), attachment, 0, 0);
     glCopyImageSubData(scratch, GL_TEXTURE_2D, 0, 0, 0, 0, image->GLName(), GL_TEXTURE_2D, 0, 0, 0,
                        0, width, height, 1);
-    m_dirty |= DIRTY_SCISSOR | DIRTY_DEPTH | DIRTY_STENCIL;
 }
 
 uint32_t LuDx9Device::BottomUpTargetHeight() const
@@ -691,7 +708,7 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         m_depthStencil->Desc().Height == target.Height) {
         // Nothing of the depth surface survives this clear: it takes the target's row order
         // without turning its old rows over.
-        m_depthStencil->Image()->SetBottomUp(m_renderTargets[0]->Image()->BottomUp());
+        m_depthStencil->Image()->SetBottomUpRows(DepthRowsFor(m_depthStencil));
     }
     // Clearing may come before the scene starts, after whoever shares the context bound its
     // own framebuffer: bind ours whatever the cache says.

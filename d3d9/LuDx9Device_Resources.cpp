@@ -494,9 +494,14 @@ LuHResult LuDx9Device::StretchRect(LuDx9Surface *source, const LuD3DRect *source
     m_dirty |= DIRTY_SCISSOR;
     // Each rectangle's edges as its surface lies in GL: a copy between surfaces stored the
     // other way up turns the rows over; one between surfaces lying alike keeps their order.
-    int32_t sTop = 0, sBottom = 0, dTop = 0, dBottom = 0;
-    source->GLEdges(sr, sTop, sBottom);
-    destination->GLEdges(dr, dTop, dBottom);
+    // A depth copy is of whole surfaces: the destination takes the source's rows as they lie.
+    int32_t sTop = sr.top, sBottom = sr.bottom, dTop = dr.top, dBottom = dr.bottom;
+    if (sourceFlags & LU_DX9_FMT_DEPTH) {
+        destination->Image()->SetBottomUpRows(source->Image()->BottomUpRows());
+    } else {
+        source->GLEdges(sr, sTop, sBottom);
+        destination->GLEdges(dr, dTop, dBottom);
+    }
     if (sTop > sBottom && dTop > dBottom) {
         std::swap(sTop, sBottom);
         std::swap(dTop, dBottom);

@@ -1,5 +1,6 @@
 #include "LuDx9Image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <new>
@@ -225,9 +226,9 @@ void LuDx9Image::Upload(uint32_t face, uint32_t level)
                             m_format->glType, data);
         break;
     default:
-        if (m_bottomUp) {
+        if (m_bottomUpRows != 0) {
             std::vector<uint8_t> turned(data, data + SlicePitch(level));
-            TurnRowsOver(turned.data(), RowPitch(level), size_t(h));
+            TurnRowsOver(turned.data(), RowPitch(level), std::min<size_t>(m_bottomUpRows, h));
             glTextureSubImage2D(m_gl.Get(), GLint(level), 0, 0, w, h, m_format->glFormat,
                                 m_format->glType, turned.data());
         } else {
@@ -258,8 +259,8 @@ void LuDx9Image::Download(uint32_t face, uint32_t level)
     } else {
         glGetTextureSubImage(m_gl.Get(), GLint(level), 0, 0, z, w, h, d, m_format->glFormat,
                              m_format->glType, size, data);
-        if (m_bottomUp && m_kind == LU_DX9_IMAGE_2D) {
-            TurnRowsOver(data, RowPitch(level), size_t(h));
+        if (m_bottomUpRows != 0 && m_kind == LU_DX9_IMAGE_2D) {
+            TurnRowsOver(data, RowPitch(level), std::min<size_t>(m_bottomUpRows, h));
         }
     }
 }

@@ -91,14 +91,14 @@ LuHResult LuDx9Surface::GetDesc(LuD3DSurfaceDesc *desc)
 
 int32_t LuDx9Surface::GLRow(int32_t top, int32_t rows) const
 {
-    return m_image->BottomUp() ? int32_t(m_desc.Height) - top - rows : top;
+    return m_image->BottomUp() ? int32_t(m_image->BottomUpRows()) - top - rows : top;
 }
 
 void LuDx9Surface::GLEdges(const LuD3DRect &rect, int32_t &top, int32_t &bottom) const
 {
-    const bool bottomUp = m_image->BottomUp();
-    top = bottomUp ? int32_t(m_desc.Height) - rect.top : rect.top;
-    bottom = bottomUp ? int32_t(m_desc.Height) - rect.bottom : rect.bottom;
+    const int32_t rows = int32_t(m_image->BottomUpRows());
+    top = rows ? rows - rect.top : rect.top;
+    bottom = rows ? rows - rect.bottom : rect.bottom;
 }
 
 LuHResult LuDx9Surface::LockRect(LuD3DLockedRect *locked, const LuD3DRect *rect, uint32_t flags)

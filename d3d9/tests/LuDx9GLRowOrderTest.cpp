@@ -7,6 +7,8 @@
 #include "LuDx9ShaderObjects.h"
 #include "LuDx9TestFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 const uint32_t kBlue = 0xFF0000FF;
@@ -194,12 +196,28 @@ TEST_F(LuDx9GLRowOrderTest, VposAndDdyCountRowsFromTheTopOnEveryTarget)
 }
 
 // A depth surface keeps Direct3D's rows whether it is drawn with the back buffer or with a
-// texture target, of its own size or smaller, without a clear in between.
+// texture target, of its own size or smaller, without a clear in between; also a depth
+// surface taller than the back buffer.
 TEST_F(LuDx9GLRowOrderTest, DepthKeepsItsRowsBetweenTheBackBufferAndTextureTargets)
 {
     LuDx9Surface *backBuffer = BackBuffer();
-    for (const uint32_t edge : {uint32_t(kWidth), 32u}) {
-        SCOPED_TRACE(edge);
+    LuDx9Surface *autoDepth = nullptr;
+    ASSERT_EQ(m_device->GetDepthStencilSurface(&autoDepth), LU_D3D_OK);
+    struct Case
+    {
+        uint32_t depthEdge; // 0: the automatic depth surface, of the back buffer's size
+        uint32_t edge;      // the texture target's
+    };
+    for (const Case &c : {Case{0, uint32_t(kWidth)}, Case{0, 32}, Case{96, 96}}) {
+        SCOPED_TRACE(testing::Message() << c.depthEdge << " " << c.edge);
+        const uint32_t edge = c.edge;
+        LuDx9Surface *depth = nullptr;
+        if (c.depthEdge) {
+            ASSERT_EQ(m_device->CreateDepthStencilSurface(c.depthEdge, c.depthEdge, LU_D3DFMT_D24S8,
+                                                          LU_D3DMULTISAMPLE_NONE, 0, 0, &depth),
+                      LU_D3D_OK);
+        }
+        ASSERT_EQ(m_device->SetDepthStencilSurface(depth ? depth : autoDepth), LU_D3D_OK);
         LuDx9Surface *textureSurface = nullptr;
         LuDx9Texture *texture = MakeTarget(edge, &textureSurface);
         ASSERT_TRUE(texture);
@@ -216,7 +234,8 @@ TEST_F(LuDx9GLRowOrderTest, DepthKeepsItsRowsBetweenTheBackBufferAndTextureTarge
         EXPECT_COLOR(drawn.At(3, 0), kBlue);
         EXPECT_COLOR(drawn.At(3, 15), kBlue);
         EXPECT_COLOR(drawn.At(3, 16), kGreen);
-        EXPECT_COLOR(drawn.At(3, int(edge) - 1), kGreen);
+        // (Rows below the back buffer's were never cleared.)
+        EXPECT_COLOR(drawn.At(3, int(std::min<uint32_t>(edge, kHeight)) - 1), kGreen);
         // And back on the back buffer, the depth is still where it was drawn.
         ASSERT_EQ(m_device->SetRenderTarget(0, backBuffer), LU_D3D_OK);
         DrawQuad(0.5f, kRed);
@@ -224,9 +243,14 @@ TEST_F(LuDx9GLRowOrderTest, DepthKeepsItsRowsBetweenTheBackBufferAndTextureTarge
         EXPECT_COLOR(back.At(3, 15), kYellow);
         EXPECT_COLOR(back.At(3, 16), kRed);
         EXPECT_COLOR(back.At(3, kHeight - 1), kRed);
+        m_device->SetDepthStencilSurface(autoDepth);
+        if (depth) {
+            depth->Release();
+        }
         textureSurface->Release();
         texture->Release();
     }
+    autoDepth->Release();
     backBuffer->Release();
 }
 
