@@ -116,6 +116,7 @@ LuHResult LuDx9Device::Initialize(LuD3DPresentParameters *parameters)
 
 void LuDx9Device::InitGL()
 {
+    m_attachmentsCurrent = false;
     for (LuDx9GLFramebuffer *framebuffer :
          {&m_framebuffer, &m_readFramebuffer, &m_copyFramebuffer, &m_presentFramebuffer}) {
         GLuint name = 0;
@@ -133,10 +134,9 @@ void LuDx9Device::InitGL()
 
 void LuDx9Device::SyncGlobalGLState()
 {
-    // Clip space as Direct3D's: y up with the first row at the top of the target, z in 0..1.
-    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    // The clip origin follows the render target (ApplyFramebuffer); either origin decides
+    // facing in clip space, where Direct3D's front faces are clockwise.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-    // With the upper-left origin GL sees Direct3D's clockwise triangles as clockwise.
     glFrontFace(GL_CW);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -325,6 +325,8 @@ LuHResult LuDx9Device::CreateSwapChainSurfaces(LuD3DPresentParameters *parameter
     m_backBuffer = new LuDx9Surface(
         this, colorDesc, (parameters->Flags & LU_D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0);
     m_backBuffer->m_internal = true;
+    // Stored as the window's framebuffer is, so that Present is a plain copy.
+    m_backBuffer->Image()->SetBottomUpRows(parameters->BackBufferHeight);
     if (!m_backBuffer->CreateStorage()) {
         ReleaseSwapChainSurfaces();
         return LU_D3DERR_OUTOFVIDEOMEMORY;
@@ -366,6 +368,7 @@ void LuDx9Device::ReleaseSwapChainSurfaces()
 
 void LuDx9Device::ResetStates()
 {
+    m_attachmentsCurrent = false;
     const bool autoDepth = m_autoDepth != nullptr;
     for (uint32_t state = 0; state < LU_DX9_RENDER_STATE_COUNT; ++state) {
         m_renderStates[state] = LuDx9DefaultRenderState(state, autoDepth);
@@ -518,13 +521,15 @@ LuHResult LuDx9Device::Present(const LuD3DRect *sourceRect, const LuD3DRect *des
     const LuD3DRect &dst = destRect ? *destRect : target;
     glDisable(GL_SCISSOR_TEST);
     m_dirty |= DIRTY_SCISSOR;
-    // The back buffer holds its top row in GL row 0; the window shows GL row 0 at the bottom,
-    // so the copy flips.
+    // The back buffer lies bottom-up, as the window does: the copy keeps the rows' order,
+    // which a driver does as a plain copy rather than a drawn pass.
     const bool sameSize = (src.right - src.left) == (dst.right - dst.left) &&
                           (src.bottom - src.top) == (dst.bottom - dst.top);
+    int32_t srcTop = 0, srcBottom = 0;
+    m_backBuffer->GLEdges(src, srcTop, srcBottom);
     glBlitNamedFramebuffer(m_presentFramebuffer.Get(), m_target->DefaultFramebuffer(), src.left,
-                           src.top, src.right, src.bottom, dst.left, targetHeight - dst.top,
-                           dst.right, targetHeight - dst.bottom, GL_COLOR_BUFFER_BIT,
+                           srcBottom, src.right, srcTop, dst.left, targetHeight - dst.bottom,
+                           dst.right, targetHeight - dst.top, GL_COLOR_BUFFER_BIT,
                            sameSize ? GL_NEAREST : GL_LINEAR);
     if (!(m_backBuffer->Image()->Format().flags & LU_DX9_FMT_ALPHA) &&
         m_target->NeedsOpaqueAlpha()) {

@@ -1,10 +1,14 @@
 // The device: states, resources and drawing, on the OpenGL context of its target.
 //
 // Conventions kept at this API as Direct3D 9 has them: row-vector matrices, clockwise front
-// faces, top-left origin of surfaces, textures and viewports, depth 0..1. In GL every image is
-// stored with its top row first (GL row 0), clip space is set up with an upper-left origin and
-// a 0..1 depth range, and Present copies the back buffer to the target flipped, so the window
-// shows row 0 at the top.
+// faces, top-left origin of surfaces, textures and viewports, depth 0..1. In GL textures and
+// render targets are stored with their top row first (GL row 0), as a texture is sampled; the
+// back buffer alone is stored bottom-up, as the window's framebuffer is, so that Present is a
+// plain copy. The clip origin follows the first render target (upper-left for a top-down
+// target, lower-left for the back buffer), with a 0..1 depth range, and viewport, scissor and
+// clear rectangles, VPOS, ddy, locks and copies of the back buffer count its rows from the top.
+// A depth surface lies as the target it is drawn with: moving between the back buffer and a
+// texture target turns its rows over (see TurnDepthOver), unless it is first cleared whole.
 //
 // Sharing the context: every call that touches GL makes the target's context current first
 // (other contexts may have been made current in between), and Present hands the context back
@@ -29,6 +33,7 @@
 
 class LuDx9BaseTexture;
 class LuDx9CubeTexture;
+class LuDx9Image;
 class LuDx9IndexBuffer;
 class LuDx9PixelShader;
 class LuDx9Resource;
@@ -233,6 +238,18 @@ private:
     // Applying state to GL.
     bool PrepareDraw(bool indexed);
     void ApplyFramebuffer();
+    // The height of the first render target when it lies bottom-up in GL, else 0; and the GL
+    // row of a span of its rows (see LuDx9Surface::GLRow).
+    uint32_t BottomUpTargetHeight() const;
+    // How many of a depth surface's rows must lie bottom-up to go with the first render
+    // target's rows: none for a top-down target.
+    uint32_t DepthRowsFor(const LuDx9Surface *depth) const;
+    // Turns a depth surface's rows over in GL, so that its first `rows` rows lie bottom-up
+    // (see LuDx9Image::SetBottomUpRows) and the rest top-down.
+    void TurnDepthOver(LuDx9Surface *depth, uint32_t rows);
+    // Reverses the order of the first `height` rows of a depth image in GL.
+    void TurnDepthRowsOver(LuDx9Image *image, int32_t width, int32_t height);
+    int32_t TargetGLRow(int32_t top, int32_t rows) const;
     void ApplyViewport();
     void ApplyScissor();
     void ApplyDepth();
@@ -291,6 +308,7 @@ private:
     bool m_handedBack = false;        // others may have changed GL state since the last Present
     uint64_t m_switchesSeen = ~0ull;  // the layer's context switch count when last made current
     bool m_inScene = false;
+    bool m_attachmentsCurrent = false;    // m_framebuffer holds the bound targets and depth surface
     LuDx9Resource *m_resources = nullptr; // registered resources, a linked list
 
     // Swap chain.

@@ -182,27 +182,102 @@ uint32_t DepthBits(const LuDx9FormatInfo &format)
 
 void LuDx9Device::ApplyFramebuffer()
 {
-    GLenum drawBuffers[LU_DX9_MAX_RENDER_TARGETS];
-    for (uint32_t i = 0; i < LU_DX9_MAX_RENDER_TARGETS; ++i) {
-        AttachSurface(m_framebuffer.Get(), GL_COLOR_ATTACHMENT0 + i, m_renderTargets[i]);
-        drawBuffers[i] = m_renderTargets[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+    const bool bottomUp = m_renderTargets[0] && m_renderTargets[0]->Image()->BottomUp();
+    if (m_depthStencil) {
+        // Its rows must lie as the colour rows they go with.
+        const uint32_t rows = DepthRowsFor(m_depthStencil);
+        if (m_depthStencil->Image()->BottomUpRows() != rows) {
+            TurnDepthOver(m_depthStencil, rows);
+        }
     }
-    glNamedFramebufferDrawBuffers(m_framebuffer.Get(), LU_DX9_MAX_RENDER_TARGETS, drawBuffers);
-    const bool stencil =
-        m_depthStencil && (m_depthStencil->Image()->Format().flags & LU_DX9_FMT_STENCIL);
-    if (stencil) {
-        AttachSurface(m_framebuffer.Get(), GL_DEPTH_STENCIL_ATTACHMENT, m_depthStencil);
-    } else {
-        AttachSurface(m_framebuffer.Get(), GL_STENCIL_ATTACHMENT, nullptr);
-        AttachSurface(m_framebuffer.Get(), GL_DEPTH_ATTACHMENT, m_depthStencil);
+    // The framebuffer object is ours alone: whoever shares the context between frames does
+    // not change what is attached to it, and attaching again makes the driver check it again.
+    if (!m_attachmentsCurrent) {
+        GLenum drawBuffers[LU_DX9_MAX_RENDER_TARGETS];
+        for (uint32_t i = 0; i < LU_DX9_MAX_RENDER_TARGETS; ++i) {
+            AttachSurface(m_framebuffer.Get(), GL_COLOR_ATTACHMENT0 + i, m_renderTargets[i]);
+            drawBuffers[i] = m_renderTargets[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+        }
+        glNamedFramebufferDrawBuffers(m_framebuffer.Get(), LU_DX9_MAX_RENDER_TARGETS, drawBuffers);
+        const bool stencil =
+            m_depthStencil && (m_depthStencil->Image()->Format().flags & LU_DX9_FMT_STENCIL);
+        if (stencil) {
+            AttachSurface(m_framebuffer.Get(), GL_DEPTH_STENCIL_ATTACHMENT, m_depthStencil);
+        } else {
+            AttachSurface(m_framebuffer.Get(), GL_STENCIL_ATTACHMENT, nullptr);
+            AttachSurface(m_framebuffer.Get(), GL_DEPTH_ATTACHMENT, m_depthStencil);
+        }
+        m_attachmentsCurrent = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.Get());
+    // Clip space as Direct3D's, y up with the first row at the top of the picture and z in
+    // 0..1, on a target stored either way up.
+    glClipControl(bottomUp ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+}
+
+uint32_t LuDx9Device::DepthRowsFor(const LuDx9Surface *depth) const
+{
+    return std::min(BottomUpTargetHeight(), depth->Desc().Height);
+}
+
+void LuDx9Device::TurnDepthOver(LuDx9Surface *depth, uint32_t rows)
+{
+    LuDx9Image *image = depth->Image();
+    const uint32_t oldRows = image->BottomUpRows();
+    image->SetBottomUpRows(rows);
+    if (!image->HasGL()) {
+        return;
+    }
+    // Back to top-down, then the first `rows` rows the other way.
+    for (const uint32_t turned : {oldRows, rows}) {
+        if (turned != 0) {
+            TurnDepthRowsOver(image, GLsizei(depth->Desc().Width), GLsizei(turned));
+        }
+    }
+    m_dirty |= DIRTY_SCISSOR | DIRTY_DEPTH | DIRTY_STENCIL;
+}
+
+void LuDx9Device::TurnDepthRowsOver(LuDx9Image *image, int32_t width, int32_t height)
+{
+    const uint32_t flags = image->Format().flags;
+    const GLbitfield mask =
+        GL_DEPTH_BUFFER_BIT | ((flags & LU_DX9_FMT_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0);
+    const GLenum attachment =
+        (flags & LU_DX9_FMT_STENCIL) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    // A blit cannot read and write one image where the rows overlap: turn the rows over into
+    // a scratch image of the same format, then copy them back unchanged.
+    GLuint scratch = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &scratch);
+    LuDx9GLTexture holder(scratch);
+    glTextureStorage2D(scratch, 1, GLenum(image->Format().glInternalFormat), width, height);
+    glNamedFramebufferTexture(m_readFramebuffer.Get(), attachment, image->GLName(), 0);
+    glNamedFramebufferTexture(m_copyFramebuffer.Get(), attachment, scratch, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glBlitNamedFramebuffer(m_readFramebuffer.Get(), m_copyFramebuffer.Get(), 0, 0, width, height, 0,
+                           height, width, 0, mask, GL_NEAREST);
+    glNamedFramebufferTexture(m_readFramebuffer.Get(), attachment, 0, 0);
+    glNamedFramebufferTexture(m_copyFramebuffer.Get(), attachment, 0, 0);
+    glCopyImageSubData(scratch, GL_TEXTURE_2D, 0, 0, 0, 0, image->GLName(), GL_TEXTURE_2D, 0, 0, 0,
+                       0, width, height, 1);
+}
+
+uint32_t LuDx9Device::BottomUpTargetHeight() const
+{
+    const LuDx9Surface *target = m_renderTargets[0];
+    return target && target->Image()->BottomUp() ? target->Desc().Height : 0;
+}
+
+int32_t LuDx9Device::TargetGLRow(int32_t top, int32_t rows) const
+{
+    return m_renderTargets[0] ? m_renderTargets[0]->GLRow(top, rows) : top;
 }
 
 void LuDx9Device::ApplyViewport()
 {
-    glViewport(GLint(m_viewport.X), GLint(m_viewport.Y), GLsizei(m_viewport.Width),
-               GLsizei(m_viewport.Height));
+    glViewport(GLint(m_viewport.X), TargetGLRow(int32_t(m_viewport.Y), int32_t(m_viewport.Height)),
+               GLsizei(m_viewport.Width), GLsizei(m_viewport.Height));
     glDepthRangef(m_viewport.MinZ, m_viewport.MaxZ);
 }
 
@@ -210,9 +285,9 @@ void LuDx9Device::ApplyScissor()
 {
     if (m_renderStates[LU_D3DRS_SCISSORTESTENABLE]) {
         glEnable(GL_SCISSOR_TEST);
-        // Rows are numbered from the top in both APIs' storage, so the rectangle carries over.
-        glScissor(m_scissor.left, m_scissor.top, m_scissor.right - m_scissor.left,
-                  m_scissor.bottom - m_scissor.top);
+        const int32_t rows = m_scissor.bottom - m_scissor.top;
+        glScissor(m_scissor.left, TargetGLRow(m_scissor.top, rows),
+                  m_scissor.right - m_scissor.left, rows);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -612,6 +687,29 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         // The first call of a frame, before BeginScene: others drew since the last Present.
         SyncGlobalGLState();
     }
+    // The area is the viewport, narrowed by the scissor rectangle when scissoring is on, and
+    // by each of the rectangles when there are any.
+    LuD3DRect area = {int32_t(m_viewport.X), int32_t(m_viewport.Y),
+                      int32_t(m_viewport.X + m_viewport.Width),
+                      int32_t(m_viewport.Y + m_viewport.Height)};
+    if (m_renderStates[LU_D3DRS_SCISSORTESTENABLE]) {
+        area.left = std::max(area.left, m_scissor.left);
+        area.top = std::max(area.top, m_scissor.top);
+        area.right = std::min(area.right, m_scissor.right);
+        area.bottom = std::min(area.bottom, m_scissor.bottom);
+    }
+    const LuD3DSurfaceDesc &target = m_renderTargets[0]->Desc();
+    const bool whole = count == 0 && area.left <= 0 && area.top <= 0 &&
+                       area.right >= int32_t(target.Width) && area.bottom >= int32_t(target.Height);
+    if (whole && m_depthStencil && (flags & LU_D3DCLEAR_ZBUFFER) &&
+        ((flags & LU_D3DCLEAR_STENCIL) ||
+         !(m_depthStencil->Image()->Format().flags & LU_DX9_FMT_STENCIL)) &&
+        m_depthStencil->Desc().Width == target.Width &&
+        m_depthStencil->Desc().Height == target.Height) {
+        // Nothing of the depth surface survives this clear: it takes the target's row order
+        // without turning its old rows over.
+        m_depthStencil->Image()->SetBottomUpRows(DepthRowsFor(m_depthStencil));
+    }
     // Clearing may come before the scene starts, after whoever shares the context bound its
     // own framebuffer: bind ours whatever the cache says.
     if (m_dirty & DIRTY_FRAMEBUFFER) {
@@ -640,20 +738,7 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         glStencilMask(0xFF);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
-    // The area is the viewport, narrowed by the scissor rectangle when scissoring is on, and
-    // by each of the rectangles when there are any.
-    LuD3DRect area = {int32_t(m_viewport.X), int32_t(m_viewport.Y),
-                      int32_t(m_viewport.X + m_viewport.Width),
-                      int32_t(m_viewport.Y + m_viewport.Height)};
-    if (m_renderStates[LU_D3DRS_SCISSORTESTENABLE]) {
-        area.left = std::max(area.left, m_scissor.left);
-        area.top = std::max(area.top, m_scissor.top);
-        area.right = std::min(area.right, m_scissor.right);
-        area.bottom = std::min(area.bottom, m_scissor.bottom);
-    }
-    const LuD3DSurfaceDesc &target = m_renderTargets[0]->Desc();
-    if (count == 0 && area.left <= 0 && area.top <= 0 && area.right >= int32_t(target.Width) &&
-        area.bottom >= int32_t(target.Height)) {
+    if (whole) {
         // The whole target: a clear without scissoring is the driver's fast path.
         glDisable(GL_SCISSOR_TEST);
         glClear(mask);
@@ -676,7 +761,7 @@ LuHResult LuDx9Device::Clear(uint32_t count, const LuD3DRect *rects, uint32_t fl
         if (r.left >= r.right || r.top >= r.bottom) {
             continue;
         }
-        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        glScissor(r.left, TargetGLRow(r.top, r.bottom - r.top), r.right - r.left, r.bottom - r.top);
         glClear(mask);
     }
     m_dirty |= DIRTY_SCISSOR | DIRTY_COLORMASK | DIRTY_DEPTH | DIRTY_STENCIL;

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <epoxy/gl.h>
+#include <utility>
 
 namespace {
 
@@ -365,6 +366,7 @@ LuHResult LuDx9Device::SetRenderTarget(uint32_t index, LuDx9Surface *surface)
     }
     LuDx9Assign(m_renderTargets[index], surface);
     m_dirty |= DIRTY_FRAMEBUFFER | DIRTY_COLORMASK;
+    m_attachmentsCurrent = false;
     if (index == 0) {
         // A new first target resets the viewport and scissor rectangle to its size.
         m_viewport = {0, 0, surface->Desc().Width, surface->Desc().Height, 0.0f, 1.0f};
@@ -398,6 +400,7 @@ LuHResult LuDx9Device::SetDepthStencilSurface(LuDx9Surface *surface)
     }
     LuDx9Assign(m_depthStencil, surface);
     m_dirty |= DIRTY_FRAMEBUFFER | DIRTY_DEPTH | DIRTY_STENCIL | DIRTY_RASTER;
+    m_attachmentsCurrent = false;
     return LU_D3D_OK;
 }
 
@@ -489,9 +492,22 @@ LuHResult LuDx9Device::StretchRect(LuDx9Surface *source, const LuD3DRect *source
     AttachSurface(m_copyFramebuffer.Get(), attachment, destination);
     glDisable(GL_SCISSOR_TEST);
     m_dirty |= DIRTY_SCISSOR;
-    // Both surfaces keep their top row in GL row 0, so rectangles carry over unchanged.
-    glBlitNamedFramebuffer(m_readFramebuffer.Get(), m_copyFramebuffer.Get(), sr.left, sr.top,
-                           sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom, mask,
+    // Each rectangle's edges as its surface lies in GL: a copy between surfaces stored the
+    // other way up turns the rows over; one between surfaces lying alike keeps their order.
+    // A depth copy is of whole surfaces: the destination takes the source's rows as they lie.
+    int32_t sTop = sr.top, sBottom = sr.bottom, dTop = dr.top, dBottom = dr.bottom;
+    if (sourceFlags & LU_DX9_FMT_DEPTH) {
+        destination->Image()->SetBottomUpRows(source->Image()->BottomUpRows());
+    } else {
+        source->GLEdges(sr, sTop, sBottom);
+        destination->GLEdges(dr, dTop, dBottom);
+    }
+    if (sTop > sBottom && dTop > dBottom) {
+        std::swap(sTop, sBottom);
+        std::swap(dTop, dBottom);
+    }
+    glBlitNamedFramebuffer(m_readFramebuffer.Get(), m_copyFramebuffer.Get(), sr.left, sTop,
+                           sr.right, sBottom, dr.left, dTop, dr.right, dBottom, mask,
                            filter == LU_D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
     AttachSurface(m_readFramebuffer.Get(), attachment, nullptr);
     AttachSurface(m_copyFramebuffer.Get(), attachment, nullptr);
@@ -515,7 +531,8 @@ LuHResult LuDx9Device::ColorFill(LuDx9Surface *surface, const LuD3DRect *rect, L
     AttachSurface(m_copyFramebuffer.Get(), GL_COLOR_ATTACHMENT0, surface);
     if (rect) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        glScissor(rect->left, surface->GLRow(rect->top, rect->bottom - rect->top),
+                  rect->right - rect->left, rect->bottom - rect->top);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }

@@ -184,6 +184,7 @@ bool LuDx9Device::ApplyShaderProgram()
                               : int(LU_D3DCMP_ALWAYS),
                           m_renderStates[LU_D3DRS_ALPHAREF]);
     program->SetViewportSize(m_viewport.Width, m_viewport.Height);
+    program->SetTargetRows(BottomUpTargetHeight());
     if (m_currentProgram != program->Program()) {
         program->Bind();
         m_currentProgram = program->Program();

@@ -1,5 +1,7 @@
 #include "LuDx9Image.h"
 
+#include <algorithm>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <new>
 
@@ -22,6 +24,19 @@ void SetPixelStore()
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+}
+
+// Reverses the order of the rows of a 2D subresource in place.
+void TurnRowsOver(uint8_t *data, size_t rowBytes, size_t rows)
+{
+    std::vector<uint8_t> row(rowBytes);
+    for (size_t top = 0, bottom = rows ? rows - 1 : 0; top < bottom; ++top, --bottom) {
+        uint8_t *a = data + top * rowBytes;
+        uint8_t *b = data + bottom * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
 }
 
 } // namespace
@@ -211,8 +226,15 @@ void LuDx9Image::Upload(uint32_t face, uint32_t level)
                             m_format->glType, data);
         break;
     default:
-        glTextureSubImage2D(m_gl.Get(), GLint(level), 0, 0, w, h, m_format->glFormat,
-                            m_format->glType, data);
+        if (m_bottomUpRows != 0) {
+            std::vector<uint8_t> turned(data, data + SlicePitch(level));
+            TurnRowsOver(turned.data(), RowPitch(level), std::min<size_t>(m_bottomUpRows, h));
+            glTextureSubImage2D(m_gl.Get(), GLint(level), 0, 0, w, h, m_format->glFormat,
+                                m_format->glType, turned.data());
+        } else {
+            glTextureSubImage2D(m_gl.Get(), GLint(level), 0, 0, w, h, m_format->glFormat,
+                                m_format->glType, data);
+        }
         break;
     }
 }
@@ -237,5 +259,8 @@ void LuDx9Image::Download(uint32_t face, uint32_t level)
     } else {
         glGetTextureSubImage(m_gl.Get(), GLint(level), 0, 0, z, w, h, d, m_format->glFormat,
                              m_format->glType, size, data);
+        if (m_bottomUpRows != 0 && m_kind == LU_DX9_IMAGE_2D) {
+            TurnRowsOver(data, RowPitch(level), std::min<size_t>(m_bottomUpRows, h));
+        }
     }
 }

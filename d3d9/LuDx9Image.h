@@ -57,6 +57,14 @@ public:
     bool CpuTruth() const { return m_cpuTruth; }
     uint32_t GLName() const { return m_gl.Get(); }
     uint32_t GLTarget() const;
+    // A bottom-up image keeps its first `rows` rows in GL rows rows-1 down to 0, as a window's
+    // framebuffer of that height does (all rows for the back buffer, so that presenting it is
+    // a plain copy; a depth surface taller than the back buffer it is drawn with keeps the
+    // rows below in place). Upload and Download turn those rows over, so that the CPU copy
+    // keeps Direct3D's top-down order. 0 rows: top-down. Only for uncompressed 2D images.
+    void SetBottomUpRows(uint32_t rows) { m_bottomUpRows = rows; }
+    uint32_t BottomUpRows() const { return m_bottomUpRows; }
+    bool BottomUp() const { return m_bottomUpRows != 0; }
 
     // CPU copy of a subresource, allocated on first use; null when memory runs out.
     uint8_t *Shadow(uint32_t face, uint32_t level);
@@ -86,6 +94,7 @@ private:
     bool m_cpuTruth = false;
     bool m_managed = false;
     bool m_glStale = false; // the CPU copy of a managed image has changes GL lacks
+    uint32_t m_bottomUpRows = 0;
     LuDx9GLTexture m_gl;
     std::vector<std::vector<uint8_t>> m_shadows; // face * levels + level
 };

@@ -89,6 +89,18 @@ LuHResult LuDx9Surface::GetDesc(LuD3DSurfaceDesc *desc)
     return LU_D3D_OK;
 }
 
+int32_t LuDx9Surface::GLRow(int32_t top, int32_t rows) const
+{
+    return m_image->BottomUp() ? int32_t(m_image->BottomUpRows()) - top - rows : top;
+}
+
+void LuDx9Surface::GLEdges(const LuD3DRect &rect, int32_t &top, int32_t &bottom) const
+{
+    const int32_t rows = int32_t(m_image->BottomUpRows());
+    top = rows ? rows - rect.top : rect.top;
+    bottom = rows ? rows - rect.bottom : rect.bottom;
+}
+
 LuHResult LuDx9Surface::LockRect(LuD3DLockedRect *locked, const LuD3DRect *rect, uint32_t flags)
 {
     if (!locked || m_locked || !m_lockable) {

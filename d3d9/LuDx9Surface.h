@@ -49,6 +49,13 @@ private:
     uint32_t Face() const { return m_face; }
     uint32_t Level() const { return m_level; }
     const LuD3DSurfaceDesc &Desc() const { return m_desc; }
+    // Where Direct3D's rows (counted from the top) lie in GL, for surfaces stored either way
+    // up (see LuDx9Image::SetBottomUpRows): the GL row of the lowest GL row of the span of
+    // `rows` rows from `top`, and the GL coordinates of a rectangle's top and bottom edges
+    // (top above bottom in GL for a bottom-up surface). For rectangles within the rows that
+    // lie bottom-up: colour surfaces lie all one way, a depth surface is copied whole.
+    int32_t GLRow(int32_t top, int32_t rows) const;
+    void GLEdges(const LuD3DRect &rect, int32_t &top, int32_t &bottom) const;
     bool IsRenderTarget() const { return (m_desc.Usage & LU_D3DUSAGE_RENDERTARGET) != 0; }
     bool IsDepthStencil() const { return (m_desc.Usage & LU_D3DUSAGE_DEPTHSTENCIL) != 0; }
     // Called when the contents changed (drawn into, copied into, written through a lock):

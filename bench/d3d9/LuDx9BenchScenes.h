@@ -412,7 +412,9 @@ public:
         const float one[4] = {1, 1, 1, 1}, zero[4] = {0, 0, 0, 0};
         glProgramUniform4fv(m_program.Get(), m_tintLocation, 1, one);
         glProgramUniform4fv(m_program.Get(), m_offsetLocation, 1, zero);
-        glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        // GL's own row order (the presented picture right side up) with Direct3D's depth range;
+        // facing is decided in clip space, where the mesh's triangles are clockwise.
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
         glFrontFace(GL_CW);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);

@@ -553,7 +553,10 @@ private:
             } else {
                 const std::string upper = UpperCase(semantic);
                 if (upper == "VPOS" || upper == "SV_POSITION") {
-                    value.special = "gl_FragCoord";
+                    // Rows counted from the top of the target, however GL stores it
+                    // (lu_vpos_flip, set by the program for each target).
+                    value.special = "vec4(gl_FragCoord.x, gl_FragCoord.y * lu_vpos_flip.x + "
+                                    "lu_vpos_flip.y, gl_FragCoord.zw)";
                     m_readsFragCoord = true;
                 } else if (upper == "VFACE" || upper == "SV_ISFRONTFACE") {
                     value.special = "vec4(gl_FrontFacing ? 1.0 : -1.0)";
@@ -731,7 +734,8 @@ private:
         glsl += fill + "    lu_main();\n" + store + "}\n";
         std::string head;
         if (m_readsFragCoord)
-            head += "layout(pixel_center_integer) in vec4 gl_FragCoord;\n";
+            head += "layout(pixel_center_integer) in vec4 gl_FragCoord;\n"
+                    "uniform vec2 lu_vpos_flip;\n";
         glsl.insert(DeclarationInsertPoint(glsl), head + declarations + "\n");
         const size_t version = glsl.find("#version 450");
         if (version != std::string::npos)

@@ -84,6 +84,33 @@ std::string WithPixelCentreOffset(const std::string &glsl)
     return out;
 }
 
+// GL's dFdy follows GL rows, which run up a target stored bottom-up: a pixel stage takes its
+// derivatives along y through lu_ddy, which turns them so they point down the picture as
+// Direct3D's ddy does (lu_row_sign, see SetTargetRows).
+std::string WithRowOrderedDerivatives(const std::string &glsl)
+{
+    if (glsl.find("dFdy(") == std::string::npos)
+        return glsl;
+    std::string out = glsl;
+    for (size_t at = out.find("dFdy("); at != std::string::npos; at = out.find("dFdy(", at))
+        out.replace(at, 5, "lu_ddy(");
+    // After the #version line (a comment may come first) and the directives that follow it.
+    const size_t version = out.find("#version");
+    size_t insert = version == std::string::npos ? 0 : version;
+    while (insert < out.size() && (out[insert] == '#' || out[insert] == '\n')) {
+        const size_t lineEnd = out.find('\n', insert);
+        if (lineEnd == std::string::npos)
+            break;
+        insert = lineEnd + 1;
+    }
+    std::string helpers = "uniform float lu_row_sign;\n";
+    for (const char *type : {"float", "vec2", "vec3", "vec4"})
+        helpers +=
+            std::string(type) + " lu_ddy(" + type + " v) { return lu_row_sign * dFdy(v); }\n";
+    out.insert(insert, helpers);
+    return out;
+}
+
 } // namespace
 
 std::unique_ptr<LuDx9ShaderProgram>
@@ -143,6 +170,8 @@ bool LuDx9ShaderProgram::LinkVariant(int index, std::string *log)
         // Only code compiled or assembled from Direct3D shaders carries a version token; the
         // fixed-function vertex code applies the pixel-centre offset itself.
         std::string glsl = s.code->glsl;
+        if (i == 1)
+            glsl = WithRowOrderedDerivatives(glsl);
         if (i == 1 && index == 1)
             glsl = WithAlphaTest(glsl);
         else if (i == 0 && s.code->versionToken != 0)
@@ -184,11 +213,19 @@ bool LuDx9ShaderProgram::LinkVariant(int index, std::string *log)
                 glProgramUniform1i(program, loc + static_cast<GLint>(e),
                                    static_cast<GLint>(unitBase + smp.reg + e));
         }
-        // MojoShader's VPOS is (x, y * vposFlip.x + vposFlip.y); framebuffer row 0 holds the
-        // image's top row, so no flip.
-        const GLint flip = glGetUniformLocation(program, "vposFlip");
-        if (flip >= 0)
-            glProgramUniform2f(program, flip, 1.0f, 0.0f);
+        if (i == 1) {
+            // VPOS is (x, y * flip.x + flip.y) of the whole pixel position, under MojoShader's
+            // name or ours; until SetTargetRows says otherwise, GL row 0 is the top row.
+            v.vposLocation = glGetUniformLocation(program, "vposFlip");
+            if (v.vposLocation < 0)
+                v.vposLocation = glGetUniformLocation(program, "lu_vpos_flip");
+            if (v.vposLocation >= 0)
+                glProgramUniform2f(program, v.vposLocation, 1.0f, 0.0f);
+            v.rowSignLocation = glGetUniformLocation(program, "lu_row_sign");
+            if (v.rowSignLocation >= 0)
+                glProgramUniform1f(program, v.rowSignLocation, 1.0f);
+            v.rowsSent = 0;
+        }
         if (i == 0)
             v.offsetLocation = glGetUniformLocation(program, "lu_pixel_offset");
         v.rangeLocations[i].clear();
@@ -412,6 +449,20 @@ void LuDx9ShaderProgram::SetViewportSize(unsigned width, unsigned height)
     const float shift = 2.0f * LU_DX9_PIXEL_CENTRE_SHIFT;
     glProgramUniform2f(v.program.Get(), v.offsetLocation, shift / static_cast<float>(width),
                        -shift / static_cast<float>(height));
+}
+
+void LuDx9ShaderProgram::SetTargetRows(unsigned bottomUpHeight)
+{
+    Variant &v = m_variants[m_active];
+    if (bottomUpHeight == v.rowsSent || (v.vposLocation < 0 && v.rowSignLocation < 0))
+        return;
+    v.rowsSent = bottomUpHeight;
+    const bool bottomUp = bottomUpHeight != 0;
+    if (v.vposLocation >= 0)
+        glProgramUniform2f(v.program.Get(), v.vposLocation, bottomUp ? -1.0f : 1.0f,
+                           bottomUp ? static_cast<float>(bottomUpHeight) - 1.0f : 0.0f);
+    if (v.rowSignLocation >= 0)
+        glProgramUniform1f(v.program.Get(), v.rowSignLocation, bottomUp ? -1.0f : 1.0f);
 }
 
 int LuDx9ShaderProgram::UniformLocation(const char *name)

@@ -65,6 +65,11 @@ public:
     // Direct3D 9's integer positions. Sent to the program that runs (call it after
     // SetAlphaTest); until it is called no offset is applied.
     void SetViewportSize(unsigned width, unsigned height);
+    // How the rows of the target the next draws go to lie in GL: 0 for a target whose top
+    // row is GL row 0, its height for one stored bottom-up. A pixel stage's VPOS and ddy read
+    // rows from the top whichever way the target lies. Sent to the program that runs (call
+    // it after SetAlphaTest).
+    void SetTargetRows(unsigned bottomUpHeight);
 
     // Location of a uniform of the program in use (Program()), asked of GL once per program and
     // name; -1 when the program has none of that name. For callers that set uniforms each draw.
@@ -101,6 +106,9 @@ private:
         int alphaSent[2] = {-1, -1};     // function and reference last sent (-1: none)
         int offsetLocation = -1;         // lu_pixel_offset, -1 when the vertex stage has none
         unsigned offsetSent[2] = {0, 0}; // viewport size the offset was last sent for
+        int vposLocation = -1;           // vposFlip or lu_vpos_flip, -1 when VPOS is not read
+        int rowSignLocation = -1;        // lu_row_sign, -1 when the pixel stage takes no ddy
+        unsigned rowsSent = 0;           // SetTargetRows's height last sent
         std::vector<std::pair<std::string, int>> uniforms; // UniformLocation's answers
         bool failed = false;
     };
