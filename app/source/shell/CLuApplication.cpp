@@ -116,9 +116,12 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
     if (!LuSetupErrorLog(u".\\source\\LuApplicationImpl", 413, false, false))
         LuErrorLogExact(nullptr);
 
+    // The application-wide layout comes before the workspace named on the command line: a
+    // layout restore rebuilds every pane, so restored after the workspace it would take away
+    // the panes the workspace's own layout just brought back (its node editors).
+    RestoreDockingLayout(false);
     OpenCommandLineWorkspace();
     UpdateTitle();
-    RestoreDockingLayout(false);
     StartIdleProcessing();
     if (HaveWidgets())
         qApp->installEventFilter(new CLuKeyRouter(
