@@ -116,12 +116,14 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
     if (!LuSetupErrorLog(u".\\source\\LuApplicationImpl", 413, false, false))
         LuErrorLogExact(nullptr);
 
-    // The application-wide layout comes before the workspace named on the command line: a
-    // layout restore rebuilds every pane, so restored after the workspace it would take away
-    // the panes the workspace's own layout just brought back (its node editors).
-    RestoreDockingLayout(false);
     OpenCommandLineWorkspace();
     UpdateTitle();
+    RestoreDockingLayout(false);
+    // Restoring a layout rebuilds every pane: the application-wide one just took away the panes
+    // that the opened workspace's own layout had brought back (its node editors). A workspace
+    // that keeps a layout gets it again, as when it is opened from the menu; one without keeps
+    // the application-wide layout.
+    RestoreDockingLayout(true);
     StartIdleProcessing();
     if (HaveWidgets())
         qApp->installEventFilter(new CLuKeyRouter(

@@ -98,9 +98,13 @@ TEST(LuEditorRestoreGuiTest, DockedEditorsComeBackInTheirPanesOnTheirNodes)
             paneOf[editor.title] = pane;
         }
         // The panes are laid out once all are open; where they stand now is what is saved.
-        for (const DockedEditor &editor : kDocked)
+        for (const DockedEditor &editor : kDocked) {
             placeOf[editor.title] =
                 program.WidgetRect("@pane:" + std::to_string(paneOf[editor.title]));
+            // Each pane shows its editor, not only its title bar.
+            EXPECT_GE(placeOf[editor.title].height(), 60)
+                << editor.title << ": " << Describe(placeOf[editor.title]);
+        }
         ASSERT_TRUE(Save(program)) << program.Error();
         program.Screenshot("LuEditorRestore_docked_before");
         EXPECT_EQ("", LuCloseProgram(program));
