@@ -25,4 +25,7 @@ public:
     virtual bool SaveWindowPlacement() = 0;
     // Shows the record's line in the code when the record names the window's texture.
     virtual bool HighlightErrorLine(const LuGotoShaderLineData *record) = 0;
+    // The module stored the window's settings in the texture, which so became a generated
+    // texture without a file.
+    virtual void GeneratorDataStored() = 0;
 };

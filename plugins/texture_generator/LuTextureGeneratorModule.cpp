@@ -85,7 +85,8 @@ void LuTextureGeneratorModule::StoreGeneratorData()
     if (!open || !texture)
         return;
     open->ReadControls();
-    LuWriteGeneratorData(texture, open->Settings(), &LU_PLUGIN_ID_TEXTURE_GENERATOR);
+    if (LuWriteGeneratorData(texture, open->Settings(), &LU_PLUGIN_ID_TEXTURE_GENERATOR))
+        open->GeneratorDataStored();
 }
 
 void LuTextureGeneratorModule::StoreAndNotify()

@@ -139,6 +139,7 @@ bool LuTextureGeneratorWindow::Create()
     frame = app->CreateMDIChildFrame();
     if (!frame)
         return false;
+    generated = LuFindGeneratorData(texture) != nullptr;
     subWindow = qobject_cast<QMdiSubWindow *>(frame->parentWidget());
     if (QMdiSubWindow *sub = SubWindow()) {
         LuWindowPlacementData placement;
@@ -447,16 +448,25 @@ void LuTextureGeneratorWindow::Refresh(LuNode *)
 {
     if (ended || !LiveTexture() || texture->GetFileName().GetLength() == 0)
         return;
-    LuPlugInData *generated = LuFindGeneratorData(texture);
-    if (!generated)
+    // A texture loaded from a file is no longer a generated one. Giving a texture a file may
+    // already have taken the generator's settings off it (a media node drops its plug-in data
+    // then): the window of a texture it knew as generated closes all the same.
+    LuPlugInData *settingsData = LuFindGeneratorData(texture);
+    if (!settingsData && !generated)
         return;
-    // A texture loaded from a file is no longer a generated one.
     skipPrompt = true;
-    Announce(LU_MSG_NODE_REMOVING, generated);
-    texture->RemoveChild(generated);
-    Announce(LU_MSG_NODE_REMOVED, generated);
-    delete generated;
+    if (settingsData) {
+        Announce(LU_MSG_NODE_REMOVING, settingsData);
+        texture->RemoveChild(settingsData);
+        Announce(LU_MSG_NODE_REMOVED, settingsData);
+        delete settingsData;
+    }
     DestroyFrame();
+}
+
+void LuTextureGeneratorWindow::GeneratorDataStored()
+{
+    generated = true;
 }
 
 void LuTextureGeneratorWindow::OnNodeRemoved(LuNode *node)

@@ -58,6 +58,7 @@ public:
     const LuTextureGeneratorSettings &Settings() const override { return settings; }
     bool SaveWindowPlacement() override;
     bool HighlightErrorLine(const LuGotoShaderLineData *record) override;
+    void GeneratorDataStored() override;
 
     LuMFCShaderEditorTextCtrl *GetCodeControl() const { return code; }
 
@@ -96,6 +97,8 @@ private:
     QPointer<QMdiSubWindow> subWindow;
     bool skipPrompt = false;
     bool ended = false;
+    // Whether the texture held the generator's settings when the window last knew of it.
+    bool generated = false;
     QWidget *registeredFrame = nullptr; // the host's key while the frame is registered
 
     QComboBox *formatCombo = nullptr;

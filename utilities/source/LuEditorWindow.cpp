@@ -6,13 +6,16 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -22,9 +25,47 @@ QColor ToQColor(LuColorRef color)
                   static_cast<int>((color >> 16) & 0xFF));
 }
 
-QString Units(const LuWChar *text, int start, int count)
+// Paints text units each in its own cell: unit i at x + i * cell width. Selection, caret and
+// mouse all work in whole cells of the width the font metrics give as an integer, while the
+// font's own advance is mostly fractional (hinting leaves it so): a run drawn as one string
+// drifts a fraction of a pixel per character and, far along a line, whole columns away from
+// its cells. Units the font has no glyph for (and surrogate pairs) fall back to the painter's
+// text drawing in their cell, which finds them in another font.
+void DrawInCells(QPainter &painter, const QRawFont &font, int x, int baseline, int cellWidth,
+                 const LuWChar *units, int count)
 {
-    return QString::fromUtf16(text + start, count);
+    std::vector<quint32> glyphs(static_cast<size_t>(count), 0);
+    QList<quint32> placedGlyphs;
+    QList<QPointF> positions;
+    placedGlyphs.reserve(count);
+    positions.reserve(count);
+    int found = count;
+    const QChar *chars = reinterpret_cast<const QChar *>(units);
+    if (!font.isValid() || !font.glyphIndexesForChars(chars, count, glyphs.data(), &found) ||
+        found != count)
+        glyphs.assign(static_cast<size_t>(count), 0); // surrogates: every unit looked at alone
+    for (int i = 0; i < count; ++i) {
+        const int left = x + i * cellWidth;
+        const LuWChar unit = units[i];
+        if (glyphs[static_cast<size_t>(i)] != 0) {
+            placedGlyphs.append(glyphs[static_cast<size_t>(i)]);
+            positions.append(QPointF(left, baseline));
+            continue;
+        }
+        if (unit == u' ')
+            continue;
+        const bool pair =
+            QChar::isHighSurrogate(unit) && i + 1 < count && QChar::isLowSurrogate(units[i + 1]);
+        painter.drawText(QPoint(left, baseline), QString::fromUtf16(units + i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    if (placedGlyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(placedGlyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
 }
 
 // The scroll request that a scroll-bar action stands for; -1 for none.
@@ -346,13 +387,14 @@ void LuEditorWindow::paintEvent(QPaintEvent *)
     // One line past the last fully visible one, which may show in part.
     const int endLine = std::min(model.GetLineCount(), firstLine + model.GetVisibleLines() + 1);
     auto lineTop = [&](int line) { return (line - firstLine) * lineHeight; };
+    const QRawFont rawFont = QRawFont::fromFont(EditorFont());
     auto drawUnits = [&](int line, int start, int count, const QColor &color) {
         if (count <= 0) {
             return;
         }
         painter.setPen(color);
-        painter.drawText(QPoint(x0 + start * charWidth, lineTop(line) + ascent),
-                         Units(model.GetLine(line)->text, start, count));
+        DrawInCells(painter, rawFont, x0 + start * charWidth, lineTop(line) + ascent, charWidth,
+                    model.GetLine(line)->text + start, count);
     };
 
     // Highlight bands.

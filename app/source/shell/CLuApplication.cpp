@@ -119,6 +119,11 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
     OpenCommandLineWorkspace();
     UpdateTitle();
     RestoreDockingLayout(false);
+    // Restoring a layout rebuilds every pane: the application-wide one just took away the panes
+    // that the opened workspace's own layout had brought back (its node editors). A workspace
+    // that keeps a layout gets it again, as when it is opened from the menu; one without keeps
+    // the application-wide layout.
+    RestoreDockingLayout(true);
     StartIdleProcessing();
     if (HaveWidgets())
         qApp->installEventFilter(new CLuKeyRouter(

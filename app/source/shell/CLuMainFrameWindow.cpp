@@ -452,10 +452,15 @@ QWidget *CLuMainFrameWindow::CreatePane(int paneID, const QString &title, int po
     pane->SetCloseHandler([this](CLuDockPane *closed) { OnPaneClosed(closed); });
     panes[paneID] = pane;
     addDockWidget(area, pane);
-    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
         resizeDocks({pane}, {placement.width()}, Qt::Horizontal);
-    else
+        // A plug-in's pane joins the column below the panes already there; it has no content
+        // yet to ask for room, and without its own height it would stand there as a bare title.
+        if (paneID >= LU_PANE_FIRST_PLUGIN)
+            resizeDocks({pane}, {placement.height()}, Qt::Vertical);
+    } else {
         resizeDocks({pane}, {placement.height()}, Qt::Vertical);
+    }
     QWidget *host = AttachHost(pane, title);
     if (position == 0) {
         pane->setFloating(true);

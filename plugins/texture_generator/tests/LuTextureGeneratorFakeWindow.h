@@ -38,6 +38,7 @@ public:
     }
     void Activate() override { Note("activate"); }
     void Refresh(LuNode *) override { Note("refresh"); }
+    void GeneratorDataStored() override { ++stores; }
     void OnNodeRemoved(LuNode *node) override
     {
         Note("removed");
@@ -72,6 +73,7 @@ public:
     LuEditorWindowLink link;
     LuTextureGeneratorSettings settings;
     bool destroyed = false;
+    int stores = 0; // GeneratorDataStored calls
 
 private:
     void Note(const std::string &what) { log->push_back(what); }

@@ -169,6 +169,9 @@ TEST_F(LuTextureGeneratorPlugInTest, ModuleMessagesReachTheWindowAndStoreItsSett
     EXPECT_EQ("code", LuTestText(stored.code));
     EXPECT_EQ("Entry", LuTestText(stored.entryPoint));
     EXPECT_EQ(32, stored.width);
+    // The window learns that its texture is a generated one now (a file given to it later
+    // closes the window even once the file has taken the settings off the texture).
+    EXPECT_EQ(1, window->stores);
 
     // Save state (40): the settings are stored and the open window recorded.
     window->settings.width = 64;

@@ -263,6 +263,57 @@ TEST_F(LuEditorWindowGuiTest, ReadOnlyOutputWindowWithDoubleClickAndHighlights)
     SaveScreenshot(parent.get(), "LuEditorOutputWindow.png");
 }
 
+// Every character is painted inside the cell that selection, caret and mouse give it, however
+// far along the line: a line of "M" at even columns with blanks between keeps every blank
+// cell clear of ink, the selected "M" far to the right shows inside its inverse band, and the
+// band leaves no ink of the unselected painting beside it.
+TEST_F(LuEditorWindowGuiTest, GlyphsStayInTheirCellsAndUnderTheSelection)
+{
+    LuEditorSetEditable(editor, 0);
+    LuEditorClearKeywords(editor);
+    const int columns = (Viewport()->width() - window->Model().GetMarginWidth()) / charWidth - 1;
+    ASSERT_GT(columns, 60) << "the line must be long enough for a drift to show";
+    std::u16string line;
+    for (int column = 0; column < columns; ++column)
+        line += column % 2 == 0 ? u'M' : u' ';
+    LuEditorSetContent(editor, line.c_str());
+    // The "M" two cells before the last one, selected with Shift+Right.
+    const int selected = (columns - 3) & ~1;
+    LuEditorSetCursorPos(editor, 0, selected);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(window->Model().GetAnchorColumn(), selected);
+    ASSERT_EQ(window->Model().GetActiveColumn(), selected + 1);
+    editor->clearFocus(); // no caret over the cells
+    QApplication::processEvents();
+    const QImage image = Grab();
+    SaveScreenshot(parent.get(), "LuEditorWindow_cells.png");
+
+    const QColor white(Qt::white);
+    auto cellLeft = [&](int column) { return Cell(0, column).x() - charWidth / 2; };
+    // Whether a cell, between its edges (one pixel in from each side for anti-aliasing),
+    // holds a pixel other than the colour.
+    auto cellHolds = [&](int column, const QColor &colour) {
+        for (int x = cellLeft(column) + 1; x < cellLeft(column) + charWidth - 1; ++x)
+            for (int y = 0; y < lineHeight; ++y)
+                if (image.pixelColor(x, y) != colour)
+                    return true;
+        return false;
+    };
+    std::string inked;
+    for (int column = 1; column < columns; column += 2)
+        if (column != selected + 1 && cellHolds(column, white))
+            inked += " " + std::to_string(column);
+    EXPECT_EQ("", inked) << "blank cells with ink (the glyphs drift out of their cells)";
+    // The selected cell is black with the "M" in white inside it; its blank neighbours stay
+    // clear of black ink.
+    const int bandLeft = cellLeft(selected);
+    EXPECT_EQ(image.pixelColor(bandLeft + 1, 1), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(bandLeft + charWidth - 1, 1), QColor(Qt::black));
+    EXPECT_TRUE(cellHolds(selected, QColor(Qt::black))) << "no glyph inside the band";
+    EXPECT_FALSE(cellHolds(selected + 1, white)) << "ink right of the band";
+    EXPECT_FALSE(cellHolds(selected - 1, white)) << "ink left of the band";
+}
+
 TEST_F(LuEditorWindowGuiTest, EachWindowKeepsItsOwnContextMenu)
 {
     LuEditorSetContent(editor, u"alpha\nbeta");

@@ -6,6 +6,9 @@
 #include "LuTextureGeneratorGuiSteps.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRect>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -19,6 +22,8 @@ namespace {
 using namespace LuTextureGeneratorGui;
 
 const char kTree[] = "@pane:1000 > CLuWorkspaceEditorTreeCtrl";
+// The generator's settings on a texture carry its plug-in's id.
+const char kGeneratorGuid[] = "PLUGIN_GUID=\"5be9ce61-89a1-4520-980c-044a0b23f33d\"";
 
 // The texture as it is stored; "Compile Shader" stores the window's settings in it.
 std::string StoredCode(LuProgramDriver &program)
@@ -37,6 +42,15 @@ bool DoubleClickSecondOutputLine(LuProgramDriver &program)
             return true;
     }
     return false;
+}
+
+// An MDI child's frame on the screen; empty when no child has the title.
+QRect MdiRect(LuProgramDriver &program, const std::string &title)
+{
+    const QJsonArray rect = program.MdiChild(title)[QStringLiteral("rect")].toArray();
+    return rect.size() == 4
+               ? QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt())
+               : QRect();
 }
 
 } // namespace
@@ -169,10 +183,11 @@ TEST(LuTextureGeneratorWindowGuiTest, CubeMapsAndVolumesShowTheirOwnSizeFields)
 
 // A saved workspace remembers the generated texture and its open window: started again, the
 // program makes the texture anew from its settings while the workspace loads, without a file,
-// and the window opens again where it was.
+// and the window opens again where the user had moved it, at the size it was given.
 TEST(LuTextureGeneratorWindowGuiTest, ASavedWorkspaceRegeneratesTheTextureAndReopensTheWindow)
 {
     std::filesystem::path folder;
+    QRect placed;
     {
         LuProgramDriver program("Textured.luw");
         ASSERT_TRUE(program.Start()) << program.Error();
@@ -184,6 +199,18 @@ TEST(LuTextureGeneratorWindowGuiTest, ASavedWorkspaceRegeneratesTheTextureAndReo
         ASSERT_TRUE(program.Click(Child("GenerateButton")));
         ASSERT_TRUE(program.WaitFor(
             [&] { return program.OutputText().find("Done.") != std::string::npos; }));
+        // The user moves the window by its title bar and makes it larger by its corner.
+        const QRect opened = MdiRect(program, kTitle);
+        // Up and to the left, so that its lower right corner is inside the MDI area.
+        ASSERT_TRUE(program.Drag(opened.topLeft() + QPoint(80, 10),
+                                 opened.topLeft() + QPoint(80 - 240, 10 - 100)));
+        const QRect moved = MdiRect(program, kTitle);
+        ASSERT_EQ(opened.translated(-240, -100), moved) << "the window did not move";
+        ASSERT_TRUE(program.Drag(moved.bottomRight(), moved.bottomRight() + QPoint(70, 50)));
+        placed = MdiRect(program, kTitle);
+        ASSERT_EQ(QRect(moved.topLeft(), moved.size() + QSize(70, 50)), placed)
+            << "the window was not resized: " << placed.width() << "x" << placed.height();
+        program.Screenshot("LuTextureGenerator_moved");
         ASSERT_TRUE(program.Key("Ctrl+S"));
         ASSERT_TRUE(
             program.WaitFor([&] { return !program.State()[QStringLiteral("modified")].toBool(); }));
@@ -205,7 +232,56 @@ TEST(LuTextureGeneratorWindowGuiTest, ASavedWorkspaceRegeneratesTheTextureAndReo
     // The preview comes up with the workspace too and may be the active window.
     EXPECT_EQ("32", again.WidgetText(ChildOfFrame("WidthEdit")));
     EXPECT_EQ("16", again.WidgetText(ChildOfFrame("HeightEdit")));
+    const QRect reopened = MdiRect(again, kTitle);
+    EXPECT_EQ(placed, reopened) << "moved to " << placed.x() << "," << placed.y() << " "
+                                << placed.width() << "x" << placed.height() << ", reopened at "
+                                << reopened.x() << "," << reopened.y() << " " << reopened.width()
+                                << "x" << reopened.height();
     again.Screenshot("LuTextureGenerator_reopened");
     EXPECT_EQ("", LuCloseProgram(again, "No"));
     std::filesystem::remove_all(folder);
+}
+
+// A file given to a generated texture makes it a loaded one again: its generator settings go
+// and the generator's window closes without asking to keep them.
+TEST(LuTextureGeneratorWindowGuiTest, AFileGivenToTheTextureDropsTheGeneratorAndClosesItsWindow)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(OpenFromTree(program)) << program.Error();
+    ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "32"));
+    ASSERT_TRUE(program.Click(Child("GenerateButton")));
+    ASSERT_TRUE(
+        program.WaitFor([&] { return program.OutputText().find("Done.") != std::string::npos; }));
+    ASSERT_EQ("", program.NodeAttribute(kTexture, "FILE_NAME"));
+    ASSERT_NE(std::string::npos, program.NodeXml(kTexture).find(kGeneratorGuid));
+
+    // The texture viewer's Browse... sets the file, as a user gives a texture its image.
+    ASSERT_TRUE(program.DoubleClickItem(kTree, kTextureRow)) << program.Error();
+    std::string button;
+    ASSERT_TRUE(program.WaitFor([&] {
+        for (const QJsonValue &value : program.Panes()) {
+            const QJsonObject pane = value.toObject();
+            if (pane[QStringLiteral("title")].toString() != QStringLiteral("baseMap"))
+                continue;
+            button = "@pane:" + pane[QStringLiteral("name")].toString().mid(5).toStdString() +
+                     " > texture > QPushButton{Browse...}";
+        }
+        return !button.empty() && program.WidgetExists(button);
+    })) << "no texture viewer on baseMap";
+    program.Screenshot("LuTextureGenerator_before_file");
+    ASSERT_TRUE(program.Click(button));
+    const std::string file =
+        (program.ExamplesFolder() / "Media" / "Textures" / "Tiles.dds").string();
+    ASSERT_TRUE(program.AnswerFileDialog(file)) << program.Error();
+
+    EXPECT_TRUE(program.WaitFor([&] { return CountMdiTitled(program, kTitle) == 0; }))
+        << "the generator's window stayed open";
+    EXPECT_TRUE(program.DialogText().empty()) << program.DialogText();
+    EXPECT_NE(std::string::npos, program.NodeAttribute(kTexture, "FILE_NAME").find("Tiles.dds"))
+        << program.NodeAttribute(kTexture, "FILE_NAME");
+    EXPECT_EQ(std::string::npos, program.NodeXml(kTexture).find(kGeneratorGuid))
+        << program.NodeXml(kTexture).substr(0, 2000);
+    program.Screenshot("LuTextureGenerator_after_file");
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
 }
