@@ -1,6 +1,7 @@
 // View state the plug-ins share: the viewers' camera mode, the preview window that shows the
 // active effect, and the arrangement of the docking panes kept in the settings.
 #include "CLuApplication.h"
+#include "CLuMDIChildFrame.h"
 #include "CLuMainFrameWindow.h"
 #include "CLuPlugInManager.h"
 #include "CLuRegistryManager.h"
@@ -34,6 +35,20 @@ QMdiSubWindow *SubWindowOf(QWidget *window)
         if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(w))
             return sub;
     return nullptr;
+}
+
+// A viewer frame closed while the workspace was replaced (opening the workspace shown, for one)
+// is deleted only once the event loop runs, and its viewer still hands it out until then:
+// shown again, it would vanish a moment later. It goes now, so that its viewer makes a new one.
+void DeleteClosingFrame(QWidget *frame)
+{
+    auto *closing = qobject_cast<CLuMDIChildFrame *>(frame);
+    if (!closing || !closing->IsClosing())
+        return;
+    if (QMdiSubWindow *sub = SubWindowOf(frame))
+        delete sub;
+    else
+        delete frame;
 }
 
 // The dock position a pane is first created at before a layout places it.
@@ -150,6 +165,7 @@ void CLuApplication::RefreshPreview()
             if (!matches(data))
                 continue;
             ILuEffectViewerPlugIn *viewer = static_cast<ILuEffectViewerPlugIn *>(data->plugIn);
+            DeleteClosingFrame(viewer->GetViewerFrame());
             if (QWidget *frame = viewer->GetViewerFrame()) {
                 // The frame the viewer already shows is the preview from now on.
                 previewWindow = frame;

@@ -96,6 +96,7 @@ void CLuMDIChildFrame::closeEvent(QCloseEvent *event)
 {
     // Closing the frame closes its sub-window, which deletes both.
     QWidget::closeEvent(event);
+    closing = true;
     if (QMdiSubWindow *sub = GetSubWindow())
         QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection);
 }

@@ -24,6 +24,9 @@ public:
     // The size the frame has (or its editor asks for, before it is shown): what the MDI area's
     // cascade keeps, since the editor lives outside any layout.
     QSize sizeHint() const override;
+    // Whether the frame was closed: its sub-window closes and both are deleted once the event
+    // loop runs, so it must not be shown again.
+    bool IsClosing() const { return closing; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -34,4 +37,6 @@ protected:
 
 private:
     void FitChild();
+
+    bool closing = false;
 };

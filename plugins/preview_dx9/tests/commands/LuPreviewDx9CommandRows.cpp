@@ -69,6 +69,8 @@ LuCommandRow::Check PictureChanges(Picture before, const std::string &name)
 LuCommandRow::Check CubeStillDrawn(const std::string &name)
 {
     return [name](LuProgramDriver &program, const LuCommandRowBefore &) {
+        EXPECT_TRUE(program.WaitFor([&] { return LuPreviewOpen(program); }, 10))
+            << "no preview frame";
         EXPECT_TRUE(
             program.WaitFor([&] { return LuPreviewLit(program.Grab(kLuPreviewView)) > 400; }, 10))
             << "the cube is gone";
@@ -250,5 +252,17 @@ LU_PROGRAM_COMMAND_ROWS(PreviewDx9Rows)
                        .Keys("F7")
                        .Expect(OutputShows(kPixelSuccess))
                        .Expect(OutputShows(kVertexSuccess)));
+    // Opening a workspace again, the one shown or after another, brings the preview back with
+    // the cube drawn in it.
+    rows.push_back(LuCommandRow("PreviewDx9_FileRecent_TheOpenWorkspace_ShowsThePreviewAgain")
+                       .Menu({"File", "Recent Workspaces", "*/Textured.luw"})
+                       .Expect(CubeStillDrawn("recent_same")));
+    rows.push_back(LuCommandRow("PreviewDx9_FileRecent_AfterANewWorkspace_ShowsThePreviewAgain")
+                       .Prepare([](LuProgramDriver &program) {
+                           return program.Key("Ctrl+N") &&
+                                  program.WaitFor([&] { return !LuPreviewOpen(program); });
+                       })
+                       .Menu({"File", "Recent Workspaces", "*/Textured.luw"})
+                       .Expect(CubeStillDrawn("recent_after_new")));
     return rows;
 }
