@@ -86,8 +86,14 @@ public:
         // One edit of each path before measuring: the worker's compilers and the drivers'
         // first-use work are not what an edit costs.
         double ignored = 0;
-        return Edit(0, &ignored, &ignored, error) && Edit(1, &ignored, &ignored, error);
+        bool ok = Edit(0, &ignored, &ignored, error) && Edit(1, &ignored, &ignored, error);
+        previewCompile = directCompile = 0;
+        return ok;
     }
+
+    // The part of each path's time up to its new shader object (the rest is the frame), in
+    // seconds over the measured edits.
+    double previewCompile = 0, directCompile = 0;
 
     // One edit through both paths; adds their times in seconds.
     bool Edit(long number, double *preview, double *direct, std::string *error)
@@ -140,10 +146,12 @@ private:
         m_shader->SetCode(LuUtf8ToUtf16(text).c_str());
         HostCompileSteps steps(m_scene.World().host);
         LuRunCompileRequest(steps, m_shader);
+        Clock::time_point compiled = Clock::now();
         if (!m_scene.ViewerFrame(error))
             return false;
         *pixel = m_scene.CentrePixel();
         *seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        previewCompile += std::chrono::duration<double>(compiled - start).count();
         return true;
     }
 
@@ -163,10 +171,12 @@ private:
             return Fail(error, "the device refuses the edited pixel shader");
         m_scene.UsePixelShader(shader);
         shader->Release();
+        Clock::time_point compiled = Clock::now();
         if (!m_scene.DirectFrame(error))
             return false;
         *pixel = m_scene.CentrePixel();
         *seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        directCompile += std::chrono::duration<double>(compiled - start).count();
         return true;
     }
 
@@ -196,6 +206,10 @@ void BM_ShaderEditToFrame(benchmark::State &state)
     using benchmark::Counter;
     state.counters["preview_ms"] = Counter(preview * 1e3, Counter::kAvgIterations);
     state.counters["direct_ms"] = Counter(direct * 1e3, Counter::kAvgIterations);
+    state.counters["preview_compile_ms"] =
+        Counter(bench.previewCompile * 1e3, Counter::kAvgIterations);
+    state.counters["direct_compile_ms"] =
+        Counter(bench.directCompile * 1e3, Counter::kAvgIterations);
     state.counters["ratio"] = direct > 0 ? preview / direct : 0;
     LuDx9StopCompileWorker();
 }
