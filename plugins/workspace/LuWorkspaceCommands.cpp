@@ -66,12 +66,6 @@ void Modified()
         app->SetModified(true);
 }
 
-void Send(int message, LuNode *node)
-{
-    if (ILuApplication *app = App())
-        app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
-}
-
 void AddAndClose(LuUndoOp *op)
 {
     ILuApplication *app = App();
@@ -811,6 +805,13 @@ bool LuWorkspaceCommands::OnKey(LuTreeKeyAction action)
     }
 }
 
+// Every broadcast of a command keeps the tree's focus rule: an editor that takes the focus
+// while a node is added or updated gives it back to the tree.
+void LuWorkspaceCommands::Send(int message, LuNode *node) const
+{
+    LuWorkspaceNodeEdits(tree).Broadcast(message, node);
+}
+
 bool LuWorkspaceCommands::OnCommand(unsigned id)
 {
     ILuApplication *app = App();
@@ -1045,6 +1046,10 @@ bool LuWorkspaceCommands::OnCommand(unsigned id)
                                       u"name.";
                 messageBox(text.c_str());
             }
+            // The box took the focus: the tree gets it back, showing the node it left unchanged.
+            tree->FocusView();
+            if (LuWorkspaceTreeItem *item = tree->FindTreeItem(node))
+                tree->SelectTreeItem(item, true);
             return true;
         }
         if (name != node->GetName().GetBuffer()) {

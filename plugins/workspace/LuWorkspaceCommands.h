@@ -53,6 +53,7 @@ public:
 
 private:
     LuNode *Single() const;
+    void Send(int message, LuNode *node) const;
     // The add step: names, inserts and records a new node; false when refused (node deleted).
     bool AddNode(LuNode *owner, LuNode *node, bool updateOwner,
                  const std::function<bool()> &insert = nullptr);

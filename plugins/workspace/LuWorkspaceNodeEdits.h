@@ -75,9 +75,12 @@ public:
     void CutSelectedNodes();
     void DeleteSelectedNodes();
 
+    // Broadcasts a node message; after a node added or updated, a tree that had the focus
+    // before the message has it again.
+    void Broadcast(int message, LuNode *node, intptr_t param2 = 0) const;
+
 private:
     void RemoveSelection(bool cut);
-    void Broadcast(int message, LuNode *node, intptr_t param2 = 0) const;
     // Takes a node out for deletion: announces its removal, clears the references to it,
     // removes it and updates its parent; next receives the sibling that followed the node.
     void TakeOutOfParent(LuNode *node, LuNode **next);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -70,72 +71,54 @@ bool LuDynamicVariableEditorModel::SetCell(int row, int column, float value)
 {
     if (!variable)
         return false;
-    auto change = [&] { return cells.SetCellValue(row, column, value); };
-    const bool changed = undo ? undo->Apply(variable, CellID(row, column), change) : change();
-    if (changed)
-        Announce(LU_MSG_NODE_VALUE_CHANGED);
-    return changed;
+    return ApplyValue(CellID(row, column), [&] { return cells.SetCellValue(row, column, value); });
 }
 
 bool LuDynamicVariableEditorModel::SetMinimum(float value)
 {
     if (!variable)
         return false;
-    auto change = [&] {
-        switch (variable->GetDynamicVariableType()) {
-        case LuDynamicVariable::LU_DYNAMIC_VARIABLE_FLOAT: {
-            float minimum = 0.0f, maximum = 0.0f;
-            variable->GetFloatMinMax(minimum, maximum);
-            if (std::fabs(value - minimum) <= LuVariableEditModel::kFloatTolerance)
-                return false;
-            variable->SetFloatMinMax(value, maximum);
-            return true;
-        }
-        case LuDynamicVariable::LU_DYNAMIC_VARIABLE_INTEGER: {
-            int minimum = 0, maximum = 0;
-            variable->GetIntegerMinMax(minimum, maximum);
-            if (Round(value) == minimum)
-                return false;
-            variable->SetIntegerMinMax(Round(value), maximum);
-            return true;
-        }
-        default:
-            return false;
-        }
-    };
-    const bool changed = undo ? undo->Apply(variable, kMinimum, change) : change();
-    if (changed)
-        Announce(LU_MSG_NODE_VALUE_CHANGED);
-    return changed;
+    return ApplyValue(kMinimum, [&] { return SetBound(true, value); });
 }
 
 bool LuDynamicVariableEditorModel::SetMaximum(float value)
 {
     if (!variable)
         return false;
-    auto change = [&] {
-        switch (variable->GetDynamicVariableType()) {
-        case LuDynamicVariable::LU_DYNAMIC_VARIABLE_FLOAT: {
-            float minimum = 0.0f, maximum = 0.0f;
-            variable->GetFloatMinMax(minimum, maximum);
-            if (std::fabs(value - maximum) <= LuVariableEditModel::kFloatTolerance)
-                return false;
-            variable->SetFloatMinMax(minimum, value);
-            return true;
-        }
-        case LuDynamicVariable::LU_DYNAMIC_VARIABLE_INTEGER: {
-            int minimum = 0, maximum = 0;
-            variable->GetIntegerMinMax(minimum, maximum);
-            if (Round(value) == maximum)
-                return false;
-            variable->SetIntegerMinMax(minimum, Round(value));
-            return true;
-        }
-        default:
+    return ApplyValue(kMaximum, [&] { return SetBound(false, value); });
+}
+
+bool LuDynamicVariableEditorModel::SetBound(bool minimumSide, float value)
+{
+    switch (variable->GetDynamicVariableType()) {
+    case LuDynamicVariable::LU_DYNAMIC_VARIABLE_FLOAT: {
+        float minimum = 0.0f, maximum = 0.0f;
+        variable->GetFloatMinMax(minimum, maximum);
+        float &bound = minimumSide ? minimum : maximum;
+        if (std::fabs(value - bound) <= LuVariableEditModel::kFloatTolerance)
             return false;
-        }
-    };
-    const bool changed = undo ? undo->Apply(variable, kMaximum, change) : change();
+        bound = value;
+        variable->SetFloatMinMax(minimum, maximum);
+        return true;
+    }
+    case LuDynamicVariable::LU_DYNAMIC_VARIABLE_INTEGER: {
+        int minimum = 0, maximum = 0;
+        variable->GetIntegerMinMax(minimum, maximum);
+        int &bound = minimumSide ? minimum : maximum;
+        if (Round(value) == bound)
+            return false;
+        bound = Round(value);
+        variable->SetIntegerMinMax(minimum, maximum);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool LuDynamicVariableEditorModel::ApplyValue(int id, const std::function<bool()> &change)
+{
+    const bool changed = undo ? undo->Apply(variable, id, change) : change();
     if (changed)
         Announce(LU_MSG_NODE_VALUE_CHANGED);
     return changed;
@@ -163,35 +146,30 @@ void LuDynamicVariableEditorModel::SetNormalized(bool normalized)
 
 bool LuDynamicVariableEditorModel::SetRows(int rows)
 {
-    if (!variable || rows == variable->GetNumRows())
+    if (!variable)
         return false;
     rows = std::clamp(rows, 1, 4);
     if (rows == variable->GetNumRows())
         return false;
-    auto change = [&] { return variable->SetNumRows(rows); };
-    if (undo) {
-        undo->Break();
-        if (!undo->Apply(variable, kRows, change))
-            return false;
-        undo->Break();
-    } else if (!change()) {
-        return false;
-    }
-    Announce(LU_MSG_NODE_UPDATED);
-    return true;
+    return ApplyShape(kRows, [&] { return variable->SetNumRows(rows); });
 }
 
 bool LuDynamicVariableEditorModel::SetColumns(int columns)
 {
-    if (!variable || columns == variable->GetNumColumns())
+    if (!variable)
         return false;
     columns = std::clamp(columns, 1, 4);
     if (columns == variable->GetNumColumns())
         return false;
-    auto change = [&] { return variable->SetNumColumns(columns); };
+    return ApplyShape(kColumns, [&] { return variable->SetNumColumns(columns); });
+}
+
+// A new shape is an undo step of its own: it never merges with the value edits around it.
+bool LuDynamicVariableEditorModel::ApplyShape(int id, const std::function<bool()> &change)
+{
     if (undo) {
         undo->Break();
-        if (!undo->Apply(variable, kColumns, change))
+        if (!undo->Apply(variable, id, change))
             return false;
         undo->Break();
     } else if (!change()) {

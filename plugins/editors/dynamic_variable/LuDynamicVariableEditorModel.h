@@ -9,6 +9,7 @@
 #include "LuEditorSnapshot.h"
 #include "LuVariableEditModel.h"
 
+#include <functional>
 #include <string>
 
 class LuEditorModuleHost;
@@ -68,6 +69,12 @@ public:
 
 private:
     void Announce(int message);
+    // Moves one end of the float or integer range; false when it already stands there.
+    bool SetBound(bool minimumSide, float value);
+    // Runs a value change through the undo recorder (when there is one) and announces it.
+    bool ApplyValue(int id, const std::function<bool()> &change);
+    // The same for a change of shape, which is announced as an update of the node.
+    bool ApplyShape(int id, const std::function<bool()> &change);
 
     LuDynamicVariable *variable;
     LuEditorModuleHost *owner;

@@ -3,6 +3,7 @@
 #include "CLuScrollWnd.h"
 #include "ILuApplication.h"
 #include "LuEditorFocus.h"
+#include "LuEditorWindowKeys.h"
 #include "LuNode.h"
 #include "LuWindowData.h"
 #include "LuWindowMessage.h"
@@ -211,9 +212,7 @@ void CLuDockPaneEditorWindow::OnOK()
 {
     QWidget *focus = QApplication::focusWidget();
     if (focus && isAncestorOf(focus) && focus != okButton && focus != cancelButton) {
-        // The field loses the focus and gets it back: it shows the number it holds.
-        setFocus(Qt::OtherFocusReason);
-        focus->setFocus(Qt::OtherFocusReason);
+        LuEditorCommitField(this, focus);
         undo.Break();
         return;
     }
@@ -222,17 +221,9 @@ void CLuDockPaneEditorWindow::OnOK()
 
 void CLuDockPaneEditorWindow::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        OnOK();
-        return;
-    case Qt::Key_Escape:
-        OnCancel();
-        return;
-    default:
+    if (!LuEditorWindowKey(
+            event, [this] { OnOK(); }, [this] { OnCancel(); }))
         QWidget::keyPressEvent(event);
-    }
 }
 
 void CLuDockPaneEditorWindow::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "LuEditorFocus.h"
+#include "LuEditorWindowKeys.h"
 #include "LuFloatingEditorSettings.h"
 #include "LuNode.h"
 #include "LuWindowData.h"
@@ -138,9 +139,7 @@ void CLuFloatingEditorWindow::OnOK()
 {
     QWidget *focus = QApplication::focusWidget();
     if (IsValueField(focus)) {
-        // The field loses the focus and gets it back: its kill-focus handling commits it.
-        setFocus(Qt::OtherFocusReason);
-        focus->setFocus(Qt::OtherFocusReason);
+        LuEditorCommitField(this, focus);
         undo.Break();
         return;
     }
@@ -149,17 +148,9 @@ void CLuFloatingEditorWindow::OnOK()
 
 void CLuFloatingEditorWindow::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        OnOK();
-        return;
-    case Qt::Key_Escape:
-        OnCancel();
-        return;
-    default:
+    if (!LuEditorWindowKey(
+            event, [this] { OnOK(); }, [this] { OnCancel(); }))
         QDialog::keyPressEvent(event);
-    }
 }
 
 void CLuFloatingEditorWindow::closeEvent(QCloseEvent *event)

@@ -3,7 +3,7 @@
 // placement is kept per node (LuFloatingEditorSettings).
 //
 // A derived editor builds its controls, then calls Register and PlaceFromSettings in the order
-// its Part gives. Enter runs OnOK; Escape and the Cancel button OnCancel; the caption's close
+// the editor needs. Enter runs OnOK; Escape and the Cancel button OnCancel; the caption's close
 // button OnCloseRequest (by default: the window goes, the node keeps its edits).
 //
 // Destruction: whoever ends the window (OK, Cancel, the close button, the kit's CloseWindow,

@@ -6,8 +6,10 @@
 #include "LuPath.h"
 #include "LuTestVariableManager.h"
 #include "LuWorkspaceCommandFixture.h"
+#include "LuWorkspaceModelForwarder.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -336,6 +338,77 @@ TEST_F(LuWorkspaceCommandEffectTest, ReferenceTargetFromTheMenu)
     commands.OnCommand(chosen);
     EXPECT_EQ(shown, std::vector<std::u16string>());
     EXPECT_EQ(LuTestUtf8(other->GetName().GetBuffer()), "Side Camera");
+}
+
+// A target whose name the reference may not take (a camera loaded under a name no new node
+// may have): the box says so, the reference keeps its name, and the tree has the focus back with
+// the reference's row selected.
+TEST_F(LuWorkspaceCommandEffectTest, ReferenceTargetWithAnInvalidNameReselectsTheReference)
+{
+    auto *other = new LuCameraReference;
+    other->SetName(u"Main Camera");
+    ASSERT_TRUE(ws.emptyPass->AddChild(other));
+    ws.otherCamera->SetName(u"Side\u2192Camera");
+    Rebuild();
+    Select({other});
+    std::vector<LuNode *> nodes{other};
+    ASSERT_TRUE(menu.BuildContextMenu(&nodes, true));
+    std::u16string target;
+    unsigned chosen = 0;
+    for (unsigned id = 5402; id <= 5452; ++id)
+        if (menu.GetItemData(id, &target) && target == u"Side\u2192Camera")
+            chosen = id;
+    ASSERT_NE(chosen, 0u);
+    LuWorkspaceCommands commands(model, &menu);
+    std::vector<std::u16string> shown;
+    // The box takes the focus, and another row may be selected meanwhile.
+    commands.messageBox = [&](const char16_t *text) {
+        shown.push_back(text);
+        view.focused = false;
+        Select({ws.otherCamera});
+    };
+    commands.OnCommand(chosen);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], u"Node name (\"Side\u2192Camera\") is invalid, or already defined.\n"
+                        u"Please enter a new name.");
+    EXPECT_EQ(LuTestUtf8(other->GetName().GetBuffer()), "Main Camera");
+    EXPECT_TRUE(view.focused);
+    EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Main Camera"});
+}
+
+// An editor that opens on a new node takes the focus; the tree that had it gets it back.
+TEST_F(LuWorkspaceCommandEffectTest, AddingANodeKeepsTheTreesFocus)
+{
+    class FocusThief : public LuWorkspaceModelForwarder
+    {
+    public:
+        FocusThief(LuWorkspaceTreeModel *m, LuEditTestView *v)
+            : LuWorkspaceModelForwarder(m)
+            , view(v)
+        {}
+        int MessageHandler(int message, intptr_t, intptr_t, const LuPlugInID *) override
+        {
+            if (message == LU_MSG_NODE_ADDED || message == LU_MSG_NODE_UPDATED)
+                view->focused = false;
+            return 0;
+        }
+        LuEditTestView *view;
+    } thief(model, &view);
+    host->AddPlugIn(&thief);
+    Select({ws.emptyPass});
+    view.focused = true;
+    LuWorkspaceCommands commands(model, &menu);
+    EXPECT_TRUE(commands.OnCommand(4220));
+    EXPECT_NE(static_cast<LuPass *>(ws.emptyPass)->GetCameraReference(), nullptr);
+    EXPECT_TRUE(view.focused);
+    // Without the focus before, the tree does not take it.
+    host->Undo();
+    view.focused = false;
+    Select({ws.emptyPass});
+    EXPECT_TRUE(commands.OnCommand(4220));
+    EXPECT_FALSE(view.focused);
+    host->plugIns.erase(std::remove(host->plugIns.begin(), host->plugIns.end(), &thief),
+                        host->plugIns.end());
 }
 
 TEST(LuWorkspaceKeyTable, KeysAndConditions)

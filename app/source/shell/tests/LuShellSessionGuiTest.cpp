@@ -130,6 +130,20 @@ TEST(LuShellSessionGuiTest, UndoEntriesOfAPlugInGoBeforeThePlugIn)
     EXPECT_EQ("", LuCloseProgram(program));
 }
 
+// The window closed while the splash is still up: the program ends, and cleanly.
+TEST(LuShellSessionGuiTest, ClosingDuringTheSplashEndsTheProgram)
+{
+    LuProgramOptions options;
+    options.splash = true;
+    options.waitForWorkspace = false;
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_FALSE(program.Widget("CLuSplashScreenWindow").isEmpty()) << "no splash to close under";
+    program.RequestClose();
+    EXPECT_TRUE(program.WaitForExit(30)) << "the program still runs after its window closed";
+    EXPECT_EQ("", program.ExitDescription());
+}
+
 // A workspace that cannot be opened at the start: one message box naming the file and the
 // reason, never covered by the splash window, then a clean empty workspace.
 TEST(LuShellSessionGuiTest, AWorkspaceThatCannotBeOpenedAtTheStartGivesOneBox)
