@@ -120,11 +120,13 @@ TEST(LuArtistEditorGuiTest, TuningFromThePanelsRedrawsTheDirect3DPreview)
         return sum;
     };
 
-    const std::string floatField = std::string(kPane) + " > artistPanel_fresnelPower > QLineEdit";
-    ASSERT_TRUE(program.Click(floatField)) << program.Error();
-    program.Key("Ctrl+A");
-    program.Type("8");
-    program.Key("Return");
+    // A value typed into a panel's field as a user replaces it: click, select all, type, Enter.
+    auto enter = [&](const std::string &field, const char *text) {
+        return program.Click(field) && program.Key("Ctrl+A") && program.Type(text) &&
+               program.Key("Return");
+    };
+    ASSERT_TRUE(enter(std::string(kPane) + " > artistPanel_fresnelPower > QLineEdit", "8"))
+        << program.Error();
     const QImage stronger = LuPreviewChangedPicture(program, before);
     program.Screenshot("LuArtistEditor_preview_fresnel", kLuPreviewView);
     EXPECT_GT(LuPreviewDiffering(stronger, before), 50) << "the power did not reach the preview";
@@ -133,11 +135,8 @@ TEST(LuArtistEditorGuiTest, TuningFromThePanelsRedrawsTheDirect3DPreview)
     EXPECT_EQ(0, LuPreviewDiffering(stronger.copy(QRect(middle - QPoint(2, 2), QSize(5, 5))),
                                     before.copy(QRect(middle - QPoint(2, 2), QSize(5, 5))), 6));
 
-    const std::string red = std::string(kPane) + " > artistPanel_tint > QLineEdit{229}";
-    ASSERT_TRUE(program.Click(red)) << program.Error();
-    program.Key("Ctrl+A");
-    program.Type("51");
-    program.Key("Return");
+    ASSERT_TRUE(enter(std::string(kPane) + " > artistPanel_tint > QLineEdit{229}", "51"))
+        << program.Error();
     const QImage tinted = LuPreviewChangedPicture(program, stronger);
     program.Screenshot("LuArtistEditor_preview_tint", kLuPreviewView);
     // tint.r went from 0.9 to 0.2: the middle keeps its green and blue and about 2/9 of its red.
