@@ -1,9 +1,7 @@
 #include "LuPreviewDx9CameraMath.h"
 
-#include "LuBoundBox.h"
 #include "LuCamera.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,31 +9,6 @@ namespace {
 const float kDegreesToRadians = 0.017453292f;
 
 } // namespace
-
-LuMatrix4x4 LuPreviewViewMatrix(const LuCamera &camera)
-{
-    LuVector3D p = camera.GetPosition();
-    LuVector3D l = camera.GetLookAt();
-    LuVector3D u = camera.GetUp();
-    LuVector3D r = camera.GetCross();
-    l.Normalize();
-    r.Normalize();
-    u.Normalize();
-    LuMatrix4x4 t;
-    t.Identity();
-    t[3][0] = -p.x;
-    t[3][1] = -p.y;
-    t[3][2] = -p.z;
-    LuMatrix4x4 rotation;
-    rotation.Identity();
-    const LuVector3D columns[3] = {r, u, l};
-    for (int c = 0; c < 3; ++c) {
-        rotation[0][c] = columns[c].x;
-        rotation[1][c] = columns[c].y;
-        rotation[2][c] = columns[c].z;
-    }
-    return t * rotation;
-}
 
 LuMatrix4x4 LuPreviewProjectionMatrix(float fovDegrees, float width, float height, float nearPlane,
                                       float farPlane)
@@ -63,31 +36,6 @@ void LuPreviewHomeCamera(LuCamera &camera)
     camera.SetFOV(45.0f);
     camera.SetNearClipPlane(1.0f);
     camera.SetFarClipPlane(1000.0f);
-}
-
-bool LuPreviewFitCamera(LuCamera &camera, const LuBoundBox &bounds)
-{
-    if (bounds.IsEmpty())
-        return false;
-    LuVector3D centre = bounds.GetCenter();
-    LuVector3D extent = bounds.GetMax() - bounds.GetMin();
-    float size = std::max(extent.x, std::max(extent.y, extent.z));
-    float a = camera.GetFOV() * 0.5f * kDegreesToRadians;
-    if (std::sin(a) <= 0.0f)
-        return false;
-    float half = size * 0.5f;
-    float d = std::cos(a) * half / std::sin(a);
-    float c = half + d;
-    LuVector3D look = camera.GetLookAt();
-    camera.SetLookAt(centre);
-    camera.SetPosition(centre - look * c);
-    camera.SetNearClipPlane(d * 0.5f);
-    camera.SetFarClipPlane(size * 10.0f + c);
-    LuVector3D up = camera.GetUp();
-    LuVector3D right = up.CrossProduct(look);
-    right.Normalize();
-    camera.SetUp(look.CrossProduct(right));
-    return true;
 }
 
 bool LuPreviewStandardView(LuCamera &camera, int command)

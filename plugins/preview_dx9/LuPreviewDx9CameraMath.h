@@ -1,12 +1,12 @@
-// The viewer's camera mathematics in Direct3D's left-handed, row-vector convention: the view and
-// projection of a camera, the home view, fitting the camera to a model's bounds, the six standard
-// views, and projecting a point to window pixels.
+// The viewer's camera mathematics in Direct3D's left-handed, row-vector convention: the projection
+// of a camera, the home view, the six standard views, and projecting a point to window pixels.
+// The view matrix (LuViewerViewMatrix, left-handed) and fitting the camera to a model's bounds
+// (LuViewerFitCamera) are the same for both viewers.
 #pragma once
 
 #include "LuMatrix4x4.h"
 #include "LuVector3D.h"
 
-class LuBoundBox;
 class LuCamera;
 
 // The commands of the six standard views.
@@ -19,9 +19,6 @@ enum LuPreviewStandardViewType {
     LU_PREVIEW_VIEW_BOTTOM = 20011
 };
 
-// V = T x R: T moves the eye to the origin, R's columns are the camera's right, up and view
-// direction (each normalised again).
-LuMatrix4x4 LuPreviewViewMatrix(const LuCamera &camera);
 // The left-handed perspective matrix for a vertical field of view in degrees; the aspect ratio
 // is width / height (1 when height is 0).
 LuMatrix4x4 LuPreviewProjectionMatrix(float fovDegrees, float width, float height, float nearPlane,
@@ -29,10 +26,6 @@ LuMatrix4x4 LuPreviewProjectionMatrix(float fovDegrees, float width, float heigh
 // The home view: eye (0, 0, -200) looking at the origin, up (0, 1, 0), 45 degrees, clip planes
 // 1 and 1000.
 void LuPreviewHomeCamera(LuCamera &camera);
-// Places the camera so that the bounds fill the view along its current view direction, sets
-// its clip planes around them and makes the up vector orthogonal again. False, with the camera
-// unchanged, for empty bounds or a field of view whose half-angle has no positive sine.
-bool LuPreviewFitCamera(LuCamera &camera, const LuBoundBox &bounds);
 // One of the six standard views at the camera's distance from the origin, looking at the
 // origin. False for another command.
 bool LuPreviewStandardView(LuCamera &camera, int command);

@@ -19,6 +19,7 @@
 #include "LuState.h"
 #include "LuTextureObject.h"
 #include "LuUtilWaitCursor.h"
+#include "LuViewerCamera.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -125,16 +126,6 @@ LuEffect *LuPreviewDx9Manager::DefaultEffect() const
 {
     LuEffectWorkspace *workspace = Workspace();
     return workspace ? workspace->GetDefaultEffect(kD3D) : nullptr;
-}
-
-std::vector<LuPass *> LuPreviewDx9Manager::Passes(LuEffect *effect)
-{
-    std::vector<LuPass *> passes;
-    if (effect)
-        for (auto it = effect->BeginPasses(); it != effect->EndPasses(); ++it)
-            if (*it)
-                passes.push_back(*it);
-    return passes;
 }
 
 bool LuPreviewDx9Manager::HasDevice()

@@ -18,6 +18,7 @@
 #include "LuPreviewDx9Settings.h"
 #include "LuRenderStateBlock.h"
 #include "LuUtilTrackball.h"
+#include "LuViewerCamera.h"
 
 #include <QPointer>
 #include <cstdint>
@@ -62,13 +63,6 @@ enum LuPreviewViewModeType {
 };
 
 // Camera drag modes.
-enum LuPreviewDragModeType {
-    LU_PREVIEW_DRAG_NONE = 0,
-    LU_PREVIEW_DRAG_ROTATE = 1,
-    LU_PREVIEW_DRAG_PAN = 2,
-    LU_PREVIEW_DRAG_ZOOM = 3
-};
-
 class LuPreviewDx9Manager : public ILuPreviewDx9Handlers
 {
 public:
@@ -309,7 +303,6 @@ private:
     LuEffectWorkspace *Workspace() const;
     LuEffect *DefaultEffect() const;
     // Passes of an effect in index order.
-    static std::vector<LuPass *> Passes(LuEffect *effect);
     void UpdateTextureVariable(LuTextureVariable *variable);
     void UpdateRenderableTexture(LuRenderableTexture *texture, bool validate);
     void UpdateTextureReference(LuTextureReference *reference);
@@ -323,8 +316,6 @@ private:
     void RemoveStreamMapReference(LuNode *reference);
     void RemoveModelReference(LuNode *reference);
     void RemovePass(LuPass *pass);
-    // The texture references of every texture object and vertex texture object of the effect.
-    std::vector<LuTextureReference *> TextureReferences(LuEffect *effect);
     // Clears every texture reference of the shown and the default effect that holds this
     // resource: a reference whose texture was just removed no longer names it, but still holds
     // the address.
@@ -340,8 +331,7 @@ private:
     void ReleaseOverlayBuffers();
     void ReleaseQuadBuffers();
     void LoadTargetIcon();
-    LuBoundBox ActiveCameraBounds(bool activeCameraOnly);
-    void AnnounceCamera(LuCamera *camera);
+    LuBoundBox ActiveCameraBounds();
     void RecomputeLayout();
     void DrawPassArrayCells();
     void DrawPassesUpTo(LuPass *last, const LuD3DViewport9 &cell);
@@ -385,7 +375,7 @@ private:
 
     // Camera.
     int m_cameraMode = 4;
-    int m_dragMode = LU_PREVIEW_DRAG_NONE;
+    int m_dragMode = LU_VIEWER_DRAG_NONE;
     std::unique_ptr<LuCamera> m_previewCamera;
     QPointer<QWidget> m_cameraEditor;
     LuUtilTrackball m_trackball;

@@ -29,6 +29,8 @@
 #include "LuTextureVariable.h"
 #include "LuUtilMessageBlock.h"
 #include "LuUtilWaitCursor.h"
+#include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <algorithm>
 
@@ -148,7 +150,7 @@ void LuPreviewDx9Manager::UpdateTextureVariable(LuTextureVariable *variable)
                            u"%s\n",
                            Name(variable).c_str(), variable->GetType().GetBuffer());
     }
-    for (LuTextureReference *reference : TextureReferences(m_effect))
+    for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
         if (reference->GetReference() == variable)
             reference->SetHandle(reinterpret_cast<intptr_t>(resource));
     ValidateEffect();
@@ -162,7 +164,7 @@ void LuPreviewDx9Manager::UpdateRenderableTexture(LuRenderableTexture *texture, 
         LU_PREVIEW_LOG(u"FAILED to create or update a renderable texture resource for renderable "
                        u"texture (%s)\n",
                        Name(texture).c_str());
-    for (LuTextureReference *reference : TextureReferences(m_effect))
+    for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
         if (reference->IsNodeValid() && reference->GetReference() == texture)
             reference->SetHandle(reinterpret_cast<intptr_t>(resource));
     if (!validate)
@@ -244,7 +246,7 @@ void LuPreviewDx9Manager::UpdateStreamMap(LuStreamMap *map)
     std::vector<LuPreviewDx9ModelResource *> rebuilt = FindModelResourcesOfStreamMap(map);
     for (LuPreviewDx9ModelResource *resource : rebuilt)
         resource->Build(Device());
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuModelData *model = pass->GetModel();
         if (pass->GetStreamMap() != map || !model)
             continue;
@@ -267,13 +269,13 @@ void LuPreviewDx9Manager::UpdateModelData(LuModelData *model)
         if (IsModelResourceInUse(resource)) {
             resource->Build(Device());
         } else {
-            for (LuPass *pass : Passes(m_effect))
+            for (LuPass *pass : LuViewerPasses(m_effect))
                 if (pass->GetModelResource() == resource)
                     pass->SetModelResource(nullptr);
             ReleaseModelResource(resource);
         }
     }
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuStreamMap *map = pass->GetStreamMap();
         if (pass->GetModel() != model || !map)
             continue;
@@ -362,16 +364,7 @@ void LuPreviewDx9Manager::RebuildPass(LuPass *pass)
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
             if (*it && (*it)->GetRenderableTexture())
                 UpdateRenderableTextureResource((*it)->GetRenderableTexture(), false);
-        std::vector<LuTextureObject *> objects;
-        for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-            objects.push_back(*it);
-        for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-             ++it)
-            objects.push_back(*it);
-        for (LuTextureObject *object : objects) {
-            LuTextureReference *reference = object ? object->GetTextureReference() : nullptr;
-            if (!reference)
-                continue;
+        for (LuTextureReference *reference : LuViewerTextureReferences(pass)) {
             reference->SetHandle(0);
             LuNode *target = reference->GetReference();
             if (IsExactly(target, u"LuRenderableTexture")) {
@@ -466,7 +459,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
         }
     } else if (IsExactly(node, u"LuRenderableTexture")) {
         ReleaseRenderableTextureResource(node);
-        for (LuTextureReference *reference : TextureReferences(m_effect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
             if (reference->GetReference() == node)
                 reference->SetHandle(0);
         ValidateEffect();
@@ -484,7 +477,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
         LuStreamMap *map = static_cast<LuStreamMap *>(node);
         ReleaseStreamMapResource(map);
         for (LuPreviewDx9ModelResource *resource : FindModelResourcesOfStreamMap(map)) {
-            for (LuPass *pass : Passes(m_effect))
+            for (LuPass *pass : LuViewerPasses(m_effect))
                 if (pass->GetModelResource() == resource)
                     pass->SetModelResource(nullptr);
             ReleaseModelResource(resource);
@@ -493,7 +486,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
         ValidateEffect();
     } else if (node->IsKindOf(u"LuTextureVariable")) {
         ReleaseTextureResource(node);
-        for (LuTextureReference *reference : TextureReferences(m_effect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
             if (reference->GetReference() == node)
                 reference->SetHandle(0);
         ValidateEffect();
@@ -510,7 +503,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
     } else if (node->IsKindOf(u"LuModelData")) {
         for (LuPreviewDx9ModelResource *resource :
              FindModelResourcesOfModel(static_cast<LuModelData *>(node))) {
-            for (LuPass *pass : Passes(m_effect))
+            for (LuPass *pass : LuViewerPasses(m_effect))
                 if (pass->GetModelResource() == resource)
                     pass->SetModelResource(nullptr);
             ReleaseModelResource(resource);
@@ -542,11 +535,11 @@ void LuPreviewDx9Manager::RemoveTextureReference(LuTextureReference *reference)
     if (!target)
         return;
     bool used = false;
-    for (LuPass *pass : Passes(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
             if (*it && static_cast<LuNode *>((*it)->GetRenderableTexture()) == target)
                 used = true;
-    for (LuTextureReference *other : TextureReferences(m_effect))
+    for (LuTextureReference *other : LuViewerTextureReferences(m_effect))
         if (other != reference && other->GetReference() == target)
             used = true;
     bool renderable = IsExactly(target, u"LuRenderableTexture");
@@ -579,7 +572,7 @@ void LuPreviewDx9Manager::RemoveStreamMapReference(LuNode *node)
     }
     pass->SetModelResource(nullptr);
     bool held = false, mapUsed = false;
-    for (LuPass *other : Passes(m_effect)) {
+    for (LuPass *other : LuViewerPasses(m_effect)) {
         if (other == pass)
             continue;
         held = held || other->GetModelResource() == resource;
@@ -605,7 +598,7 @@ void LuPreviewDx9Manager::RemoveModelReference(LuNode *node)
         return;
     pass->SetModelResource(nullptr);
     bool shared = false;
-    for (LuPass *other : Passes(m_effect))
+    for (LuPass *other : LuViewerPasses(m_effect))
         if (other != pass && other->GetModelResource() == resource)
             shared = true;
     if (!shared)
@@ -622,15 +615,7 @@ void LuPreviewDx9Manager::RemovePass(LuPass *pass)
     LuEffect *owner = dynamic_cast<LuEffect *>(pass->GetParent());
     bool ofDefaultEffect = owner && owner == DefaultEffect() && owner != m_effect;
     if (!ofDefaultEffect) {
-        std::vector<LuTextureReference *> references;
-        for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-            if (*it && (*it)->GetTextureReference())
-                references.push_back((*it)->GetTextureReference());
-        for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-             ++it)
-            if (*it && (*it)->GetTextureReference())
-                references.push_back((*it)->GetTextureReference());
-        for (LuTextureReference *reference : references)
+        for (LuTextureReference *reference : LuViewerTextureReferences(pass))
             RemoveTextureReference(reference);
         if (LuNode *model = pass->GetModelReference())
             RemoveModelReference(model);
@@ -746,7 +731,7 @@ void LuPreviewDx9Manager::CompileEffect(LuEffect *effect)
         return;
     LuUtilWaitCursor wait;
     LuUtilMessageBlock block;
-    for (LuPass *pass : Passes(effect)) {
+    for (LuPass *pass : LuViewerPasses(effect)) {
         LuShader *pixel = pass->GetActivePixelShader();
         if (pixel && (pixel == pass->GetPixelShader() || pass->GetPassIndex() == 0)) {
             LuPreviewDx9PixelShader *resource = CreatePixelShaderResource(pixel, false);

@@ -37,6 +37,8 @@
 #include "LuUnicode.h"
 #include "LuUtilMessageBlock.h"
 #include "LuUtilWaitCursor.h"
+#include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <QImage>
 #include <algorithm>
@@ -106,7 +108,7 @@ void LuPreviewDx9Manager::UpdateAllResources(LuEffect *effect)
     if (ILuApplication *app = getLuApp())
         app->Broadcast(LU_MSG_COMMIT_BEFORE_COMPILE, reinterpret_cast<intptr_t>(effect), 0,
                        &LU_PLUGIN_ID_PREVIEW_DX9);
-    for (LuPass *pass : Passes(effect)) {
+    for (LuPass *pass : LuViewerPasses(effect)) {
         if (!BuildPassShaders(pass))
             LU_PREVIEW_LOG(u"DX preview window: some of the shader resources weren't successfully "
                            u"created.\n");
@@ -182,14 +184,8 @@ bool LuPreviewDx9Manager::BuildPassRenderTargets(LuPass *pass)
 
 bool LuPreviewDx9Manager::BuildPassTextures(LuPass *pass)
 {
-    std::vector<LuTextureObject *> objects;
-    for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-        objects.push_back(*it);
-    for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects(); ++it)
-        objects.push_back(*it);
-    for (LuTextureObject *object : objects) {
-        LuTextureReference *reference = object ? object->GetTextureReference() : nullptr;
-        if (!reference || !reference->IsNodeValid())
+    for (LuTextureReference *reference : LuViewerTextureReferences(pass)) {
+        if (!reference->IsNodeValid())
             continue;
         reference->SetHandle(0);
         LuNode *target = reference->GetReference();
@@ -222,7 +218,7 @@ void LuPreviewDx9Manager::RebuildPredefinedVariableLists()
 {
     m_effectVariables.clear();
     m_passVariables.clear();
-    for (LuPass *pass : Passes(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         CollectPredefinedVariables(pass);
 }
 
@@ -249,7 +245,7 @@ void LuPreviewDx9Manager::RenderFrame()
             identity.m[i][i] = 1.0f;
         device->SetTransform(LU_D3DTS_WORLD, &identity);
         if (!m_frameRequested) {
-            if (m_dragMode != LU_PREVIEW_DRAG_NONE)
+            if (m_dragMode != LU_VIEWER_DRAG_NONE)
                 DrawCameraFrame();
             return;
         }
@@ -315,7 +311,7 @@ void LuPreviewDx9Manager::RenderPasses()
         LU_PREVIEW_LOG(u"FAILED to retrieve main viewport when trying to render effect\n");
         return;
     }
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (!pass) {
             LU_PREVIEW_LOG(u"INVALID pass found during rendering effect %s",
                            Name(m_effect).c_str());
@@ -333,7 +329,7 @@ void LuPreviewDx9Manager::RenderPasses()
 void LuPreviewDx9Manager::DrawPassesUpTo(LuPass *last, const LuD3DViewport9 &cell)
 {
     LuDx9Device *device = Device();
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (!pass->IsEnabled()) {
             if (pass == last)
                 break;
@@ -379,7 +375,7 @@ void LuPreviewDx9Manager::RenderPassArray()
     LuDx9Device *device = Device();
     if (!m_effect || !device || m_effect->GetNumPasses() == 0)
         return;
-    std::vector<LuPass *> passes = Passes(m_effect);
+    std::vector<LuPass *> passes = LuViewerPasses(m_effect);
     if (passes.size() == 1 && passes[0]->IsRenderingToBackBuffer()) {
         RenderPasses();
         return;
@@ -553,7 +549,7 @@ void LuPreviewDx9Manager::ValidateEffect()
     else if (m_effect->GetNumEnabledPasses() == 0)
         AddError(errors, u"\tEffect contains no enabled rendering passes\n");
     bool mismatch = false;
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (!pass->IsEnabled())
             continue;
         std::u16string passName = Name(pass);
@@ -778,7 +774,7 @@ LuTextureVariable *LuPreviewDx9Manager::ValidateTextureObject(std::u16string &er
     }
     if (IsExactly(variable, u"LuRenderableTexture")) {
         bool written = false;
-        for (LuPass *earlier : Passes(m_effect)) {
+        for (LuPass *earlier : LuViewerPasses(m_effect)) {
             if (earlier->GetPassIndex() >= pass->GetPassIndex())
                 break;
             if (!earlier->IsEnabled())
@@ -917,7 +913,7 @@ void LuPreviewDx9Manager::RestoreRenderableTextures()
         return;
     std::vector<LuRenderableTexture *> textures;
     CollectRenderableTextures(m_effect, textures, nullptr);
-    for (LuTextureReference *reference : TextureReferences(m_effect)) {
+    for (LuTextureReference *reference : LuViewerTextureReferences(m_effect)) {
         LuNode *target = reference->GetReference();
         if (IsExactly(target, u"LuRenderableTexture") &&
             std::find(textures.begin(), textures.end(), target) == textures.end())
@@ -926,7 +922,7 @@ void LuPreviewDx9Manager::RestoreRenderableTextures()
     for (LuRenderableTexture *texture : textures) {
         LuPreviewDx9RenderableTextureResource *resource =
             UpdateRenderableTextureResource(texture, true);
-        for (LuTextureReference *reference : TextureReferences(m_effect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
             if (reference->GetReference() == texture)
                 reference->SetHandle(reinterpret_cast<intptr_t>(resource));
     }
@@ -936,19 +932,4 @@ void LuPreviewDx9Manager::RestoreRenderableTextures()
             stale.push_back(resource->GetNode());
     for (LuNode *node : stale)
         ReleaseRenderableTextureResource(node);
-}
-
-std::vector<LuTextureReference *> LuPreviewDx9Manager::TextureReferences(LuEffect *effect)
-{
-    std::vector<LuTextureReference *> references;
-    for (LuPass *pass : Passes(effect)) {
-        for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-            if (*it && (*it)->GetTextureReference())
-                references.push_back((*it)->GetTextureReference());
-        for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-             ++it)
-            if (*it && (*it)->GetTextureReference())
-                references.push_back((*it)->GetTextureReference());
-    }
-    return references;
 }

@@ -323,7 +323,7 @@ void LuPreviewDx9Manager::DrawBoundingBox()
         LU_PREVIEW_LOG(u"FAILED to reset the vertex shader to NULL while drawing BBox\n");
     if (LuFailed(device->SetPixelShader(nullptr)))
         LU_PREVIEW_LOG(u"FAILED to reset the pixel shader to NULL while drawing BBox\n");
-    LuBoundBox bounds = ActiveCameraBounds(true);
+    LuBoundBox bounds = ActiveCameraBounds();
     if (bounds.IsEmpty()) {
         LU_PREVIEW_LOG(u"BoundBox is empty\n");
         return;
@@ -400,14 +400,14 @@ void LuPreviewDx9Manager::ReleaseFont()
 
 bool LuPreviewDx9Manager::UpdateFrameRate()
 {
-    return LuPreviewProcessFrameRate().Update(m_frameNumber);
+    return LuPreviewUpdateProcessFrameRate(m_frameNumber);
 }
 
 void LuPreviewDx9Manager::DrawStatistics()
 {
     UpdateFrameRate();
     m_statisticsText =
-        LuPreviewStatisticsText(LuPreviewProcessFrameRate().Rate(), m_triangleCount, m_vertexCount);
+        LuViewerStatisticsText(LuPreviewProcessFrameRate().Rate(), m_triangleCount, m_vertexCount);
     LuD3DRect rect = {5, 5, int32_t(m_viewportWidth), int32_t(m_viewportHeight)};
     if (!m_font || !m_font->DrawText(Device(), m_statisticsText, rect, 0, m_fontColor))
         LU_PREVIEW_LOG(u"FAILED to draw text while trying to display renderng statistics in the "

@@ -22,6 +22,7 @@
 #include "LuRenderableTexture.h"
 #include "LuShader.h"
 #include "LuStreamMap.h"
+#include "LuViewerCamera.h"
 
 #include <algorithm>
 #include <cstring>
@@ -459,7 +460,7 @@ void LuPreviewDx9Manager::ComputePassArrayLayout()
     if (!m_effect || m_effect->GetNumEnabledPasses() == 0)
         return;
     int n = 0;
-    for (LuPass *pass : Passes(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (pass->IsEnabled())
             n += std::max(1, pass->GetNumRenderTargets());
     int columns = LuPreviewGridColumns(n);
@@ -493,7 +494,7 @@ void LuPreviewDx9Manager::CollectRenderableTextures(LuEffect *effect,
                                                     std::vector<LuRenderableTexture *> &textures,
                                                     std::vector<LuRenderTarget *> *targets)
 {
-    for (LuPass *pass : Passes(effect)) {
+    for (LuPass *pass : LuViewerPasses(effect)) {
         if (pass->IsDisabled())
             continue;
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it) {
@@ -614,7 +615,7 @@ void LuPreviewDx9Manager::ComputeStatistics()
         return;
     m_vertexCount = 0;
     m_triangleCount = 0;
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (!pass->IsEnabled())
             continue;
         LuModelData *model = pass->GetModel();

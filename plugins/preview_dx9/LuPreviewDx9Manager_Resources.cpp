@@ -30,6 +30,8 @@
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
+#include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <algorithm>
 
@@ -404,10 +406,10 @@ void LuPreviewDx9Manager::ClearReferenceHandles(const void *resource)
     if (!resource)
         return;
     intptr_t handle = reinterpret_cast<intptr_t>(resource);
-    std::vector<LuTextureReference *> references = TextureReferences(m_effect);
+    std::vector<LuTextureReference *> references = LuViewerTextureReferences(m_effect);
     LuEffect *defaultEffect = DefaultEffect();
     if (defaultEffect && defaultEffect != m_effect)
-        for (LuTextureReference *reference : TextureReferences(defaultEffect))
+        for (LuTextureReference *reference : LuViewerTextureReferences(defaultEffect))
             references.push_back(reference);
     for (LuTextureReference *reference : references)
         if (reference->GetHandle() == handle)
@@ -467,7 +469,7 @@ void LuPreviewDx9Manager::ReleaseAllRenderableTextureResources(bool resetHandles
     EraseAll(m_renderableTextures);
     if (!resetHandles)
         return;
-    for (LuPass *pass : Passes(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
             if (*it)
                 (*it)->SetHandle(0);
@@ -479,11 +481,8 @@ void LuPreviewDx9Manager::ReleaseAllRenderableTextureResources(bool resetHandles
                 static_cast<LuRenderableTexture *>(target)->SetHandle(0);
             }
         };
-        for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-            clear(*it);
-        for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-             ++it)
-            clear(*it);
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
+            clear(object);
     }
 }
 
@@ -491,9 +490,9 @@ void LuPreviewDx9Manager::ReleaseAllModelResources()
 {
     EraseAll(m_models);
     // No pass may keep a model resource that is gone.
-    for (LuPass *pass : Passes(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         pass->SetModelResource(nullptr);
-    for (LuPass *pass : Passes(DefaultEffect()))
+    for (LuPass *pass : LuViewerPasses(DefaultEffect()))
         pass->SetModelResource(nullptr);
 }
 
@@ -541,15 +540,8 @@ void LuPreviewDx9Manager::CleanupAllResources(int mode)
     if (mode == 0)
         return;
     auto clearReferences = [](LuEffect *effect) {
-        for (LuPass *pass : Passes(effect)) {
-            for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-                if (*it && (*it)->GetTextureReference())
-                    (*it)->GetTextureReference()->SetHandle(0);
-            for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-                 ++it)
-                if (*it && (*it)->GetTextureReference())
-                    (*it)->GetTextureReference()->SetHandle(0);
-        }
+        for (LuTextureReference *reference : LuViewerTextureReferences(effect))
+            reference->SetHandle(0);
     };
     clearReferences(m_effect);
     LuEffect *defaultEffect = DefaultEffect();
@@ -574,7 +566,7 @@ void LuPreviewDx9Manager::ReleaseResourcesOfRemovedNode(LuNode *node)
         } else if (n->IsKindOf(u"LuModelData")) {
             for (LuPreviewDx9ModelResource *r :
                  FindModelResourcesOfModel(static_cast<LuModelData *>(n))) {
-                for (LuPass *pass : Passes(m_effect))
+                for (LuPass *pass : LuViewerPasses(m_effect))
                     if (pass->GetModelResource() == r)
                         pass->SetModelResource(nullptr);
                 ReleaseModelResource(r);
@@ -728,65 +720,11 @@ bool LuPreviewDx9Manager::IsPlainVariable(LuNode *node)
 
 bool LuPreviewDx9Manager::IsModelResourceInUse(LuPreviewDx9ModelResource *resource)
 {
-    if (!resource)
-        return false;
-    for (LuPass *pass : Passes(m_effect))
-        if (pass->GetStreamMap() == resource->GetStreamMap() &&
-            pass->GetModel() == resource->GetModelData())
-            return true;
-    return false;
+    return resource &&
+           LuViewerDrawsModel(m_effect, resource->GetStreamMap(), resource->GetModelData());
 }
 
 bool LuPreviewDx9Manager::IsNodeUsedByEffect(LuNode *node)
 {
-    if (!m_effect || !node)
-        return false;
-    if (!m_effect->IsChildOfAncestor(node) && !m_effect->IsParentOf(node))
-        return false;
-    std::vector<LuPass *> passes = Passes(m_effect);
-    if (node->IsKindOf(u"LuTextureVariable")) {
-        bool renderable = IsExactly(node, u"LuRenderableTexture");
-        for (LuPass *pass : passes) {
-            auto refersTo = [node](LuTextureObject *object) {
-                return object && object->GetTextureReference() &&
-                       object->GetTextureReference()->GetReference() == node;
-            };
-            for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-                if (refersTo(*it))
-                    return true;
-            for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects();
-                 ++it)
-                if (refersTo(*it))
-                    return true;
-            if (renderable)
-                for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
-                    if (*it && static_cast<LuNode *>((*it)->GetRenderableTexture()) == node)
-                        return true;
-        }
-        return false;
-    }
-    if (node->IsKindOf(u"LuVariable")) {
-        for (LuPass *pass : passes) {
-            LuShader *shaders[2] = {pass->GetActiveVertexShader(), pass->GetActivePixelShader()};
-            for (LuShader *shader : shaders)
-                if (shader && shader->GetConstant(node->GetName().GetBuffer()))
-                    return true;
-        }
-        return false;
-    }
-    LuStreamMap *map = nullptr;
-    if (IsExactly(node, u"LuStreamMap"))
-        map = static_cast<LuStreamMap *>(node);
-    else if (IsExactly(node, u"LuStream"))
-        map = static_cast<LuStream *>(node)->GetParentStreamMap();
-    else if (IsExactly(node, u"LuStreamChannel")) {
-        LuStream *stream = static_cast<LuStreamChannel *>(node)->GetParentStream();
-        map = stream ? stream->GetParentStreamMap() : nullptr;
-    } else {
-        return true;
-    }
-    for (LuPass *pass : passes)
-        if (map && pass->GetStreamMap() == map)
-            return true;
-    return false;
+    return LuViewerNodeMatters(m_effect, node);
 }

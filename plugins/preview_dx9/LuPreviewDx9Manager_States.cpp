@@ -19,6 +19,7 @@
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuUnicode.h"
+#include "LuViewerCamera.h"
 
 #include <climits>
 
@@ -185,7 +186,7 @@ void LuPreviewDx9Manager::ResetDeviceStates()
             LU_PREVIEW_LOG(u"FAILED to set vertex texture #%d to NULL\n", int(i));
     LuEffect *defaultEffect = DefaultEffect();
     if (defaultEffect && defaultEffect != m_effect)
-        for (LuPass *pass : Passes(defaultEffect))
+        for (LuPass *pass : LuViewerPasses(defaultEffect))
             if (pass->IsEnabled()) {
                 ApplyPassRenderStates(pass);
                 ApplyPassTextureStates(pass);
@@ -338,7 +339,7 @@ void LuPreviewDx9Manager::UpdateVertexProcessing()
         return;
     }
     auto software = [](LuEffect *effect) {
-        for (LuPass *pass : Passes(effect)) {
+        for (LuPass *pass : LuViewerPasses(effect)) {
             LuShader *vertex = pass->GetVertexShader();
             auto *resource =
                 vertex ? reinterpret_cast<LuPreviewDx9ShaderResource *>(vertex->GetHandle())

@@ -68,7 +68,8 @@ void LuPreviewDx9Manager::UpdateFrameVariables()
     ILuVariableManager *manager = Predefined();
     if (!manager)
         return;
-    LuPreviewFrameInputs in;
+    LuViewerFrameInputs in;
+    in.random = LuPreviewRandomFraction;
     in.width = m_viewportWidth;
     in.height = m_viewportHeight;
     in.mouseX = m_mouseX;
@@ -85,7 +86,7 @@ void LuPreviewDx9Manager::UpdateFrameVariables()
             type != u"LuVectorVariable")
             continue;
         std::u16string semantic = Semantic(entry);
-        if (!m_timeRead && LuPreviewSemanticNeedsTime(semantic)) {
+        if (!m_timeRead && LuViewerSemanticNeedsTime(semantic)) {
             // The first variable of the frame that reads the time advances the clocks; the
             // rest of the frame sees the same values.
             if (type == u"LuFloatVariable")
@@ -97,9 +98,9 @@ void LuPreviewDx9Manager::UpdateFrameVariables()
         in.period = m_framePeriod;
         in.fps = LuPreviewProcessFrameRate().Rate();
         in.timeElapsed = LuPreviewProcessFrameRate().SecondsSinceReset();
-        LuPreviewValue value;
-        if (LuPreviewFrameValue(semantic, in, value))
-            LuPreviewWriteValue(node, value);
+        LuViewerValue value;
+        if (LuViewerFrameValue(semantic, in, value))
+            LuViewerWriteValue(node, value);
     }
 }
 
@@ -108,16 +109,16 @@ void LuPreviewDx9Manager::UpdateMatrixVariables(LuPass *pass)
     ILuVariableManager *manager = Predefined();
     if (!manager)
         return;
-    LuPreviewPassInputs in;
+    LuViewerPassInputs in;
     in.view = m_passView;
     in.projection = m_passProjection;
     for (LuNode *node : m_passVariables) {
         const LuVariableEntry *entry = manager->IsListed(node);
         if (!entry || node->GetType() != u"LuMatrixVariable")
             continue;
-        LuPreviewValue value;
-        if (LuPreviewPassValue(Semantic(entry), in, value) && value.kind == LU_PREVIEW_VALUE_MATRIX)
-            LuPreviewWriteValue(node, value);
+        LuViewerValue value;
+        if (LuViewerPassValue(Semantic(entry), in, value) && value.kind == LU_VIEWER_VALUE_MATRIX)
+            LuViewerWriteValue(node, value);
     }
     (void)pass;
 }
@@ -128,7 +129,8 @@ void LuPreviewDx9Manager::UpdatePassVariables(LuPass *pass)
     if (!manager || !pass)
         return;
     LuCamera *camera = GetPassCamera(pass);
-    LuPreviewPassInputs in;
+    LuViewerPassInputs in;
+    in.random = LuPreviewRandomFraction;
     in.view = m_passView;
     in.projection = m_passProjection;
     in.passIndex = pass->GetPassIndex();
@@ -141,8 +143,8 @@ void LuPreviewDx9Manager::UpdatePassVariables(LuPass *pass)
         const LuVariableEntry *entry = manager->IsListed(node);
         if (!entry || node->GetType() == u"LuMatrixVariable")
             continue;
-        LuPreviewValue value;
+        LuViewerValue value;
         if (LuPreviewPassValue(Semantic(entry), in, value))
-            LuPreviewWriteValue(node, value);
+            LuViewerWriteValue(node, value);
     }
 }

@@ -13,6 +13,8 @@
 #include "LuPreviewDx9Window.h"
 #include "LuRegistryBranch.h"
 #include "LuSnapshotUndoOp.h"
+#include "LuStr.h"
+#include "LuViewerPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,25 +22,11 @@
 namespace {
 
 const char16_t kSection[] = u"LuPreviewDx9Window";
-const char16_t kRepository[] = u"EffectPlacementRepository";
-
-void CopyText(LuWChar *to, const LuWChar *from)
-{
-    int i = 0;
-    for (; from[i] && i < LU_PLUGIN_MAX_TEXT - 1; ++i)
-        to[i] = from[i];
-    to[i] = 0;
-}
 
 ILuRegistryManager *Registry()
 {
     ILuApplication *app = getLuApp();
     return app ? app->GetRegistryManager() : nullptr;
-}
-
-LuNode *Child(LuNode *parent, const LuWChar *name)
-{
-    return parent ? parent->GetFirstChildOfTypeNamed(u"LuRegistryBranch", name) : nullptr;
 }
 
 } // namespace
@@ -51,8 +39,8 @@ LuPreviewDx9PlugIn::LuPreviewDx9PlugIn()
     m_info.numNodeTypes = 1;
     m_info.majorVersion = LU_PLUGIN_MAJOR_VERSION;
     m_info.minorVersion = LU_PLUGIN_MINOR_VERSION;
-    CopyText(m_info.api, u"D3D");
-    CopyText(m_info.name, u"DirectX 9.0 Viewer");
+    LuStrWtoW(m_info.api, u"D3D", LU_PLUGIN_MAX_TEXT - 1);
+    LuStrWtoW(m_info.name, u"DirectX 9.0 Viewer", LU_PLUGIN_MAX_TEXT - 1);
     int dpi = 96;
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -118,8 +106,8 @@ int LuPreviewDx9PlugIn::MessageHandler(int message, intptr_t param1, intptr_t pa
         auto *oldName = reinterpret_cast<LuString<LuWChar> *>(param2);
         if (ILuRegistryManager *registry = Registry())
             if (node && oldName)
-                registry->RenameNodeEntries(kSection, kRepository, u"LuRegistryBranch", node,
-                                            oldName->GetBuffer());
+                registry->RenameNodeEntries(kSection, kLuViewerPlacementRepository,
+                                            u"LuRegistryBranch", node, oldName->GetBuffer());
         break;
     }
     case LU_MSG_APPLICATION_CLOSING:
@@ -128,7 +116,7 @@ int LuPreviewDx9PlugIn::MessageHandler(int message, intptr_t param1, intptr_t pa
     case LU_MSG_WORKSPACE_LOADED:
         m_workspaceLoading = true;
         if (ILuRegistryManager *registry = Registry())
-            registry->PurgeNodeEntries(kSection, kRepository, u"LuRegistryBranch");
+            registry->PurgeNodeEntries(kSection, kLuViewerPlacementRepository, u"LuRegistryBranch");
         break;
     case LU_MSG_WORKSPACE_OPENED:
         m_workspaceLoading = false;
@@ -153,26 +141,19 @@ void LuPreviewDx9PlugIn::PurgeEffectPlacements()
 {
     ILuApplication *app = getLuApp();
     ILuRegistryManager *registry = Registry();
-    LuNode *section = registry ? Child(registry->GetLocalPlugInBranch(), kSection) : nullptr;
-    LuNode *repository = Child(section, kRepository);
+    LuNode *section =
+        registry ? LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kSection) : nullptr;
+    LuNode *repository = LuFindRegistryBranch(section, kLuViewerPlacementRepository);
     if (!app || !repository)
         return;
-    bool undoOpen = app->IsUndoOpOpen();
-    LuEffectWorkspace *workspace = app->GetWorkspace();
-    bool deleted = false;
-    for (int i = repository->GetNumChildren() - 1; i >= 0; --i) {
-        LuNode *entry = repository->GetChild(i);
-        if (!entry->IsKindOf(u"LuRegistryBranch"))
-            continue;
-        if (workspace && workspace->GetDescendant(entry->GetName().GetBuffer(), true))
-            continue;
-        if (!deleted && undoOpen)
-            app->AddUndoOp(new LuUpdateNodeUndoOp(section));
-        deleted = true;
-        repository->DeleteChild(entry);
-    }
-    if (!deleted)
+    const std::vector<LuNode *> stale = LuViewerStaleEffectPlacements(repository);
+    if (stale.empty())
         return;
+    bool undoOpen = app->IsUndoOpOpen();
+    if (undoOpen)
+        app->AddUndoOp(new LuUpdateNodeUndoOp(section));
+    for (LuNode *entry : stale)
+        repository->DeleteChild(entry);
     app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(section), 0, nullptr);
     if (undoOpen)
         app->EndUndoOp();

@@ -15,6 +15,7 @@
 #include "LuPreviewDx9Menu.h"
 #include "LuPreviewDx9PlugIn.h"
 #include "LuRegistryBranch.h"
+#include "LuViewerPlacement.h"
 #include "LuWindowData.h"
 #include "LuWindowPlacementData.h"
 
@@ -24,32 +25,8 @@
 namespace {
 
 const char16_t kSection[] = u"LuPreviewDx9Window";
-const char16_t kRepository[] = u"EffectPlacementRepository";
 const int kShowMinimized = 2;
 const int kShowMaximized = 3;
-
-LuRegistryBranch *ChildBranch(LuNode *parent, const LuWChar *name)
-{
-    return parent ? static_cast<LuRegistryBranch *>(
-                        parent->GetFirstChildOfTypeNamed(u"LuRegistryBranch", name))
-                  : nullptr;
-}
-
-// Finds or adds a branch, announcing an added one (false when it cannot be added).
-LuRegistryBranch *EnsureBranch(LuNode *parent, const LuWChar *name)
-{
-    if (LuRegistryBranch *branch = ChildBranch(parent, name))
-        return branch;
-    LuRegistryBranch *branch = new LuRegistryBranch;
-    branch->SetName(name);
-    if (!parent->AddChild(branch)) {
-        delete branch;
-        return nullptr;
-    }
-    if (ILuApplication *app = getLuApp())
-        app->Broadcast(LU_MSG_NODE_ADDED, reinterpret_cast<intptr_t>(branch), 0, nullptr);
-    return branch;
-}
 
 QMdiSubWindow *SubWindowOf(QWidget *widget)
 {
@@ -494,14 +471,7 @@ void LuPreviewDx9Window::OnDestroy()
 
 bool LuPreviewDx9Window::LoadEffectPlacement(LuNode *effect, LuWindowPlacementData *out)
 {
-    ILuApplication *app = getLuApp();
-    ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
-    if (!effect || !registry || !out)
-        return false;
-    LuRegistryBranch *branch = ChildBranch(
-        ChildBranch(ChildBranch(registry->GetLocalPlugInBranch(), kSection), kRepository),
-        effect->GetNameChain().GetBuffer());
-    return branch && registry->ReadWindowPlacement(branch, out);
+    return LuViewerLoadEffectPlacement(kSection, effect, out);
 }
 
 bool LuPreviewDx9Window::SaveEffectPlacement(bool markHidden)
@@ -511,29 +481,16 @@ bool LuPreviewDx9Window::SaveEffectPlacement(bool markHidden)
     LuEffect *effect = m_manager->GetEffect();
     if (!effect)
         return true;
-    ILuApplication *app = getLuApp();
-    ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
-    LuRegistryBranch *local = registry ? registry->GetLocalPlugInBranch() : nullptr;
-    if (!local)
+    LuRegistryBranch *entry = LuViewerEmptyEffectPlacement(kSection, effect);
+    if (!entry)
         return false;
-    LuRegistryBranch *section = EnsureBranch(local, kSection);
-    LuRegistryBranch *repository = section ? EnsureBranch(section, kRepository) : nullptr;
-    LuRegistryBranch *branch =
-        repository ? EnsureBranch(repository, effect->GetNameChain().GetBuffer()) : nullptr;
-    if (!branch)
-        return false;
-    branch->DeleteAllChildren();
-    app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(branch), 0, nullptr);
     LuWindowPlacementData placement;
     // Without a window system to ask, the minimised position is left to it.
     placement.minimizedX = placement.minimizedY = -1;
     QWidget *window = m_view ? m_view->GetPlacementWindow() : nullptr;
     if (window)
-        registry->GetWindowPlacementData(window, &placement);
+        getLuApp()->GetRegistryManager()->GetWindowPlacementData(window, &placement);
     if (markHidden)
         placement.visible = 0;
-    if (!registry->WriteWindowPlacement(branch, &placement))
-        return false;
-    app->Broadcast(LU_MSG_NODE_UPDATED, reinterpret_cast<intptr_t>(branch), 0, nullptr);
-    return true;
+    return LuViewerWriteEffectPlacement(entry, placement);
 }

@@ -126,8 +126,9 @@ bool LuTextureGeneratorPlugIn::SaveOpenEditorList()
         return false;
     LuRegistryBranch *section =
         LuEditorEnsureSection(LU_TEXTURE_GENERATOR_SECTION, &LU_PLUGIN_ID_TEXTURE_GENERATOR);
-    LuRegistryBranch *open = LuEditorEnsureBranch(section, LU_TEXTURE_GENERATOR_OPEN_EDITORS,
-                                                  &LU_PLUGIN_ID_TEXTURE_GENERATOR);
+    LuRegistryBranch *open =
+        LuFindOrAddRegistryBranch(section, LU_TEXTURE_GENERATOR_OPEN_EDITORS,
+                                  LU_REGISTRY_ADD_ANNOUNCED, &LU_PLUGIN_ID_TEXTURE_GENERATOR);
     if (!open)
         return false;
     open->DeleteAllChildren();
@@ -163,7 +164,7 @@ bool LuTextureGeneratorPlugIn::RestoreOpenEditorList()
     // Names are taken first: reopening a window writes the settings.
     std::vector<std::u16string> open;
     if (LuRegistryBranch *editors =
-            LuEditorFindBranch(section, LU_TEXTURE_GENERATOR_OPEN_EDITORS)) {
+            LuFindRegistryBranch(section, LU_TEXTURE_GENERATOR_OPEN_EDITORS)) {
         for (LuNode *entry : editors->GetChildListByType(u"LuRegistryBranch"))
             open.push_back(LuStdString(entry->GetName()));
         for (const std::u16string &chain : open) {
@@ -178,7 +179,7 @@ bool LuTextureGeneratorPlugIn::RestoreOpenEditorList()
         }
     }
     if (LuRegistryBranch *placements =
-            LuEditorFindBranch(section, LU_TEXTURE_GENERATOR_PLACEMENTS)) {
+            LuFindRegistryBranch(section, LU_TEXTURE_GENERATOR_PLACEMENTS)) {
         for (LuNode *entry : placements->GetChildListByType(u"LuRegistryBranch")) {
             if (!workspace->GetDescendant(entry->GetName().GetBuffer(), true)) {
                 placements->DeleteChild(entry);

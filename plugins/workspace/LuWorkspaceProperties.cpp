@@ -42,27 +42,6 @@ LuRegistryBranch *GlobalPlugInBranch()
     return registry ? registry->GetGlobalPlugInBranch() : nullptr;
 }
 
-LuNode *FindBranch(LuNode *parent, const LuWChar *name)
-{
-    return parent ? parent->GetFirstChildOfTypeNamed(u"LuRegistryBranch", name) : nullptr;
-}
-
-// The named branch below parent, made when missing; null when it cannot be added.
-LuNode *MakeBranch(LuNode *parent, const LuWChar *name)
-{
-    if (!parent)
-        return nullptr;
-    if (LuNode *found = FindBranch(parent, name))
-        return found;
-    LuRegistryBranch *branch = new LuRegistryBranch;
-    branch->SetName(name);
-    if (!parent->AddChild(branch)) {
-        delete branch;
-        return nullptr;
-    }
-    return branch;
-}
-
 } // namespace
 
 bool GetWorkspaceProperties(WorkspaceViewFlags *flags)
@@ -72,8 +51,8 @@ bool GetWorkspaceProperties(WorkspaceViewFlags *flags)
     FlagCache &cache = Cache();
     if (!cache.loaded) {
         cache.flags = WorkspaceViewFlags();
-        LuNode *properties =
-            FindBranch(FindBranch(GlobalPlugInBranch(), kEditorBranch), kPropertiesBranch);
+        LuNode *properties = LuFindRegistryBranch(
+            LuFindRegistryBranch(GlobalPlugInBranch(), kEditorBranch), kPropertiesBranch);
         if (properties)
             for (int i = 0; i < 4; ++i)
                 if (LuNode *entry =
@@ -87,8 +66,9 @@ bool GetWorkspaceProperties(WorkspaceViewFlags *flags)
 
 bool SaveWorkspaceProperties(const WorkspaceViewFlags &flags)
 {
-    LuNode *properties =
-        MakeBranch(MakeBranch(GlobalPlugInBranch(), kEditorBranch), kPropertiesBranch);
+    LuNode *properties = LuFindOrAddRegistryBranch(
+        LuFindOrAddRegistryBranch(GlobalPlugInBranch(), kEditorBranch, LU_REGISTRY_ADD_SILENTLY),
+        kPropertiesBranch, LU_REGISTRY_ADD_SILENTLY);
     if (!properties)
         return false;
     properties->DeleteAllChildren();
@@ -110,9 +90,11 @@ bool SetPreferredEditor(LuNode *node, const LuGUID &plugInID)
 {
     if (!node)
         return false;
-    LuNode *type =
-        MakeBranch(MakeBranch(MakeBranch(GlobalPlugInBranch(), kEditorBranch), kRepositoryBranch),
-                   node->GetType().GetBuffer());
+    LuNode *type = LuFindOrAddRegistryBranch(
+        LuFindOrAddRegistryBranch(LuFindOrAddRegistryBranch(GlobalPlugInBranch(), kEditorBranch,
+                                                            LU_REGISTRY_ADD_SILENTLY),
+                                  kRepositoryBranch, LU_REGISTRY_ADD_SILENTLY),
+        node->GetType().GetBuffer(), LU_REGISTRY_ADD_SILENTLY);
     if (!type)
         return false;
     type->DeleteAllChildren();
@@ -131,9 +113,10 @@ bool FindPreferredEditor(LuNode *node, ILuEditorPlugIn **editor)
     ILuApplication *app = getLuApp();
     if (!node || !editor || !app)
         return false;
-    LuNode *type =
-        FindBranch(FindBranch(FindBranch(GlobalPlugInBranch(), kEditorBranch), kRepositoryBranch),
-                   node->GetType().GetBuffer());
+    LuNode *type = LuFindRegistryBranch(
+        LuFindRegistryBranch(LuFindRegistryBranch(GlobalPlugInBranch(), kEditorBranch),
+                             kRepositoryBranch),
+        node->GetType().GetBuffer());
     LuNode *entry =
         type ? type->GetFirstChildOfTypeNamed(u"LuStringVariable", kPlugInIDEntry) : nullptr;
     if (!entry)

@@ -4,6 +4,7 @@
 // below them keep their names and are not checked by CheckAllNodeNames.
 #pragma once
 
+#include "ILuPlugIn.h"
 #include "LuTextBlockNode.h"
 
 class LU_CORE_API LuRegistryBranch : public LuTextBlockNode
@@ -27,3 +28,20 @@ protected:
     bool SaveOwnAttributes(ILuXMLManager *xml, LuXMLDocHandle doc, const LuWChar *path) override;
     void CopyNodeData(LuNode *dest, bool copyDescription) override;
 };
+
+// Whether LuFindOrAddRegistryBranch tells the plug-ins about a branch it made.
+enum LuRegistryAddType {
+    LU_REGISTRY_ADD_SILENTLY = 0, // the application's own settings, read before plug-ins exist
+    LU_REGISTRY_ADD_ANNOUNCED = 1 // broadcast as LU_MSG_NODE_ADDED, so open views show it
+};
+
+// The first child of parent that is a registry branch of exactly that name; a child of another
+// class with the same name is passed over. Null without one or for null arguments.
+LU_CORE_API LuRegistryBranch *LuFindRegistryBranch(const LuNode *parent, const LuWChar *name);
+
+// The same branch, made when missing: a new branch of that name becomes the parent's last child
+// and, when announced, is broadcast from sender (which may be null). Null for null arguments or
+// when the parent refuses the branch (it is deleted again, and nothing is broadcast).
+LU_CORE_API LuRegistryBranch *LuFindOrAddRegistryBranch(LuNode *parent, const LuWChar *name,
+                                                        LuRegistryAddType add,
+                                                        const LuPlugInID *sender = nullptr);

@@ -96,25 +96,9 @@ CLuRegistryManager::CLuRegistryManager()
 
 CLuRegistryManager::~CLuRegistryManager() = default;
 
-LuRegistryBranch *CLuRegistryManager::ChildBranch(LuNode *parent, const LuWChar *name)
-{
-    return FirstChildOf<LuRegistryBranch>(parent, name);
-}
-
-LuRegistryBranch *CLuRegistryManager::EnsureBranch(LuNode *parent, const LuWChar *name)
-{
-    if (!parent)
-        return nullptr;
-    if (LuRegistryBranch *branch = ChildBranch(parent, name))
-        return branch;
-    LuRegistryBranch *branch = new LuRegistryBranch;
-    branch->SetName(name);
-    return AddOrDelete(parent, branch);
-}
-
 LuRegistryBranch *CLuRegistryManager::GetRegistryBranch(LuNode *owner)
 {
-    return ChildBranch(owner, kRegistry);
+    return LuFindRegistryBranch(owner, kRegistry);
 }
 
 const LuWChar *CLuRegistryManager::GetRegistryBranchPath()
@@ -124,7 +108,7 @@ const LuWChar *CLuRegistryManager::GetRegistryBranchPath()
 
 LuRegistryBranch *CLuRegistryManager::GetGlobalBranch(LuNode *root)
 {
-    return ChildBranch(GetRegistryBranch(root), kGlobal);
+    return LuFindRegistryBranch(GetRegistryBranch(root), kGlobal);
 }
 
 const LuWChar *CLuRegistryManager::GetPlugInBranchName()
@@ -136,7 +120,7 @@ LuRegistryBranch *CLuRegistryManager::GetLocalBranch()
 {
     ILuApplication *app = getLuApp();
     LuNode *workspace = app ? app->GetWorkspace() : nullptr;
-    return ChildBranch(GetRegistryBranch(workspace), kLocal);
+    return LuFindRegistryBranch(GetRegistryBranch(workspace), kLocal);
 }
 
 const LuWChar *CLuRegistryManager::GetLocalBranchPath()
@@ -146,17 +130,17 @@ const LuWChar *CLuRegistryManager::GetLocalBranchPath()
 
 LuRegistryBranch *CLuRegistryManager::GetLocalPlugInBranch()
 {
-    return ChildBranch(GetLocalBranch(), kPlugIn);
+    return LuFindRegistryBranch(GetLocalBranch(), kPlugIn);
 }
 
 LuRegistryBranch *CLuRegistryManager::GetGlobalPlugInBranch()
 {
-    return ChildBranch(GetGlobalBranch(globalRoot), kPlugIn);
+    return LuFindRegistryBranch(GetGlobalBranch(globalRoot), kPlugIn);
 }
 
 LuRegistryBranch *CLuRegistryManager::GetLocalPlugInSection(const LuWChar *section)
 {
-    return ChildBranch(GetLocalPlugInBranch(), section);
+    return LuFindRegistryBranch(GetLocalPlugInBranch(), section);
 }
 
 LuRegistryBranch *CLuRegistryManager::GetLocalPlugInSection2(const LuWChar *section)
@@ -175,7 +159,7 @@ bool CLuRegistryManager::RenameNodeEntries(const LuWChar *section, const LuWChar
     size_t dot = newChain.rfind(u'.');
     std::u16string oldChain = dot == std::u16string::npos ? std::u16string(oldName)
                                                           : newChain.substr(0, dot + 1) + oldName;
-    LuNode *store = repository ? ChildBranch(sectionBranch, repository) : nullptr;
+    LuNode *store = repository ? LuFindRegistryBranch(sectionBranch, repository) : nullptr;
     if (!store)
         return true;
     ILuApplication *app = getLuApp();
@@ -202,7 +186,7 @@ bool CLuRegistryManager::CreateLocalPlugInSection(const LuWChar *section)
     LuRegistryBranch *plugIns = GetLocalPlugInBranch();
     if (!plugIns || !section)
         return false;
-    if (ChildBranch(plugIns, section))
+    if (LuFindRegistryBranch(plugIns, section))
         return true;
     LuRegistryBranch *branch = new LuRegistryBranch;
     branch->SetName(section);
@@ -219,7 +203,7 @@ bool CLuRegistryManager::PurgeNodeEntries(const LuWChar *section, const LuWChar 
     LuRegistryBranch *sectionBranch = GetLocalPlugInSection2(section);
     if (!sectionBranch)
         return false;
-    LuNode *store = repository ? ChildBranch(sectionBranch, repository) : nullptr;
+    LuNode *store = repository ? LuFindRegistryBranch(sectionBranch, repository) : nullptr;
     ILuApplication *app = getLuApp();
     LuNode *workspace = app ? app->GetWorkspace() : nullptr;
     if (!store || !entryType)
@@ -305,7 +289,7 @@ LuRegistryBranch *CLuRegistryManager::GetGlobalSection(const LuWChar *section)
     LuRegistryBranch *global = GetGlobalBranch(globalRoot);
     if (!global || !section)
         return nullptr;
-    return EnsureBranch(global, section);
+    return LuFindOrAddRegistryBranch(global, section, LU_REGISTRY_ADD_SILENTLY);
 }
 
 void CLuRegistryManager::SetInt(LuRegistryBranch *branch, const LuWChar *key, int value)
@@ -375,12 +359,14 @@ bool CLuRegistryManager::InitLocalRegistry()
     LuNode *workspace = app ? app->GetWorkspace() : nullptr;
     if (!workspace)
         return false;
-    LuRegistryBranch *registry = EnsureBranch(workspace, kRegistry);
-    LuRegistryBranch *local = EnsureBranch(registry, kLocal);
-    LuRegistryBranch *plugIns = EnsureBranch(local, kPlugIn);
+    LuRegistryBranch *registry =
+        LuFindOrAddRegistryBranch(workspace, kRegistry, LU_REGISTRY_ADD_SILENTLY);
+    LuRegistryBranch *local = LuFindOrAddRegistryBranch(registry, kLocal, LU_REGISTRY_ADD_SILENTLY);
+    LuRegistryBranch *plugIns = LuFindOrAddRegistryBranch(local, kPlugIn, LU_REGISTRY_ADD_SILENTLY);
     if (!plugIns)
         return false;
-    return EnsureBranch(GetGlobalBranch(globalRoot), kPlugIn) != nullptr;
+    return LuFindOrAddRegistryBranch(GetGlobalBranch(globalRoot), kPlugIn,
+                                     LU_REGISTRY_ADD_SILENTLY) != nullptr;
 }
 
 bool CLuRegistryManager::AddRecentFile(LuNode *root, const LuWChar *path)
@@ -390,7 +376,8 @@ bool CLuRegistryManager::AddRecentFile(LuNode *root, const LuWChar *path)
     std::u16string canonical = LuPathCanonicalize(path);
     if (canonical.empty() || canonical.size() >= 260)
         return false;
-    LuRegistryBranch *recent = EnsureBranch(GetGlobalBranch(root), kRecentFiles);
+    LuRegistryBranch *recent =
+        LuFindOrAddRegistryBranch(GetGlobalBranch(root), kRecentFiles, LU_REGISTRY_ADD_SILENTLY);
     if (!recent)
         return false;
     for (int i = recent->GetNumChildren() - 1; i >= 0; --i) {
@@ -411,13 +398,13 @@ bool CLuRegistryManager::AddRecentFile(LuNode *root, const LuWChar *path)
 
 int CLuRegistryManager::GetRecentFileCount(LuNode *root)
 {
-    LuRegistryBranch *recent = ChildBranch(GetGlobalBranch(root), kRecentFiles);
+    LuRegistryBranch *recent = LuFindRegistryBranch(GetGlobalBranch(root), kRecentFiles);
     return recent ? recent->GetNumChildren() : 0;
 }
 
 void CLuRegistryManager::GetRecentFile(LuNode *root, int index, LuWChar *buffer, int maxChars)
 {
-    LuRegistryBranch *recent = ChildBranch(GetGlobalBranch(root), kRecentFiles);
+    LuRegistryBranch *recent = LuFindRegistryBranch(GetGlobalBranch(root), kRecentFiles);
     if (!recent || !buffer || maxChars <= 0)
         return;
     int count = recent->GetNumChildren();

@@ -123,10 +123,6 @@ public:
     LuNode *GetGlobalRoot() const { return globalRoot; }
 
 private:
-    // The child branch of that name, created and added as last child when missing (a node that
-    // cannot be added is deleted again); null when it cannot be made.
-    static LuRegistryBranch *EnsureBranch(LuNode *parent, const LuWChar *name);
-    static LuRegistryBranch *ChildBranch(LuNode *parent, const LuWChar *name);
     bool InsideVirtualScreen(int x, int y) const;
 
     LuNode *globalRoot = nullptr;

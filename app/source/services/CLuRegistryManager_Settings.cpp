@@ -145,8 +145,9 @@ bool CLuRegistryManager::InitGlobalRegistry(LuNode *root)
 {
     if (!root)
         return false;
-    LuRegistryBranch *registry = EnsureBranch(root, u"LU_REGISTRY");
-    if (!registry || !EnsureBranch(registry, u"LU_GLOBAL"))
+    LuRegistryBranch *registry =
+        LuFindOrAddRegistryBranch(root, u"LU_REGISTRY", LU_REGISTRY_ADD_SILENTLY);
+    if (!registry || !LuFindOrAddRegistryBranch(registry, u"LU_GLOBAL", LU_REGISTRY_ADD_SILENTLY))
         return false;
     globalRoot = root;
     return LoadGlobalRegistry(nullptr, root);
@@ -220,8 +221,9 @@ bool CLuRegistryManager::SaveGlobalRegistry(const LuWChar *file, LuNode *root)
 
 bool CLuRegistryManager::WriteWorkspaceInfo(LuEffectWorkspace *workspace)
 {
-    LuRegistryBranch *local = ChildBranch(GetRegistryBranch(workspace), u"LU_LOCAL");
-    LuRegistryBranch *info = EnsureBranch(local, u"WORKSPACE");
+    LuRegistryBranch *local = LuFindRegistryBranch(GetRegistryBranch(workspace), u"LU_LOCAL");
+    LuRegistryBranch *info =
+        LuFindOrAddRegistryBranch(local, u"WORKSPACE", LU_REGISTRY_ADD_SILENTLY);
     if (!info)
         return false;
     std::time_t now = std::time(nullptr);

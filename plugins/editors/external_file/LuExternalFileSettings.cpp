@@ -23,8 +23,8 @@ LuRegistryBranch *GlobalPlugIns()
 
 bool LuReadExternalProgram(const std::u16string &nodeType, std::u16string *path)
 {
-    LuRegistryBranch *type = LuEditorFindBranch(
-        LuEditorFindBranch(LuEditorFindBranch(GlobalPlugIns(), kSection), kRepository),
+    LuRegistryBranch *type = LuFindRegistryBranch(
+        LuFindRegistryBranch(LuFindRegistryBranch(GlobalPlugIns(), kSection), kRepository),
         nodeType.c_str());
     auto *value = type ? dynamic_cast<LuStringVariable *>(
                              type->GetFirstChildOfTypeNamed(u"LuStringVariable", kValue))
@@ -38,9 +38,12 @@ bool LuReadExternalProgram(const std::u16string &nodeType, std::u16string *path)
 bool LuWriteExternalProgram(const std::u16string &nodeType, const std::u16string &path)
 {
     // The application's settings, not the workspace's: nothing is announced.
-    LuRegistryBranch *section = LuEditorEnsureBranch(GlobalPlugIns(), kSection, nullptr, false);
-    LuRegistryBranch *repository = LuEditorEnsureBranch(section, kRepository, nullptr, false);
-    LuRegistryBranch *type = LuEditorEnsureBranch(repository, nodeType.c_str(), nullptr, false);
+    LuRegistryBranch *section =
+        LuFindOrAddRegistryBranch(GlobalPlugIns(), kSection, LU_REGISTRY_ADD_SILENTLY);
+    LuRegistryBranch *repository =
+        LuFindOrAddRegistryBranch(section, kRepository, LU_REGISTRY_ADD_SILENTLY);
+    LuRegistryBranch *type =
+        LuFindOrAddRegistryBranch(repository, nodeType.c_str(), LU_REGISTRY_ADD_SILENTLY);
     if (!type)
         return false;
     type->DeleteAllChildren();

@@ -50,7 +50,7 @@ void LuDockPaneEditorPlugIn::HandleOwnMessage(int message, intptr_t param1, intp
 bool LuDockPaneEditorPlugIn::RestoreDockPane(int paneID)
 {
     ILuApplication *app = getLuApp();
-    LuRegistryBranch *store = LuEditorFindBranch(LuEditorFindSection(section), u"NodeRepository");
+    LuRegistryBranch *store = LuFindRegistryBranch(LuEditorFindSection(section), u"NodeRepository");
     if (!app || !store)
         return false;
     LuLinkedList<LuNode *> entries = store->GetChildListByType(u"LuRegistryBranch");

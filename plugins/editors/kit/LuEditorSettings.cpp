@@ -52,51 +52,25 @@ LuRegistryBranch *LuEditorLocalPlugInBranch()
     return registry ? registry->GetLocalPlugInBranch() : nullptr;
 }
 
-LuRegistryBranch *LuEditorFindBranch(LuNode *parent, const LuWChar *name)
-{
-    if (!parent || !name)
-        return nullptr;
-    return dynamic_cast<LuRegistryBranch *>(parent->GetFirstChildNamed(name));
-}
-
-LuRegistryBranch *LuEditorEnsureBranch(LuNode *parent, const LuWChar *name,
-                                       const LuPlugInID *sender, bool announce)
-{
-    if (!parent || !name)
-        return nullptr;
-    if (LuRegistryBranch *found = LuEditorFindBranch(parent, name))
-        return found;
-    LuRegistryBranch *branch = new (std::nothrow) LuRegistryBranch;
-    if (!branch)
-        return nullptr;
-    branch->SetName(name);
-    if (!parent->AddChild(branch)) {
-        delete branch;
-        return nullptr;
-    }
-    if (announce)
-        Announce(LU_MSG_NODE_ADDED, branch, sender);
-    return branch;
-}
-
 LuRegistryBranch *LuEditorFindSection(const LuWChar *section)
 {
-    return LuEditorFindBranch(LuEditorLocalPlugInBranch(), section);
+    return LuFindRegistryBranch(LuEditorLocalPlugInBranch(), section);
 }
 
 LuRegistryBranch *LuEditorEnsureSection(const LuWChar *section, const LuPlugInID *sender)
 {
-    return LuEditorEnsureBranch(LuEditorLocalPlugInBranch(), section, sender);
+    return LuFindOrAddRegistryBranch(LuEditorLocalPlugInBranch(), section,
+                                     LU_REGISTRY_ADD_ANNOUNCED, sender);
 }
 
 LuRegistryBranch *LuEditorFindNodeEntry(const LuWChar *section, const LuWChar *repository,
                                         const LuNode *node)
 {
-    LuRegistryBranch *store = LuEditorFindBranch(LuEditorFindSection(section), repository);
+    LuRegistryBranch *store = LuFindRegistryBranch(LuEditorFindSection(section), repository);
     // The node is looked at only once the settings are there: without a workspace it may be gone.
     if (!store || !node)
         return nullptr;
-    return LuEditorFindBranch(store, node->GetNameChain().GetBuffer());
+    return LuFindRegistryBranch(store, node->GetNameChain().GetBuffer());
 }
 
 LuRegistryBranch *LuEditorEnsureNodeEntry(const LuWChar *section, const LuWChar *repository,
@@ -104,11 +78,12 @@ LuRegistryBranch *LuEditorEnsureNodeEntry(const LuWChar *section, const LuWChar 
 {
     if (!node || !LuEditorLocalPlugInBranch())
         return nullptr;
-    LuRegistryBranch *store =
-        LuEditorEnsureBranch(LuEditorEnsureSection(section, sender), repository, sender);
+    LuRegistryBranch *store = LuFindOrAddRegistryBranch(
+        LuEditorEnsureSection(section, sender), repository, LU_REGISTRY_ADD_ANNOUNCED, sender);
     if (!store)
         return nullptr;
-    return LuEditorEnsureBranch(store, node->GetNameChain().GetBuffer(), sender);
+    return LuFindOrAddRegistryBranch(store, node->GetNameChain().GetBuffer(),
+                                     LU_REGISTRY_ADD_ANNOUNCED, sender);
 }
 
 LuNode *LuEditorFindEntryNode(const LuNode *entry)
@@ -132,7 +107,7 @@ bool LuEditorPurgeEntries(const LuWChar *section,
     bool recorded = false;
     bool deleted = false;
     for (const LuWChar *repository : repositories) {
-        LuRegistryBranch *store = LuEditorFindBranch(branch, repository);
+        LuRegistryBranch *store = LuFindRegistryBranch(branch, repository);
         if (!store)
             continue;
         LuLinkedList<LuNode *> entries = store->GetChildListByType(u"LuRegistryBranch");

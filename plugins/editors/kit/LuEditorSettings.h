@@ -1,8 +1,8 @@
 // The editors' records in the active workspace's settings: below the workspace's plug-in branch
 // (LU_REGISTRY / LU_LOCAL / LU_PLUGIN) each library keeps a section of its own whose
 // repositories ("NodeRepository", "EditNodeRepository" ...) hold one branch per node, named by
-// the node's name chain. These helpers find and create the branches and keep the entries in
-// step with the tree: entries of removed nodes are purged, entries of renamed nodes renamed.
+// the node's name chain. These helpers find and create the sections and entries (one branch at a
+// time: LuFindRegistryBranch, LuFindOrAddRegistryBranch) and keep the entries in step with the tree: entries of removed nodes are purged, entries of renamed nodes renamed.
 //
 // Every branch they create is announced with node added (4), every rewritten one with node
 // updated (1), with the given sender. Nothing here reports to the user: without a registry
@@ -10,26 +10,18 @@
 #pragma once
 
 #include "ILuPlugIn.h"
+#include "LuRegistryBranch.h"
 #include "LuString.h"
 
 #include <initializer_list>
 
 class ILuRegistryManager;
 class LuNode;
-class LuRegistryBranch;
 
 // The host's registry manager; null without a host or a manager.
 ILuRegistryManager *LuEditorRegistry();
 // The active workspace's plug-in branch; null when any level is missing.
 LuRegistryBranch *LuEditorLocalPlugInBranch();
-
-// The child of that name when it is a registry branch; null otherwise or for null arguments.
-LuRegistryBranch *LuEditorFindBranch(LuNode *parent, const LuWChar *name);
-// The same, created when missing: a new branch with that name is added to the parent and
-// announced (node added; not with announce false, for the application's settings). Null when
-// the parent refuses it (the new branch is deleted again) or for null arguments.
-LuRegistryBranch *LuEditorEnsureBranch(LuNode *parent, const LuWChar *name,
-                                       const LuPlugInID *sender, bool announce = true);
 
 // The library's section below the workspace's plug-in branch.
 LuRegistryBranch *LuEditorFindSection(const LuWChar *section);

@@ -32,7 +32,8 @@ LuRegistryBranch *FindEntry(const LuWChar *section, const LuWChar *repository, c
     if (repository)
         return LuEditorFindNodeEntry(section, repository, node);
     LuRegistryBranch *branch = LuEditorFindSection(section);
-    return branch && node ? LuEditorFindBranch(branch, node->GetNameChain().GetBuffer()) : nullptr;
+    return branch && node ? LuFindRegistryBranch(branch, node->GetNameChain().GetBuffer())
+                          : nullptr;
 }
 
 LuRegistryBranch *EnsureEntry(const LuWChar *section, const LuWChar *repository, const LuNode *node,
@@ -43,7 +44,8 @@ LuRegistryBranch *EnsureEntry(const LuWChar *section, const LuWChar *repository,
     if (!node || !LuEditorLocalPlugInBranch())
         return nullptr;
     LuRegistryBranch *branch = LuEditorEnsureSection(section, sender);
-    return branch ? LuEditorEnsureBranch(branch, node->GetNameChain().GetBuffer(), sender)
+    return branch ? LuFindOrAddRegistryBranch(branch, node->GetNameChain().GetBuffer(),
+                                              LU_REGISTRY_ADD_ANNOUNCED, sender)
                   : nullptr;
 }
 
@@ -80,8 +82,8 @@ bool LuReadEditorPlacement(const LuWChar *section, const LuWChar *repository, co
 bool LuSaveOpenEditorList(const LuWChar *section, LuEditorModuleHost *modules,
                           const LuPlugInID *sender)
 {
-    LuRegistryBranch *list =
-        LuEditorEnsureBranch(LuEditorEnsureSection(section, sender), kOpenList, sender);
+    LuRegistryBranch *list = LuFindOrAddRegistryBranch(
+        LuEditorEnsureSection(section, sender), kOpenList, LU_REGISTRY_ADD_ANNOUNCED, sender);
     if (!list || !modules)
         return false;
     list->DeleteAllChildren();
@@ -115,7 +117,7 @@ bool LuRestoreOpenEditorList(const LuWChar *section, ILuEditorPlugIn *plugIn,
     if (!app || !branch)
         return false;
     bool deleted = false;
-    if (LuRegistryBranch *list = LuEditorFindBranch(branch, kOpenList)) {
+    if (LuRegistryBranch *list = LuFindRegistryBranch(branch, kOpenList)) {
         LuLinkedList<LuNode *> entries = list->GetChildListByType(u"LuRegistryBranch");
         for (LuLinkedList<LuNode *>::iterator it = entries.Begin(); it != entries.End(); ++it) {
             if (LuNode *node = LuEditorFindEntryNode(*it)) {
@@ -126,7 +128,7 @@ bool LuRestoreOpenEditorList(const LuWChar *section, ILuEditorPlugIn *plugIn,
             }
         }
     }
-    if (LuRegistryBranch *store = LuEditorFindBranch(branch, kPlacements)) {
+    if (LuRegistryBranch *store = LuFindRegistryBranch(branch, kPlacements)) {
         LuLinkedList<LuNode *> entries = store->GetChildListByType(u"LuRegistryBranch");
         for (LuLinkedList<LuNode *>::iterator it = entries.Begin(); it != entries.End(); ++it) {
             if (!LuEditorFindEntryNode(*it)) {

@@ -60,8 +60,9 @@ void CLuStateEditorPlugIn::HandleOwnMessage(int message, intptr_t param1, intptr
 
 bool CLuStateEditorPlugIn::SaveOpenEditorList()
 {
-    LuRegistryBranch *repository = LuEditorEnsureBranch(
-        LuEditorEnsureSection(GetSection(), nullptr), u"EditNodeRepository", nullptr);
+    LuRegistryBranch *repository =
+        LuFindOrAddRegistryBranch(LuEditorEnsureSection(GetSection(), nullptr),
+                                  u"EditNodeRepository", LU_REGISTRY_ADD_ANNOUNCED);
     if (!repository)
         return false;
     repository->DeleteAllChildren();

@@ -1,9 +1,9 @@
-// The camera mathematics of the viewer: view and projection, the home view, fitting to bounds,
-// the six standard views and projection to window pixels.
-#include "LuBoundBox.h"
+// The camera mathematics of the viewer: projection, the home view, the six standard
+// views and projection to window pixels.
 #include "LuCamera.h"
 #include "LuPreviewDx9CameraMath.h"
 #include "LuTestHost.h"
+#include "LuViewerCamera.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -31,22 +31,6 @@ TEST_F(LuPreviewCameraTest, HomeView)
     EXPECT_FLOAT_EQ(45.0f, camera.GetFOV());
     EXPECT_FLOAT_EQ(1.0f, camera.GetNearClipPlane());
     EXPECT_FLOAT_EQ(1000.0f, camera.GetFarClipPlane());
-}
-
-// The home camera's view takes the origin to (0, 0, 200) in front of the eye; a point on +x
-// stays on +x (left-handed: x right, y up, z into the screen).
-TEST_F(LuPreviewCameraTest, ViewMatrixIsLeftHandedLookAt)
-{
-    LuCamera camera;
-    LuPreviewHomeCamera(camera);
-    LuMatrix4x4 view = LuPreviewViewMatrix(camera);
-    ExpectVector(LuVector3D(0, 0, 200), view.TransformPoint(LuVector3D(0, 0, 0)));
-    ExpectVector(LuVector3D(10, 0, 200), view.TransformPoint(LuVector3D(10, 0, 0)));
-    ExpectVector(LuVector3D(0, 10, 200), view.TransformPoint(LuVector3D(0, 10, 0)));
-    camera.SetPosition(100, 0, 0);
-    camera.SetLookAt(0, 0, 0);
-    view = LuPreviewViewMatrix(camera);
-    ExpectVector(LuVector3D(0, 0, 100), view.TransformPoint(LuVector3D(0, 0, 0)));
 }
 
 TEST_F(LuPreviewCameraTest, ProjectionMatrix)
@@ -91,35 +75,11 @@ TEST_F(LuPreviewCameraTest, StandardViews)
     EXPECT_FALSE(LuPreviewStandardView(camera, 20005));
 }
 
-// Fitting a 10-unit cube centred at (5, 0, 0) along the camera's view direction +z.
-TEST_F(LuPreviewCameraTest, FitToBounds)
-{
-    LuCamera camera;
-    LuPreviewHomeCamera(camera);
-    camera.SetFOV(90.0f);
-    LuBoundBox bounds(LuVector3D(0, -5, -5), LuVector3D(10, 5, 5));
-    ASSERT_TRUE(LuPreviewFitCamera(camera, bounds));
-    // Half-angle 45 degrees: d = half = 5, c = 10.
-    ExpectVector(LuVector3D(5, 0, -10), camera.GetPosition());
-    ExpectVector(LuVector3D(5, 0, 0), camera.GetLookAtPosition());
-    EXPECT_NEAR(2.5f, camera.GetNearClipPlane(), 1e-4f);
-    EXPECT_NEAR(110.0f, camera.GetFarClipPlane(), 1e-3f);
-    ExpectVector(LuVector3D(0, 1, 0), camera.GetUp());
-
-    // Empty bounds and a zero field of view change nothing.
-    LuBoundBox empty;
-    empty.SetEmpty(true);
-    EXPECT_FALSE(LuPreviewFitCamera(camera, empty));
-    camera.SetFOV(0.0f);
-    EXPECT_FALSE(LuPreviewFitCamera(camera, bounds));
-    ExpectVector(LuVector3D(5, 0, -10), camera.GetPosition());
-}
-
 TEST_F(LuPreviewCameraTest, ProjectToWindow)
 {
     LuCamera camera;
     LuPreviewHomeCamera(camera);
-    LuMatrix4x4 view = LuPreviewViewMatrix(camera);
+    LuMatrix4x4 view = LuViewerViewMatrix(camera, LU_VIEWER_LEFT_HANDED);
     LuMatrix4x4 projection = LuPreviewProjectionMatrix(45.0f, 200, 100, 1, 1000);
     LuVector3D out;
     ASSERT_TRUE(LuPreviewProjectToWindow(LuVector3D(0, 0, 0), view, projection, 200, 100, out));

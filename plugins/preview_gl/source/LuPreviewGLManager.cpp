@@ -25,6 +25,7 @@
 #include "LuTextureReference.h"
 #include "LuUtilMessageBlock.h"
 #include "LuUtilWaitCursor.h"
+#include "LuViewerCamera.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -120,16 +121,6 @@ LuEffect *LuPreviewGLManager::GetDefaultOpenGLEffect() const
     ILuApplication *app = getLuApp();
     LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
     return workspace ? workspace->GetDefaultEffect(kOpenGL) : nullptr;
-}
-
-std::vector<LuPass *> LuPreviewGLManager::PassesOf(LuEffect *effect)
-{
-    std::vector<LuPass *> passes;
-    if (effect)
-        for (auto it = effect->BeginPasses(); it != effect->EndPasses(); ++it)
-            if (*it)
-                passes.push_back(*it);
-    return passes;
 }
 
 // --- host messages ---
@@ -236,7 +227,7 @@ void LuPreviewGLManager::CreateEffectResources(LuEffect *effect)
     LuUtilWaitCursor wait;
     LuUtilMessageBlock block;
     Broadcast(LU_MSG_COMMIT_BEFORE_COMPILE, effect);
-    for (LuPass *pass : PassesOf(effect)) {
+    for (LuPass *pass : LuViewerPasses(effect)) {
         CreatePassShaders(pass);
         if (!CreatePassRenderTarget(pass))
             LU_GL_LOG(u"LuPreviewGLManager",
@@ -299,7 +290,7 @@ void LuPreviewGLManager::ForgetEffect()
 
 void LuPreviewGLManager::ResetEffectHandles(LuEffect *effect)
 {
-    for (LuPass *pass : PassesOf(effect)) {
+    for (LuPass *pass : LuViewerPasses(effect)) {
         LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass);
         if (!glPass)
             continue;
@@ -329,7 +320,7 @@ void LuPreviewGLManager::Uninitialize()
 void LuPreviewGLManager::ResetRenderTargets()
 {
     ReleaseRenderableTextureResources(true);
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuRenderTarget *target = pass->GetRenderTarget(0);
         if (!target)
             continue;
@@ -349,8 +340,6 @@ void LuPreviewGLManager::SetViewportSize(int width, int height, bool resizeTarge
 {
     m_viewportWidth = std::max(width, 1);
     m_viewportHeight = std::max(height, 1);
-    m_inverseWidth = 1.0f / static_cast<float>(m_viewportWidth);
-    m_inverseHeight = 1.0f / static_cast<float>(m_viewportHeight);
     if (const LuGLEntryPoints *gl = LuGLCurrent()) {
         gl->glViewport(0, 0, m_viewportWidth, m_viewportHeight);
         gl->glScissor(0, 0, m_viewportWidth, m_viewportHeight);
@@ -376,7 +365,7 @@ void LuPreviewGLManager::ResizeRenderableTextures()
         if (texture && std::find(collected.begin(), collected.end(), texture) == collected.end())
             collected.push_back(texture);
     };
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
             if (*it)
                 collect((*it)->GetRenderableTexture());
@@ -508,7 +497,7 @@ void LuPreviewGLManager::CompileEffect(LuNode *node, bool isCurrent)
     if (!effect || !IsOpenGL(effect))
         return;
     LuUtilMessageBlock block;
-    for (LuPass *pass : PassesOf(effect))
+    for (LuPass *pass : LuViewerPasses(effect))
         if (LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass))
             CompilePass(glPass, isCurrent);
 }
@@ -530,7 +519,7 @@ void LuPreviewGLManager::CompileShader(LuNode *node, bool isCurrent)
 
 void LuPreviewGLManager::RelinkPassesUsing(LuShader *shader, LuGLPass *except)
 {
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass);
         if (!glPass || glPass == except)
             continue;

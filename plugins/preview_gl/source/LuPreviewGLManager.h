@@ -15,6 +15,7 @@
 #include "LuBoundBox.h"
 #include "LuMFCMessages.h"
 #include "LuMatrix4x4.h"
+#include "LuPreviewGLClock.h"
 #include "LuRenderStateBlock.h"
 #include "LuUtilTrackball.h"
 
@@ -134,7 +135,7 @@ public:
     float *GetClearColor() { return m_clearColor; }
     int GetVertexCount() const { return m_vertexCount; }
     int GetTriangleCount() const { return m_triangleCount; }
-    double GetFramesPerSecond() const { return m_framesPerSecond; }
+    double GetFramesPerSecond() const { return m_frameRate.Rate(); }
     const std::u16string &GetStatisticsText() const { return m_statisticsText; }
 
     // --- camera, mouse and context menu ---
@@ -319,10 +320,7 @@ private:
     void RequestRepaint();
     void BuildContextMenu();
     void SetMenuText(unsigned int command, const char16_t *text);
-    void BroadcastCameraChange(LuCamera *camera);
     LuEffect *GetDefaultOpenGLEffect() const;
-    // The enabled passes of the effect, in order (a null effect has none).
-    static std::vector<LuPass *> PassesOf(LuEffect *effect);
     // Clears, everywhere in the workspace, the node handles that point at one of the resources.
     void ForgetHandlesTo(const std::unordered_set<intptr_t> &resources);
     // The window's cell of pass number index in the pass array.
@@ -340,8 +338,6 @@ private:
     QPointer<QWidget> m_colorPicker;
     int m_viewportWidth = 1;
     int m_viewportHeight = 1;
-    float m_inverseWidth = 1.0f;
-    float m_inverseHeight = 1.0f;
     int m_passGridSize = 1;
     int m_mouseX = 0;
     int m_mouseY = 0;
@@ -364,7 +360,6 @@ private:
     LuMatrix4x4 m_activeView;
     LuMatrix4x4 m_activeProjection;
     std::vector<LuPreviewGLMenuItem> m_menu;
-    double m_counterFrequency = 0.0;
 
     std::vector<std::unique_ptr<LuPreviewGLTextureResource>> m_textures;
     std::vector<std::unique_ptr<LuPreviewGLRenderableTextureResource>> m_renderableTextures;
@@ -376,8 +371,6 @@ private:
     LuRenderStateBlock m_defaultStates;
     std::vector<LuTextureObject *> m_defaultTextureObjects; // owned, exactly eight
     std::u16string m_statisticsText;
-    double m_framesPerSecond = 0.0;
-    double m_secondsSinceRateUpdate = 0.0;
     std::u16string m_statusText;
     bool m_hasErrors = false;
     bool m_boundingBoxShown = false;
@@ -396,10 +389,9 @@ private:
     bool m_targetStatePushed = false;
     // Time and rate are made current at most once per drawn frame, however many readers ask.
     bool m_frameTimeStale = true;
-    bool m_frameRateCounted = false;
-    bool m_rateStarted = false;
-    double m_rateIntervalStart = 0.0;
-    unsigned int m_rateFrames = 0;
+    // The number of the frame being drawn; the rate counts each number once.
+    uint64_t m_frameNumber = 0;
+    LuViewerFrameRate m_frameRate{LuPreviewGLViewerClock()};
     float m_frameTime = 0.0f;
     float m_framePeriod = 0.0f;
 };

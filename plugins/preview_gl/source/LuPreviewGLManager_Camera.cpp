@@ -4,18 +4,13 @@
 #include "LuCamera.h"
 #include "LuCameraReference.h"
 #include "LuEffect.h"
-#include "LuMeshModelContainer.h"
-#include "LuModelData.h"
-#include "LuModelReference.h"
 #include "LuPass.h"
 #include "LuPreviewGLExt.h"
 #include "LuPreviewGLManager.h"
 #include "LuPreviewGLWindow.h"
-#include "LuRenderTarget.h"
-#include "LuRenderableTexture.h"
+#include "LuViewerCamera.h"
 
 #include <QWidget>
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -52,13 +47,6 @@ void LuPreviewGLManager::SetMenuText(unsigned int command, const char16_t *text)
             item.text = text;
 }
 
-void LuPreviewGLManager::BroadcastCameraChange(LuCamera *camera)
-{
-    // Without a sender: open camera editors and the predefined variables follow.
-    if (ILuApplication *app = getLuApp())
-        app->Broadcast(LU_MSG_NODE_VALUE_CHANGED, reinterpret_cast<intptr_t>(camera), 0, nullptr);
-}
-
 void LuPreviewGLManager::Initialize()
 {
     ResetCamera();
@@ -67,8 +55,6 @@ void LuPreviewGLManager::Initialize()
         ToggleTriad();
     if (m_boundingBoxShown)
         ToggleBoundingBox();
-    m_counterFrequency = static_cast<double>(std::chrono::steady_clock::period::den) /
-                         static_cast<double>(std::chrono::steady_clock::period::num);
 }
 
 void LuPreviewGLManager::ResetCamera()
@@ -86,19 +72,15 @@ void LuPreviewGLManager::ResetCamera()
         return;
     if (LuCamera *camera = m_effect->GetActiveCamera()) {
         reset(camera);
-        BroadcastCameraChange(camera);
+        LuViewerAnnounceCamera(camera);
     } else {
-        BroadcastCameraChange(m_previewCamera.get());
+        LuViewerAnnounceCamera(m_previewCamera.get());
     }
 }
 
 LuCamera *LuPreviewGLManager::GetActiveCamera() const
 {
-    if (!m_effect)
-        return nullptr;
-    if (LuCamera *camera = m_effect->GetActiveCamera())
-        return camera;
-    return m_previewCamera.get();
+    return LuViewerActiveCamera(m_effect, m_previewCamera.get());
 }
 
 LuCamera *LuPreviewGLManager::GetPassCamera(LuPass *pass) const
@@ -115,37 +97,7 @@ LuCamera *LuPreviewGLManager::GetPassCamera(LuPass *pass) const
 
 void LuPreviewGLManager::FitModelToScreen()
 {
-    if (!m_effect || m_effect->GetNumPasses() == 0)
-        return;
-    LuBoundBox box;
-    for (LuPass *pass : PassesOf(m_effect)) {
-        LuModelReference *reference = pass->GetModelReference();
-        LuModelData *model = reference ? reference->GetReference() : nullptr;
-        LuMeshModelContainer *container = model ? model->GetMeshContainer() : nullptr;
-        if (container && !container->GetBoundBox().IsEmpty())
-            box.Union(container->GetBoundBox());
-    }
-    LuCamera *camera = GetActiveCamera();
-    if (box.IsEmpty() || !camera)
-        return;
-    const LuVector3D range = box.GetRange();
-    const float s = std::max(range.x, std::max(range.y, range.z));
-    const float h = camera->GetFOV() * 0.5f * kDegreesToRadians;
-    if (std::sin(h) <= 0.0f)
-        return;
-    const float r = s / 2.0f;
-    const float d = std::cos(h) * r / std::sin(h);
-    const LuVector3D l = camera->GetLookAt();
-    const LuVector3D c = box.GetCenter();
-    camera->SetLookAt(c);
-    camera->SetPosition(c - l * (r + d));
-    camera->SetNearClipPlane(d / 2.0f);
-    camera->SetFarClipPlane(s * 10.0f + r + d);
-    LuVector3D u = camera->GetUp();
-    LuVector3D x = l.CrossProduct(u);
-    x.Normalize();
-    camera->SetUp(x.CrossProduct(l));
-    BroadcastCameraChange(camera);
+    LuViewerFitToModels(m_effect, GetActiveCamera());
 }
 
 void LuPreviewGLManager::SetStandardView(int command)
@@ -199,27 +151,7 @@ void LuPreviewGLManager::SetStandardView(int command)
 void LuPreviewGLManager::ComputeViewMatrix(LuPass *pass)
 {
     LuCamera *camera = GetPassCamera(pass);
-    LuVector3D p = camera->GetPosition();
-    LuVector3D l = camera->GetLookAt();
-    LuVector3D u = camera->GetUp();
-    LuVector3D x = camera->GetCross();
-    l.Normalize();
-    u.Normalize();
-    x.Normalize();
-    LuMatrix4x4 t;
-    t.Identity();
-    t[3][0] = -p.x;
-    t[3][1] = -p.y;
-    t[3][2] = -p.z;
-    LuMatrix4x4 r;
-    r.Identity();
-    const LuVector3D columns[3] = {x * -1.0f, u, l * -1.0f};
-    for (int c = 0; c < 3; ++c) {
-        r[0][c] = columns[c].x;
-        r[1][c] = columns[c].y;
-        r[2][c] = columns[c].z;
-    }
-    m_view = t * r;
+    m_view = LuViewerViewMatrix(*camera, LU_VIEWER_RIGHT_HANDED);
     if (const LuGLEntryPoints *gl = LuGLCurrent()) {
         gl->glMatrixMode(GL_MODELVIEW);
         gl->glLoadMatrixf(m_view.GetElements());
@@ -234,13 +166,9 @@ void LuPreviewGLManager::ComputeProjection(LuPass *pass)
     const float f = camera->GetFOV();
     const float n = camera->GetNearClipPlane();
     const float z = camera->GetFarClipPlane();
-    float width = static_cast<float>(m_viewportWidth);
-    float height = static_cast<float>(m_viewportHeight);
-    LuRenderTarget *target = pass ? pass->GetRenderTarget(0) : nullptr;
-    if (target && target->GetRenderableTexture()) {
-        width = static_cast<float>(target->GetRenderableTexture()->GetWidth());
-        height = static_cast<float>(target->GetRenderableTexture()->GetHeight());
-    }
+    float width = 0.0f, height = 0.0f;
+    LuViewerPassSize(pass, static_cast<float>(m_viewportWidth),
+                     static_cast<float>(m_viewportHeight), width, height);
     const float a = height == 0.0f ? 1.0f : width / height;
     const float h = f * 0.5f * kDegreesToRadians;
 
@@ -285,20 +213,19 @@ void LuPreviewGLManager::OnButtonDown(int x, int y, int button, int keyFlags)
         m_leftButton = 1;
         if (!hasPasses)
             break;
-        if (m_cameraMode == 5) {
-            m_dragMode = 0;
+        if (m_cameraMode == LU_VIEWER_CAMERA_MOUSE_INPUT) {
+            m_dragMode = LU_VIEWER_DRAG_NONE;
             break;
         }
         if (m_window)
             m_window->SetMouseCapture(true);
-        if (m_cameraMode >= 1 && m_cameraMode <= 3)
-            m_dragMode = m_cameraMode;
-        else if (m_cameraMode == 4)
-            m_dragMode = (keyFlags & LU_MK_CONTROL) ? 2 : 1;
+        if (LuViewerDragType drag =
+                LuViewerLeftButtonDrag(m_cameraMode, (keyFlags & LU_MK_CONTROL) != 0))
+            m_dragMode = drag;
         break;
     case 1:
         m_rightButton = 1;
-        if (hasPasses && m_cameraMode != 5 && m_window) {
+        if (hasPasses && m_cameraMode != LU_VIEWER_CAMERA_MOUSE_INPUT && m_window) {
             const unsigned int command = m_window->TrackPopupMenu(m_menu);
             // The menu took the button's release: the button is up again.
             m_rightButton = 0;
@@ -308,10 +235,11 @@ void LuPreviewGLManager::OnButtonDown(int x, int y, int button, int keyFlags)
         break;
     case 2:
         m_middleButton = 1;
-        if (hasPasses && m_cameraMode == 4) {
+        if (LuViewerDragType drag =
+                hasPasses ? LuViewerMiddleButtonDrag(m_cameraMode) : LU_VIEWER_DRAG_NONE) {
             if (m_window)
                 m_window->SetMouseCapture(true);
-            m_dragMode = 3;
+            m_dragMode = drag;
         }
         break;
     default:
@@ -329,30 +257,9 @@ void LuPreviewGLManager::OnMouseMove(int x, int y, int)
     m_cameraMoved = true;
     LuCamera *camera = GetActiveCamera();
     if (camera && m_effect && m_effect->GetNumPasses() > 0) {
-        const LuPoint from = {m_mouseX, m_mouseY};
-        const LuPoint to = {x, y};
-        LuMatrix4x4 matrix = camera->GetCameraMatrix();
-        const LuVector3D target = camera->GetLookAtPosition();
-        switch (m_dragMode) {
-        case 1: {
-            const LuRect viewport = {0, 0, m_viewportWidth, m_viewportHeight};
-            m_trackball.RotateCamera(viewport, target, m_activeView, m_activeProjection,
-                                     camera->GetNearClipPlane(), camera->GetFarClipPlane(),
-                                     camera->GetFOV(), from, to, matrix);
-            camera->SetCameraParameters(matrix, false);
-            break;
-        }
-        case 2:
-            m_trackball.PanCamera(target, from, to, matrix);
-            camera->SetCameraParameters(matrix, true);
-            break;
-        case 3:
-            m_trackball.ZoomCamera(target, from, to, matrix);
-            camera->SetCameraParameters(matrix, false);
-            break;
-        default:
-            break;
-        }
+        const LuRect viewport = {0, 0, m_viewportWidth, m_viewportHeight};
+        LuViewerDragCamera(m_trackball, *camera, LuViewerDragType(m_dragMode), viewport,
+                           m_activeView, m_activeProjection, {m_mouseX, m_mouseY}, {x, y});
     }
     m_mouseX = x;
     m_mouseY = y;
@@ -372,7 +279,7 @@ void LuPreviewGLManager::OnButtonUp(int x, int y, int button, int)
         if (m_window)
             m_window->SetMouseCapture(false);
         m_dragMode = 0;
-        BroadcastCameraChange(m_effect ? GetActiveCamera() : nullptr);
+        LuViewerAnnounceCamera(m_effect ? GetActiveCamera() : nullptr);
     }
 }
 
@@ -381,12 +288,8 @@ void LuPreviewGLManager::OnMouseWheel(int delta)
     m_middleButton = 1;
     LuCamera *camera = GetActiveCamera();
     if (camera && m_effect && m_effect->GetNumPasses() > 0) {
-        LuMatrix4x4 matrix = camera->GetCameraMatrix();
-        const LuPoint from = {0, 0};
-        const LuPoint to = {0, delta};
-        m_trackball.ZoomCamera(camera->GetLookAtPosition(), from, to, matrix);
-        camera->SetCameraParameters(matrix, false);
-        BroadcastCameraChange(camera);
+        LuViewerWheelZoom(m_trackball, *camera, delta);
+        LuViewerAnnounceCamera(camera);
     }
     // A turn of the wheel is no held button.
     m_middleButton = 0;

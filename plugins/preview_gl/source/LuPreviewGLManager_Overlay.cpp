@@ -4,7 +4,6 @@
 #include "ILuApplication.h"
 #include "LuCamera.h"
 #include "LuEffect.h"
-#include "LuFormat.h"
 #include "LuGLPass.h"
 #include "LuMeshModelContainer.h"
 #include "LuModelData.h"
@@ -15,6 +14,7 @@
 #include "LuPreviewGLManager.h"
 #include "LuPreviewGLWindow.h"
 #include "LuUtilWaitCursor.h"
+#include "LuViewerCamera.h"
 
 #include <cmath>
 
@@ -133,10 +133,7 @@ void LuPreviewGLManager::DrawStatusText()
 void LuPreviewGLManager::DrawStatistics()
 {
     UpdateFrameRate();
-    char16_t text[256];
-    LuFormat(text, 256, u"% 3.1f fps\n%d triangles and %d vertices", m_framesPerSecond,
-             m_triangleCount, m_vertexCount);
-    m_statisticsText = text;
+    m_statisticsText = LuViewerStatisticsText(m_frameRate.Rate(), m_triangleCount, m_vertexCount);
     DrawOverlayText(m_statisticsText);
 }
 
@@ -177,18 +174,9 @@ void LuPreviewGLManager::DrawTriad()
 
 LuBoundBox LuPreviewGLManager::GetActiveCameraBounds() const
 {
-    LuBoundBox box;
     LuCamera *active = GetActiveCamera();
-    for (LuPass *pass : PassesOf(m_effect)) {
-        if (GetPassCamera(pass) != active)
-            continue;
-        LuModelReference *reference = pass->GetModelReference();
-        LuModelData *model = reference ? reference->GetReference() : nullptr;
-        LuMeshModelContainer *container = model ? model->GetMeshContainer() : nullptr;
-        if (container && !container->GetBoundBox().IsEmpty())
-            box.Union(container->GetBoundBox());
-    }
-    return box;
+    return LuViewerModelBounds(
+        m_effect, [this, active](LuPass *pass) { return GetPassCamera(pass) == active; });
 }
 
 void LuPreviewGLManager::DrawBoundingBox()
@@ -264,25 +252,7 @@ bool LuPreviewGLManager::UpdateFrameRate()
 {
     // Counted once per drawn frame, however many readers (statistics, predefined variables)
     // ask for the rate in that frame.
-    if (m_frameRateCounted)
-        return true;
-    m_frameRateCounted = true;
-    const double now = LuPreviewGLNow();
-    if (!m_rateStarted) {
-        m_rateStarted = true;
-        m_rateIntervalStart = now;
-        m_rateFrames = 0;
-    }
-    const double elapsed = now - m_rateIntervalStart;
-    m_secondsSinceRateUpdate = elapsed;
-    if (elapsed > 1.0) {
-        m_framesPerSecond = static_cast<double>(m_rateFrames) / elapsed;
-        m_rateFrames = 0;
-        m_rateIntervalStart = now;
-    } else {
-        ++m_rateFrames;
-    }
-    return true;
+    return m_frameRate.Update(m_frameNumber);
 }
 
 float LuPreviewGLManager::GetCycleTime(float *period)
@@ -315,7 +285,7 @@ void LuPreviewGLManager::ComputePassViewportSize()
 void LuPreviewGLManager::UpdateSoftwareRenderingMode(bool quiet)
 {
     bool software = false;
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass))
             if (glPass->UsesSoftwareRendering())
                 software = true;

@@ -30,6 +30,7 @@
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
 #include "LuUtilWaitCursor.h"
+#include "LuViewerCamera.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,7 +72,7 @@ uint32_t FloatBits(float value)
 void LuPreviewGLManager::Render()
 {
     // A new frame: the rate and the effect time may be brought up to date once again.
-    m_frameRateCounted = false;
+    ++m_frameNumber;
     const LuGLEntryPoints *current = LuGLCurrent();
     if (!current)
         return;
@@ -164,7 +165,7 @@ void LuPreviewGLManager::DrawEffectPasses(LuEffect *effect)
         gl.glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     }
     gl.glActiveTexture(GL_TEXTURE0);
-    for (LuPass *pass : PassesOf(effect)) {
+    for (LuPass *pass : LuViewerPasses(effect)) {
         if (!pass->IsEnabled())
             continue;
         {
@@ -216,7 +217,7 @@ void LuPreviewGLManager::RenderPassArray()
     ApplyDefaultRenderingStates(nullptr);
     ApplyDefaultSamplerStates(nullptr);
     std::vector<LuPass *> passes;
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (!pass->IsDisabled())
             passes.push_back(pass);
     const int cellWidth = m_passViewportWidth, cellHeight = m_passViewportHeight;
@@ -281,7 +282,7 @@ bool LuPreviewGLManager::RenderTargetThumbnails()
     if (!m_effect)
         return false;
     std::vector<LuRenderableTexture *> textures;
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (pass->IsDisabled())
             continue;
         for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it) {
@@ -387,7 +388,7 @@ void LuPreviewGLManager::ApplyTextureSamplerStates(LuTextureObject *object)
 
 void LuPreviewGLManager::ApplyEffectStates(LuEffect *effect)
 {
-    for (LuPass *pass : PassesOf(effect)) {
+    for (LuPass *pass : LuViewerPasses(effect)) {
         if (!pass->IsEnabled())
             continue;
         ApplyPassSamplerStates(pass);
@@ -605,7 +606,7 @@ void LuPreviewGLManager::ValidateEffect()
         problem(u"Effect contains no rendering passes\n");
     else if (m_effect->GetNumEnabledPasses() == 0)
         problem(u"Effect contains no enabled rendering passes\n");
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass);
         if (!glPass || !glPass->IsEnabled())
             continue;
@@ -669,7 +670,7 @@ void LuPreviewGLManager::CountGeometry()
     if (!m_effect || m_effect->GetNumPasses() == 0)
         return;
     m_vertexCount = m_triangleCount = 0;
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (!pass->IsEnabled())
             continue;
         LuModelData *model = pass->GetModel();

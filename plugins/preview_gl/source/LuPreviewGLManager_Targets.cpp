@@ -13,6 +13,8 @@
 #include "LuRenderTarget.h"
 #include "LuRenderableTexture.h"
 #include "LuStreamMap.h"
+#include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 namespace {
 
@@ -190,13 +192,8 @@ void LuPreviewGLManager::DrawPassModel(LuPass *pass)
 
 bool LuPreviewGLManager::IsModelResourceUsed(LuPreviewGLModelResource *resource) const
 {
-    if (!resource)
-        return false;
-    for (LuPass *pass : PassesOf(m_effect))
-        if (pass->GetStreamMap() == resource->GetStreamMap() &&
-            pass->GetModel() == resource->GetModelData())
-            return true;
-    return false;
+    return resource &&
+           LuViewerDrawsModel(m_effect, resource->GetStreamMap(), resource->GetModelData());
 }
 
 bool LuPreviewGLManager::IsShaderValueNode(LuNode *node)

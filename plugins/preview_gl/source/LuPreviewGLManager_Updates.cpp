@@ -28,23 +28,12 @@
 #include "LuTextureReference.h"
 #include "LuUtilMessageBlock.h"
 #include "LuVariable.h"
+#include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <algorithm>
 
 namespace {
-
-// Every texture object of the pass, pixel and vertex stages alike.
-std::vector<LuTextureObject *> TextureObjectsOf(LuPass *pass)
-{
-    std::vector<LuTextureObject *> objects;
-    for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it)
-        if (*it)
-            objects.push_back(*it);
-    for (auto it = pass->BeginVertexTextureObjects(); it != pass->EndVertexTextureObjects(); ++it)
-        if (*it)
-            objects.push_back(*it);
-    return objects;
-}
 
 LuNode *Referenced(LuTextureObject *object)
 {
@@ -64,44 +53,7 @@ bool DrawsInto(LuPass *pass, LuNode *texture)
 
 bool LuPreviewGLManager::IsNodeRelevant(LuNode *node) const
 {
-    if (!m_effect || !node)
-        return false;
-    if (node != m_effect && !m_effect->IsParentOf(node) && !m_effect->IsChildOfAncestor(node))
-        return false;
-    const std::vector<LuPass *> passes = PassesOf(m_effect);
-    if (node->IsKindOf(u"LuTextureVariable")) {
-        const bool renderable = node->IsKindOf(u"LuRenderableTexture");
-        for (LuPass *pass : passes) {
-            for (LuTextureObject *object : TextureObjectsOf(pass))
-                if (Referenced(object) == node)
-                    return true;
-            if (renderable && DrawsInto(pass, node))
-                return true;
-        }
-        return false;
-    }
-    if (node->IsKindOf(u"LuVariable")) {
-        for (LuPass *pass : passes)
-            for (LuShader *shader : {pass->GetActiveVertexShader(), pass->GetActivePixelShader()})
-                if (shader && shader->GetConstant(node->GetName().GetBuffer()))
-                    return true;
-        return false;
-    }
-    LuStreamMap *map = nullptr;
-    if (node->IsKindOf(u"LuStreamMap"))
-        map = static_cast<LuStreamMap *>(node);
-    else if (node->IsKindOf(u"LuStream"))
-        map = static_cast<LuStream *>(node)->GetParentStreamMap();
-    else if (node->IsKindOf(u"LuStreamChannel")) {
-        LuStream *stream = static_cast<LuStreamChannel *>(node)->GetParentStream();
-        map = stream ? stream->GetParentStreamMap() : nullptr;
-    } else {
-        return true;
-    }
-    for (LuPass *pass : passes)
-        if (map && pass->GetStreamMap() == map)
-            return true;
-    return false;
+    return LuViewerNodeMatters(m_effect, node);
 }
 
 bool LuPreviewGLManager::RefreshPassConstants(LuNode *node)
@@ -129,7 +81,7 @@ void LuPreviewGLManager::OnNodeChanged(LuNode *node, int message)
             // A renamed sampler or constant stays: the pass that holds it is not rebuilt under
             // the host, which still works with the node.
             LuNode *owner = node->IsKindOf(u"LuSampler") ? node->GetParent() : nullptr;
-            for (LuPass *pass : PassesOf(m_effect)) {
+            for (LuPass *pass : LuViewerPasses(m_effect)) {
                 LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass);
                 if (!glPass || glPass == owner)
                     continue;
@@ -200,8 +152,8 @@ void LuPreviewGLManager::OnNodeChanged(LuNode *node, int message)
 void LuPreviewGLManager::UpdateTextureVariable(LuNode *variable)
 {
     LuPreviewGLTextureResource *resource = UpdateTextureResource(variable, true);
-    for (LuPass *pass : PassesOf(m_effect))
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+    for (LuPass *pass : LuViewerPasses(m_effect))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (Referenced(object) == variable)
                 object->GetTextureReference()->SetHandle(resource ? LuGLHandleOf(resource) : 0);
     ValidateEffect();
@@ -253,8 +205,8 @@ void LuPreviewGLManager::UpdateRenderableTextureForPasses(LuNode *texture, bool 
                   u"FAILED to create or update a renderable texture resource for renderable "
                   u"texture (%s)\n",
                   texture->GetName().GetBuffer());
-    for (LuPass *pass : PassesOf(m_effect))
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+    for (LuPass *pass : LuViewerPasses(m_effect))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (Referenced(object) == texture && object->GetTextureReference()->IsNodeValid())
                 object->GetTextureReference()->SetHandle(LuGLHandleOf(resource));
     ValidateEffect();
@@ -289,7 +241,7 @@ void LuPreviewGLManager::UpdateModelData(LuModelData *model)
         else
             ReleaseModelResource(resource);
     }
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuStreamMap *map = pass->GetStreamMap();
         if (pass->GetModel() != model || !map)
             continue;
@@ -305,7 +257,7 @@ void LuPreviewGLManager::UpdateStreamMap(LuStreamMap *map)
 {
     for (LuPreviewGLModelResource *resource : ModelResourcesOfStreamMap(map))
         resource->Build();
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         LuModelData *model = pass->GetModel();
         if (pass->GetStreamMap() != map || !model)
             continue;
@@ -380,7 +332,7 @@ void LuPreviewGLManager::UpdatePass(LuGLPass *pass)
     if (LuRenderTarget *target = pass->GetRenderTarget(0))
         if (LuRenderableTexture *texture = target->GetRenderableTexture())
             UpdateRenderableTexture(texture, false);
-    for (LuTextureObject *object : TextureObjectsOf(pass)) {
+    for (LuTextureObject *object : LuViewerTextureObjects(pass)) {
         LuNode *referenced = Referenced(object);
         if (!referenced)
             continue;
@@ -505,7 +457,7 @@ void LuPreviewGLManager::OnNodeAddedOrRemoved(LuNode *node)
 void LuPreviewGLManager::ReleaseStreamMap(LuStreamMap *map)
 {
     std::vector<LuPreviewGLModelResource *> released;
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (pass->GetStreamMap() != map)
             continue;
         auto *resource = static_cast<LuPreviewGLModelResource *>(pass->GetModelResource());
@@ -546,8 +498,8 @@ void LuPreviewGLManager::ReleaseStreamMapReference(LuNode *reference)
     if (!map || !resource || resource->GetStreamMap() != map)
         return;
     pass->SetModelResource(nullptr);
-    std::vector<LuPass *> passes = PassesOf(m_effect);
-    for (LuPass *other : PassesOf(GetDefaultOpenGLEffect()))
+    std::vector<LuPass *> passes = LuViewerPasses(m_effect);
+    for (LuPass *other : LuViewerPasses(GetDefaultOpenGLEffect()))
         passes.push_back(other);
     if (!UsedElsewhere(passes, pass, resource, nullptr))
         ReleaseModelResource(resource);
@@ -561,7 +513,7 @@ void LuPreviewGLManager::ReleaseModelData(LuModelData *model)
     std::vector<LuPreviewGLModelResource *> resources = ModelResourcesOfModel(model);
     if (resources.empty())
         return;
-    for (LuPass *pass : PassesOf(m_effect))
+    for (LuPass *pass : LuViewerPasses(m_effect))
         if (pass->GetModel() == model)
             pass->SetModelResource(nullptr);
     for (LuPreviewGLModelResource *resource : resources)
@@ -579,7 +531,7 @@ void LuPreviewGLManager::ReleaseModelReference(LuNode *reference)
         LuStdString(resource->GetModelData()->GetFileName()) != LuStdString(model->GetFileName()))
         return;
     pass->SetModelResource(nullptr);
-    if (!UsedElsewhere(PassesOf(m_effect), pass, resource, nullptr))
+    if (!UsedElsewhere(LuViewerPasses(m_effect), pass, resource, nullptr))
         ReleaseModelResource(resource);
     ValidateEffect();
 }
@@ -587,8 +539,8 @@ void LuPreviewGLManager::ReleaseModelReference(LuNode *reference)
 void LuPreviewGLManager::ReleaseTextureVariable(LuNode *variable)
 {
     ReleaseTextureResourceOf(variable);
-    for (LuPass *pass : PassesOf(m_effect))
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+    for (LuPass *pass : LuViewerPasses(m_effect))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (Referenced(object) == variable)
                 object->GetTextureReference()->SetHandle(0);
     ValidateEffect();
@@ -603,10 +555,10 @@ void LuPreviewGLManager::ReleaseTextureReference(LuTextureReference *reference)
     if (renderable ? !FindRenderableTextureResource(referenced) : !FindTextureResource(referenced))
         return;
     bool stillUsed = false;
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (renderable && DrawsInto(pass, referenced))
             stillUsed = true;
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (object->GetTextureReference() != reference && Referenced(object) == referenced)
                 stillUsed = true;
     }
@@ -630,8 +582,8 @@ void LuPreviewGLManager::ReleaseTextureObject(LuTextureObject *object)
 void LuPreviewGLManager::ReleaseRenderableTexture(LuNode *texture)
 {
     ReleaseRenderableTextureResourceOf(texture);
-    for (LuPass *pass : PassesOf(m_effect))
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+    for (LuPass *pass : LuViewerPasses(m_effect))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (Referenced(object) == texture && object->GetTextureReference()->IsNodeValid())
                 object->GetTextureReference()->SetHandle(0);
     ValidateEffect();
@@ -644,7 +596,7 @@ void LuPreviewGLManager::ReleaseShader(LuShader *shader)
     // Only a shader the current effect can draw with changes its programs.
     if (!IsNodeRelevant(shader))
         return;
-    for (LuPass *pass : PassesOf(m_effect)) {
+    for (LuPass *pass : LuViewerPasses(m_effect)) {
         ObtainProgram(pass, true, nullptr);
         if (LuGLPass *glPass = dynamic_cast<LuGLPass *>(pass))
             CollectPredefinedVariables(glPass);
@@ -663,7 +615,7 @@ void LuPreviewGLManager::ReleasePass(LuGLPass *pass)
     pass->SetHandle(0);
     LuEffect *defaultEffect = GetDefaultOpenGLEffect();
     if (!defaultEffect || defaultEffect == m_effect || !defaultEffect->IsParentOf(pass)) {
-        for (LuTextureObject *object : TextureObjectsOf(pass))
+        for (LuTextureObject *object : LuViewerTextureObjects(pass))
             if (LuTextureReference *reference = object->GetTextureReference())
                 ReleaseTextureReference(reference);
         if (LuModelReference *reference = pass->GetModelReference())

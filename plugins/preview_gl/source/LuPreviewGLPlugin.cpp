@@ -13,19 +13,14 @@
 #include "LuPreviewGLWindow.h"
 #include "LuRegistryBranch.h"
 #include "LuSnapshotUndoOp.h"
+#include "LuStr.h"
+#include "LuViewerPlacement.h"
 #include "LuWindowMessage.h"
 
 #include <QWidget>
 #include <cstring>
 
 namespace {
-
-void CopyText(LuWChar *to, const char16_t *text)
-{
-    std::u16string value = text;
-    value.copy(to, value.size());
-    to[value.size()] = 0;
-}
 
 ILuRegistryManager *Registry()
 {
@@ -43,8 +38,8 @@ LuPreviewGLPlugIn::LuPreviewGLPlugIn()
     m_info.numNodeTypes = 1;
     m_info.majorVersion = LU_PLUGIN_MAJOR_VERSION;
     m_info.minorVersion = LU_PLUGIN_MINOR_VERSION;
-    CopyText(m_info.api, u"OpenGL");
-    CopyText(m_info.name, u"OpenGL Viewer");
+    LuStrWtoW(m_info.api, u"OpenGL", LU_PLUGIN_MAX_TEXT - 1);
+    LuStrWtoW(m_info.name, u"OpenGL Viewer", LU_PLUGIN_MAX_TEXT - 1);
     m_windowFactory = [] { return static_cast<LuPreviewGLWindow *>(new LuPreviewGLQtWindow); };
 }
 
@@ -140,18 +135,14 @@ void LuPreviewGLPlugIn::PurgeEffectPlacements(bool recordUndo)
     ILuApplication *app = getLuApp();
     ILuRegistryManager *registry = Registry();
     LuRegistryBranch *window =
-        registry ? LuGLChildBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection) : nullptr;
-    LuRegistryBranch *repository = LuGLChildBranch(window, kLuGLPlacementRepository);
-    LuEffectWorkspace *workspace = app ? app->GetWorkspace() : nullptr;
+        registry ? LuFindRegistryBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection)
+                 : nullptr;
+    LuRegistryBranch *repository = LuFindRegistryBranch(window, kLuViewerPlacementRepository);
     if (!repository || !app)
         return;
-    LuLinkedList<LuNode *> branches = repository->GetChildListByType(u"LuRegistryBranch");
     bool undoOpen = false;
     bool deleted = false;
-    for (auto it = branches.Begin(); it != branches.End(); ++it) {
-        LuNode *branch = *it;
-        if (workspace && workspace->GetDescendant(branch->GetName().GetBuffer(), true))
-            continue;
+    for (LuNode *branch : LuViewerStaleEffectPlacements(repository)) {
         if (recordUndo && !undoOpen && app->IsUndoOpOpen()) {
             // The removal is undone together with the node deletion that caused it.
             undoOpen = app->AddUndoOp(new LuUpdateNodeUndoOp(window));
@@ -173,8 +164,8 @@ void LuPreviewGLPlugIn::RenameEffectPlacements(LuNode *node, const LuWChar *oldN
     if (!node || !oldName || !registry)
         return;
     // Whole chain components only: renaming "A" renames "A" and "A.Effect", never "AB".
-    registry->RenameNodeEntries(kLuGLWindowSection, kLuGLPlacementRepository, u"LuRegistryBranch",
-                                node, oldName);
+    registry->RenameNodeEntries(kLuGLWindowSection, kLuViewerPlacementRepository,
+                                u"LuRegistryBranch", node, oldName);
 }
 
 void LuPreviewGLPlugIn::SaveState()
@@ -183,7 +174,7 @@ void LuPreviewGLPlugIn::SaveState()
     LuRegistryBranch *plugIns = registry ? registry->GetLocalPlugInBranch() : nullptr;
     if (!plugIns)
         return;
-    if (!LuGLFindOrAddBranch(plugIns, kLuGLPreviewSection))
+    if (!LuFindOrAddRegistryBranch(plugIns, kLuGLPreviewSection, LU_REGISTRY_ADD_ANNOUNCED))
         return;
     if (m_window)
         m_window->SaveEffectPlacement(false);

@@ -11,6 +11,7 @@
 #include "LuPreviewGLSettings.h"
 #include "LuRegistryBranch.h"
 #include "LuUiServices.h"
+#include "LuViewerPlacement.h"
 #include "LuWindowPlacementData.h"
 
 #include <algorithm>
@@ -20,12 +21,6 @@ namespace {
 // Whether the frame was maximised at the last size change (one frame at a time shows a
 // viewer, so this is kept for the process).
 bool g_frameWasMaximized = false;
-
-void Broadcast(int message, LuNode *node)
-{
-    if (ILuApplication *app = getLuApp())
-        app->Broadcast(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
-}
 
 void Warn(const std::u16string &output, const std::u16string &box)
 {
@@ -300,15 +295,7 @@ int LuPreviewGLWindow::Resize(bool full)
 
 bool LuPreviewGLWindow::LoadEffectPlacement(LuNode *effect, LuWindowPlacementData *out)
 {
-    ILuApplication *app = getLuApp();
-    ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
-    if (!effect || !out || !registry)
-        return false;
-    LuRegistryBranch *branch = LuGLChildBranch(
-        LuGLChildBranch(LuGLChildBranch(registry->GetLocalPlugInBranch(), kLuGLWindowSection),
-                        kLuGLPlacementRepository),
-        effect->GetNameChain().GetBuffer());
-    return branch && registry->ReadWindowPlacement(branch, out);
+    return LuViewerLoadEffectPlacement(kLuGLWindowSection, effect, out);
 }
 
 bool LuPreviewGLWindow::SaveEffectPlacement(bool markHidden)
@@ -316,29 +303,15 @@ bool LuPreviewGLWindow::SaveEffectPlacement(bool markHidden)
     LuEffect *effect = m_manager ? m_manager->GetCurrentEffect() : nullptr;
     if (!effect)
         return true;
-    ILuApplication *app = getLuApp();
-    ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
-    LuRegistryBranch *plugIns = registry ? registry->GetLocalPlugInBranch() : nullptr;
-    if (!plugIns)
+    LuRegistryBranch *entry = LuViewerEmptyEffectPlacement(kLuGLWindowSection, effect);
+    if (!entry)
         return false;
-    LuRegistryBranch *window = LuGLFindOrAddBranch(plugIns, kLuGLWindowSection);
-    LuRegistryBranch *repository =
-        window ? LuGLFindOrAddBranch(window, kLuGLPlacementRepository) : nullptr;
-    LuRegistryBranch *branch =
-        repository ? LuGLFindOrAddBranch(repository, effect->GetNameChain().GetBuffer()) : nullptr;
-    if (!branch)
-        return false;
-    branch->DeleteAllChildren();
-    Broadcast(LU_MSG_NODE_UPDATED, branch);
     LuWindowPlacementData data;
     if (!GetFramePlacement(&data))
         return false;
     if (markHidden)
         data.visible = 0;
-    if (!registry->WriteWindowPlacement(branch, &data))
-        return false;
-    Broadcast(LU_MSG_NODE_UPDATED, branch);
-    return true;
+    return LuViewerWriteEffectPlacement(entry, data);
 }
 
 // --- host messages ---

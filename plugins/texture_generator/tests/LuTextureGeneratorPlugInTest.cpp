@@ -175,8 +175,8 @@ TEST_F(LuTextureGeneratorPlugInTest, ModuleMessagesReachTheWindowAndStoreItsSett
     Send(LU_MSG_SAVE_STATE, nullptr);
     LuReadGeneratorData(LuFindGeneratorData(texture), &stored);
     EXPECT_EQ(64, stored.width);
-    LuRegistryBranch *open = LuEditorFindBranch(LuEditorFindSection(LU_TEXTURE_GENERATOR_SECTION),
-                                                LU_TEXTURE_GENERATOR_OPEN_EDITORS);
+    LuRegistryBranch *open = LuFindRegistryBranch(LuEditorFindSection(LU_TEXTURE_GENERATOR_SECTION),
+                                                  LU_TEXTURE_GENERATOR_OPEN_EDITORS);
     EXPECT_EQ((std::vector<std::string>{LuTestText(texture->GetNameChain())}), ChildNames(open));
 
     // The texture's removal closes the window and the module goes with it.
@@ -258,7 +258,7 @@ TEST_F(LuTextureGeneratorPlugInTest, OpenWindowsAreRecordedAndReopenedWithTheWor
     EXPECT_EQ(2, std::count(windows.log.begin(), windows.log.end(), "placement"));
 
     LuRegistryBranch *section = LuEditorFindSection(LU_TEXTURE_GENERATOR_SECTION);
-    LuRegistryBranch *open = LuEditorFindBranch(section, LU_TEXTURE_GENERATOR_OPEN_EDITORS);
+    LuRegistryBranch *open = LuFindRegistryBranch(section, LU_TEXTURE_GENERATOR_OPEN_EDITORS);
     ASSERT_NE(nullptr, open);
     EXPECT_EQ((std::vector<std::string>{LuTestText(texture->GetNameChain()),
                                         LuTestText(cube->GetNameChain())}),
@@ -267,8 +267,8 @@ TEST_F(LuTextureGeneratorPlugInTest, OpenWindowsAreRecordedAndReopenedWithTheWor
     LuRegistryBranch *stale = new LuRegistryBranch;
     stale->SetName(u"Nowhere.Gone");
     ASSERT_TRUE(open->AddChild(stale));
-    LuRegistryBranch *placements =
-        LuEditorEnsureBranch(section, LU_TEXTURE_GENERATOR_PLACEMENTS, nullptr);
+    LuRegistryBranch *placements = LuFindOrAddRegistryBranch(
+        section, LU_TEXTURE_GENERATOR_PLACEMENTS, LU_REGISTRY_ADD_ANNOUNCED);
     LuRegistryBranch *stalePlacement = new LuRegistryBranch;
     stalePlacement->SetName(u"Nowhere.Else");
     ASSERT_TRUE(placements->AddChild(stalePlacement));
@@ -308,7 +308,7 @@ TEST_F(LuTextureGeneratorPlugInTest, EntriesFollowRenamesAndRemovals)
     // Removing the texture purges its entry.
     nodes.effect->RemoveChild(texture);
     Send(LU_MSG_NODE_REMOVED, texture);
-    LuRegistryBranch *placements = LuEditorFindBranch(
+    LuRegistryBranch *placements = LuFindRegistryBranch(
         LuEditorFindSection(LU_TEXTURE_GENERATOR_SECTION), LU_TEXTURE_GENERATOR_PLACEMENTS);
     for (const std::string &name : ChildNames(placements))
         EXPECT_EQ(std::string::npos, name.find("baseTex")) << name;

@@ -56,7 +56,7 @@ protected:
     }
     std::vector<std::string> Entries()
     {
-        return ChildNames(LuEditorFindBranch(LuEditorFindSection(kSection), u"NodeRepository"));
+        return ChildNames(LuFindRegistryBranch(LuEditorFindSection(kSection), u"NodeRepository"));
     }
 
     LuFakeDockPlugIn plugIn;
@@ -95,8 +95,9 @@ TEST_F(LuDockPaneTest, RestoringAPaneOpensTheEditorOfTheNodeThatHoldsItsID)
     ASSERT_TRUE(Save(nodes.plainFloat, 1101));
     ASSERT_TRUE(Save(nodes.artistFloat, 1102));
     // An entry of a node that no longer exists, met before the match.
-    LuEditorEnsureBranch(LuEditorFindBranch(LuEditorFindSection(kSection), u"NodeRepository"),
-                         u"Effect Workspace.Gone", nullptr);
+    LuFindOrAddRegistryBranch(
+        LuFindRegistryBranch(LuEditorFindSection(kSection), u"NodeRepository"),
+        u"Effect Workspace.Gone", LU_REGISTRY_ADD_ANNOUNCED);
     Send(LU_MSG_RESTORE_PANE, 1102);
     ASSERT_EQ(1, plugIn.Modules().GetNumModules());
     EXPECT_NE(nullptr, plugIn.Modules().FindModule(nodes.artistFloat));

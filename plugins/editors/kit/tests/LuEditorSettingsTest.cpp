@@ -19,12 +19,14 @@ protected:
     void AddEntry(const LuWChar *repository, const std::u16string &name)
     {
         LuRegistryBranch *store =
-            LuEditorEnsureBranch(LuEditorEnsureSection(kSection, &kSender), repository, &kSender);
-        ASSERT_NE(nullptr, LuEditorEnsureBranch(store, name.c_str(), &kSender));
+            LuFindOrAddRegistryBranch(LuEditorEnsureSection(kSection, &kSender), repository,
+                                      LU_REGISTRY_ADD_ANNOUNCED, &kSender);
+        ASSERT_NE(nullptr, LuFindOrAddRegistryBranch(store, name.c_str(), LU_REGISTRY_ADD_ANNOUNCED,
+                                                     &kSender));
     }
     std::vector<std::string> Entries(const LuWChar *repository)
     {
-        return ChildNames(LuEditorFindBranch(LuEditorFindSection(kSection), repository));
+        return ChildNames(LuFindRegistryBranch(LuEditorFindSection(kSection), repository));
     }
 };
 

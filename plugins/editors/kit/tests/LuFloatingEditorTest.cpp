@@ -66,7 +66,7 @@ protected:
     }
     std::vector<std::string> Entries(const LuWChar *repository)
     {
-        return ChildNames(LuEditorFindBranch(LuEditorFindSection(kSection), repository));
+        return ChildNames(LuFindRegistryBranch(LuEditorFindSection(kSection), repository));
     }
 
     int reads = 0;
@@ -117,13 +117,16 @@ TEST_F(LuFloatingEditorTest, TheEditorsOpenAtASaveReopenWhenTheWorkspaceIsLoaded
 
 TEST_F(LuFloatingEditorTest, LoadingForgetsTheEntriesOfVanishedNodes)
 {
-    auto *store = LuEditorEnsureBranch(LuEditorEnsureSection(kSection, nullptr),
-                                       u"EditNodeRepository", nullptr);
-    LuEditorEnsureBranch(store, u"Effect Workspace.Group.Shiny.gone", nullptr);
-    LuEditorEnsureBranch(store, u"Effect Workspace.Group.Shiny.time", nullptr);
-    auto *placements =
-        LuEditorEnsureBranch(LuEditorFindSection(kSection), u"NodeRepository", nullptr);
-    LuEditorEnsureBranch(placements, u"Effect Workspace.Group.Shiny.also gone", nullptr);
+    auto *store = LuFindOrAddRegistryBranch(LuEditorEnsureSection(kSection, nullptr),
+                                            u"EditNodeRepository", LU_REGISTRY_ADD_ANNOUNCED);
+    LuFindOrAddRegistryBranch(store, u"Effect Workspace.Group.Shiny.gone",
+                              LU_REGISTRY_ADD_ANNOUNCED);
+    LuFindOrAddRegistryBranch(store, u"Effect Workspace.Group.Shiny.time",
+                              LU_REGISTRY_ADD_ANNOUNCED);
+    auto *placements = LuFindOrAddRegistryBranch(LuEditorFindSection(kSection), u"NodeRepository",
+                                                 LU_REGISTRY_ADD_ANNOUNCED);
+    LuFindOrAddRegistryBranch(placements, u"Effect Workspace.Group.Shiny.also gone",
+                              LU_REGISTRY_ADD_ANNOUNCED);
     ClearBroadcasts();
     Send(LU_MSG_WORKSPACE_LOADED);
     EXPECT_EQ(std::vector<std::string>{"Effect Workspace.Group.Shiny.time"},

@@ -88,7 +88,7 @@ protected:
     }
     LuRegistryBranch *Repository(const char16_t *name)
     {
-        return LuEditorFindBranch(LuEditorFindSection(plugIn->GetSection()), name);
+        return LuFindRegistryBranch(LuEditorFindSection(plugIn->GetSection()), name);
     }
 
     std::unique_ptr<CLuStateEditorPlugIn> plugIn;
