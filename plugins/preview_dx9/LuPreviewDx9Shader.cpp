@@ -399,10 +399,15 @@ bool LuPreviewDx9ShaderResource::ParseConstantTable(LuShader *shader)
                            Name(shader).c_str());
             continue;
         }
+        // AddConstant also replaces a constant of the same register index, but the table numbers
+        // its float, integer and Boolean registers apart (c0, i0 and b0 are three registers) and
+        // the list was emptied above: the constant joins under no register, which it gets after.
+        constant->SetRegister(-1);
         if (!shader->AddConstant(constant)) {
             delete constant;
             continue;
         }
+        constant->SetRegister(int(desc.RegisterIndex));
         constant->Update(LU_NODE_UPDATE_GENERAL, constant);
         Broadcast(LU_MSG_NODE_ADDED, constant, &LU_PLUGIN_ID_PREVIEW_DX9);
     }

@@ -38,7 +38,7 @@ VS_OUTPUT vs_main(VS_INPUT input)
    VS_OUTPUT output;
    float shell = fPassIndex / max((float)nNumShellPasses, 1.0);
    float3 position = input.Position.xyz + input.Normal * (fFurLength * shell);
-   output.Position = mul(float4(position, 1.0), matViewProjection);
+   output.Position = mul(matViewProjection, float4(position, 1.0));
    output.TexCoord = input.TexCoord;
    output.Normal = input.Normal;
    output.Tangent = input.Tangent;
@@ -155,7 +155,7 @@ VS_OUTPUT vs_main(VS_INPUT input)
 {
    VS_OUTPUT output;
    float3 position = input.Position.xyz + input.Normal * (fFurLength * input.FinCoord.y);
-   output.Position = mul(float4(position, 1.0), matViewProjection);
+   output.Position = mul(matViewProjection, float4(position, 1.0));
    output.FinCoord = input.FinCoord;
    output.TexCoord = input.TexCoord;
    output.Normal = input.Normal;

@@ -4,6 +4,8 @@
 // live edits, the pages photographed, and the parameters kept in the effect when the sheet
 // closes.
 #include "LuFurGeneratorGuiSteps.h"
+#include "LuPreviewDx9ProgramTest.h"
+#include "LuPreviewGLProgram.h"
 
 #include <QImage>
 #include <filesystem>
@@ -120,5 +122,67 @@ TEST(LuFurGeneratorSheetGuiTest, FursBothExampleEffectsFromTheSheet)
     program.Screenshot("LuFurGenerator_furred_gl_effect");
 
     // The program closes with the sheet still open; the workspace is not saved.
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
+
+namespace {
+
+// Pixels of the fur's colour (the template's skin colour, a brown of 0.72, 0.5, 0.3, lit
+// between a quarter and full strength): red above green above blue, bright enough to tell from
+// the black around the model.
+int FurPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb p = image.pixel(x, y);
+            count += qRed(p) > 40 && qRed(p) > qGreen(p) + 8 && qGreen(p) > qBlue(p) + 8;
+        }
+    return count;
+}
+
+// Closes the sheet with Escape, its window first given the focus.
+bool CloseSheet(LuProgramDriver &program, const std::string &title)
+{
+    return program.Click(InSheet("QTabBar"), QPoint(8, 8)) && program.Key("Escape") &&
+           program.WaitFor([&] { return CountSheets(program, title) == 0; });
+}
+
+} // namespace
+
+// Fur generated on the textured example's model shows in both previews: the Direct3D preview
+// of the HLSL effect and the OpenGL viewer of the GLSL effect each change from the textured
+// model to the fur ball covered in the fur's brown.
+TEST(LuFurGeneratorSheetGuiTest, TheFurShowsInBothPreviews)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    const std::filesystem::path folder = program.Folder() / "FurOut";
+    std::filesystem::create_directories(folder);
+
+    ASSERT_TRUE(program.WaitFor([&] { return LuPreviewLit(program.Grab(kLuPreviewView)) > 400; }))
+        << "the Direct3D preview stays empty";
+    // The viewers draw continuously: a steady picture is one of the rebuilt, compiled effect.
+    const QImage cube = LuPreviewSteadyPicture(program, kLuPreviewView);
+    FurTheEffect(program, kEffectRow, "Fur Generator: Textured_HLSL", folder, "Dx");
+    ASSERT_TRUE(CloseSheet(program, "Fur Generator: Textured_HLSL"));
+    const QImage furred = LuPreviewSteadyPicture(program, kLuPreviewView);
+    program.Screenshot("LuFurGenerator_fur_in_direct3d_preview", kLuPreviewView);
+    EXPECT_GT(LuPreviewDiffering(furred, cube), 1000);
+    EXPECT_GT(FurPixels(furred), 2000) << "no fur in the Direct3D preview";
+
+    // The OpenGL effect furred too (its long branch folded first, as a user makes room for the
+    // next effect's row), then shown in the OpenGL viewer with F3.
+    ASSERT_TRUE(program.ClickItem(kLuTreeView, kEffectRow));
+    ASSERT_TRUE(program.Key("Left"));
+    FurTheEffect(program, kGLEffectRow, "Fur Generator: Textured_GLSL", folder, "Gl");
+    ASSERT_TRUE(CloseSheet(program, "Fur Generator: Textured_GLSL"));
+    std::string why;
+    ASSERT_TRUE(LuOpenOpenGLViewer(program, &why)) << why;
+    const QImage glFurred = LuPreviewSteadyPicture(program, kLuGLView);
+    program.Screenshot("LuFurGenerator_fur_in_opengl_preview", kLuGLView);
+    program.Screenshot("LuFurGenerator_fur_in_both_previews");
+    EXPECT_GT(FurPixels(glFurred), 2000) << "no fur in the OpenGL viewer";
+
     EXPECT_EQ("", LuCloseProgram(program, "No"));
 }

@@ -2,6 +2,7 @@
 // constants, textures, renderable textures, models and vertex declarations, each made, updated
 // when its node changes and released when its node goes.
 #include "Lu2DTextureVariable.h"
+#include "LuBooleanVariable.h"
 #include "LuBuiltInPlugInIDs.h"
 #include "LuColorVariable.h"
 #include "LuDx9Buffer.h"
@@ -187,6 +188,32 @@ TEST_F(LuPreviewResourceTest, DroppedConstantsAreAnnouncedAndUndoable)
     int after = world.host.GetNumUndoOps();
     Send(LU_MSG_COMPILE, pixel);
     EXPECT_EQ(after, world.host.GetNumUndoOps());
+}
+
+// Boolean registers are counted apart from the float ones: a bool in b0 and a colour in c0 both
+// become constants bound to their variables, and the pass validates and draws with both.
+TEST_F(LuPreviewResourceTest, ConstantsOfDifferentRegisterSetsSharingAnIndexAreBothKept)
+{
+    auto *bright = new LuBooleanVariable(false);
+    bright->SetName(u"bright");
+    ASSERT_TRUE(effect->AddChild(bright));
+    LuPass *pass = Pass("float4 tint;\nbool bright;\nfloat4 main() : COLOR0\n{\n"
+                        "    return bright ? float4(1, 1, 1, 1) : tint;\n}\n");
+    LuPreviewDx9Manager *manager = Open();
+    ASSERT_NE(nullptr, manager);
+    LuHLSLShader *pixel = PixelShader(pass);
+    LuShaderConstant *colour = pixel->GetConstant(u"tint");
+    LuShaderConstant *flag = pixel->GetConstant(u"bright");
+    ASSERT_NE(nullptr, colour);
+    ASSERT_NE(nullptr, flag);
+    EXPECT_EQ(0, colour->GetRegister());
+    EXPECT_EQ(0, flag->GetRegister());
+    EXPECT_EQ(tint, colour->GetParameterNode());
+    EXPECT_EQ(bright, flag->GetParameterNode());
+    EXPECT_FALSE(manager->HasRenderingError()) << LuTestText(manager->GetOverlayText());
+    EXPECT_TRUE(LuPreviewColorNear(0xFFFF0000u, world.Frame().At(32, 32)));
+    bright->SetValue(true);
+    EXPECT_TRUE(LuPreviewColorNear(0xFFFFFFFFu, world.Frame().At(32, 32)));
 }
 
 // Textures: one resource per variable shared by its references; a changed image rebuilds it;

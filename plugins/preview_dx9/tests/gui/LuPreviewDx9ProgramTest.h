@@ -70,12 +70,13 @@ inline QImage LuPreviewChangedPicture(LuProgramDriver &program, const QImage &be
     return now;
 }
 
-// The preview's picture once two grabs in a row agree (the frame after an input is drawn).
-inline QImage LuPreviewSteadyPicture(LuProgramDriver &program)
+// The preview's picture once two grabs in a row agree (the frame after an input is drawn); the
+// same of another viewer's view.
+inline QImage LuPreviewSteadyPicture(LuProgramDriver &program, const char *view = kLuPreviewView)
 {
-    QImage last = program.Grab(kLuPreviewView), now;
+    QImage last = program.Grab(view), now;
     program.WaitFor([&] {
-        now = program.Grab(kLuPreviewView);
+        now = program.Grab(view);
         bool same = LuPreviewDiffering(now, last, 2) == 0;
         last = now;
         return same;

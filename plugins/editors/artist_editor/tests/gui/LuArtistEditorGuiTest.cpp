@@ -2,6 +2,7 @@
 // constants bound to the artist-editable colour and float, the pane opened from the View menu,
 // and the colour and the float tuned from their panels with real clicks and keys.
 #include "LuEditorProgramSupport.h"
+#include "LuPreviewDx9ProgramTest.h"
 
 #include <QColor>
 #include <QFile>
@@ -86,6 +87,64 @@ TEST(LuArtistEditorGuiTest, TuningAFloatAndAColourReachesTheNodesAndTheRestOfThe
     EXPECT_NEAR(swatch.green(), 204, 2);
     EXPECT_NEAR(swatch.blue(), 153, 2);
     program.Screenshot("LuArtistEditor_tuned", kPane);
+
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
+}
+
+// The Direct3D preview draws the reflective sphere with the values tuned in the panels: the
+// shader darkens the reflection by the tint where the surface faces the camera and shows it
+// untinted towards the rim, with fresnelPower setting how fast. A higher power leaves less of
+// the rim untinted, so the picture darkens there; a tint with less red takes red out of the
+// middle of the sphere and nothing else.
+TEST(LuArtistEditorGuiTest, TuningFromThePanelsRedrawsTheDirect3DPreview)
+{
+    LuProgramDriver program(Environment());
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(kLuPreviewView); }))
+        << "no Direct3D preview: " << program.Error();
+    ASSERT_TRUE(program.ChooseMenu({"View", "Artist Editor"})) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.PaneVisible(1001); }));
+    ASSERT_TRUE(program.WaitFor([&] { return LuPreviewLit(program.Grab(kLuPreviewView)) > 400; }))
+        << "the preview stays empty";
+    const QImage before = LuPreviewSteadyPicture(program);
+    program.Screenshot("LuArtistEditor_preview_before", kLuPreviewView);
+    const QPoint middle = LuPreviewLitBounds(before).center();
+    ASSERT_FALSE(LuPreviewDark(before.pixel(middle))) << "the sphere is not in the middle";
+    auto brightness = [](const QImage &image) {
+        long long sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                QRgb p = image.pixel(x, y);
+                sum += qRed(p) + qGreen(p) + qBlue(p);
+            }
+        return sum;
+    };
+
+    // A value typed into a panel's field as a user replaces it: click, select all, type, Enter.
+    auto enter = [&](const std::string &field, const char *text) {
+        return program.Click(field) && program.Key("Ctrl+A") && program.Type(text) &&
+               program.Key("Return");
+    };
+    ASSERT_TRUE(enter(std::string(kPane) + " > artistPanel_fresnelPower > QLineEdit", "8"))
+        << program.Error();
+    const QImage stronger = LuPreviewChangedPicture(program, before);
+    program.Screenshot("LuArtistEditor_preview_fresnel", kLuPreviewView);
+    EXPECT_GT(LuPreviewDiffering(stronger, before), 50) << "the power did not reach the preview";
+    EXPECT_LT(brightness(stronger), brightness(before)) << "a higher power tints more of the rim";
+    // The middle faces the camera: the power hardly changes it.
+    EXPECT_EQ(0, LuPreviewDiffering(stronger.copy(QRect(middle - QPoint(2, 2), QSize(5, 5))),
+                                    before.copy(QRect(middle - QPoint(2, 2), QSize(5, 5))), 6));
+
+    ASSERT_TRUE(enter(std::string(kPane) + " > artistPanel_tint > QLineEdit{229}", "51"))
+        << program.Error();
+    const QImage tinted = LuPreviewChangedPicture(program, stronger);
+    program.Screenshot("LuArtistEditor_preview_tint", kLuPreviewView);
+    // tint.r went from 0.9 to 0.2: the middle keeps its green and blue and about 2/9 of its red.
+    QRgb was = stronger.pixel(middle), now = tinted.pixel(middle);
+    EXPECT_NEAR(qRed(now), qRed(was) * 0.2 / 0.9, 6) << qRed(was) << " -> " << qRed(now);
+    EXPECT_NEAR(qGreen(now), qGreen(was), 4);
+    EXPECT_NEAR(qBlue(now), qBlue(was), 4);
+    program.Screenshot("LuArtistEditor_preview_tuned_main");
 
     EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
