@@ -54,6 +54,24 @@ protected:
         host->Redo();
         EXPECT_EQ(Snapshot(), after);
     }
+    // A second camera reference, "Main Camera", in the empty pass, selected, and the id of the
+    // reference-target item of its context menu that names target.
+    void ChooseCameraTarget(const std::u16string &target, LuNode **reference, unsigned *chosen)
+    {
+        auto *other = new LuCameraReference;
+        other->SetName(u"Main Camera");
+        ASSERT_TRUE(ws.emptyPass->AddChild(other));
+        Rebuild();
+        Select({other});
+        std::vector<LuNode *> nodes{other};
+        ASSERT_TRUE(menu.BuildContextMenu(&nodes, true));
+        std::u16string name;
+        for (unsigned id = 5402; id <= 5452; ++id)
+            if (menu.GetItemData(id, &name) && name == target)
+                *chosen = id;
+        ASSERT_NE(*chosen, 0u);
+        *reference = other;
+    }
 };
 
 // Each add command: the node it makes, where, and its undo.
@@ -319,19 +337,9 @@ TEST_F(LuWorkspaceCommandEffectTest, AddByTarget)
 // The reference target command renames the reference to the chosen target.
 TEST_F(LuWorkspaceCommandEffectTest, ReferenceTargetFromTheMenu)
 {
-    auto *other = new LuCameraReference;
-    other->SetName(u"Main Camera");
-    ASSERT_TRUE(ws.emptyPass->AddChild(other));
-    Rebuild();
-    Select({other});
-    std::vector<LuNode *> nodes{other};
-    ASSERT_TRUE(menu.BuildContextMenu(&nodes, true));
-    std::u16string target;
+    LuNode *other = nullptr;
     unsigned chosen = 0;
-    for (unsigned id = 5402; id <= 5452; ++id)
-        if (menu.GetItemData(id, &target) && target == u"Side Camera")
-            chosen = id;
-    ASSERT_NE(chosen, 0u);
+    ASSERT_NO_FATAL_FAILURE(ChooseCameraTarget(u"Side Camera", &other, &chosen));
     LuWorkspaceCommands commands(model, &menu);
     std::vector<std::u16string> shown;
     commands.messageBox = [&shown](const char16_t *text) { shown.push_back(text); };
@@ -345,20 +353,10 @@ TEST_F(LuWorkspaceCommandEffectTest, ReferenceTargetFromTheMenu)
 // the reference's row selected.
 TEST_F(LuWorkspaceCommandEffectTest, ReferenceTargetWithAnInvalidNameReselectsTheReference)
 {
-    auto *other = new LuCameraReference;
-    other->SetName(u"Main Camera");
-    ASSERT_TRUE(ws.emptyPass->AddChild(other));
     ws.otherCamera->SetName(u"Side\u2192Camera");
-    Rebuild();
-    Select({other});
-    std::vector<LuNode *> nodes{other};
-    ASSERT_TRUE(menu.BuildContextMenu(&nodes, true));
-    std::u16string target;
+    LuNode *other = nullptr;
     unsigned chosen = 0;
-    for (unsigned id = 5402; id <= 5452; ++id)
-        if (menu.GetItemData(id, &target) && target == u"Side\u2192Camera")
-            chosen = id;
-    ASSERT_NE(chosen, 0u);
+    ASSERT_NO_FATAL_FAILURE(ChooseCameraTarget(u"Side\u2192Camera", &other, &chosen));
     LuWorkspaceCommands commands(model, &menu);
     std::vector<std::u16string> shown;
     // The box takes the focus, and another row may be selected meanwhile.
