@@ -534,14 +534,7 @@ void LuPreviewDx9Manager::RemoveTextureReference(LuTextureReference *reference)
     LuNode *target = reference->GetReference();
     if (!target)
         return;
-    bool used = false;
-    for (LuPass *pass : LuViewerPasses(m_effect))
-        for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
-            if (*it && static_cast<LuNode *>((*it)->GetRenderableTexture()) == target)
-                used = true;
-    for (LuTextureReference *other : LuViewerTextureReferences(m_effect))
-        if (other != reference && other->GetReference() == target)
-            used = true;
+    bool used = LuViewerTextureStillUsed(m_effect, reference, target);
     bool renderable = IsExactly(target, u"LuRenderableTexture");
     bool exists = renderable ? FindRenderableTextureResource(target) != nullptr
                              : FindTextureResource(target) != nullptr;

@@ -113,6 +113,20 @@ std::vector<LuTextureReference *> LuViewerTextureReferences(LuEffect *effect)
     return references;
 }
 
+bool LuViewerTextureStillUsed(LuEffect *effect, LuTextureReference *except, LuNode *texture)
+{
+    if (!effect || !texture)
+        return false;
+    for (LuPass *pass : LuViewerPasses(effect)) {
+        if (DrawsInto(pass, texture))
+            return true;
+        for (LuTextureReference *reference : LuViewerTextureReferences(pass))
+            if (reference != except && reference->GetReference() == texture)
+                return true;
+    }
+    return false;
+}
+
 bool LuViewerDrawsModel(LuEffect *effect, LuStreamMap *streamMap, LuModelData *model)
 {
     for (LuPass *pass : LuViewerPasses(effect))

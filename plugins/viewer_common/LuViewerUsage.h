@@ -30,6 +30,10 @@ std::vector<LuTextureObject *> LuViewerTextureObjects(LuPass *pass);
 std::vector<LuTextureReference *> LuViewerTextureReferences(LuPass *pass);
 std::vector<LuTextureReference *> LuViewerTextureReferences(LuEffect *effect);
 
+// True when a pass of the effect draws into the texture or a texture reference other than except
+// refers to it: a texture resource a reference leaves is still needed then.
+bool LuViewerTextureStillUsed(LuEffect *effect, LuTextureReference *except, LuNode *texture);
+
 // True when a pass of the effect draws the model through the stream map, so a model resource
 // built for the pair is still needed.
 bool LuViewerDrawsModel(LuEffect *effect, LuStreamMap *streamMap, LuModelData *model);

@@ -41,14 +41,6 @@ LuNode *Referenced(LuTextureObject *object)
     return reference ? reference->GetReference() : nullptr;
 }
 
-bool DrawsInto(LuPass *pass, LuNode *texture)
-{
-    for (auto it = pass->BeginRenderTargets(); it != pass->EndRenderTargets(); ++it)
-        if (*it && (*it)->GetRenderableTexture() == texture)
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool LuPreviewGLManager::IsNodeRelevant(LuNode *node) const
@@ -554,15 +546,7 @@ void LuPreviewGLManager::ReleaseTextureReference(LuTextureReference *reference)
     const bool renderable = referenced->IsKindOf(u"LuRenderableTexture");
     if (renderable ? !FindRenderableTextureResource(referenced) : !FindTextureResource(referenced))
         return;
-    bool stillUsed = false;
-    for (LuPass *pass : LuViewerPasses(m_effect)) {
-        if (renderable && DrawsInto(pass, referenced))
-            stillUsed = true;
-        for (LuTextureObject *object : LuViewerTextureObjects(pass))
-            if (object->GetTextureReference() != reference && Referenced(object) == referenced)
-                stillUsed = true;
-    }
-    if (!stillUsed) {
+    if (!LuViewerTextureStillUsed(m_effect, reference, referenced)) {
         if (renderable)
             ReleaseRenderableTextureResourceOf(referenced);
         else

@@ -214,4 +214,20 @@ TEST_F(LuViewerUsageTest, TextureObjectsListPixelStagesBeforeVertexStages)
     EXPECT_TRUE(LuViewerTextureReferences(static_cast<LuEffect *>(nullptr)).empty());
 }
 
+// A texture a reference lets go of stays in use while a pass draws into it or another reference
+// samples it; the reference itself does not count.
+TEST_F(LuViewerUsageTest, ATextureStaysInUseWhileAnotherReferenceOrATargetHoldsIt)
+{
+    LuTextureReference *own = pixelObject->GetTextureReference();
+    EXPECT_FALSE(LuViewerTextureStillUsed(effect, own, sampled)) << "only the leaving reference";
+    EXPECT_TRUE(LuViewerTextureStillUsed(effect, nullptr, sampled));
+    EXPECT_TRUE(LuViewerTextureStillUsed(effect, own, target)) << "a pass draws into it";
+    EXPECT_FALSE(LuViewerTextureStillUsed(effect, nullptr, spareTarget));
+    EXPECT_FALSE(LuViewerTextureStillUsed(other, nullptr, sampled)) << "another effect";
+    EXPECT_FALSE(LuViewerTextureStillUsed(nullptr, nullptr, sampled));
+    // A second reference to the same texture keeps it when the first goes.
+    emptyObject->AddTextureReference(new LuTextureReference(u"Sampled"));
+    EXPECT_TRUE(LuViewerTextureStillUsed(effect, own, sampled));
+}
+
 } // namespace
