@@ -185,8 +185,14 @@ QWidget *CLuApplication::OpenEditor(LuNode *node, ILuEditorPlugIn *editor)
     if (!editor) {
         CLuPlugInData *found =
             plugInManager ? plugInManager->FindPlugInForNode(LU_PLUGIN_TYPE_EDITOR, node) : nullptr;
-        if (!found)
+        if (!found) {
+            // Commands that open a node's editor (the viewers' camera settings among them) would
+            // otherwise do nothing visible.
+            std::u16string type(node->GetType().GetBuffer());
+            type = type.substr(type.rfind(u'.') + 1);
+            SetStatusText((u"No editor: no editor plug-in edits " + type + u" nodes.").c_str());
             return nullptr;
+        }
         editor = static_cast<ILuEditorPlugIn *>(found->plugIn);
     }
     return editor->OpenEditor(GetMDIClientWindow(), node);

@@ -264,5 +264,16 @@ LU_PROGRAM_COMMAND_ROWS(PreviewDx9Rows)
                        })
                        .Menu({"File", "Recent Workspaces", "*/Textured.luw"})
                        .Expect(CubeStillDrawn("recent_after_new")));
+    // No plug-in edits cameras yet: the item says so on the status bar.
+    rows.push_back(
+        LuCommandRow("PreviewDx9_Menu_Camera_Settings_SaysNoEditorEditsCameras")
+            .Prepare(ChooseFromContextMenu("Camera Settings"))
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                std::string status;
+                EXPECT_TRUE(program.WaitFor([&] {
+                    status = program.State()[QStringLiteral("status")].toString().toStdString();
+                    return status == "No editor: no editor plug-in edits LuCamera nodes.";
+                })) << status;
+            }));
     return rows;
 }
