@@ -118,12 +118,14 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
 
     OpenCommandLineWorkspace();
     UpdateTitle();
-    RestoreDockingLayout(false);
-    // Restoring a layout rebuilds every pane: the application-wide one just took away the panes
-    // that the opened workspace's own layout had brought back (its node editors). A workspace
-    // that keeps a layout gets it again, as when it is opened from the menu; one without keeps
-    // the application-wide layout.
-    RestoreDockingLayout(true);
+    // Restoring a layout rebuilds every pane: a workspace that keeps a layout has just brought it
+    // back with its node editors, which the application-wide one would take away again. Such a
+    // workspace keeps its own; one without gets the application-wide layout. The camera mode is
+    // the application's either way.
+    if (!HasDockingLayout(true))
+        RestoreDockingLayout(false);
+    else
+        RestoreCameraMode();
     StartIdleProcessing();
     if (HaveWidgets())
         qApp->installEventFilter(new CLuKeyRouter(

@@ -314,6 +314,12 @@ public:
     QWidget *GetPreviewWindow();
     bool SaveDockingLayout(bool toWorkspace);
     bool RestoreDockingLayout(bool fromWorkspace);
+    // The layout kept in the workspace's (or the application's) settings; null without one.
+    const LuWChar *DockingLayoutText(bool fromWorkspace);
+    // Whether there is such a layout and the preferences ask for it to be restored.
+    bool HasDockingLayout(bool fromWorkspace);
+    // The camera mode of the last session, kept with the application-wide layout.
+    void RestoreCameraMode();
 
 private:
     CLuApplication(const CLuApplication &) = delete;

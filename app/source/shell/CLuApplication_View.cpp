@@ -261,23 +261,43 @@ bool CLuApplication::RestoreDockingLayout(bool fromWorkspace)
         return false;
     // Pane icons live with their docks and the Window menu's actions, so destroying the panes
     // takes the workspace's plug-in pane icons along; nothing is kept apart to clear.
-    LuRegistryBranch *branch = fromWorkspace ? registryManager->GetLocalPlugInBranch()
-                                             : registryManager->GetGlobalPlugInBranch();
-    if (!branch)
-        return false;
     bool restored = false;
-    const LuWChar *text = branch->GetTextDataBlock();
+    const LuWChar *text = DockingLayoutText(fromWorkspace);
     if (text && text[0] && mainFrame) {
         CLuApplicationLayoutSite site(*this);
         restored = LuDockingLayout::Restore(site, text);
     }
-    if (!fromWorkspace) {
-        int mode = registryManager->GetInt(registryManager->GetGlobalSection(u"MainApp Data"),
-                                           u"CAMERA_UI_MODE", 4);
-        SetCameraMode(mode >= 1 && mode <= 5 ? mode : 4);
-    }
+    if (!fromWorkspace)
+        RestoreCameraMode();
     RecalcFrameLayout();
     return restored;
+}
+
+const LuWChar *CLuApplication::DockingLayoutText(bool fromWorkspace)
+{
+    if (!registryManager)
+        return nullptr;
+    LuRegistryBranch *branch = fromWorkspace ? registryManager->GetLocalPlugInBranch()
+                                             : registryManager->GetGlobalPlugInBranch();
+    return branch ? branch->GetTextDataBlock() : nullptr;
+}
+
+bool CLuApplication::HasDockingLayout(bool fromWorkspace)
+{
+    LuGeneralPreferenceData preferences;
+    GetGeneralPreferences(&preferences);
+    const LuWChar *text =
+        preferences.restoreDockingWindowSettings != 0 ? DockingLayoutText(fromWorkspace) : nullptr;
+    return text && text[0];
+}
+
+void CLuApplication::RestoreCameraMode()
+{
+    if (!registryManager)
+        return;
+    int mode = registryManager->GetInt(registryManager->GetGlobalSection(u"MainApp Data"),
+                                       u"CAMERA_UI_MODE", 4);
+    SetCameraMode(mode >= 1 && mode <= 5 ? mode : 4);
 }
 
 void CLuApplication::SaveDockingLayout()
