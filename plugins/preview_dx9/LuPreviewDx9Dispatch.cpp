@@ -2,6 +2,7 @@
 
 #include "LuMessageType.h"
 #include "LuNode.h"
+#include "LuViewerUsage.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int LuPreviewDispatchMessage(ILuPreviewDx9Handlers &h, int message, intptr_t par
         h.ResetCamera();
         return 1;
     case LU_MSG_READ_BACK_RENDERABLE_TEXTURE:
-        if (!node || !node->IsKindOf(u"LuRenderableTexture"))
+        if (!LuViewerIsRenderableTexture(node))
             return 0;
         h.ReadBack(node);
         return 1;

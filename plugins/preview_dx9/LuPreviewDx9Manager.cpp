@@ -54,11 +54,23 @@ LuTextureObject *MakeDefaultTextureObject(bool vertex, int index, ILuStateManage
     return object;
 }
 
+// A resource gives its device objects back before its list destroys it.
+template <class Resource> std::function<void(Resource &)> ReleaseFirst()
+{
+    return [](Resource &resource) { resource.Release(); };
+}
+
 } // namespace
 
 LuPreviewDx9Manager::LuPreviewDx9Manager(LuPreviewDx9Window *window)
     : m_window(window)
     , m_trackball(LU_COORDINATE_SYSTEM_LEFT_HANDED)
+    , m_textures(ReleaseFirst<LuPreviewDx9TextureResource>())
+    , m_renderableTextures(ReleaseFirst<LuPreviewDx9RenderableTextureResource>())
+    , m_models(ReleaseFirst<LuPreviewDx9ModelResource>())
+    , m_vertexShaders(ReleaseFirst<LuPreviewDx9VertexShader>())
+    , m_pixelShaders(ReleaseFirst<LuPreviewDx9PixelShader>())
+    , m_streamMaps(ReleaseFirst<LuPreviewDx9StreamMapResource>())
 {
     m_passView.Identity();
     m_passProjection.Identity();

@@ -19,6 +19,8 @@
 #include "LuRenderStateBlock.h"
 #include "LuUtilTrackball.h"
 #include "LuViewerCamera.h"
+#include "LuViewerMouse.h"
+#include "LuViewerResourceList.h"
 
 #include <QPointer>
 #include <cstdint>
@@ -131,7 +133,7 @@ public:
     void OnMouseMove(int x, int y, unsigned keyFlags);
     void OnMouseWheel(int x, int y, int delta, unsigned keyFlags);
     int GetCameraMode() const { return m_cameraMode; }
-    int GetDragMode() const { return m_dragMode; }
+    int GetDragMode() const { return m_mouse.drag; }
     const LuMatrix4x4 &GetPassView() const { return m_passView; }
     const LuMatrix4x4 &GetPassProjection() const { return m_passProjection; }
     const LuMatrix4x4 &GetActiveView() const { return m_activeView; }
@@ -357,11 +359,7 @@ private:
     float m_viewportHeight = 0.0f;
     float m_inverseWidth = 1.0f;
     float m_inverseHeight = 1.0f;
-    int m_mouseX = 0;
-    int m_mouseY = 0;
-    int m_leftButton = 0;
-    int m_middleButton = 0;
-    int m_rightButton = 0;
+    LuViewerMouse m_mouse;
 
     // View flags.
     int m_viewMode = LU_PREVIEW_VIEW_PASSES;
@@ -375,7 +373,6 @@ private:
 
     // Camera.
     int m_cameraMode = 4;
-    int m_dragMode = LU_VIEWER_DRAG_NONE;
     std::unique_ptr<LuCamera> m_previewCamera;
     QPointer<QWidget> m_cameraEditor;
     LuUtilTrackball m_trackball;
@@ -394,12 +391,13 @@ private:
     uint64_t m_frameNumber = 0;
 
     // Resources.
-    std::vector<std::unique_ptr<LuPreviewDx9TextureResource>> m_textures;
-    std::vector<std::unique_ptr<LuPreviewDx9RenderableTextureResource>> m_renderableTextures;
-    std::vector<std::unique_ptr<LuPreviewDx9ModelResource>> m_models;
-    std::vector<std::unique_ptr<LuPreviewDx9VertexShader>> m_vertexShaders;
-    std::vector<std::unique_ptr<LuPreviewDx9PixelShader>> m_pixelShaders;
-    std::vector<std::unique_ptr<LuPreviewDx9StreamMapResource>> m_streamMaps;
+    // Each gives its device objects back (Release) before it is destroyed.
+    LuViewerResourceList<LuPreviewDx9TextureResource> m_textures;
+    LuViewerResourceList<LuPreviewDx9RenderableTextureResource> m_renderableTextures;
+    LuViewerResourceList<LuPreviewDx9ModelResource> m_models;
+    LuViewerResourceList<LuPreviewDx9VertexShader> m_vertexShaders;
+    LuViewerResourceList<LuPreviewDx9PixelShader> m_pixelShaders;
+    LuViewerResourceList<LuPreviewDx9StreamMapResource> m_streamMaps;
 
     // Defaults captured from the device.
     LuRenderStateBlock m_defaultStates;

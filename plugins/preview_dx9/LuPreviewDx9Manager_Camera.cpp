@@ -4,7 +4,6 @@
 #include "ILuPreviewDx9View.h"
 #include "LuBoundBox.h"
 #include "LuCamera.h"
-#include "LuCameraReference.h"
 #include "LuDx9Device.h"
 #include "LuEffect.h"
 #include "LuGfxCopy.h"
@@ -32,10 +31,7 @@ LuCamera *LuPreviewDx9Manager::GetActiveCamera()
 
 LuCamera *LuPreviewDx9Manager::GetPassCamera(LuPass *pass)
 {
-    LuCameraReference *reference = pass ? pass->GetCameraReference() : nullptr;
-    if (reference && reference->GetReference())
-        return reference->GetReference();
-    return m_previewCamera.get();
+    return LuViewerPassCamera(pass, m_previewCamera.get());
 }
 
 void LuPreviewDx9Manager::ResetCamera()
@@ -105,43 +101,24 @@ void LuPreviewDx9Manager::ComputeProjection(LuPass *pass)
 
 void LuPreviewDx9Manager::OnButtonDown(int x, int y, int button, unsigned keyFlags)
 {
+    // Without a device the mouse does nothing at all, its flags included.
     if (!Device())
         return;
-    m_mouseX = x;
-    m_mouseY = y;
     bool withPasses = m_effect && m_effect->GetNumPasses() > 0;
     ILuPreviewDx9View *view = m_window ? m_window->GetView() : nullptr;
-    switch (button) {
-    case 0:
-        m_leftButton = 1;
-        if (!withPasses)
-            return;
-        if (m_cameraMode == LU_VIEWER_CAMERA_MOUSE_INPUT) {
-            m_dragMode = LU_VIEWER_DRAG_NONE;
-            return;
-        }
+    switch (m_mouse.ButtonDown(x, y, button, keyFlags & kControlKey, m_cameraMode, withPasses)) {
+    case LU_VIEWER_PRESS_CAPTURE:
         if (view)
             view->SetMouseCapture(true);
-        if (LuViewerDragType drag = LuViewerLeftButtonDrag(m_cameraMode, keyFlags & kControlKey))
-            m_dragMode = drag;
         break;
-    case 2:
-        m_middleButton = 1;
-        if (LuViewerDragType drag =
-                withPasses ? LuViewerMiddleButtonDrag(m_cameraMode) : LU_VIEWER_DRAG_NONE) {
-            if (view)
-                view->SetMouseCapture(true);
-            m_dragMode = drag;
-        }
-        break;
-    case 1:
-        m_rightButton = 1;
-        if (withPasses && m_cameraMode != LU_VIEWER_CAMERA_MOUSE_INPUT && view && m_window) {
+    case LU_VIEWER_PRESS_MENU:
+        if (view && m_window) {
+            // This viewer's menu shows which device draws.
             bool hal = m_window->GetDeviceType() == LU_D3DDEVTYPE_HAL;
             m_menu.Check(LU_PREVIEW_CMD_HAL, hal);
             m_menu.Check(LU_PREVIEW_CMD_REF, !hal);
             // The button is up once the menu is done with the mouse.
-            m_rightButton = 0;
+            m_mouse.right = 0;
             if (int command = view->ShowContextMenu(m_menu))
                 m_window->OnCommand(command);
         }
@@ -155,18 +132,9 @@ void LuPreviewDx9Manager::OnButtonUp(int x, int y, int button, unsigned)
 {
     if (!Device())
         return;
-    m_mouseX = x;
-    m_mouseY = y;
-    if (button == 0)
-        m_leftButton = 0;
-    else if (button == 1)
-        m_rightButton = 0;
-    else if (button == 2)
-        m_middleButton = 0;
-    if (m_dragMode != LU_VIEWER_DRAG_NONE) {
+    if (m_mouse.ButtonUp(x, y, button)) {
         if (m_window && m_window->GetView())
             m_window->GetView()->SetMouseCapture(false);
-        m_dragMode = LU_VIEWER_DRAG_NONE;
         if (LuCamera *camera = GetActiveCamera())
             LuViewerAnnounceCamera(camera);
     }
@@ -179,28 +147,30 @@ void LuPreviewDx9Manager::OnMouseMove(int x, int y, unsigned)
 {
     if (!Device())
         return;
-    LuCamera *camera = m_dragMode != LU_VIEWER_DRAG_NONE && m_effect && m_effect->GetNumPasses() > 0
-                           ? GetActiveCamera()
-                           : nullptr;
+    LuCamera *camera =
+        m_mouse.drag != LU_VIEWER_DRAG_NONE && m_effect && m_effect->GetNumPasses() > 0
+            ? GetActiveCamera()
+            : nullptr;
     if (camera) {
         int width = 0, height = 0;
         if (m_window && m_window->GetView())
             m_window->GetView()->GetClientSize(width, height);
         LuRect client = {0, 0, width, height};
-        LuPoint from = {m_mouseX, m_mouseY};
+        LuPoint from = {m_mouse.x, m_mouse.y};
         LuPoint to = {x, y};
-        LuViewerDragCamera(m_trackball, *camera, LuViewerDragType(m_dragMode), client, m_activeView,
+        LuViewerDragCamera(m_trackball, *camera, m_mouse.drag, client, m_activeView,
                            m_activeProjection, from, to);
     }
-    m_mouseX = x;
-    m_mouseY = y;
+    m_mouse.x = x;
+    m_mouse.y = y;
 }
 
 void LuPreviewDx9Manager::OnMouseWheel(int, int, int delta, unsigned)
 {
     if (!Device())
         return;
-    m_middleButton = 1;
+    // The wheel counts as the middle button until its next release.
+    m_mouse.middle = 1;
     if (!m_effect || m_effect->GetNumPasses() == 0)
         return;
     LuCamera *camera = GetActiveCamera();

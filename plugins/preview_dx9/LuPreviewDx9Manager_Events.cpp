@@ -41,11 +41,6 @@ std::u16string Name(const LuNode *node)
     return node && node->GetName().GetBuffer() ? node->GetName().GetBuffer() : u"";
 }
 
-bool IsExactly(const LuNode *node, const char16_t *type)
-{
-    return node && node->GetType() == type;
-}
-
 LuPass *ParentPass(LuNode *node)
 {
     LuNode *parent = node ? node->GetParent() : nullptr;
@@ -79,7 +74,7 @@ void LuPreviewDx9Manager::OnNodeChanged(LuNode *node, int message)
     if (node->IsKindOf(u"LuShaderConstant")) {
         if (LuPass *pass = ConstantPass(node))
             CollectPredefinedVariables(pass);
-    } else if (IsExactly(node, u"LuRenderableTexture")) {
+    } else if (LuViewerIsRenderableTexture(node)) {
         UpdateRenderableTexture(static_cast<LuRenderableTexture *>(node), true);
     } else if (node->IsKindOf(u"LuTextureVariable")) {
         UpdateTextureVariable(static_cast<LuTextureVariable *>(node));
@@ -178,7 +173,7 @@ void LuPreviewDx9Manager::UpdateTextureReference(LuTextureReference *reference)
 {
     LuNode *target = reference->GetReference();
     intptr_t handle = 0;
-    if (!IsExactly(target, u"LuRenderableTexture")) {
+    if (!LuViewerIsRenderableTexture(target)) {
         LuTextureVariable *variable = dynamic_cast<LuTextureVariable *>(target);
         if (!variable) {
             LU_PREVIEW_LOG(u"Texture reference (%s) doesn't contain a valid texture variable "
@@ -367,7 +362,7 @@ void LuPreviewDx9Manager::RebuildPass(LuPass *pass)
         for (LuTextureReference *reference : LuViewerTextureReferences(pass)) {
             reference->SetHandle(0);
             LuNode *target = reference->GetReference();
-            if (IsExactly(target, u"LuRenderableTexture")) {
+            if (LuViewerIsRenderableTexture(target)) {
                 reference->SetHandle(reinterpret_cast<intptr_t>(UpdateRenderableTextureResource(
                     static_cast<LuRenderableTexture *>(target), false)));
             } else if (LuTextureVariable *variable = dynamic_cast<LuTextureVariable *>(target)) {
@@ -457,7 +452,7 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
             CollectPredefinedVariables(pass);
             ValidateEffect();
         }
-    } else if (IsExactly(node, u"LuRenderableTexture")) {
+    } else if (LuViewerIsRenderableTexture(node)) {
         ReleaseRenderableTextureResource(node);
         for (LuTextureReference *reference : LuViewerTextureReferences(m_effect))
             if (reference->GetReference() == node)
@@ -531,21 +526,18 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
 
 void LuPreviewDx9Manager::RemoveTextureReference(LuTextureReference *reference)
 {
-    LuNode *target = reference->GetReference();
-    if (!target)
-        return;
-    bool used = LuViewerTextureStillUsed(m_effect, reference, target);
-    bool renderable = IsExactly(target, u"LuRenderableTexture");
-    bool exists = renderable ? FindRenderableTextureResource(target) != nullptr
-                             : FindTextureResource(target) != nullptr;
-    if (!exists)
-        return;
-    if (!used) {
+    auto held = [this](LuNode *texture, bool renderable) {
+        return renderable ? FindRenderableTextureResource(texture) != nullptr
+                          : FindTextureResource(texture) != nullptr;
+    };
+    auto release = [this](LuNode *texture, bool renderable) {
         if (renderable)
-            ReleaseRenderableTextureResource(target);
+            ReleaseRenderableTextureResource(texture);
         else
-            ReleaseTextureResource(target);
-    }
+            ReleaseTextureResource(texture);
+    };
+    if (!LuViewerLeaveTextureReference(m_effect, reference, held, release))
+        return;
     reference->SetHandle(0);
     ValidateEffect();
 }

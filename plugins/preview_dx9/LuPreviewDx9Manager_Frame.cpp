@@ -50,11 +50,6 @@ std::u16string Name(const LuNode *node)
     return node && node->GetName().GetBuffer() ? node->GetName().GetBuffer() : u"";
 }
 
-bool IsExactly(const LuNode *node, const char16_t *type)
-{
-    return node && node->GetType() == type;
-}
-
 } // namespace
 
 // --- showing an effect ---
@@ -189,7 +184,7 @@ bool LuPreviewDx9Manager::BuildPassTextures(LuPass *pass)
             continue;
         reference->SetHandle(0);
         LuNode *target = reference->GetReference();
-        if (!IsExactly(target, u"LuRenderableTexture")) {
+        if (!LuViewerIsRenderableTexture(target)) {
             LuTextureVariable *variable = dynamic_cast<LuTextureVariable *>(target);
             if (!variable)
                 return false;
@@ -245,7 +240,7 @@ void LuPreviewDx9Manager::RenderFrame()
             identity.m[i][i] = 1.0f;
         device->SetTransform(LU_D3DTS_WORLD, &identity);
         if (!m_frameRequested) {
-            if (m_dragMode != LU_VIEWER_DRAG_NONE)
+            if (m_mouse.drag != LU_VIEWER_DRAG_NONE)
                 DrawCameraFrame();
             return;
         }
@@ -772,7 +767,7 @@ LuTextureVariable *LuPreviewDx9Manager::ValidateTextureObject(std::u16string &er
                                          shaderName.c_str(), passName.c_str()));
         return nullptr;
     }
-    if (IsExactly(variable, u"LuRenderableTexture")) {
+    if (LuViewerIsRenderableTexture(variable)) {
         bool written = false;
         for (LuPass *earlier : LuViewerPasses(m_effect)) {
             if (earlier->GetPassIndex() >= pass->GetPassIndex())
@@ -797,7 +792,7 @@ LuTextureVariable *LuPreviewDx9Manager::ValidateTextureObject(std::u16string &er
             LuD3DFormat format = LU_D3DFMT_UNKNOWN;
             LuD3DResourceType type = LU_D3DRTYPE_TEXTURE;
             bool check = true;
-            if (IsExactly(variable, u"LuRenderableTexture")) {
+            if (LuViewerIsRenderableTexture(variable)) {
                 format = LuD3DFormat(static_cast<LuRenderableTexture *>(variable)->GetFormat());
             } else if (LuTexture *image = variable->GetTexture()) {
                 format = LuGfxToD3DFormat(image->GetPixelFormat());
@@ -915,7 +910,7 @@ void LuPreviewDx9Manager::RestoreRenderableTextures()
     CollectRenderableTextures(m_effect, textures, nullptr);
     for (LuTextureReference *reference : LuViewerTextureReferences(m_effect)) {
         LuNode *target = reference->GetReference();
-        if (IsExactly(target, u"LuRenderableTexture") &&
+        if (LuViewerIsRenderableTexture(target) &&
             std::find(textures.begin(), textures.end(), target) == textures.end())
             textures.push_back(static_cast<LuRenderableTexture *>(target));
     }

@@ -44,100 +44,54 @@ std::u16string Name(const LuNode *node)
     return node && node->GetName().GetBuffer() ? node->GetName().GetBuffer() : u"";
 }
 
-template <class T, class Key> T *FindIn(std::vector<std::unique_ptr<T>> &list, Key match)
-{
-    for (auto &item : list)
-        if (match(*item))
-            return item.get();
-    return nullptr;
-}
-
-// Destroys the first resource that matches and unlinks it; true when there was one.
-template <class T, class Key> bool EraseFrom(std::vector<std::unique_ptr<T>> &list, Key match)
-{
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (match(**it)) {
-            (*it)->Release();
-            list.erase(it);
-            return true;
-        }
-    return false;
-}
-
-template <class T> void EraseAll(std::vector<std::unique_ptr<T>> &list)
-{
-    for (auto &item : list)
-        item->Release();
-    list.clear();
-}
-
-bool IsExactly(const LuNode *node, const char16_t *type)
-{
-    return node && node->GetType() == type;
-}
-
 } // namespace
 
 // --- lookups ---
 
 LuPreviewDx9TextureResource *LuPreviewDx9Manager::FindTextureResource(LuNode *node)
 {
-    return FindIn(m_textures,
-                  [node](LuPreviewDx9TextureResource &r) { return r.GetVariable() == node; });
+    return m_textures.Find(node);
 }
 
 LuPreviewDx9RenderableTextureResource *
 LuPreviewDx9Manager::FindRenderableTextureResource(LuNode *node)
 {
-    return FindIn(m_renderableTextures, [node](LuPreviewDx9RenderableTextureResource &r) {
-        return static_cast<LuNode *>(r.GetNode()) == node;
-    });
+    return m_renderableTextures.Find(node);
 }
 
 LuPreviewDx9ModelResource *LuPreviewDx9Manager::FindModelResource(LuModelData *model,
                                                                   LuStreamMap *streamMap)
 {
-    return FindIn(m_models, [model, streamMap](LuPreviewDx9ModelResource &r) {
-        return r.GetModelData() == model && r.GetStreamMap() == streamMap;
-    });
+    return m_models.Find(model, streamMap);
 }
 
 LuPreviewDx9VertexShader *LuPreviewDx9Manager::FindVertexShaderResource(LuShader *node)
 {
-    return FindIn(m_vertexShaders,
-                  [node](LuPreviewDx9VertexShader &r) { return r.GetShaderNode() == node; });
+    return m_vertexShaders.Find(node);
 }
 
 LuPreviewDx9PixelShader *LuPreviewDx9Manager::FindPixelShaderResource(LuShader *node)
 {
-    return FindIn(m_pixelShaders,
-                  [node](LuPreviewDx9PixelShader &r) { return r.GetShaderNode() == node; });
+    return m_pixelShaders.Find(node);
 }
 
 LuPreviewDx9StreamMapResource *LuPreviewDx9Manager::FindStreamMapResource(LuStreamMap *node)
 {
-    return FindIn(m_streamMaps,
-                  [node](LuPreviewDx9StreamMapResource &r) { return r.GetStreamMap() == node; });
+    return m_streamMaps.Find(node);
 }
 
 std::vector<LuPreviewDx9ModelResource *>
 LuPreviewDx9Manager::FindModelResourcesOfModel(LuModelData *model)
 {
-    std::vector<LuPreviewDx9ModelResource *> found;
-    for (auto &r : m_models)
-        if (r->GetModelData() == model)
-            found.push_back(r.get());
-    return found;
+    return m_models.Matching(
+        [model](const LuPreviewDx9ModelResource &r) { return r.GetModelData() == model; });
 }
 
 std::vector<LuPreviewDx9ModelResource *>
 LuPreviewDx9Manager::FindModelResourcesOfStreamMap(LuStreamMap *map)
 {
-    std::vector<LuPreviewDx9ModelResource *> found;
-    for (auto &r : m_models)
-        if (r->GetStreamMap() == map)
-            found.push_back(r.get());
-    return found;
+    return m_models.Matching(
+        [map](const LuPreviewDx9ModelResource &r) { return r.GetStreamMap() == map; });
 }
 
 // --- creation ---
@@ -149,8 +103,7 @@ LuPreviewDx9TextureResource *LuPreviewDx9Manager::CreateTextureResource(LuTextur
     auto resource = std::make_unique<LuPreviewDx9TextureResource>(node);
     if (m_window)
         resource->Create(m_window);
-    m_textures.push_back(std::move(resource));
-    return m_textures.back().get();
+    return m_textures.Add(std::move(resource), static_cast<LuNode *>(node));
 }
 
 LuPreviewDx9RenderableTextureResource *
@@ -167,8 +120,7 @@ LuPreviewDx9Manager::CreateRenderableTextureResource(LuRenderableTexture *node)
     }
     auto resource = std::make_unique<LuPreviewDx9RenderableTextureResource>(device, node);
     resource->Create(m_window);
-    m_renderableTextures.push_back(std::move(resource));
-    return m_renderableTextures.back().get();
+    return m_renderableTextures.Add(std::move(resource), static_cast<LuNode *>(node));
 }
 
 LuPreviewDx9ModelResource *
@@ -179,18 +131,15 @@ LuPreviewDx9Manager::CreateModelResource(LuModelData *model, LuStreamMap *stream
     auto resource = std::make_unique<LuPreviewDx9ModelResource>(model, streamMap);
     if (build && Device())
         resource->Build(Device());
-    m_models.push_back(std::move(resource));
-    return m_models.back().get();
+    return m_models.Add(std::move(resource), model, streamMap);
 }
 
 LuPreviewDx9VertexShader *LuPreviewDx9Manager::CreateVertexShaderResource(LuShader *node,
                                                                           bool onDevice)
 {
     LuPreviewDx9VertexShader *resource = FindVertexShaderResource(node);
-    if (!resource) {
-        m_vertexShaders.push_back(std::make_unique<LuPreviewDx9VertexShader>(node));
-        resource = m_vertexShaders.back().get();
-    }
+    if (!resource)
+        resource = m_vertexShaders.Add(std::make_unique<LuPreviewDx9VertexShader>(node), node);
     if (onDevice && Device())
         CreateVertexShaderOnDevice(resource);
     return resource;
@@ -200,10 +149,8 @@ LuPreviewDx9PixelShader *LuPreviewDx9Manager::CreatePixelShaderResource(LuShader
                                                                         bool onDevice)
 {
     LuPreviewDx9PixelShader *resource = FindPixelShaderResource(node);
-    if (!resource) {
-        m_pixelShaders.push_back(std::make_unique<LuPreviewDx9PixelShader>(node));
-        resource = m_pixelShaders.back().get();
-    }
+    if (!resource)
+        resource = m_pixelShaders.Add(std::make_unique<LuPreviewDx9PixelShader>(node), node);
     if (onDevice && Device())
         CreatePixelShaderOnDevice(resource);
     return resource;
@@ -217,8 +164,7 @@ LuPreviewDx9StreamMapResource *LuPreviewDx9Manager::CreateStreamMapResource(LuSt
     auto resource = std::make_unique<LuPreviewDx9StreamMapResource>(node);
     if (build && Device())
         resource->Build(Device());
-    m_streamMaps.push_back(std::move(resource));
-    return m_streamMaps.back().get();
+    return m_streamMaps.Add(std::move(resource), node);
 }
 
 void LuPreviewDx9Manager::CreateVertexShaderOnDevice(LuPreviewDx9VertexShader *shader)
@@ -419,54 +365,48 @@ void LuPreviewDx9Manager::ClearReferenceHandles(const void *resource)
 void LuPreviewDx9Manager::ReleaseTextureResource(LuNode *node)
 {
     ClearReferenceHandles(FindTextureResource(node));
-    EraseFrom(m_textures,
-              [node](LuPreviewDx9TextureResource &r) { return r.GetVariable() == node; });
+    m_textures.EraseKey(node);
 }
 
 void LuPreviewDx9Manager::ReleaseRenderableTextureResource(LuNode *node)
 {
     ClearReferenceHandles(FindRenderableTextureResource(node));
-    EraseFrom(m_renderableTextures, [node](LuPreviewDx9RenderableTextureResource &r) {
-        return static_cast<LuNode *>(r.GetNode()) == node;
-    });
-    if (IsExactly(node, u"LuRenderableTexture"))
+    m_renderableTextures.EraseKey(node);
+    if (LuViewerIsRenderableTexture(node))
         static_cast<LuRenderableTexture *>(node)->SetHandle(0);
 }
 
 void LuPreviewDx9Manager::ReleaseModelResource(LuPreviewDx9ModelResource *resource)
 {
-    EraseFrom(m_models, [resource](LuPreviewDx9ModelResource &r) { return &r == resource; });
+    m_models.Erase(resource);
 }
 
 void LuPreviewDx9Manager::ReleaseVertexShaderResource(LuShader *node)
 {
-    if (EraseFrom(m_vertexShaders,
-                  [node](LuPreviewDx9VertexShader &r) { return r.GetShaderNode() == node; }))
+    if (m_vertexShaders.EraseKey(node))
         node->SetHandle(0);
 }
 
 void LuPreviewDx9Manager::ReleasePixelShaderResource(LuShader *node)
 {
-    if (EraseFrom(m_pixelShaders,
-                  [node](LuPreviewDx9PixelShader &r) { return r.GetShaderNode() == node; }))
+    if (m_pixelShaders.EraseKey(node))
         node->SetHandle(0);
 }
 
 void LuPreviewDx9Manager::ReleaseStreamMapResource(LuStreamMap *node)
 {
-    if (EraseFrom(m_streamMaps,
-                  [node](LuPreviewDx9StreamMapResource &r) { return r.GetStreamMap() == node; }))
+    if (m_streamMaps.EraseKey(node))
         node->SetHandle(0);
 }
 
 void LuPreviewDx9Manager::ReleaseAllTextureResources()
 {
-    EraseAll(m_textures);
+    m_textures.Clear();
 }
 
 void LuPreviewDx9Manager::ReleaseAllRenderableTextureResources(bool resetHandles)
 {
-    EraseAll(m_renderableTextures);
+    m_renderableTextures.Clear();
     if (!resetHandles)
         return;
     for (LuPass *pass : LuViewerPasses(m_effect)) {
@@ -476,7 +416,7 @@ void LuPreviewDx9Manager::ReleaseAllRenderableTextureResources(bool resetHandles
         auto clear = [](LuTextureObject *object) {
             LuTextureReference *reference = object ? object->GetTextureReference() : nullptr;
             LuNode *target = reference ? reference->GetReference() : nullptr;
-            if (IsExactly(target, u"LuRenderableTexture")) {
+            if (LuViewerIsRenderableTexture(target)) {
                 reference->SetHandle(0);
                 static_cast<LuRenderableTexture *>(target)->SetHandle(0);
             }
@@ -488,7 +428,7 @@ void LuPreviewDx9Manager::ReleaseAllRenderableTextureResources(bool resetHandles
 
 void LuPreviewDx9Manager::ReleaseAllModelResources()
 {
-    EraseAll(m_models);
+    m_models.Clear();
     // No pass may keep a model resource that is gone.
     for (LuPass *pass : LuViewerPasses(m_effect))
         pass->SetModelResource(nullptr);
@@ -501,7 +441,7 @@ void LuPreviewDx9Manager::ReleaseAllVertexShaderResources()
     for (auto &r : m_vertexShaders)
         if (r->GetShaderNode())
             r->GetShaderNode()->SetHandle(0);
-    EraseAll(m_vertexShaders);
+    m_vertexShaders.Clear();
 }
 
 void LuPreviewDx9Manager::ReleaseAllPixelShaderResources()
@@ -509,7 +449,7 @@ void LuPreviewDx9Manager::ReleaseAllPixelShaderResources()
     for (auto &r : m_pixelShaders)
         if (r->GetShaderNode())
             r->GetShaderNode()->SetHandle(0);
-    EraseAll(m_pixelShaders);
+    m_pixelShaders.Clear();
 }
 
 void LuPreviewDx9Manager::ReleaseAllStreamMapResources()
@@ -517,7 +457,7 @@ void LuPreviewDx9Manager::ReleaseAllStreamMapResources()
     for (auto &r : m_streamMaps)
         if (r->GetStreamMap())
             r->GetStreamMap()->SetHandle(0);
-    EraseAll(m_streamMaps);
+    m_streamMaps.Clear();
 }
 
 void LuPreviewDx9Manager::CleanupAllResources(int mode)
@@ -525,7 +465,7 @@ void LuPreviewDx9Manager::CleanupAllResources(int mode)
     LU_PREVIEW_LOG(u"C l e a n i n g   a l l   rendering manager resources...\n");
     ReleaseOverlayBuffers();
     ReleaseQuadBuffers();
-    EraseAll(m_renderableTextures);
+    m_renderableTextures.Clear();
     // The handles that named a shader or declaration are cleared with it: a later frame must
     // never find a freed resource through a node.
     ReleaseAllVertexShaderResources();
@@ -559,9 +499,9 @@ void LuPreviewDx9Manager::ReleaseResourcesOfRemovedNode(LuNode *node)
     for (auto it = below.Begin(); it != below.End(); ++it)
         nodes.push_back(*it);
     for (LuNode *n : nodes) {
-        if (n->IsKindOf(u"LuTextureVariable") && !IsExactly(n, u"LuRenderableTexture")) {
+        if (n->IsKindOf(u"LuTextureVariable") && !LuViewerIsRenderableTexture(n)) {
             ReleaseTextureResource(n);
-        } else if (IsExactly(n, u"LuRenderableTexture")) {
+        } else if (LuViewerIsRenderableTexture(n)) {
             ReleaseRenderableTextureResource(n);
         } else if (n->IsKindOf(u"LuModelData")) {
             for (LuPreviewDx9ModelResource *r :

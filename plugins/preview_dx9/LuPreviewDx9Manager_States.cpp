@@ -20,6 +20,7 @@
 #include "LuTextureReference.h"
 #include "LuUnicode.h"
 #include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <climits>
 
@@ -259,7 +260,7 @@ void LuPreviewDx9Manager::ApplyTextureObject(LuTextureObject *object, uint32_t s
     }
     bool vertexSampler = sampler >= kFirstVertexSampler;
     LuDx9BaseTexture *texture = nullptr;
-    if (target->GetType() == u"LuRenderableTexture") {
+    if (LuViewerIsRenderableTexture(target)) {
         auto *resource =
             reinterpret_cast<LuPreviewDx9RenderableTextureResource *>(reference->GetHandle());
         bool usable = vertexSampler ? resource->IsSupportedAsVertexTexture()

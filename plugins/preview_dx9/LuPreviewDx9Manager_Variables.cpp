@@ -72,11 +72,11 @@ void LuPreviewDx9Manager::UpdateFrameVariables()
     in.random = LuPreviewRandomFraction;
     in.width = m_viewportWidth;
     in.height = m_viewportHeight;
-    in.mouseX = m_mouseX;
-    in.mouseY = m_mouseY;
-    in.left = m_leftButton;
-    in.middle = m_middleButton;
-    in.right = m_rightButton;
+    in.mouseX = m_mouse.x;
+    in.mouseY = m_mouse.y;
+    in.left = m_mouse.left;
+    in.middle = m_mouse.middle;
+    in.right = m_mouse.right;
     for (LuNode *node : m_effectVariables) {
         const LuVariableEntry *entry = manager->IsListed(node);
         if (!entry)

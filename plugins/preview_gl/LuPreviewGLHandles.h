@@ -11,19 +11,21 @@
 
 class LuPreviewGLModelResource;
 
+// A texture's handle is its number, which no other texture ever gets: a handle left behind in a
+// node after its texture was released finds nothing (null), never another texture.
 inline intptr_t LuGLHandleOf(LuPreviewGLTextureBase *texture)
 {
-    return reinterpret_cast<intptr_t>(texture);
+    return texture ? texture->GetHandle() : 0;
 }
 
 inline LuPreviewGLTextureBase *LuGLTextureOfHandle(intptr_t handle)
 {
-    return reinterpret_cast<LuPreviewGLTextureBase *>(handle);
+    return LuPreviewGLTextureBase::FromHandle(handle);
 }
 
 inline LuPreviewGLRenderableTextureResource *LuGLRenderableOfHandle(intptr_t handle)
 {
-    return static_cast<LuPreviewGLRenderableTextureResource *>(LuGLTextureOfHandle(handle));
+    return dynamic_cast<LuPreviewGLRenderableTextureResource *>(LuGLTextureOfHandle(handle));
 }
 
 inline intptr_t LuGLHandleOf(LuPreviewGLShaderResource *shader)
@@ -58,6 +60,6 @@ template <class List> std::unordered_set<intptr_t> LuGLTakeHandles(List &list)
     std::unordered_set<intptr_t> handles;
     for (const auto &resource : list)
         handles.insert(LuGLHandleOf(resource.get()));
-    list.clear();
+    list.Clear();
     return handles;
 }

@@ -26,6 +26,7 @@
 #include "LuUtilMessageBlock.h"
 #include "LuUtilWaitCursor.h"
 #include "LuViewerCamera.h"
+#include "LuViewerUsage.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -186,7 +187,7 @@ int LuPreviewGLManager::OnEvent(int message, LuNode *node, intptr_t, intptr_t)
         ResetCamera();
         return 1;
     case LU_MSG_READ_BACK_RENDERABLE_TEXTURE:
-        if (node && node->IsKindOf(u"LuRenderableTexture")) {
+        if (LuViewerIsRenderableTexture(node)) {
             CopyRenderableTexture(static_cast<LuRenderableTexture *>(node));
             return 1;
         }
@@ -328,7 +329,7 @@ void LuPreviewGLManager::ResetRenderTargets()
         for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it) {
             LuTextureReference *reference = *it ? (*it)->GetTextureReference() : nullptr;
             LuNode *referenced = reference ? reference->GetReference() : nullptr;
-            if (referenced && referenced->IsKindOf(u"LuRenderableTexture")) {
+            if (LuViewerIsRenderableTexture(referenced)) {
                 reference->SetHandle(0);
                 static_cast<LuRenderableTexture *>(referenced)->SetHandle(0);
             }
@@ -372,7 +373,7 @@ void LuPreviewGLManager::ResizeRenderableTextures()
         for (auto it = pass->BeginTextureObjects(); it != pass->EndTextureObjects(); ++it) {
             LuTextureReference *reference = *it ? (*it)->GetTextureReference() : nullptr;
             LuNode *referenced = reference ? reference->GetReference() : nullptr;
-            if (referenced && referenced->IsKindOf(u"LuRenderableTexture"))
+            if (LuViewerIsRenderableTexture(referenced))
                 collect(referenced);
         }
     }

@@ -18,6 +18,8 @@
 #include "LuPreviewGLClock.h"
 #include "LuRenderStateBlock.h"
 #include "LuUtilTrackball.h"
+#include "LuViewerMouse.h"
+#include "LuViewerResourceList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -157,12 +159,12 @@ public:
     void ToggleBoundingBox();
     const std::vector<LuPreviewGLMenuItem> &GetContextMenu() const { return m_menu; }
     int GetCameraMode() const { return m_cameraMode; }
-    int GetDragMode() const { return m_dragMode; }
-    int GetMouseX() const { return m_mouseX; }
-    int GetMouseY() const { return m_mouseY; }
-    int GetLeftButton() const { return m_leftButton; }
-    int GetMiddleButton() const { return m_middleButton; }
-    int GetRightButton() const { return m_rightButton; }
+    int GetDragMode() const { return m_mouse.drag; }
+    int GetMouseX() const { return m_mouse.x; }
+    int GetMouseY() const { return m_mouse.y; }
+    int GetLeftButton() const { return m_mouse.left; }
+    int GetMiddleButton() const { return m_mouse.middle; }
+    int GetRightButton() const { return m_mouse.right; }
     const LuMatrix4x4 &GetViewMatrix() const { return m_view; }
     const LuMatrix4x4 &GetProjectionMatrix() const { return m_projection; }
     QWidget *GetColorPicker() const { return m_colorPicker; }
@@ -239,7 +241,7 @@ public:
     std::vector<LuPreviewGLModelResource *> ModelResourcesOfStreamMap(LuStreamMap *map) const;
     // The list's resource of the shader, made and compiled when missing (*created tells).
     LuPreviewGLShaderResource *
-    GetOrCreateShaderResource(std::vector<std::unique_ptr<LuPreviewGLShaderResource>> &list,
+    GetOrCreateShaderResource(LuViewerResourceList<LuPreviewGLShaderResource> &list,
                               LuShader *shader, bool fragment, bool *created);
     LuPreviewGLShaderResource *GetOrCreateVertexResource(LuShader *shader, bool *created);
     LuPreviewGLShaderResource *GetOrCreateFragmentResource(LuShader *shader, bool *created);
@@ -265,7 +267,7 @@ public:
     void ReleaseRenderableTextureResource(LuPreviewGLRenderableTextureResource *resource);
     void ReleaseModelResource(LuPreviewGLModelResource *resource);
     // The list's resource of the shader released and every handle to it cleared.
-    void ReleaseShaderResourceOf(std::vector<std::unique_ptr<LuPreviewGLShaderResource>> &list,
+    void ReleaseShaderResourceOf(LuViewerResourceList<LuPreviewGLShaderResource> &list,
                                  LuShader *shader);
     void ReleaseVertexResourceOf(LuShader *shader);
     void ReleaseFragmentResourceOf(LuShader *shader);
@@ -339,11 +341,7 @@ private:
     int m_viewportWidth = 1;
     int m_viewportHeight = 1;
     int m_passGridSize = 1;
-    int m_mouseX = 0;
-    int m_mouseY = 0;
-    int m_rightButton = 0;
-    int m_leftButton = 0;
-    int m_middleButton = 0;
+    LuViewerMouse m_mouse;
     bool m_cameraMoved = false;
     int m_viewMode = 0;
     bool m_triadShown = false;
@@ -351,7 +349,6 @@ private:
     int m_textX = 5;
     int m_textY = 15;
     int m_cameraMode = 1;
-    int m_dragMode = 0;
     LuUtilTrackball m_trackball;
     std::unique_ptr<LuCamera> m_previewCamera;
     QPointer<QWidget> m_cameraEditor;
@@ -361,12 +358,13 @@ private:
     LuMatrix4x4 m_activeProjection;
     std::vector<LuPreviewGLMenuItem> m_menu;
 
-    std::vector<std::unique_ptr<LuPreviewGLTextureResource>> m_textures;
-    std::vector<std::unique_ptr<LuPreviewGLRenderableTextureResource>> m_renderableTextures;
-    std::vector<std::unique_ptr<LuPreviewGLModelResource>> m_models;
-    std::vector<std::unique_ptr<LuPreviewGLShaderResource>> m_vertexShaders;
-    std::vector<std::unique_ptr<LuPreviewGLShaderResource>> m_fragmentShaders;
-    std::vector<std::unique_ptr<LuPreviewGLProgramResource>> m_programs;
+    // Destroying a resource gives its GL objects back.
+    LuViewerResourceList<LuPreviewGLTextureResource> m_textures;
+    LuViewerResourceList<LuPreviewGLRenderableTextureResource> m_renderableTextures;
+    LuViewerResourceList<LuPreviewGLModelResource> m_models;
+    LuViewerResourceList<LuPreviewGLShaderResource> m_vertexShaders;
+    LuViewerResourceList<LuPreviewGLShaderResource> m_fragmentShaders;
+    LuViewerResourceList<LuPreviewGLProgramResource> m_programs;
 
     LuRenderStateBlock m_defaultStates;
     std::vector<LuTextureObject *> m_defaultTextureObjects; // owned, exactly eight

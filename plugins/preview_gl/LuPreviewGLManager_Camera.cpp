@@ -2,7 +2,6 @@
 #include "CLuColorPickerDlg.h"
 #include "ILuApplication.h"
 #include "LuCamera.h"
-#include "LuCameraReference.h"
 #include "LuEffect.h"
 #include "LuPass.h"
 #include "LuPreviewGLExt.h"
@@ -85,14 +84,7 @@ LuCamera *LuPreviewGLManager::GetActiveCamera() const
 
 LuCamera *LuPreviewGLManager::GetPassCamera(LuPass *pass) const
 {
-    if (pass)
-        if (LuCameraReference *reference = pass->GetCameraReference())
-            if (LuCamera *camera = reference->GetReference())
-                return camera;
-    // A pass without a camera of its own looks through the camera the mouse moves.
-    if (LuCamera *active = GetActiveCamera())
-        return active;
-    return m_previewCamera.get();
+    return LuViewerPassCamera(pass, m_previewCamera.get());
 }
 
 void LuPreviewGLManager::FitModelToScreen()
@@ -205,41 +197,20 @@ void LuPreviewGLManager::ComputeProjection(LuPass *pass)
 
 void LuPreviewGLManager::OnButtonDown(int x, int y, int button, int keyFlags)
 {
-    m_mouseX = x;
-    m_mouseY = y;
     const bool hasPasses = m_effect && m_effect->GetNumPasses() > 0;
-    switch (button) {
-    case 0:
-        m_leftButton = 1;
-        if (!hasPasses)
-            break;
-        if (m_cameraMode == LU_VIEWER_CAMERA_MOUSE_INPUT) {
-            m_dragMode = LU_VIEWER_DRAG_NONE;
-            break;
-        }
+    switch (m_mouse.ButtonDown(x, y, button, (keyFlags & LU_MK_CONTROL) != 0, m_cameraMode,
+                               hasPasses)) {
+    case LU_VIEWER_PRESS_CAPTURE:
         if (m_window)
             m_window->SetMouseCapture(true);
-        if (LuViewerDragType drag =
-                LuViewerLeftButtonDrag(m_cameraMode, (keyFlags & LU_MK_CONTROL) != 0))
-            m_dragMode = drag;
         break;
-    case 1:
-        m_rightButton = 1;
-        if (hasPasses && m_cameraMode != LU_VIEWER_CAMERA_MOUSE_INPUT && m_window) {
+    case LU_VIEWER_PRESS_MENU:
+        if (m_window) {
             const unsigned int command = m_window->TrackPopupMenu(m_menu);
             // The menu took the button's release: the button is up again.
-            m_rightButton = 0;
+            m_mouse.right = 0;
             if (command != 0)
                 m_window->OnCommand(command, 0);
-        }
-        break;
-    case 2:
-        m_middleButton = 1;
-        if (LuViewerDragType drag =
-                hasPasses ? LuViewerMiddleButtonDrag(m_cameraMode) : LU_VIEWER_DRAG_NONE) {
-            if (m_window)
-                m_window->SetMouseCapture(true);
-            m_dragMode = drag;
         }
         break;
     default:
@@ -249,50 +220,36 @@ void LuPreviewGLManager::OnButtonDown(int x, int y, int button, int keyFlags)
 
 void LuPreviewGLManager::OnMouseMove(int x, int y, int)
 {
-    if (m_dragMode == 0) {
-        m_mouseX = x;
-        m_mouseY = y;
-        return;
+    if (m_mouse.drag != LU_VIEWER_DRAG_NONE) {
+        m_cameraMoved = true;
+        LuCamera *camera = GetActiveCamera();
+        if (camera && m_effect && m_effect->GetNumPasses() > 0) {
+            const LuRect viewport = {0, 0, m_viewportWidth, m_viewportHeight};
+            LuViewerDragCamera(m_trackball, *camera, m_mouse.drag, viewport, m_activeView,
+                               m_activeProjection, {m_mouse.x, m_mouse.y}, {x, y});
+        }
     }
-    m_cameraMoved = true;
-    LuCamera *camera = GetActiveCamera();
-    if (camera && m_effect && m_effect->GetNumPasses() > 0) {
-        const LuRect viewport = {0, 0, m_viewportWidth, m_viewportHeight};
-        LuViewerDragCamera(m_trackball, *camera, LuViewerDragType(m_dragMode), viewport,
-                           m_activeView, m_activeProjection, {m_mouseX, m_mouseY}, {x, y});
-    }
-    m_mouseX = x;
-    m_mouseY = y;
+    m_mouse.x = x;
+    m_mouse.y = y;
 }
 
 void LuPreviewGLManager::OnButtonUp(int x, int y, int button, int)
 {
-    m_mouseX = x;
-    m_mouseY = y;
-    if (button == 0)
-        m_leftButton = 0;
-    else if (button == 1)
-        m_rightButton = 0;
-    else if (button == 2)
-        m_middleButton = 0;
-    if (m_dragMode != 0) {
+    if (m_mouse.ButtonUp(x, y, button)) {
         if (m_window)
             m_window->SetMouseCapture(false);
-        m_dragMode = 0;
         LuViewerAnnounceCamera(m_effect ? GetActiveCamera() : nullptr);
     }
 }
 
 void LuPreviewGLManager::OnMouseWheel(int delta)
 {
-    m_middleButton = 1;
     LuCamera *camera = GetActiveCamera();
     if (camera && m_effect && m_effect->GetNumPasses() > 0) {
         LuViewerWheelZoom(m_trackball, *camera, delta);
         LuViewerAnnounceCamera(camera);
     }
-    // A turn of the wheel is no held button.
-    m_middleButton = 0;
+    // Unlike a held middle button, a turn of the wheel leaves the middle flag as it was.
 }
 
 // --- context menu ---

@@ -94,7 +94,7 @@ void LuPreviewGLManager::Render()
         ComputeViewMatrix(first);
         ComputeProjection(first);
         if (!m_renderPending) {
-            if (m_dragMode != 0)
+            if (m_mouse.drag != LU_VIEWER_DRAG_NONE)
                 DrawOverlaysOnly();
             return;
         }

@@ -19,28 +19,9 @@
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuTextureVariable.h"
+#include "LuViewerUsage.h"
 
 #include <algorithm>
-
-namespace {
-
-template <class T> void Erase(std::vector<std::unique_ptr<T>> &list, const T *item)
-{
-    list.erase(
-        std::remove_if(list.begin(), list.end(),
-                       [item](const std::unique_ptr<T> &entry) { return entry.get() == item; }),
-        list.end());
-}
-
-template <class T, class Key> T *FindBy(const std::vector<std::unique_ptr<T>> &list, Key key)
-{
-    for (const auto &entry : list)
-        if (key(entry.get()))
-            return entry.get();
-    return nullptr;
-}
-
-} // namespace
 
 // --- lookups ---
 
@@ -48,9 +29,7 @@ LuPreviewGLTextureResource *LuPreviewGLManager::FindTextureResource(LuNode *vari
 {
     if (!variable)
         return nullptr;
-    return FindBy(m_textures, [variable](LuPreviewGLTextureResource *resource) {
-        return resource->GetVariable() == variable;
-    });
+    return m_textures.Find(variable);
 }
 
 LuPreviewGLRenderableTextureResource *
@@ -58,46 +37,35 @@ LuPreviewGLManager::FindRenderableTextureResource(LuNode *texture) const
 {
     if (!texture)
         return nullptr;
-    return FindBy(m_renderableTextures, [texture](LuPreviewGLRenderableTextureResource *resource) {
-        return resource->GetTexture() == texture;
-    });
+    return m_renderableTextures.Find(texture);
 }
 
 LuPreviewGLModelResource *LuPreviewGLManager::FindModelResource(LuModelData *model,
                                                                 LuStreamMap *map) const
 {
-    return FindBy(m_models, [model, map](LuPreviewGLModelResource *resource) {
-        return resource->GetModelData() == model && resource->GetStreamMap() == map;
-    });
+    return m_models.Find(model, map);
 }
 
 LuPreviewGLProgramResource *LuPreviewGLManager::FindProgramResource(LuPass *pass) const
 {
     if (!pass)
         return nullptr;
-    return FindBy(m_programs, [pass](LuPreviewGLProgramResource *resource) {
-        return static_cast<LuPass *>(resource->GetPass()) == pass;
-    });
+    return m_programs.Find(pass);
 }
 
 std::vector<LuPreviewGLModelResource *>
 LuPreviewGLManager::ModelResourcesOfModel(LuModelData *model) const
 {
-    std::vector<LuPreviewGLModelResource *> found;
-    for (const auto &resource : m_models)
-        if (resource->GetModelData() == model)
-            found.push_back(resource.get());
-    return found;
+    return m_models.Matching([model](const LuPreviewGLModelResource &resource) {
+        return resource.GetModelData() == model;
+    });
 }
 
 std::vector<LuPreviewGLModelResource *>
 LuPreviewGLManager::ModelResourcesOfStreamMap(LuStreamMap *map) const
 {
-    std::vector<LuPreviewGLModelResource *> found;
-    for (const auto &resource : m_models)
-        if (resource->GetStreamMap() == map)
-            found.push_back(resource.get());
-    return found;
+    return m_models.Matching(
+        [map](const LuPreviewGLModelResource &resource) { return resource.GetStreamMap() == map; });
 }
 
 // --- shaders and programs ---
@@ -116,17 +84,16 @@ LuPreviewGLContext *PBufferContext(LuPreviewGLWindow *window)
 
 } // namespace
 
-LuPreviewGLShaderResource *LuPreviewGLManager::GetOrCreateShaderResource(
-    std::vector<std::unique_ptr<LuPreviewGLShaderResource>> &list, LuShader *shader, bool fragment,
-    bool *created)
+LuPreviewGLShaderResource *
+LuPreviewGLManager::GetOrCreateShaderResource(LuViewerResourceList<LuPreviewGLShaderResource> &list,
+                                              LuShader *shader, bool fragment, bool *created)
 {
     if (created)
         *created = false;
     if (!shader)
         return nullptr;
-    for (const auto &resource : list)
-        if (resource->GetShader() == shader)
-            return resource.get();
+    if (LuPreviewGLShaderResource *found = list.Find(shader))
+        return found;
     LuPreviewGLContext *window = WindowContext(m_window), *pbuffer = PBufferContext(m_window);
     std::unique_ptr<LuPreviewGLShaderResource> resource(
         fragment ? static_cast<LuPreviewGLShaderResource *>(
@@ -136,8 +103,7 @@ LuPreviewGLShaderResource *LuPreviewGLManager::GetOrCreateShaderResource(
     shader->SetHandle(LuGLHandleOf(resource.get()));
     if (created)
         *created = true;
-    list.push_back(std::move(resource));
-    return list.back().get();
+    return list.Add(std::move(resource), shader);
 }
 
 LuPreviewGLShaderResource *LuPreviewGLManager::GetOrCreateVertexResource(LuShader *shader,
@@ -223,8 +189,7 @@ LuPreviewGLProgramResource *LuPreviewGLManager::GetOrCreateProgram(LuPass *pass,
         app->Broadcast(LU_MSG_COMPILE_END, reinterpret_cast<intptr_t>(pass), 0,
                        &LU_PLUGIN_ID_PREVIEW_GL);
     glPass->SetHandle(LuGLHandleOf(resource.get()));
-    m_programs.push_back(std::move(resource));
-    return m_programs.back().get();
+    return m_programs.Add(std::move(resource), pass);
 }
 
 bool LuPreviewGLManager::ObtainProgram(LuPass *pass, bool relink, bool *created)
@@ -277,8 +242,7 @@ LuPreviewGLTextureResource *LuPreviewGLManager::GetOrCreateTextureResource(LuNod
     }
     if (!deferLoad)
         resource->Load();
-    m_textures.push_back(std::move(resource));
-    return m_textures.back().get();
+    return m_textures.Add(std::move(resource), variable);
 }
 
 LuPreviewGLTextureResource *LuPreviewGLManager::UpdateTextureResource(LuNode *variable, bool reload)
@@ -323,8 +287,7 @@ LuPreviewGLManager::GetOrCreateRenderableTextureResource(LuNode *node)
     std::unique_ptr<LuPreviewGLRenderableTextureResource> resource(
         new LuPreviewGLRenderableTextureResource(texture));
     resource->CreateSurface();
-    m_renderableTextures.push_back(std::move(resource));
-    return m_renderableTextures.back().get();
+    return m_renderableTextures.Add(std::move(resource), static_cast<LuNode *>(texture));
 }
 
 LuPreviewGLRenderableTextureResource *LuPreviewGLManager::UpdateRenderableTexture(LuNode *node,
@@ -368,8 +331,7 @@ LuPreviewGLManager::GetOrCreateModelResource(LuModelData *model, LuStreamMap *ma
     std::unique_ptr<LuPreviewGLModelResource> resource(new LuPreviewGLModelResource(model, map));
     if (!deferBuild)
         resource->Build();
-    m_models.push_back(std::move(resource));
-    return m_models.back().get();
+    return m_models.Add(std::move(resource), model, map);
 }
 
 // --- releases ---
@@ -415,22 +377,14 @@ void LuPreviewGLManager::ForgetHandlesTo(const std::unordered_set<intptr_t> &res
 
 void LuPreviewGLManager::ReleaseTextureResources()
 {
-    std::unordered_set<intptr_t> released;
-    for (const auto &resource : m_textures)
-        released.insert(LuGLHandleOf(resource.get()));
-    m_textures.clear();
-    ForgetHandlesTo(released);
+    ForgetHandlesTo(LuGLTakeHandles(m_textures));
 }
 
 void LuPreviewGLManager::ReleaseRenderableTextureResources(bool)
 {
     // Whether or not the caller clears the handles it knows, none is left naming a resource
     // that is gone.
-    std::unordered_set<intptr_t> released;
-    for (const auto &resource : m_renderableTextures)
-        released.insert(LuGLHandleOf(resource.get()));
-    m_renderableTextures.clear();
-    ForgetHandlesTo(released);
+    ForgetHandlesTo(LuGLTakeHandles(m_renderableTextures));
 }
 
 void LuPreviewGLManager::ReleaseModelResources()
@@ -458,13 +412,12 @@ void LuPreviewGLManager::ReleaseTextureResourceOf(LuNode *variable)
     ReleaseTextureResource(FindTextureResource(variable));
 }
 
+// A texture's handle is a number no later texture gets again: a node that still carries it finds
+// nothing once the texture is gone, so releasing one walks no nodes (a group of thousands of
+// textures goes in time proportional to their number).
 void LuPreviewGLManager::ReleaseTextureResource(LuPreviewGLTextureResource *resource)
 {
-    if (!resource)
-        return;
-    const intptr_t handle = LuGLHandleOf(resource);
-    Erase(m_textures, resource);
-    ForgetHandlesTo({handle});
+    m_textures.Erase(resource);
 }
 
 void LuPreviewGLManager::ReleaseRenderableTextureResourceOf(LuNode *texture)
@@ -479,31 +432,28 @@ void LuPreviewGLManager::ReleaseRenderableTextureResource(
         return;
     if (LuRenderableTexture *texture = resource->GetTexture())
         texture->SetHandle(0);
-    const intptr_t handle = LuGLHandleOf(resource);
-    Erase(m_renderableTextures, resource);
-    ForgetHandlesTo({handle});
+    m_renderableTextures.Erase(resource);
 }
 
 void LuPreviewGLManager::ReleaseModelResource(LuPreviewGLModelResource *resource)
 {
     if (!resource)
         return;
-    const intptr_t handle = reinterpret_cast<intptr_t>(resource);
-    Erase(m_models, resource);
+    const intptr_t handle = LuGLHandleOf(resource);
+    m_models.Erase(resource);
     ForgetHandlesTo({handle});
 }
 
 void LuPreviewGLManager::ReleaseShaderResourceOf(
-    std::vector<std::unique_ptr<LuPreviewGLShaderResource>> &list, LuShader *shader)
+    LuViewerResourceList<LuPreviewGLShaderResource> &list, LuShader *shader)
 {
-    for (const auto &resource : list)
-        if (resource->GetShader() == shader) {
-            shader->SetHandle(0);
-            const intptr_t handle = LuGLHandleOf(resource.get());
-            Erase(list, resource.get());
-            ForgetHandlesTo({handle});
-            return;
-        }
+    LuPreviewGLShaderResource *resource = list.Find(shader);
+    if (!resource)
+        return;
+    shader->SetHandle(0);
+    const intptr_t handle = LuGLHandleOf(resource);
+    list.Erase(resource);
+    ForgetHandlesTo({handle});
 }
 
 void LuPreviewGLManager::ReleaseVertexResourceOf(LuShader *shader)
@@ -522,7 +472,7 @@ void LuPreviewGLManager::ReleaseProgramResourceOf(LuPass *pass)
     if (!resource)
         return;
     const intptr_t handle = LuGLHandleOf(resource);
-    Erase(m_programs, resource);
+    m_programs.Erase(resource);
     ForgetHandlesTo({handle});
 }
 
@@ -566,7 +516,7 @@ bool LuPreviewGLManager::CreatePassTextures(LuPass *pass)
             continue;
         reference->SetHandle(0);
         LuNode *referenced = reference->GetReference();
-        if (referenced && referenced->IsKindOf(u"LuRenderableTexture")) {
+        if (LuViewerIsRenderableTexture(referenced)) {
             LuPreviewGLRenderableTextureResource *resource =
                 GetOrCreateRenderableTextureResource(referenced);
             if (!resource) {

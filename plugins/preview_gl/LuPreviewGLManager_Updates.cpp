@@ -93,7 +93,7 @@ void LuPreviewGLManager::OnNodeChanged(LuNode *node, int message)
     if (node->IsKindOf(u"LuShaderConstant")) {
         if (LuGLPass *pass = dynamic_cast<LuGLPass *>(node->GetParent()))
             CollectPredefinedVariables(pass);
-    } else if (node->IsKindOf(u"LuRenderableTexture")) {
+    } else if (LuViewerIsRenderableTexture(node)) {
         UpdateRenderableTextureForPasses(node, false);
     } else if (node->IsKindOf(u"LuTextureVariable")) {
         UpdateTextureVariable(node);
@@ -157,7 +157,7 @@ void LuPreviewGLManager::UpdateTextureReference(LuTextureReference *reference)
     if (!referenced)
         return;
     LuPreviewGLTextureBase *resource = nullptr;
-    if (referenced->IsKindOf(u"LuRenderableTexture")) {
+    if (LuViewerIsRenderableTexture(referenced)) {
         resource = UpdateRenderableTexture(referenced, false);
         if (!resource)
             LU_GL_LOG(u"LuPreviewGLManager",
@@ -330,7 +330,7 @@ void LuPreviewGLManager::UpdatePass(LuGLPass *pass)
             continue;
         LuTextureReference *reference = object->GetTextureReference();
         reference->SetHandle(0);
-        if (referenced->IsKindOf(u"LuRenderableTexture"))
+        if (LuViewerIsRenderableTexture(referenced))
             reference->SetHandle(LuGLHandleOf(UpdateRenderableTexture(referenced, false)));
         else if (referenced->IsKindOf(u"LuTextureVariable"))
             reference->SetHandle(LuGLHandleOf(UpdateTextureResource(referenced, false)));
@@ -406,7 +406,7 @@ void LuPreviewGLManager::OnNodeAddedOrRemoved(LuNode *node)
                 CollectPredefinedVariables(pass);
     } else if (node->IsKindOf(u"LuShader")) {
         ReleaseShader(static_cast<LuShader *>(node));
-    } else if (node->IsKindOf(u"LuRenderableTexture")) {
+    } else if (LuViewerIsRenderableTexture(node)) {
         ReleaseRenderableTexture(node);
     } else if (node->IsKindOf(u"LuStreamChannel") || node->IsKindOf(u"LuStream")) {
         LuStream *stream = node->IsKindOf(u"LuStream")
@@ -540,18 +540,18 @@ void LuPreviewGLManager::ReleaseTextureVariable(LuNode *variable)
 
 void LuPreviewGLManager::ReleaseTextureReference(LuTextureReference *reference)
 {
-    LuNode *referenced = reference->GetReference();
-    if (!referenced)
-        return;
-    const bool renderable = referenced->IsKindOf(u"LuRenderableTexture");
-    if (renderable ? !FindRenderableTextureResource(referenced) : !FindTextureResource(referenced))
-        return;
-    if (!LuViewerTextureStillUsed(m_effect, reference, referenced)) {
+    auto held = [this](LuNode *texture, bool renderable) {
+        return renderable ? FindRenderableTextureResource(texture) != nullptr
+                          : FindTextureResource(texture) != nullptr;
+    };
+    auto release = [this](LuNode *texture, bool renderable) {
         if (renderable)
-            ReleaseRenderableTextureResourceOf(referenced);
+            ReleaseRenderableTextureResourceOf(texture);
         else
-            ReleaseTextureResourceOf(referenced);
-    }
+            ReleaseTextureResourceOf(texture);
+    };
+    if (!LuViewerLeaveTextureReference(m_effect, reference, held, release))
+        return;
     reference->SetHandle(0);
     ValidateEffect();
 }

@@ -77,11 +77,11 @@ void LuPreviewGLManager::UpdateFrameVariables()
     LuViewerFrameInputs in;
     in.width = static_cast<float>(m_viewportWidth);
     in.height = static_cast<float>(m_viewportHeight);
-    in.mouseX = m_mouseX;
-    in.mouseY = m_mouseY;
-    in.left = m_leftButton ? 1 : 0;
-    in.middle = m_middleButton ? 1 : 0;
-    in.right = m_rightButton ? 1 : 0;
+    in.mouseX = m_mouse.x;
+    in.mouseY = m_mouse.y;
+    in.left = m_mouse.left;
+    in.middle = m_mouse.middle;
+    in.right = m_mouse.right;
     // Without a cycle (a period of 0) the angle runs round the circle instead.
     in.angleWrapsWithoutPeriod = true;
     in.random = RandomFraction;

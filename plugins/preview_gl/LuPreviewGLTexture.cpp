@@ -46,18 +46,42 @@ GLenum WrapMode(uint32_t value)
     }
 }
 
+// The textures alive in the process by their handles, and the next handle to give.
+std::unordered_map<intptr_t, LuPreviewGLTextureBase *> &LiveTextures()
+{
+    static std::unordered_map<intptr_t, LuPreviewGLTextureBase *> live;
+    return live;
+}
+
+intptr_t NextTextureHandle()
+{
+    static intptr_t next = 0;
+    return ++next;
+}
+
 } // namespace
 
 // --- base ---
 
 LuPreviewGLTextureBase::LuPreviewGLTextureBase()
+    : m_handle(NextTextureHandle())
 {
     ResetSamplerValues();
+    LiveTextures()[m_handle] = this;
 }
 
 LuPreviewGLTextureBase::~LuPreviewGLTextureBase()
 {
     Release();
+    LiveTextures().erase(m_handle);
+}
+
+LuPreviewGLTextureBase *LuPreviewGLTextureBase::FromHandle(intptr_t handle)
+{
+    if (handle == 0)
+        return nullptr;
+    auto found = LiveTextures().find(handle);
+    return found == LiveTextures().end() ? nullptr : found->second;
 }
 
 void LuPreviewGLTextureBase::ResetSamplerValues()

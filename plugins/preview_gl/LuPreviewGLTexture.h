@@ -38,6 +38,12 @@ public:
     // texture and remembers it; the result is the error drain's.
     bool ApplySamplerState(int stateId, uint32_t value);
 
+    // The number a node's handle slot carries for this texture (never 0, never given twice in
+    // the process), and the live texture of a handle (null for 0, for a texture that is gone and
+    // for anything else).
+    intptr_t GetHandle() const { return m_handle; }
+    static LuPreviewGLTextureBase *FromHandle(intptr_t handle);
+
     bool IsValid() const { return m_name != LU_GL_NO_TEXTURE; }
     GLuint GetName() const { return m_name; }
     GLenum GetTarget() const { return m_target; }
@@ -47,6 +53,8 @@ public:
 
 protected:
     void ResetSamplerValues();
+
+    const intptr_t m_handle;
 
     GLuint m_name = LU_GL_NO_TEXTURE;
     GLenum m_target = 0;

@@ -2,6 +2,7 @@
 
 #include "ILuApplication.h"
 #include "LuCamera.h"
+#include "LuCameraReference.h"
 #include "LuEffect.h"
 #include "LuMeshModelContainer.h"
 #include "LuModelData.h"
@@ -105,6 +106,14 @@ LuCamera *LuViewerActiveCamera(LuEffect *effect, LuCamera *previewCamera)
     if (!effect)
         return nullptr;
     if (LuCamera *camera = effect->GetActiveCamera())
+        return camera;
+    return previewCamera;
+}
+
+LuCamera *LuViewerPassCamera(LuPass *pass, LuCamera *previewCamera)
+{
+    LuCameraReference *reference = pass ? pass->GetCameraReference() : nullptr;
+    if (LuCamera *camera = reference ? reference->GetReference() : nullptr)
         return camera;
     return previewCamera;
 }

@@ -64,6 +64,10 @@ bool LuViewerFitToModels(LuEffect *effect, LuCamera *camera);
 // The camera the mouse moves: the effect's active camera, else the viewer's own preview camera;
 // null without an effect.
 LuCamera *LuViewerActiveCamera(LuEffect *effect, LuCamera *previewCamera);
+// The camera a pass is drawn through: the one its camera reference names, else the viewer's own
+// preview camera (never the effect's active camera: a pass without a camera of its own does not
+// follow it).
+LuCamera *LuViewerPassCamera(LuPass *pass, LuCamera *previewCamera);
 // Which way the eye looks along z in view space.
 enum LuViewerHandedness {
     LU_VIEWER_LEFT_HANDED = 0, // Direct3D: x right, y up, the eye looking down +z

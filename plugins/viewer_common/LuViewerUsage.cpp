@@ -59,7 +59,7 @@ bool LuViewerNodeMatters(LuEffect *effect, LuNode *node)
         return false;
     const std::vector<LuPass *> passes = LuViewerPasses(effect);
     if (node->IsKindOf(u"LuTextureVariable")) {
-        const bool renderable = node->IsKindOf(u"LuRenderableTexture");
+        const bool renderable = LuViewerIsRenderableTexture(node);
         for (LuPass *pass : passes)
             if (SamplesTexture(pass, node) || (renderable && DrawsInto(pass, node)))
                 return true;
@@ -125,6 +125,27 @@ bool LuViewerTextureStillUsed(LuEffect *effect, LuTextureReference *except, LuNo
                 return true;
     }
     return false;
+}
+
+bool LuViewerIsRenderableTexture(const LuNode *node)
+{
+    return node && node->IsKindOf(u"LuRenderableTexture");
+}
+
+bool LuViewerLeaveTextureReference(
+    LuEffect *effect, LuTextureReference *reference,
+    const std::function<bool(LuNode *texture, bool renderable)> &held,
+    const std::function<void(LuNode *texture, bool renderable)> &release)
+{
+    LuNode *texture = reference ? reference->GetReference() : nullptr;
+    if (!texture)
+        return false;
+    const bool renderable = LuViewerIsRenderableTexture(texture);
+    if (!held(texture, renderable))
+        return false;
+    if (!LuViewerTextureStillUsed(effect, reference, texture))
+        release(texture, renderable);
+    return true;
 }
 
 bool LuViewerDrawsModel(LuEffect *effect, LuStreamMap *streamMap, LuModelData *model)

@@ -11,6 +11,7 @@ class LuStreamMap;
 class LuTextureObject;
 class LuTextureReference;
 
+#include <functional>
 #include <vector>
 
 // True when the node lies inside the effect or is a child of one of its ancestors (where the
@@ -33,6 +34,20 @@ std::vector<LuTextureReference *> LuViewerTextureReferences(LuEffect *effect);
 // True when a pass of the effect draws into the texture or a texture reference other than except
 // refers to it: a texture resource a reference leaves is still needed then.
 bool LuViewerTextureStillUsed(LuEffect *effect, LuTextureReference *except, LuNode *texture);
+
+// Whether the node is a renderable texture: a texture a pass can draw into, for which a viewer
+// keeps a renderable-texture resource (other texture variables get an image resource).
+bool LuViewerIsRenderableTexture(const LuNode *node);
+
+// A texture reference leaves its pass. When the viewer holds a resource for the texture the
+// reference names (held answers), that resource is released (release) unless the effect still
+// uses the texture, and the answer is true: the viewer then clears the reference's handle and
+// validates the effect again. False, with nothing done, for a reference to nothing or to a
+// texture the viewer holds nothing for.
+bool LuViewerLeaveTextureReference(
+    LuEffect *effect, LuTextureReference *reference,
+    const std::function<bool(LuNode *texture, bool renderable)> &held,
+    const std::function<void(LuNode *texture, bool renderable)> &release);
 
 // True when a pass of the effect draws the model through the stream map, so a model resource
 // built for the pair is still needed.

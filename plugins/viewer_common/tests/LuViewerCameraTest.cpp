@@ -3,6 +3,7 @@
 #include "LuViewerCamera.h"
 
 #include "LuCamera.h"
+#include "LuCameraReference.h"
 #include "LuEffect.h"
 #include "LuMeshModelContainer.h"
 #include "LuMessageType.h"
@@ -27,6 +28,14 @@ void ExpectVector(const LuVector3D &expected, const LuVector3D &actual, float to
 }
 
 using LuViewerCameraTest = LuHostTest;
+
+// Effects with cameras and passes, as the tests of which camera is used build them.
+void DeclareCameraClasses(LuTestHost *host)
+{
+    LuAddEffectNodeClasses(host);
+    host->AddNodeClass<LuCamera>(u"LuCamera");
+    host->DeclareChildRules(LuTestHost::StandardChildRules());
+}
 
 TEST(LuViewerDragTest, EachButtonStartsTheDragOfTheCameraMode)
 {
@@ -271,9 +280,7 @@ TEST_F(LuViewerCameraTest, FitToModelsTakesInEveryPass)
 
 TEST_F(LuViewerCameraTest, TheMouseMovesTheActiveCameraElseThePreviewCamera)
 {
-    LuAddEffectNodeClasses(host);
-    host->AddNodeClass<LuCamera>(u"LuCamera");
-    host->DeclareChildRules(LuTestHost::StandardChildRules());
+    DeclareCameraClasses(host);
     LuCamera preview;
     LuDirectXEffect effect;
     LuCamera *own = new LuCamera;
@@ -304,6 +311,46 @@ TEST_F(LuViewerCameraTest, TheMouseMovesTheActiveCameraElseThePreviewCamera)
     LuViewerPassSize(nullptr, 320, 240, width, height);
     EXPECT_EQ(320.0f, width);
     EXPECT_EQ(240.0f, height);
+}
+
+// A pass is drawn through the camera its reference names; without one (or with a reference to
+// nothing) through the viewer's preview camera, even when the effect has an active camera.
+TEST_F(LuViewerCameraTest, APassLooksThroughItsReferencedCameraElseThePreviewCamera)
+{
+    DeclareCameraClasses(host);
+    LuCamera preview;
+    LuDirectXEffect effect;
+    LuCamera *active = new LuCamera, *other = new LuCamera;
+    active->SetName(u"Active");
+    other->SetName(u"Other");
+    ASSERT_TRUE(effect.AddChild(active) && effect.AddChild(other));
+    effect.SetActiveCamera(active);
+    LuPass *plain = new LuPass(u"Plain", 0);
+    LuPass *named = new LuPass(u"Named", 1);
+    LuPass *following = new LuPass(u"Following", 2);
+    LuPass *dangling = new LuPass(u"Dangling", 3);
+    ASSERT_TRUE(effect.AddChild(plain) && effect.AddChild(named) && effect.AddChild(following) &&
+                effect.AddChild(dangling));
+    ASSERT_TRUE(named->AddChild(new LuCameraReference(u"Other")));
+    LuCameraReference *useActive = new LuCameraReference;
+    ASSERT_TRUE(following->AddChild(useActive));
+    useActive->SetUseActiveCamera(true);
+    ASSERT_TRUE(dangling->AddChild(new LuCameraReference(u"Missing")));
+    effect.UpdateAll(LU_NODE_UPDATE_GENERAL, &effect);
+    struct Case
+    {
+        LuPass *pass;
+        LuCamera *seenThrough;
+    };
+    const Case cases[] = {{plain, &preview},
+                          {named, other},
+                          {following, active},
+                          {dangling, &preview},
+                          {nullptr, &preview}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pass ? LuTestText(LuStdString(c.pass->GetName())) : "no pass");
+        EXPECT_EQ(c.seenThrough, LuViewerPassCamera(c.pass, &preview));
+    }
 }
 
 TEST_F(LuViewerCameraTest, AMovedCameraIsAnnouncedWithoutASender)

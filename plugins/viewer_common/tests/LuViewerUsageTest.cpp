@@ -230,4 +230,67 @@ TEST_F(LuViewerUsageTest, ATextureStaysInUseWhileAnotherReferenceOrATargetHoldsI
     EXPECT_TRUE(LuViewerTextureStillUsed(effect, own, sampled));
 }
 
+// A reference that leaves: the viewer releases the texture's resource only when it holds one and
+// nothing else in the effect uses the texture; a renderable texture is told apart by its kind.
+TEST_F(LuViewerUsageTest, AReferenceThatLeavesReleasesItsTextureOnlyWhenNothingElseUsesIt)
+{
+    LuTextureReference *second = new LuTextureReference(u"Sampled");
+    struct Case
+    {
+        const char *what;
+        LuTextureReference *reference;
+        bool held;
+        bool answer;
+        LuNode *released;
+        bool renderable;
+    };
+    LuTextureReference *own = pixelObject->GetTextureReference();
+    LuTextureObject *targetObject = AddTextureObject(false, 2, u"Target");
+    workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace.get());
+    ASSERT_EQ(target, targetObject->GetTextureReference()->GetReference());
+    const Case cases[] = {
+        {"the only reference to a texture", own, true, true, sampled, false},
+        {"a texture the viewer holds nothing for", own, false, false, nullptr, false},
+        {"a renderable texture a pass draws into", targetObject->GetTextureReference(), true, true,
+         nullptr, true},
+        {"a reference to nothing", new LuTextureReference(u"Nothing"), true, false, nullptr, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LuNode *released = nullptr;
+        bool releasedRenderable = false;
+        bool askedRenderable = !c.renderable;
+        const bool answer = LuViewerLeaveTextureReference(
+            effect, c.reference,
+            [&](LuNode *, bool renderable) {
+                askedRenderable = renderable;
+                return c.held;
+            },
+            [&](LuNode *texture, bool renderable) {
+                released = texture;
+                releasedRenderable = renderable;
+            });
+        EXPECT_EQ(c.answer, answer);
+        EXPECT_EQ(c.released, released);
+        if (c.reference->GetReference()) {
+            EXPECT_EQ(c.renderable, askedRenderable);
+        }
+        if (released) {
+            EXPECT_EQ(c.renderable, releasedRenderable);
+        }
+    }
+    delete cases[3].reference;
+    // With a second reference sampling it, the texture stays.
+    emptyObject->AddTextureReference(second);
+    workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace.get());
+    bool released = false;
+    EXPECT_TRUE(LuViewerLeaveTextureReference(
+        effect, own, [](LuNode *, bool) { return true; },
+        [&](LuNode *, bool) { released = true; }));
+    EXPECT_FALSE(released);
+    EXPECT_TRUE(LuViewerIsRenderableTexture(target));
+    EXPECT_FALSE(LuViewerIsRenderableTexture(sampled));
+    EXPECT_FALSE(LuViewerIsRenderableTexture(nullptr));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // written for a known camera, viewport, mouse and clock; and the time, rate and mouse values
 // that must not drift or stick.
 #include "LuCamera.h"
+#include "LuCameraReference.h"
 #include "LuDynamicVariable.h"
 #include "LuFloatVariable.h"
 #include "LuMatrixVariable.h"
@@ -145,6 +146,8 @@ TEST_F(LuPreviewGLVariablesTest, EverySemanticGetsItsValueForAKnownCameraViewpor
     effect->SetActiveCamera(camera);
     LuGLPass *pass = nullptr;
     AddEveryPredefinedVariable(effect, &pass);
+    // The pass looks through the effect's active camera by its reference, as the examples do.
+    Add(pass, new LuCameraReference)->SetUseActiveCamera(true);
     UseModel(pass, AddQuadModel(effect, u"Quad"), AddStandardStreamMap(effect, u"Map"));
     ASSERT_NE(OpenWindow(effect, 64, 32), nullptr);
     ASSERT_EQ(window->GetManager()->GetStatusText(), u"") << LuTestText(Output());
