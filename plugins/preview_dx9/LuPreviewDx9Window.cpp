@@ -19,13 +19,13 @@
 #include "LuWindowData.h"
 #include "LuWindowPlacementData.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 
 const char16_t kSection[] = u"LuPreviewDx9Window";
-const int kShowMinimized = 2;
 const int kShowMaximized = 3;
 
 QMdiSubWindow *SubWindowOf(QWidget *widget)
@@ -35,6 +35,30 @@ QMdiSubWindow *SubWindowOf(QWidget *widget)
             return sub;
     return nullptr;
 }
+
+// Tells the window that its frame closes, while the frame still sits in its sub-window: the
+// placement can be read then, not once the host has taken the sub-window down.
+class FrameCloseWatcher final : public QObject
+{
+public:
+    FrameCloseWatcher(LuPreviewDx9Window *window, QWidget *frame)
+        : QObject(frame)
+        , m_window(window)
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched == parent())
+            m_window->OnFrameClosing();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    LuPreviewDx9Window *m_window;
+};
 
 } // namespace
 
@@ -92,6 +116,7 @@ bool LuPreviewDx9Window::Create(QWidget *parent, LuNode *effect, bool workspaceL
     if (sub)
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
+    new FrameCloseWatcher(this, frame);
     return true;
 }
 
@@ -100,19 +125,22 @@ void LuPreviewDx9Window::AttachView(ILuPreviewDx9View *view)
     m_view = view;
 }
 
-void LuPreviewDx9Window::ApplyPlacement(const LuWindowPlacementData &placement)
+bool LuPreviewDx9Window::ApplyPlacement(const LuWindowPlacementData &placement)
 {
     QMdiSubWindow *sub =
         m_view ? qobject_cast<QMdiSubWindow *>(m_view->GetPlacementWindow()) : nullptr;
     if (!sub)
-        return;
-    int show = placement.showStatus == kShowMinimized ? LU_SW_SHOW : placement.showStatus;
-    if (!sub->isMaximized() && show != kShowMaximized)
+        return false;
+    // A frame maximised now stays so; any other takes the stored rectangle as the one it shows
+    // normally, also when it is maximised from here on: restoring it goes back to that place.
+    const bool wasMaximized = sub->isMaximized();
+    if (!wasMaximized)
         sub->setGeometry(placement.x, placement.y, placement.width, placement.height);
-    if (show == kShowMaximized)
+    if (placement.showStatus == kShowMaximized)
         sub->showMaximized();
-    else
+    else if (!wasMaximized)
         sub->showNormal();
+    return !wasMaximized;
 }
 
 bool LuPreviewDx9Window::AttachEffect(LuNode *effect)
@@ -181,26 +209,15 @@ int LuPreviewDx9Window::OnEvent(int message, intptr_t param1, intptr_t param2, c
         if (current && node != current)
             SaveEffectPlacement(true);
         LuWindowPlacementData placement;
-        if (node && LoadEffectPlacement(node, &placement)) {
-            QMdiSubWindow *sub =
-                m_view ? qobject_cast<QMdiSubWindow *>(m_view->GetPlacementWindow()) : nullptr;
-            bool maximized = sub && sub->isMaximized();
-            if (!maximized && placement.showStatus != kShowMaximized && sub) {
-                sub->setGeometry(placement.x, placement.y, placement.width, placement.height);
-                int width = 0, height = 0;
-                m_view->GetClientSize(width, height);
-                if (width != m_resize.BackBufferWidth() || height != m_resize.BackBufferHeight()) {
-                    m_manager->Cleanup(1);
-                    m_resize.SetBackBufferSize(width, height);
-                    m_resize.SetResizePending(false);
-                    Resize();
-                }
-            }
-            if (sub) {
-                if (placement.showStatus == kShowMaximized)
-                    sub->showMaximized();
-                else if (!maximized)
-                    sub->showNormal();
+        if (node && LoadEffectPlacement(node, &placement) && ApplyPlacement(placement) &&
+            placement.showStatus != kShowMaximized) {
+            int width = 0, height = 0;
+            m_view->GetClientSize(width, height);
+            if (width != m_resize.BackBufferWidth() || height != m_resize.BackBufferHeight()) {
+                m_manager->Cleanup(1);
+                m_resize.SetBackBufferSize(width, height);
+                m_resize.SetResizePending(false);
+                Resize();
             }
         }
     }
@@ -452,6 +469,11 @@ void LuPreviewDx9Window::OnColorChanged(QWidget *picker)
                                        reinterpret_cast<intptr_t>(picker));
 }
 
+void LuPreviewDx9Window::OnFrameClosing()
+{
+    SaveEffectPlacement(true);
+}
+
 void LuPreviewDx9Window::OnDestroy()
 {
     SaveEffectPlacement(true);
@@ -481,16 +503,12 @@ bool LuPreviewDx9Window::SaveEffectPlacement(bool markHidden)
     LuEffect *effect = m_manager->GetEffect();
     if (!effect)
         return true;
-    LuRegistryBranch *entry = LuViewerEmptyEffectPlacement(kSection, effect);
-    if (!entry)
-        return false;
-    LuWindowPlacementData placement;
-    // Without a window system to ask, the minimised position is left to it.
-    placement.minimizedX = placement.minimizedY = -1;
+    // Without its frame's sub-window (a view without one, or a frame the host is taking down)
+    // there is no placement to read, and the stored one stays.
     QWidget *window = m_view ? m_view->GetPlacementWindow() : nullptr;
-    if (window)
-        getLuApp()->GetRegistryManager()->GetWindowPlacementData(window, &placement);
-    if (markHidden)
-        placement.visible = 0;
-    return LuViewerWriteEffectPlacement(entry, placement);
+    ILuApplication *app = getLuApp();
+    ILuRegistryManager *registry = app ? app->GetRegistryManager() : nullptr;
+    LuWindowPlacementData placement;
+    const bool read = window && registry && registry->GetWindowPlacementData(window, &placement);
+    return LuViewerSaveEffectPlacement(kSection, effect, read ? &placement : nullptr, markHidden);
 }

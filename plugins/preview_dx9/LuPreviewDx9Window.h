@@ -110,8 +110,11 @@ public:
     void OnCommand(int command);
     // The colour picker's change message (LU_WIN_MSG_COLOR_CHANGED) with the picker's window.
     void OnColorChanged(QWidget *picker);
-    // The view is going away: saves the placement (marked hidden), unregisters the frame,
-    // releases the device and the manager's resources. Then the plug-in forgets the window.
+    // The frame closes (it still sits in its sub-window): the placement is saved, marked hidden.
+    void OnFrameClosing();
+    // The view is going away: saves the placement (marked hidden) while it can still be read,
+    // unregisters the frame, releases the device and the manager's resources. Then the plug-in
+    // forgets the window.
     void OnDestroy();
 
     // --- per-effect placement ---
@@ -124,7 +127,9 @@ public:
 private:
     LuHResult CreateDeviceOfType(bool query);
     void PassSettingsToManager();
-    void ApplyPlacement(const LuWindowPlacementData &placement);
+    // Moves and shows the frame as the placement says; true when its rectangle was taken (a
+    // frame maximised now keeps its state).
+    bool ApplyPlacement(const LuWindowPlacementData &placement);
     void FinishAttach();
 
     LuPreviewDx9PlugIn *m_plugIn;

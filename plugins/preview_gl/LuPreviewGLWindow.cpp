@@ -303,15 +303,10 @@ bool LuPreviewGLWindow::SaveEffectPlacement(bool markHidden)
     LuEffect *effect = m_manager ? m_manager->GetCurrentEffect() : nullptr;
     if (!effect)
         return true;
-    LuRegistryBranch *entry = LuViewerEmptyEffectPlacement(kLuGLWindowSection, effect);
-    if (!entry)
-        return false;
+    // A frame that has no placement to give leaves the stored one as it was.
     LuWindowPlacementData data;
-    if (!GetFramePlacement(&data))
-        return false;
-    if (markHidden)
-        data.visible = 0;
-    return LuViewerWriteEffectPlacement(entry, data);
+    return LuViewerSaveEffectPlacement(kLuGLWindowSection, effect,
+                                       GetFramePlacement(&data) ? &data : nullptr, markHidden);
 }
 
 // --- host messages ---

@@ -63,6 +63,20 @@ bool LuViewerWriteEffectPlacement(LuRegistryBranch *entry, const LuWindowPlaceme
     return true;
 }
 
+bool LuViewerSaveEffectPlacement(const LuWChar *section, LuNode *effect,
+                                 const LuWindowPlacementData *placement, bool markHidden)
+{
+    if (!placement)
+        return false;
+    LuRegistryBranch *entry = LuViewerEmptyEffectPlacement(section, effect);
+    if (!entry)
+        return false;
+    LuWindowPlacementData data = *placement;
+    if (markHidden)
+        data.visible = 0;
+    return LuViewerWriteEffectPlacement(entry, data);
+}
+
 std::vector<LuNode *> LuViewerStaleEffectPlacements(LuNode *repository)
 {
     std::vector<LuNode *> stale;

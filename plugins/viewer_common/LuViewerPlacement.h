@@ -26,6 +26,12 @@ LuRegistryBranch *LuViewerEmptyEffectPlacement(const LuWChar *section, LuNode *e
 // manager refuses it.
 bool LuViewerWriteEffectPlacement(LuRegistryBranch *entry, const LuWindowPlacementData &placement);
 
+// Stores the placement as the effect's (emptied entry, then written), with the visible flag 0
+// when markHidden. False, and the stored placement left as it was, without a placement to store
+// (a window already taken apart has none) or when the entry cannot be made or written.
+bool LuViewerSaveEffectPlacement(const LuWChar *section, LuNode *effect,
+                                 const LuWindowPlacementData *placement, bool markHidden);
+
 // The entries of the repository, in order, whose effect the active workspace no longer holds:
 // every entry when there is no workspace, none without a repository.
 std::vector<LuNode *> LuViewerStaleEffectPlacements(LuNode *repository);

@@ -3,6 +3,7 @@
 
 #include "CLuCommandLineDialog.h"
 #include "CLuKeyRouter.h"
+#include "CLuMDIChildFrame.h"
 #include "CLuMainFrameWindow.h"
 #include "CLuNodeDatabaseManager.h"
 #include "CLuPlugInManager.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
 #include <unistd.h>
@@ -273,8 +275,14 @@ bool CLuApplication::CreateMainFrame()
     registryManager->SetWindowGeometryReader([](QWidget *window, LuWindowGeometry &geometry) {
         if (!window)
             return false;
-        QRect normal =
-            window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+        // An MDI sub-window keeps its normal rectangle in its frame, also while it is maximised.
+        QRect normal = window->normalGeometry();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window))
+            if (auto *frame = qobject_cast<CLuMDIChildFrame *>(sub->widget()))
+                if (frame->GetNormalGeometry().isValid())
+                    normal = frame->GetNormalGeometry();
+        if (!normal.isValid())
+            normal = window->geometry();
         geometry.normalX = normal.x();
         geometry.normalY = normal.y();
         geometry.normalWidth = normal.width();

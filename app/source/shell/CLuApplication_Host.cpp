@@ -116,6 +116,7 @@ QWidget *CLuApplication::CreateMDIChildFrame()
     sub->setWidget(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->resize(area->viewport()->size() * 2 / 3);
+    frame->WatchSubWindow();
     area->addSubWindow(sub);
     sub->show();
     // The plug-in then sets the window up and may enlarge it where it stands; once it has done

@@ -101,6 +101,24 @@ void CLuMDIChildFrame::closeEvent(QCloseEvent *event)
         QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection);
 }
 
+void CLuMDIChildFrame::WatchSubWindow()
+{
+    if (QMdiSubWindow *sub = GetSubWindow()) {
+        sub->installEventFilter(this);
+        if (!sub->isMaximized() && !sub->isMinimized())
+            normalGeometry = sub->geometry();
+    }
+}
+
+bool CLuMDIChildFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    QMdiSubWindow *sub = GetSubWindow();
+    if (watched == sub && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        !sub->isMaximized() && !sub->isMinimized())
+        normalGeometry = sub->geometry();
+    return QWidget::eventFilter(watched, event);
+}
+
 bool CLuMDIChildFrame::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)

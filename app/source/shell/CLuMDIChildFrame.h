@@ -27,6 +27,12 @@ public:
     // Whether the frame was closed: its sub-window closes and both are deleted once the event
     // loop runs, so it must not be shown again.
     bool IsClosing() const { return closing; }
+    // The sub-window's rectangle when it was last shown neither maximised nor minimised: what
+    // a restore goes back to, and what a stored placement keeps as the normal one (Qt reports a
+    // normal geometry only for top-level windows). Empty before the sub-window has one.
+    QRect GetNormalGeometry() const { return normalGeometry; }
+    // Follows the sub-window the frame lives in (the host calls it once the frame is inside).
+    void WatchSubWindow();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -34,9 +40,11 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FitChild();
 
     bool closing = false;
+    QRect normalGeometry;
 };
