@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -154,6 +155,16 @@ CLuPreviewPropertiesDlg::CLuPreviewPropertiesDlg(LuPreviewDx9PlugIn *plugIn,
     m_refreshRate = new QComboBox(this);
     Fill(m_refreshRate, LuPreviewRefreshRateEntries(), settings.refreshRate == 1 ? 1 : 0);
     layout->addWidget(m_refreshRate, row++, 1, 1, 2);
+
+    // Each control is named by its dialog id.
+    const std::pair<QWidget *, const char *> ids[] = {
+        {m_includePath, "1000"},  {m_backBuffer, "1010"},   {m_multisample, "1016"},
+        {m_depthStencil, "1005"}, {m_depthClear, "1009"},   {m_depthValue, "1008"},
+        {m_stencilClear, "1012"}, {m_stencilValue, "1011"}, {m_hal, "1002"},
+        {m_ref, "1003"},          {m_onDemand, "1015"},     {m_colorButton, "1001"},
+        {m_cameraButton, "1006"}, {m_fontButton, "1007"},   {m_refreshRate, "1017"}};
+    for (const auto &id : ids)
+        id.first->setObjectName(QString::fromLatin1(id.second));
 
     // Initial state: the checks as stored, then applied as a click would apply them, so the
     // plug-in and the value fields agree with the boxes.

@@ -17,6 +17,7 @@
 #include "LuPreviewDx9CameraMath.h"
 #include "LuPreviewDx9Log.h"
 #include "LuPreviewDx9Manager.h"
+#include "LuPreviewDx9Snapshot.h"
 #include "LuPreviewDx9Timing.h"
 #include "LuPreviewDx9Window.h"
 #include "LuUtilWaitCursor.h"
@@ -474,16 +475,14 @@ void LuPreviewDx9Manager::TakeSnapshot()
         LuSucceeded(device->GetRenderTargetData(m_backBuffer, copy))) {
         LuD3DLockedRect locked = {};
         if (LuSucceeded(copy->LockRect(&locked, nullptr, LU_D3DLOCK_READONLY)) && locked.pBits) {
-            QImage image(int(desc.Width), int(desc.Height), QImage::Format_RGB32);
-            for (uint32_t y = 0; y < desc.Height; ++y)
-                std::memcpy(image.scanLine(int(y)),
-                            static_cast<uint8_t *>(locked.pBits) + size_t(y) * locked.Pitch,
-                            size_t(desc.Width) * 4);
+            // Read in the surface's own format (16-bit and 10-bit back buffers too).
+            QImage image = LuPreviewSnapshotImage(int(desc.Format), locked.pBits, locked.Pitch,
+                                                  int(desc.Width), int(desc.Height));
             copy->UnlockRect();
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            if (image.save(&buffer, "BMP"))
+            if (!image.isNull() && image.save(&buffer, "BMP"))
                 saved = LuPathWriteFileReplacing(file, bytes.constData(), size_t(bytes.size()));
         }
     }
