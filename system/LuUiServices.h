@@ -6,6 +6,7 @@
 
 #include "LuUnicode.h"
 
+#include <cstdint>
 #include <string>
 
 // Message-box buttons (the low four bits of the flags).
@@ -44,6 +45,9 @@ struct LuFontChoice
     int height = 0;      // negative: the character height in pixels; positive: the cell height
     bool italic = false; //
     int weight = 0;      // 0 the face's normal weight, 700 bold
+    // The dialog also offers the text's colour (a font chosen "with effects").
+    bool withColor = false;
+    uint32_t color = 0; // 0x00BBGGRR, used when withColor
 };
 
 class LU_WIN32_API ILuUiServices

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -73,6 +72,19 @@ const std::vector<LuPreviewListEntry> &LuPreviewRefreshRateEntries()
 {
     static const std::vector<LuPreviewListEntry> entries = {{u"VSync", 1}, {u"Fastest", 0}};
     return entries;
+}
+
+std::u16string LuPreviewStencilClearValueMessage(int typed, int kept, int format,
+                                                 const std::u16string &formatName)
+{
+    const int bits = LuPreviewStencilBits(format);
+    const int largest = (1 << (bits > 0 ? bits : 8)) - 1;
+    return u"The stencil clear value " + LuIntToUtf16(typed) + u" does not fit " +
+           (bits > 0 ? u"the " + LuIntToUtf16(bits) + u" stencil bit" + (bits > 1 ? u"s" : u"") +
+                           u" of " + formatName
+                     : u"a stencil buffer") +
+           u", which hold 0 to " + LuIntToUtf16(largest) + u". " + LuIntToUtf16(kept) +
+           u" is used instead.";
 }
 
 std::u16string LuPreviewIncludePathText(const std::u16string &typed)
@@ -243,9 +255,33 @@ void CLuPreviewPropertiesDlg::IncludePathEdited()
     m_updatingPath = false;
 }
 
+void CLuPreviewPropertiesDlg::StencilValueTyped(int value)
+{
+    const int kept = m_plugIn->SetStencilClearValue(value);
+    m_settings.stencilClearValue = kept;
+    if (kept == value)
+        return;
+    ShowStencilValue();
+    const int format = m_plugIn->GetDepthStencilFormat();
+    LuGetUiServices()->MessageBox(
+        LuPreviewStencilClearValueMessage(value, kept, format,
+                                          m_depthStencil->currentText().toStdU16String()),
+        u"Lumora", LU_MB_OK | LU_MB_ICONWARNING);
+}
+
+void CLuPreviewPropertiesDlg::ShowStencilValue()
+{
+    m_stencilValue->setText(QString::number(m_settings.stencilClearValue));
+}
+
 void CLuPreviewPropertiesDlg::DepthStencilChanged()
 {
     ListChanged(m_depthStencil);
+    // A value the new format's stencil bits cannot hold was limited.
+    if (m_plugIn->GetStencilClearValue() != m_settings.stencilClearValue) {
+        m_settings.stencilClearValue = m_plugIn->GetStencilClearValue();
+        ShowStencilValue();
+    }
     bool stencil =
         LuGfxDoesFormatHaveStencilBuffer(uint32_t(m_depthStencil->currentData().toInt()));
     m_stencilClear->setEnabled(stencil);
@@ -311,18 +347,22 @@ void CLuPreviewPropertiesDlg::OpenCameraEditor()
 
 void CLuPreviewPropertiesDlg::ChooseFont()
 {
-    QFont initial(QString::fromStdU16String(m_settings.font.faceName));
-    initial.setPixelSize(std::max(1, std::abs(m_settings.font.height)));
-    initial.setBold(m_settings.font.weight >= 700);
-    initial.setItalic(m_settings.font.italic != 0);
-    bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, initial, this, QStringLiteral("Rendering Error Font"));
-    if (!ok)
+    // The dialog shows the height in points of the screen and gives it back as the same pixel
+    // height, and offers the text's colour.
+    LuFontChoice choice;
+    choice.faceName = m_settings.font.faceName;
+    choice.height = m_settings.font.height;
+    choice.italic = m_settings.font.italic != 0;
+    choice.weight = m_settings.font.weight;
+    choice.withColor = true;
+    choice.color = m_settings.fontColor;
+    if (!LuGetUiServices()->ChooseFont(choice))
         return;
-    m_settings.font.faceName = font.family().toStdU16String();
-    m_settings.font.height = -(font.pixelSize() > 0 ? font.pixelSize() : font.pointSize());
-    m_settings.font.weight = font.bold() ? 700 : 400;
-    m_settings.font.italic = font.italic() ? 1 : 0;
+    m_settings.font.faceName = choice.faceName;
+    m_settings.font.height = choice.height;
+    m_settings.font.weight = choice.weight >= 600 ? 700 : 400;
+    m_settings.font.italic = choice.italic ? 1 : 0;
+    m_settings.fontColor = choice.color & 0xFFFFFF;
     m_plugIn->SetFont(m_settings.font, m_settings.fontColor);
 }
 
@@ -344,7 +384,7 @@ bool CLuPreviewPropertiesDlg::eventFilter(QObject *watched, QEvent *event)
             m_plugIn->SetDepthClearValue(float(LuStrToDoubleA(text.c_str(), nullptr)));
         } else if (watched == m_stencilValue) {
             std::string text = m_stencilValue->text().toStdString();
-            m_plugIn->SetStencilClearValue(int(LuStrToLongA(text.c_str(), nullptr, 10)));
+            StencilValueTyped(int(LuStrToLongA(text.c_str(), nullptr, 10)));
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -33,6 +33,10 @@ const std::vector<LuPreviewListEntry> &LuPreviewDepthStencilEntries();
 const std::vector<LuPreviewListEntry> &LuPreviewBackBufferEntries();
 const std::vector<LuPreviewListEntry> &LuPreviewMultisampleEntries();
 const std::vector<LuPreviewListEntry> &LuPreviewRefreshRateEntries();
+// What the page says when a typed stencil clear value does not fit the depth-stencil format
+// (its stencil bits, or 8 bits for a format without stencil) and the value kept instead.
+std::u16string LuPreviewStencilClearValueMessage(int typed, int kept, int format,
+                                                 const std::u16string &formatName);
 // The include path as typed with every ',' made a ';' (the path's separator).
 std::u16string LuPreviewIncludePathText(const std::u16string &typed);
 
@@ -70,6 +74,10 @@ private:
     void StencilClearClicked();
     void IncludePathEdited();
     void DepthStencilChanged();
+    // A value typed into the stencil field goes to the plug-in, which limits it to the format;
+    // a value it had to change is shown as kept, with a message.
+    void StencilValueTyped(int value);
+    void ShowStencilValue();
     void ListChanged(QComboBox *list);
     void OpenColorPicker();
     void OpenCameraEditor();

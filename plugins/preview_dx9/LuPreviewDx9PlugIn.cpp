@@ -305,6 +305,9 @@ void LuPreviewDx9PlugIn::SetDepthStencilFormat(int format)
         m_window->SetDepthStencilFormat(format);
         Repaint(m_window);
     }
+    // The format kept decides what a stencil clear value may be.
+    GetDepthStencilFormat();
+    SetStencilClearValue(m_settings.stencilClearValue);
 }
 
 void LuPreviewDx9PlugIn::SetBackBufferFormat(int format)
@@ -362,13 +365,15 @@ void LuPreviewDx9PlugIn::SetDepthClearValue(float value)
     }
 }
 
-void LuPreviewDx9PlugIn::SetStencilClearValue(int value)
+int LuPreviewDx9PlugIn::SetStencilClearValue(int value)
 {
-    m_settings.stencilClearValue = value;
+    m_settings.stencilClearValue =
+        LuPreviewLimitStencilClearValue(m_settings.depthStencilFormat, value);
     if (m_window) {
-        m_window->SetStencilClearValue(value);
+        m_window->SetStencilClearValue(m_settings.stencilClearValue);
         Repaint(m_window);
     }
+    return m_settings.stencilClearValue;
 }
 
 void LuPreviewDx9PlugIn::SetRenderingPause(bool pause)

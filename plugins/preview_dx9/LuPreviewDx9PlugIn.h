@@ -48,7 +48,10 @@ public:
     // without stencil bits).
     bool SetStencilClearEnabled(bool enabled);
     void SetDepthClearValue(float value);
-    void SetStencilClearValue(int value);
+    // Keeps the value limited to what the depth-stencil format's stencil bits hold and returns
+    // the value kept.
+    int SetStencilClearValue(int value);
+    int GetStencilClearValue() const { return m_settings.stencilClearValue; }
     void SetRenderingPause(bool pause);
     void SetFont(const LuPreviewDx9FontDesc &font, uint32_t colorref);
     void SetIncludePath(const std::u16string &path);

@@ -4,6 +4,7 @@
 #include "LuCamera.h"
 #include "LuRegistryBranch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,6 +78,28 @@ void LuPreviewDx9CameraSettings::ApplyTo(LuCamera &camera) const
     camera.SetFarClipPlane(farPlane);
 }
 
+int LuPreviewStencilBits(int depthStencilFormat)
+{
+    switch (depthStencilFormat) {
+    case 73: // D15S1
+        return 1;
+    case 79: // D24X4S4
+        return 4;
+    case 75: // D24S8
+    case 83: // D24FS8
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+int LuPreviewLimitStencilClearValue(int depthStencilFormat, int value)
+{
+    const int bits = LuPreviewStencilBits(depthStencilFormat);
+    const int largest = (1 << (bits > 0 ? bits : 8)) - 1;
+    return std::min(std::max(value, 0), largest);
+}
+
 int LuPreviewDefaultFontHeight(int dpi)
 {
     // MulDiv rounds the exact quotient to the nearest integer.
@@ -147,7 +170,9 @@ bool LuLoadPreviewDx9Settings(ILuRegistryManager *registry, LuPreviewDx9Settings
     if (s.backBufferFormat == 0)
         s.backBufferFormat = 22;
     s.multisampleType = r->GetInt(branch, u"Multisample type", s.multisampleType);
-    s.stencilClearValue = r->GetInt(branch, u"Stencil clear value", s.stencilClearValue);
+    // A value stored beyond what the format's stencil bits hold is never applied.
+    s.stencilClearValue = LuPreviewLimitStencilClearValue(
+        s.depthStencilFormat, r->GetInt(branch, u"Stencil clear value", s.stencilClearValue));
     s.defaultClearColor =
         uint32_t(r->GetInt(branch, u"Default Clear color", int(s.defaultClearColor)));
     s.fontColor = uint32_t(r->GetInt(branch, u"Font color", int(s.fontColor)));

@@ -63,6 +63,12 @@ struct LuPreviewDx9Settings
     int refreshRate = 0; // LU_REFRESH_FASTEST or LU_REFRESH_VSYNC
 };
 
+// The stencil bits of a depth-stencil format (D15S1 1, D24X4S4 4, D24S8 and D24FS8 8; 0 for a
+// format without stencil), and a stencil clear value limited to what those bits hold: 0 to
+// 2^bits - 1, or 0 to 255 for a format without stencil (whose value waits for one that has).
+int LuPreviewStencilBits(int depthStencilFormat);
+int LuPreviewLimitStencilClearValue(int depthStencilFormat, int value);
+
 // -MulDiv(10, dpi, 72): a 10-point character height at the screen's vertical resolution.
 int LuPreviewDefaultFontHeight(int dpi);
 

@@ -249,9 +249,9 @@ void LuPreviewDx9Window::SetDepthClearValue(float value)
 
 void LuPreviewDx9Window::SetStencilClearValue(int value)
 {
-    m_stencilClearValue = value;
+    m_stencilClearValue = LuPreviewLimitStencilClearValue(m_depthStencilFormat, value);
     if (m_manager)
-        m_manager->SetStencilClearValue(value);
+        m_manager->SetStencilClearValue(m_stencilClearValue);
 }
 
 void LuPreviewDx9Window::SetDepthClearEnabled(bool enabled)
@@ -312,6 +312,8 @@ void LuPreviewDx9Window::SetDepthStencilFormat(int format)
 {
     m_depthStencilFormat = format;
     RecreateDevice();
+    // The stencil clear value must fit the stencil bits of the format kept.
+    SetStencilClearValue(m_stencilClearValue);
 }
 
 void LuPreviewDx9Window::SetBackBufferFormat(int format)
@@ -344,7 +346,8 @@ void LuPreviewDx9Window::ApplySettings(const LuPreviewDx9Settings &s)
     m_stencilClearEnabled =
         s.stencilClearEnabled && LuGfxDoesFormatHaveStencilBuffer(uint32_t(s.depthStencilFormat));
     m_depthClearValue = s.depthClearValue;
-    m_stencilClearValue = s.stencilClearValue;
+    m_stencilClearValue =
+        LuPreviewLimitStencilClearValue(s.depthStencilFormat, s.stencilClearValue);
     m_renderingPause = s.renderingPause;
     m_clearColor = s.defaultClearColor;
     m_font = s.font;

@@ -1,5 +1,6 @@
 #include "CLuQtUiServices.h"
 
+#include "CLuFontDialog.h"
 #include "ILuApplication.h"
 
 #include <QApplication>
@@ -204,21 +205,19 @@ bool CLuQtUiServices::ChooseFont(LuFontChoice &font)
     // Heights are pixels of the screen the dialog's points are measured on.
     QScreen *screen = QGuiApplication::primaryScreen();
     double pixelsPerInch = screen ? screen->logicalDotsPerInchY() : 96.0;
-    QFont initial(QString::fromStdU16String(font.faceName));
-    if (font.height != 0)
-        initial.setPointSizeF(std::abs(font.height) * 72.0 / pixelsPerInch);
-    initial.setItalic(font.italic);
-    if (font.weight > 0)
-        initial.setWeight(static_cast<QFont::Weight>(std::min(font.weight, 1000)));
+    if (font.withColor) {
+        CLuFontDialog dialog(font, pixelsPerInch, DialogParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.ReadChoice(font);
+        return true;
+    }
     bool accepted = false;
-    QFont chosen = QFontDialog::getFont(&accepted, initial, DialogParent());
+    QFont chosen =
+        QFontDialog::getFont(&accepted, LuFontOfChoice(font, pixelsPerInch), DialogParent());
     if (!accepted)
         return false;
-    font.faceName = chosen.family().toStdU16String();
-    double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 10.0;
-    font.height = -static_cast<int>(points * pixelsPerInch / 72.0 + 0.5);
-    font.italic = chosen.italic();
-    font.weight = chosen.weight() == QFont::Normal ? 0 : static_cast<int>(chosen.weight());
+    LuReadFontChoice(chosen, pixelsPerInch, font);
     return true;
 }
 

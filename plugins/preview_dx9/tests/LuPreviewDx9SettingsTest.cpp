@@ -175,4 +175,32 @@ TEST_F(LuPreviewSettingsTest, StoredZerosAndMissingKeys)
     EXPECT_FLOAT_EQ(30.0f, static_cast<LuFloatVariable *>(created)->GetValue());
 }
 
+// A stencil clear value holds only what the format's stencil bits can: 1 bit for D15S1, 4 for
+// D24X4S4, 8 for D24S8 and D24FS8; a format without stencil keeps a value for 8 bits. A stored
+// value beyond that reads limited, so it is never applied.
+TEST_F(LuPreviewSettingsTest, StencilClearValuesFitTheFormatsStencilBits)
+{
+    struct Case
+    {
+        int format;
+        int bits;
+        int value;
+        int kept;
+    };
+    const Case cases[] = {{75, 8, 999, 255}, {75, 8, 255, 255}, {75, 8, -3, 0}, {83, 8, 256, 255},
+                          {79, 4, 16, 15},   {79, 4, 7, 7},     {73, 1, 2, 1},  {73, 1, 1, 1},
+                          {77, 0, 300, 255}, {80, 0, 12, 12},   {71, 0, -1, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " value " << c.value);
+        EXPECT_EQ(c.bits, LuPreviewStencilBits(c.format));
+        EXPECT_EQ(c.kept, LuPreviewLimitStencilClearValue(c.format, c.value));
+    }
+    LuPreviewDx9Settings stored;
+    stored.stencilClearValue = 999;
+    ASSERT_TRUE(LuSavePreviewDx9Settings(&registry, stored));
+    LuPreviewDx9Settings read;
+    ASSERT_TRUE(LuLoadPreviewDx9Settings(&registry, read));
+    EXPECT_EQ(255, read.stencilClearValue);
+}
+
 } // namespace
