@@ -10,6 +10,7 @@
 #include "LuModelReference.h"
 #include "LuPreviewGLClock.h"
 #include "LuPreviewGLExt.h"
+#include "LuPreviewGLFont.h"
 #include "LuPreviewGLLog.h"
 #include "LuPreviewGLManager.h"
 #include "LuPreviewGLWindow.h"
@@ -75,7 +76,7 @@ void LuPreviewGLManager::EndOverlay()
 namespace {
 
 // Draws text line by line at (x, *lineY) in window pixels (y down), moving *lineY down by 20
-// per line drawn.
+// per line drawn. A line wider than the window is wrapped, so that it shows whole.
 void DrawTextLines(const LuGLEntryPoints &gl, const std::u16string &text, int x, int *lineY,
                    int width, int height, GLuint listBase, const float color[3])
 {
@@ -92,12 +93,12 @@ void DrawTextLines(const LuGLEntryPoints &gl, const std::u16string &text, int x,
         size_t end = shown.find(u'\n', start);
         if (end == std::u16string::npos)
             end = shown.size();
-        if (end > start) {
+        const int fits = (width - x) / LU_GL_FONT_ADVANCE;
+        for (const std::u16string &piece : LuGLWrapLine(shown.substr(start, end - start), fits)) {
             gl.glColor3f(color[0], color[1], color[2]);
             gl.glRasterPos2i(x, *lineY);
             gl.glListBase(listBase);
-            gl.glCallLists(static_cast<GLsizei>(end - start), GL_UNSIGNED_SHORT,
-                           shown.data() + start);
+            gl.glCallLists(static_cast<GLsizei>(piece.size()), GL_UNSIGNED_SHORT, piece.data());
             *lineY += 20;
         }
         start = end + 1;
