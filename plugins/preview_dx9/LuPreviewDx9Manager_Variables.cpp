@@ -86,13 +86,16 @@ void LuPreviewDx9Manager::UpdateFrameVariables()
             type != u"LuVectorVariable")
             continue;
         std::u16string semantic = Semantic(entry);
-        if (!m_timeRead && LuViewerSemanticNeedsTime(semantic)) {
-            // The first variable of the frame that reads the time advances the clocks; the
-            // rest of the frame sees the same values.
+        if (LuViewerSemanticNeedsTime(semantic)) {
+            // Each clock advances once a frame, whichever variable asks first: a float variable
+            // of the group needs the frame rate (counted once a frame however often asked), any
+            // variable of it the cycle time. The rest of the frame sees the same values.
             if (type == u"LuFloatVariable")
                 UpdateFrameRate();
-            GetCycleTime(m_frameTime, m_framePeriod);
-            m_timeRead = true;
+            if (!m_timeRead) {
+                GetCycleTime(m_frameTime, m_framePeriod);
+                m_timeRead = true;
+            }
         }
         in.t = m_frameTime;
         in.period = m_framePeriod;
