@@ -106,6 +106,9 @@ LuPreviewDx9Manager::~LuPreviewDx9Manager()
     ReleaseFont();
     if (m_colorPicker)
         delete m_colorPicker.data();
+    // The camera editor may be editing the preview camera, which goes with the manager.
+    if (m_cameraEditor)
+        delete m_cameraEditor.data();
     for (LuTextureObject *object : m_defaultTextureObjects)
         delete object;
     for (LuTextureObject *object : m_defaultVertexTextureObjects)
