@@ -1,5 +1,7 @@
 #include "CLuColorPickerDlg.h"
 
+#include <QKeyEvent>
+
 CLuColorPickerDlg::CLuColorPickerDlg() = default;
 
 CLuColorPickerDlg::~CLuColorPickerDlg() = default;
@@ -13,4 +15,14 @@ bool CLuColorPickerDlg::Create(QWidget *parent, const char16_t *title, float *rg
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title ? QString::fromStdU16String(title) : QStringLiteral("Color Picker"));
     return true;
+}
+
+void CLuColorPickerDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    CLuColorPickerCtrl::keyPressEvent(event);
 }

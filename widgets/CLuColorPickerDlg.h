@@ -19,4 +19,9 @@ public:
     // parent or a second creation.
     bool Create(QWidget *parent, const char16_t *title, float *rgba, uint32_t *packed, LuNode *node,
                 const LuPlugInID *sender, bool hsvMode, int reserved);
+
+protected:
+    // Escape closes the window (it has no buttons); the colour chosen so far stays, as every
+    // change already went to its owner.
+    void keyPressEvent(QKeyEvent *event) override;
 };
