@@ -20,6 +20,7 @@
 #include "LuUtilTrackball.h"
 #include "LuViewerCamera.h"
 #include "LuViewerMouse.h"
+#include "LuViewerReport.h"
 #include "LuViewerResourceList.h"
 
 #include <QPointer>
@@ -360,6 +361,8 @@ private:
     float m_inverseWidth = 1.0f;
     float m_inverseHeight = 1.0f;
     LuViewerMouse m_mouse;
+    // The validation report last written to the Output pane.
+    LuViewerReport m_report;
 
     // View flags.
     int m_viewMode = LU_PREVIEW_VIEW_PASSES;

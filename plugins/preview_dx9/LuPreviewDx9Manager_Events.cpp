@@ -660,6 +660,8 @@ void LuPreviewDx9Manager::OnWindowsTiled()
 
 void LuPreviewDx9Manager::CompileShaders(LuNode *node)
 {
+    // What a compile finds is reported, even when it is what was reported before.
+    m_report.Forget();
     if (!m_window || !m_window->GetView()) {
         LuPreviewOutputText(u"DirectX Preview window: Cannot compile any DirectX shaders when the "
                             u"Dx9 preview window isn't opened. Please open the Dx9 preview window "
@@ -803,6 +805,7 @@ void LuPreviewDx9Manager::ToggleStatistics()
 
 void LuPreviewDx9Manager::RebuildAll()
 {
+    m_report.Forget();
     LuEffect *effect = m_effect;
     CleanupAllResources(2);
     m_effect = effect;

@@ -60,6 +60,7 @@ void LuPreviewDx9Manager::SetEffect(LuNode *node)
     if (!device)
         return;
     CleanupAllResources(1);
+    m_report.Forget();
     if (ILuApplication *app = getLuApp()) {
         LuGeneralPreferenceData preferences = {};
         app->GetGeneralPreferences(&preferences);
@@ -617,10 +618,12 @@ void LuPreviewDx9Manager::ValidateEffect()
         m_resetRequest = 3;
     ComputeStatistics();
     if (m_renderingError) {
-        if (!(app && app->IsInMessageBlock()))
+        if (!(app && app->IsInMessageBlock()) && m_report.ShouldWrite(m_overlayText))
             LuPreviewOutputText(m_overlayText);
-    } else if (app) {
-        app->SetStatusText(u"Ready");
+    } else {
+        m_report.ShouldWrite(std::u16string());
+        if (app)
+            app->SetStatusText(u"Ready");
     }
 }
 

@@ -178,6 +178,8 @@ int LuPreviewGLManager::OnEvent(int message, LuNode *node, intptr_t, intptr_t)
         ReloadModels();
         return 1;
     case LU_MSG_COMPILE:
+        // What a compile finds is reported, even when it is what was reported before.
+        m_report.Forget();
         CompileShadersHandler(node);
         return 1;
     case LU_MSG_CAMERA_MODE:
@@ -207,6 +209,7 @@ void LuPreviewGLManager::SetEffect(LuNode *node)
 {
     ReleaseShaderResources();
     ForgetEffect();
+    m_report.Forget();
     LuGeneralPreferenceData preferences;
     if (ILuApplication *app = getLuApp()) {
         app->GetGeneralPreferences(&preferences);
@@ -434,6 +437,7 @@ void LuPreviewGLManager::OnKeyDown(int virtualKey)
         ReloadTextures();
         break;
     case 'U': {
+        m_report.Forget();
         LuEffect *effect = m_effect;
         CleanupAllResources(2);
         m_effect = effect;

@@ -19,6 +19,7 @@
 #include "LuRenderStateBlock.h"
 #include "LuUtilTrackball.h"
 #include "LuViewerMouse.h"
+#include "LuViewerReport.h"
 #include "LuViewerResourceList.h"
 
 #include <QPointer>
@@ -342,6 +343,8 @@ private:
     int m_viewportHeight = 1;
     int m_passGridSize = 1;
     LuViewerMouse m_mouse;
+    // The validation report last written to the Output pane.
+    LuViewerReport m_report;
     bool m_cameraMoved = false;
     int m_viewMode = 0;
     bool m_triadShown = false;

@@ -659,10 +659,14 @@ void LuPreviewGLManager::ValidateEffect()
                     LuStdString(target->GetName()) + u"' in pass '" + passName + u"'\n");
     }
     CountGeometry();
-    if (m_hasErrors)
-        LuPreviewGLOutputText(m_statusText);
-    else if (app)
-        app->SetStatusText(u"Ready");
+    if (m_hasErrors) {
+        if (m_report.ShouldWrite(m_statusText))
+            LuPreviewGLOutputText(m_statusText);
+    } else {
+        m_report.ShouldWrite(std::u16string());
+        if (app)
+            app->SetStatusText(u"Ready");
+    }
 }
 
 void LuPreviewGLManager::CountGeometry()
