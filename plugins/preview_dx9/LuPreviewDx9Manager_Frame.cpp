@@ -309,7 +309,7 @@ void LuPreviewDx9Manager::RenderPasses()
     }
     for (LuPass *pass : LuViewerPasses(m_effect)) {
         if (!pass) {
-            LU_PREVIEW_LOG(u"INVALID pass found during rendering effect %s",
+            LU_PREVIEW_LOG(u"INVALID pass found during rendering effect %s\n",
                            Name(m_effect).c_str());
             continue;
         }
@@ -552,7 +552,7 @@ void LuPreviewDx9Manager::ValidateEffect()
         if (LuShader *vertex = pass->GetActiveVertexShader()) {
             if (vertex->GetShaderCode().GetLength() == 0)
                 AddError(errors, u"\tVertex shader '" + Name(vertex) + u"' in pass '" + passName +
-                                     u" is empty.\n");
+                                     u"' is empty.\n");
             ValidateShader(errors, pass, vertex);
         } else {
             AddError(errors, u"\tNo vertex shader found for pass '" + passName + u"'\n");
@@ -578,7 +578,7 @@ void LuPreviewDx9Manager::ValidateEffect()
             AddError(errors, u"\tInvalid geometry object in pass '" + passName + u"'\n");
         else if (!model->IsNodeValid() || !model->GetMeshContainer())
             AddError(errors, u"\tInvalid model file for model data '" + Name(model) +
-                                 u"' in pass '" + passName + u"\n");
+                                 u"' in pass '" + passName + u"'\n");
         int limit = RenderTargetLimit();
         if (pass->GetNumRenderTargets() > limit)
             AddError(errors, LuPreviewFormat(u"\tPass %s exceeds the maximum number of "
@@ -607,7 +607,7 @@ void LuPreviewDx9Manager::ValidateEffect()
                 !m_window->CheckDeviceFormat(LU_D3DUSAGE_RENDERTARGET, LU_D3DRTYPE_TEXTURE,
                                              LuD3DFormat(texture->GetFormat())))
                 AddError(errors,
-                         LuPreviewFormat(u"\t%s%s%s%s%s%s\n",
+                         LuPreviewFormat(u"\t%s%s%s%s%s%s'\n",
                                          u"Unsupported render target format in texture "
                                          u"variable '",
                                          Name(texture).c_str(), u"' used by render target '",
@@ -809,7 +809,7 @@ LuTextureVariable *LuPreviewDx9Manager::ValidateTextureObject(std::u16string &er
             if (check && !m_window->CheckDeviceFormat(
                              vertex ? uint32_t(LU_D3DUSAGE_QUERY_VERTEXTEXTURE) : 0u, type, format))
                 AddError(errors,
-                         LuPreviewFormat(u"\t%s%s%s%s%s%s%s%s%s%s\n", u"Unsupported ", vertexWord,
+                         LuPreviewFormat(u"\t%s%s%s%s%s%s%s%s%s%s'\n", u"Unsupported ", vertexWord,
                                          u"texture format in texture variable '",
                                          Name(variable).c_str(), u"' used by ", vertexWord,
                                          u"texture object '", objectName.c_str(), u"' in pass '",
@@ -879,7 +879,7 @@ void LuPreviewDx9Manager::LoadTargetIcon()
     if (LuFailed(device->CreateOffscreenPlainSurface(16, 16, LU_D3DFMT_A8R8G8B8, LU_D3DPOOL_DEFAULT,
                                                      &m_targetIcon))) {
         m_targetIcon = nullptr;
-        LU_PREVIEW_LOG(u"ERROR: failed to create render target bitmap surface\n ");
+        LU_PREVIEW_LOG(u"ERROR: failed to create render target bitmap surface\n");
         return;
     }
     // The picture lives in the data folder beside the program, whatever the current folder.

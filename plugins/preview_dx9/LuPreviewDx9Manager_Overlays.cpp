@@ -490,7 +490,7 @@ void LuPreviewDx9Manager::TakeSnapshot()
         copy->Release();
     if (!saved) {
         LU_PREVIEW_LOG(u"FAILED to take a snapshot of the contents of the preview window when "
-                       u"rendering effect '%s' into the file '%s'",
+                       u"rendering effect '%s' into the file '%s'\n",
                        effectName.c_str(), file.c_str());
         LuPreviewOutput(u"DirectX Preview window: ERROR writing contents of the preview window for "
                         u"effect '%s' into a bitmap named '%s'\n",

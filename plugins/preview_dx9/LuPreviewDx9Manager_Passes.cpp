@@ -345,7 +345,7 @@ void LuPreviewDx9Manager::DrawRenderTargetPreview(LuRenderTarget *target)
     device->SetTransform(LU_D3DTS_WORLD, &identity);
     LuNode *pass = target->GetParent();
     if (!pass || !pass->IsKindOf(u"LuPass")) {
-        LU_PREVIEW_LOG(u"INVALID pass parent for render target %s", Name(target).c_str());
+        LU_PREVIEW_LOG(u"INVALID pass parent for render target %s\n", Name(target).c_str());
         return;
     }
     LuRenderableTexture *texture = target->GetRenderableTexture();

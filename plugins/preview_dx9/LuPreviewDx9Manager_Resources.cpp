@@ -581,19 +581,20 @@ void LuPreviewDx9Manager::CopyRenderableTexture(LuRenderableTexture *node)
     // Every line names its texture.
     if (uint32_t(resource->GetFormat()) != node->GetFormat()) {
         LU_PREVIEW_LOG(u"Not matching renderable texture format during contents copy for texture "
-                       u"'%s'",
+                       u"'%s'\n",
                        name.c_str());
         return;
     }
     if (!resource->GetTexture()) {
-        LU_PREVIEW_LOG(u"No associated renderable texture surface created for texture '%s'",
+        LU_PREVIEW_LOG(u"No associated renderable texture surface created for texture '%s'\n",
                        name.c_str());
         return;
     }
     LuDx9Surface *source = nullptr;
     if (LuFailed(resource->GetTexture()->GetSurfaceLevel(0, &source)) || !source) {
-        LU_PREVIEW_LOG(u"Failed to retrieve a renderable texture surface created for texture '%s'",
-                       name.c_str());
+        LU_PREVIEW_LOG(
+            u"Failed to retrieve a renderable texture surface created for texture '%s'\n",
+            name.c_str());
         return;
     }
     Lu2DTexture *image = dynamic_cast<Lu2DTexture *>(data);
@@ -605,7 +606,7 @@ void LuPreviewDx9Manager::CopyRenderableTexture(LuRenderableTexture *node)
     if (!image->Create(LuGfxFromD3DFormat(LuD3DFormat(node->GetFormat())), node->GetWidth(),
                        node->GetHeight(), 1)) {
         LU_PREVIEW_LOG(u"Error creating run-time database texture representation for renderable "
-                       u"texture '%s'",
+                       u"texture '%s'\n",
                        name.c_str());
         source->Release();
         return;
@@ -616,7 +617,7 @@ void LuPreviewDx9Manager::CopyRenderableTexture(LuRenderableTexture *node)
                                        LU_D3DPOOL_SYSTEMMEM, &temporary)) ||
         !temporary) {
         LU_PREVIEW_LOG(u"Failed while creating temporary texture surface for copying renderable "
-                       u"texture '%s' contents",
+                       u"texture '%s' contents\n",
                        name.c_str());
         source->Release();
         return;
@@ -624,16 +625,16 @@ void LuPreviewDx9Manager::CopyRenderableTexture(LuRenderableTexture *node)
     LuDx9Surface *destination = nullptr;
     if (LuFailed(temporary->GetSurfaceLevel(0, &destination)) || !destination) {
         LU_PREVIEW_LOG(u"Failed while retrieving surface from temporary texture surface during "
-                       u"copying contents of a renderable texture '%s' contents",
+                       u"copying contents of a renderable texture '%s' contents\n",
                        name.c_str());
     } else if (LuFailed(device->GetRenderTargetData(source, destination))) {
         LU_PREVIEW_LOG(u"ERROR retrieving the contents of render target during copying contents "
-                       u"of a renderable texture '%s' contents",
+                       u"of a renderable texture '%s' contents\n",
                        name.c_str());
     } else if (!LuGfxSetLuSurface(image->GetMipmap(0), destination,
                                   node->GetOrigin() == LU_TEXTURE_ORIGIN_BOTTOM_LEFT)) {
         LU_PREVIEW_LOG(u"Error copying contents of D3D renderable surface into the renderable "
-                       u"texture '%s'",
+                       u"texture '%s'\n",
                        name.c_str());
     }
     if (destination)

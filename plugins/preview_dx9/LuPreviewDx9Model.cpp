@@ -86,7 +86,7 @@ bool LuPreviewDx9Mesh::Build(LuMeshModel *model, LuStreamMap *streamMap,
     m_primitiveType = LuPreviewPrimitiveType(model->GetPrimitiveType());
     m_primitiveCount = model->GetNumPrimitives();
     if (m_primitiveCount <= 0) {
-        LU_PREVIEW_LOG(u"No primitives found during rebuild of mesh for mesh model");
+        LU_PREVIEW_LOG(u"No primitives found during rebuild of mesh for mesh model\n");
         return false;
     }
     LuVertexArray *vertices = model->GetVertexArray();
@@ -96,7 +96,7 @@ bool LuPreviewDx9Mesh::Build(LuMeshModel *model, LuStreamMap *streamMap,
     }
     m_vertexCount = vertices->GetNumVertices();
     if (m_vertexCount <= 0) {
-        LU_PREVIEW_LOG(u"No vertices found during rebuild of mesh for mesh model");
+        LU_PREVIEW_LOG(u"No vertices found during rebuild of mesh for mesh model\n");
         return false;
     }
     // Indices are checked before any buffer is made: one naming a vertex the mesh does not

@@ -180,7 +180,7 @@ LuPreviewDx9ShaderResource::~LuPreviewDx9ShaderResource()
 {
     if (m_table)
         LU_PREVIEW_LOG(u"DirectX9 Preview Window: ERROR: deallocating a shader without releasing "
-                       u"the constant table pointer.");
+                       u"the constant table pointer.\n");
 }
 
 void LuPreviewDx9ShaderResource::Release()
@@ -419,7 +419,7 @@ void LuPreviewDx9ShaderResource::Disassemble(LuHLSLShader *shader, const std::ve
 {
     if (!shader || code.empty()) {
         LU_PREVIEW_LOG(u"DirectX Preview Window: ERROR: invalid input to "
-                       u"LuPreviewDx9ShaderResource::Disassemble()");
+                       u"LuPreviewDx9ShaderResource::Disassemble()\n");
         return;
     }
     std::string text;

@@ -98,7 +98,7 @@ void LuPreviewDx9TextureResource::Create(LuPreviewDx9Window *window)
         m_texture = texture;
         if (LuFailed(hr)) {
             LuPreviewOutput(
-                u"DirectX Preview Window: FAILED to create texture surface for texture '%s'",
+                u"DirectX Preview Window: FAILED to create texture surface for texture '%s'\n",
                 name.c_str());
             return;
         }
@@ -113,7 +113,7 @@ void LuPreviewDx9TextureResource::Create(LuPreviewDx9Window *window)
         m_texture = texture;
         if (LuFailed(hr)) {
             LuPreviewOutput(u"DirectX Preview Window: FAILED to create texture surface for volume "
-                            u"texture '%s'",
+                            u"texture '%s'\n",
                             name.c_str());
             return;
         }
@@ -128,7 +128,7 @@ void LuPreviewDx9TextureResource::Create(LuPreviewDx9Window *window)
         m_texture = texture;
         if (LuFailed(hr)) {
             LuPreviewOutput(u"DirectX Preview Window: FAILED to create texture surface for cubemap "
-                            u"texture '%s'",
+                            u"texture '%s'\n",
                             name.c_str());
             return;
         }

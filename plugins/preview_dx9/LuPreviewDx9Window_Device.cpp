@@ -29,7 +29,7 @@ bool LuPreviewDx9Window::InitializeDevice()
 {
     ReleaseDevice(true);
     if (LuFailed(CreateQueryDevice())) {
-        LU_PREVIEW_LOG(u"DirectX Preview Window: Failed to create queriable device");
+        LU_PREVIEW_LOG(u"DirectX Preview Window: Failed to create queriable device\n");
         return false;
     }
     if (m_manager)
@@ -89,7 +89,7 @@ LuHResult LuPreviewDx9Window::CreateDeviceOfType(bool query)
         query || m_refreshMode == 1 ? LU_D3DPRESENT_INTERVAL_ONE : LU_D3DPRESENT_INTERVAL_IMMEDIATE;
     LuD3DCaps9 caps = {};
     if (LuFailed(m_d3d->GetDeviceCaps(0, LuD3DDevType(m_deviceType), &caps)))
-        LU_PREVIEW_LOG(u"ERROR: Failed to retrieve device caps");
+        LU_PREVIEW_LOG(u"ERROR: Failed to retrieve device caps\n");
     uint32_t flags = query ? LU_D3DCREATE_HARDWARE_VERTEXPROCESSING
                            : LU_D3DCREATE_HARDWARE_VERTEXPROCESSING | LU_D3DCREATE_PUREDEVICE;
     uint32_t minimum = query ? kVertexShader11 : kVertexShader10;
@@ -156,7 +156,7 @@ LuHResult LuPreviewDx9Window::CreateDeviceOfType(bool query)
     }
     m_device = device;
     if (LuFailed(m_device->GetDeviceCaps(&m_caps)))
-        LU_PREVIEW_LOG(u"ERROR: Failed to retrieve device caps");
+        LU_PREVIEW_LOG(u"ERROR: Failed to retrieve device caps\n");
     if (!query && m_manager)
         m_manager->HandleViewerCommand(LU_PREVIEW_CMD_DEVICE_TYPE, m_deviceType);
     return LU_D3D_OK;

@@ -454,7 +454,7 @@ void LuGLUniformList::Build(LuPreviewGLContext *context, GLhandleARB program)
         m_uniforms.push_back(info);
     }
     if (!LUCheckAndClearGLError())
-        LU_GL_LOG(u"LuPreviewGLExt", u"OpenGL Preview ERROR: Error building active uniform list");
+        LU_GL_LOG(u"LuPreviewGLExt", u"OpenGL Preview ERROR: Error building active uniform list\n");
 }
 
 const LuGLUniformInfo *LuGLUniformList::Find(const char *name) const

@@ -339,7 +339,8 @@ bool LuPreviewGLManager::RenderPass(LuPass *pass, bool allowTextureTarget)
     if (!program->Use())
         return false;
     if (!LUCheckAndClearGLError())
-        LU_GL_LOG(u"LuPreviewGLManager", u"OpenGL Preview ERROR: Error occurred during pass setup");
+        LU_GL_LOG(u"LuPreviewGLManager",
+                  u"OpenGL Preview ERROR: Error occurred during pass setup\n");
     return true;
 }
 
@@ -543,7 +544,8 @@ void LuPreviewGLManager::CopyRenderableTexture(LuRenderableTexture *texture)
         return;
     if (resource->GetFormat() != texture->GetFormat()) {
         LU_GL_LOG(u"LuPreviewGLManager",
-                  u"Not matching renderable texture format during contents copy for texture 's'");
+                  u"Not matching renderable texture format during contents copy for texture '%s'\n",
+                  texture->GetName().GetBuffer());
         return;
     }
     Lu2DTexture *image = dynamic_cast<Lu2DTexture *>(texture->GetTexture());
@@ -652,7 +654,7 @@ void LuPreviewGLManager::ValidateEffect()
             problem(u"Invalid geometry object in pass '" + passName + u"'\n");
         else if (!model->IsNodeValid())
             problem(u"Invalid model file for model data '" + LuStdString(model->GetName()) +
-                    u"' in pass '" + passName + u"\n");
+                    u"' in pass '" + passName + u"'\n");
         LuRenderTarget *target = pass->GetRenderTarget(0);
         if (target && !target->GetRenderableTexture())
             problem(u"Invalid renderable texture node referred by render target '" +

@@ -522,7 +522,7 @@ bool LuPreviewGLManager::CreatePassTextures(LuPass *pass)
             if (!resource) {
                 LU_GL_LOG(u"LuPreviewGLManager",
                           u"OpenGL Preview Window: FAILED to create renderable texture run-time "
-                          u"resource for texture '%s'",
+                          u"resource for texture '%s'\n",
                           referenced->GetName().GetBuffer());
                 return false;
             }

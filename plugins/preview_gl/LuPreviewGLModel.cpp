@@ -198,7 +198,7 @@ bool LuPreviewGLMesh::Rebuild(LuMeshModel *mesh, LuStreamMap *streamMap,
                 element->GetStridePerVertex() != size) {
                 LU_GL_LOG(u"LuPreviewGLModel",
                           u"Cannot retrieve channel with usage %d, index %d, and data type %d "
-                          u"from stream map %s",
+                          u"from stream map %s\n",
                           static_cast<int>(usage), usageIndex, static_cast<int>(dataType),
                           mapName.c_str());
                 LuPreviewGLOutput(u"OpenGL Preview Window: Error setting up vertex data for "

@@ -24,7 +24,7 @@ bool LuPreviewGLShaderObject::Compile(GLenum type, const char *source)
     handle = gl.glCreateShaderObjectARB(type);
     if (handle == 0) {
         LU_GL_LOG(u"LuPreviewGLShader",
-                  u"OpenGL preview window: Failed to create shader object during compilation");
+                  u"OpenGL preview window: Failed to create shader object during compilation\n");
         return false;
     }
     const GLcharARB *sources[1] = {source};
@@ -130,7 +130,8 @@ bool LuPreviewGLProgramObject::Link(const LuPreviewGLShaderResource *vertex,
     const LuGLEntryPoints &gl = context->GL();
     handle = gl.glCreateProgramObjectARB();
     if (handle == 0) {
-        LU_GL_LOG(u"LuPreviewGLShader", u"OpenGL preview window: failed to create program object");
+        LU_GL_LOG(u"LuPreviewGLShader",
+                  u"OpenGL preview window: failed to create program object\n");
         return false;
     }
     if (!LUCheckAndClearGLError())

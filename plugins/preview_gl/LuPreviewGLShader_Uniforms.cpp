@@ -70,7 +70,7 @@ bool LuPreviewGLProgramObject::SyncPassConstants(LuGLPass *pass)
                 sampler->Update(LU_NODE_UPDATE_GENERAL, nullptr);
             } else {
                 LU_GL_LOG(u"LuPreviewGLShader", u"OpenGL preview window: failed to add a sampler "
-                                                u"during creation of samplers");
+                                                u"during creation of samplers\n");
                 delete sampler;
             }
             continue;
@@ -117,7 +117,7 @@ void LuPreviewGLProgramObject::Apply(LuGLPass *pass)
     else
         LU_GL_LOG(u"LuPreviewGLShader",
                   u"OpenGL preview window: ERROR: Problems during setting up of program object for "
-                  u"pass '%s'",
+                  u"pass '%s'\n",
                   pass ? pass->GetName().GetBuffer() : u"");
 }
 

@@ -150,7 +150,7 @@ bool LuPreviewGLWindow::InitializeGL()
         Warn(u"OPENGL ERROR: Error creating PBuffer context. Won't be able to proceed with "
              u"OpenGL rendering.\n",
              u"");
-        LU_GL_LOG(u"LuPreviewGLWindow", u"Error creating pBuffer context");
+        LU_GL_LOG(u"LuPreviewGLWindow", u"Error creating pBuffer context\n");
         return false;
     }
     if (!m_pbufferContext->MakeCurrent()) {

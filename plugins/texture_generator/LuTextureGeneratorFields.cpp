@@ -73,12 +73,11 @@ LuTextureSizeReading LuReadTextureSize(const std::u16string &text, LuTextureSize
     if (value <= 0) {
         reading.value = 1;
         reading.message = prefix + u"negative values are not allowed for texture dimensions" +
-                          (field == LU_TEXTURE_SIZE_DEPTH ? u"\n" : u".");
+                          (field == LU_TEXTURE_SIZE_DEPTH ? u"\n" : u".\n");
     } else if (value > LU_TEXTURE_GENERATOR_MAX_SIZE) {
         reading.value = LU_TEXTURE_GENERATOR_MAX_SIZE;
         reading.message = prefix + u"maximum value allowed for texture dimension is " +
-                          LuIntToUtf16(LU_TEXTURE_GENERATOR_MAX_SIZE) +
-                          (field == LU_TEXTURE_SIZE_WIDTH ? u"" : u"\n");
+                          LuIntToUtf16(LU_TEXTURE_GENERATOR_MAX_SIZE) + u"\n";
     } else {
         reading.value = static_cast<int>(value);
     }

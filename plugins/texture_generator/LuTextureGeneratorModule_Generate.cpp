@@ -144,7 +144,7 @@ LuTextureGeneratorModule::CompileTextureShader(const std::u16string &code,
     }
     if (!LuGfxGetD3DDevice()) {
         Output(u"Procedural Texture Generator: Unable to create D3D - cannot generate texture for "
-               u"node '%s'");
+               u"node '%s'\n");
         return nullptr;
     }
     Output(u"Compiling procedural texture shader on %s ");
@@ -224,12 +224,12 @@ bool LuTextureGeneratorModule::GenerateTexture(const LuTextureGeneratorSettings 
         const LuD3DFormat d3dFormat = LuGfxToD3DFormat(format);
         const std::u16string progress = u"Generating procedural texture contents using function '" +
                                         settings.entryPoint + u"'..." + u" for texture '" + name +
-                                        u"\n";
+                                        u"'\n";
         app->OutputText(u"%s", progress.c_str());
         app->SetStatusText(progress.c_str());
         if (!silent) {
             const std::u16string opName = u"Procedural texture generation using function '" +
-                                          settings.entryPoint + u"' for texture '" + name;
+                                          settings.entryPoint + u"' for texture '" + name + u"'";
             undoOpened = app->AddUndoOp(new LuUpdateNodeUndoOp(texture, opName.c_str()));
         }
         const bool mipChain = settings.mipmapCode == 1;

@@ -193,15 +193,16 @@ TEST(LuTextureGeneratorFields, SizeEditsAreReadAndHeldInRange)
     } cases[] = {
         {u"256", LU_TEXTURE_SIZE_WIDTH, 256, "256", ""},
         {u"  12abc", LU_TEXTURE_SIZE_HEIGHT, 12, "12", ""},
-        // A value of 0 or less is kept as 1, and the edit shows the 1 that is kept.
+        // A value of 0 or less is kept as 1, and the edit shows the 1 that is kept. Every
+        // message ends its line.
         {u"-5", LU_TEXTURE_SIZE_WIDTH, 1, "1",
-         prefix + "negative values are not allowed for texture dimensions."},
+         prefix + "negative values are not allowed for texture dimensions.\n"},
         {u"", LU_TEXTURE_SIZE_HEIGHT, 1, "1",
-         prefix + "negative values are not allowed for texture dimensions."},
+         prefix + "negative values are not allowed for texture dimensions.\n"},
         {u"0", LU_TEXTURE_SIZE_DEPTH, 1, "1",
          prefix + "negative values are not allowed for texture dimensions\n"},
         {u"4096", LU_TEXTURE_SIZE_WIDTH, 2048, "2048",
-         prefix + "maximum value allowed for texture dimension is 2048"},
+         prefix + "maximum value allowed for texture dimension is 2048\n"},
         {u"99999999999999999999", LU_TEXTURE_SIZE_HEIGHT, 2048, "2048",
          prefix + "maximum value allowed for texture dimension is 2048\n"},
         {u"2049", LU_TEXTURE_SIZE_DEPTH, 2048, "2048",

@@ -161,9 +161,9 @@ TEST_F(LuTextureGeneratorGLTest, TwoDimensionalTexturesHoldTheFunctionAtEveryTex
     }
     EXPECT_EQ("Compiling procedural texture shader on baseTex ... success\n"
               "Generating procedural texture contents using function 'Texture2DFill'... for "
-              "texture 'baseTex\nDone.\n",
+              "texture 'baseTex'\nDone.\n",
               LuTestText(host->output));
-    EXPECT_EQ("Procedural texture generation using function 'Texture2DFill' for texture 'baseTex",
+    EXPECT_EQ("Procedural texture generation using function 'Texture2DFill' for texture 'baseTex'",
               LuTestText(host->undo.GetUndoName()));
     EXPECT_EQ("Ready", LuTestText(host->status));
 
