@@ -448,8 +448,11 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
         else
             ReleaseVertexShaderResource(shader);
         UpdateVertexProcessing();
-        if (LuPass *pass = ParentPass(shader)) {
-            CollectPredefinedVariables(pass);
+        // About to be taken out, the shader still sits in its pass; once out, the passes draw
+        // with what they have now, and that is what is validated (a report must not name the
+        // shader that went).
+        if (!ParentPass(shader)) {
+            RebuildPredefinedVariableLists();
             ValidateEffect();
         }
     } else if (LuViewerIsRenderableTexture(node)) {

@@ -643,6 +643,11 @@ void LuPreviewDx9Manager::ValidateShader(std::u16string &errors, LuPass *pass, L
                                              passName.c_str()));
         return;
     }
+    // A shader the pass only inherits is reported by the pass that owns it: the samplers it
+    // reads are bound by that pass, whose texture stages stay in force for the passes after it,
+    // and a report here would name a shader this pass does not have.
+    if (inherited)
+        return;
     if (LuPreviewDx9ShaderResource::IsHLSL(shader)) {
         LuDx9ConstantTable *table = resource->GetConstantTable();
         if (!table)
@@ -674,8 +679,6 @@ void LuPreviewDx9Manager::ValidateShader(std::u16string &errors, LuPass *pass, L
             if (!sampler) {
                 if (desc.Type != LU_DX9_PT_BOOL && desc.Type != LU_DX9_PT_INT &&
                     desc.Type != LU_DX9_PT_FLOAT)
-                    continue;
-                if (inherited)
                     continue;
                 LuShaderConstant *constant = shader->GetConstant(name.c_str());
                 if (!constant)
