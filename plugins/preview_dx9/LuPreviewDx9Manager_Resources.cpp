@@ -492,27 +492,17 @@ void LuPreviewDx9Manager::CleanupAllResources(int mode)
 
 void LuPreviewDx9Manager::ReleaseResourcesOfRemovedNode(LuNode *node)
 {
-    if (!node)
-        return;
-    std::vector<LuNode *> nodes = {node};
-    LuLinkedList<LuNode *> below = node->GetDescendantListByType(u"LuNode");
-    for (auto it = below.Begin(); it != below.End(); ++it)
-        nodes.push_back(*it);
-    for (LuNode *n : nodes) {
-        if (n->IsKindOf(u"LuTextureVariable") && !LuViewerIsRenderableTexture(n)) {
-            ReleaseTextureResource(n);
-        } else if (LuViewerIsRenderableTexture(n)) {
-            ReleaseRenderableTextureResource(n);
-        } else if (n->IsKindOf(u"LuModelData")) {
-            for (LuPreviewDx9ModelResource *r :
-                 FindModelResourcesOfModel(static_cast<LuModelData *>(n))) {
+    LuViewerReleaseMedia(
+        node, [this](LuNode *texture) { ReleaseTextureResource(texture); },
+        [this](LuNode *texture) { ReleaseRenderableTextureResource(texture); },
+        [this](LuModelData *model) {
+            for (LuPreviewDx9ModelResource *r : FindModelResourcesOfModel(model)) {
                 for (LuPass *pass : LuViewerPasses(m_effect))
                     if (pass->GetModelResource() == r)
                         pass->SetModelResource(nullptr);
                 ReleaseModelResource(r);
             }
-        }
-    }
+        });
 }
 
 // --- files that changed on disk ---

@@ -326,6 +326,8 @@ private:
     LuEffect *GetDefaultOpenGLEffect() const;
     // Clears, everywhere in the workspace, the node handles that point at one of the resources.
     void ForgetHandlesTo(const std::unordered_set<intptr_t> &resources);
+    // Releases the texture and model resources of a removed node and what lies below it.
+    void ReleaseMediaOf(LuNode *node);
     // The window's cell of pass number index in the pass array.
     void PassCell(int index, int &x, int &y) const;
     void DrawOverlayLabel(const std::u16string &text);

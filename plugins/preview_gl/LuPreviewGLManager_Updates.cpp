@@ -360,8 +360,17 @@ void LuPreviewGLManager::UpdateShader(LuShader *shader)
 
 void LuPreviewGLManager::OnNodeAddedOrRemoved(LuNode *node)
 {
-    if (!m_effect || !node)
+    if (!node)
         return;
+    // The shown effect leaving with the node (itself, or a group around it) is set aside first:
+    // what it used is then released by node alone, however much of it there is.
+    if (m_effect &&
+        (node == m_effect || (node->IsKindOf(u"LuEffectGroup") && node->IsParentOf(m_effect))))
+        Cleanup(1);
+    if (!m_effect) {
+        ReleaseMediaOf(node);
+        return;
+    }
     LuUtilMessageBlock block;
     if (node->IsKindOf(u"LuEffect") || node->IsKindOf(u"LuEffectGroup")) {
         for (const char16_t *type : {u"LuTextureVariable", u"LuModelData"}) {
@@ -444,6 +453,22 @@ void LuPreviewGLManager::OnNodeAddedOrRemoved(LuNode *node)
         return;
     }
     RequestRepaint();
+}
+
+void LuPreviewGLManager::ReleaseMediaOf(LuNode *node)
+{
+    // The models' handles are cleared in one walk for all of them.
+    std::unordered_set<intptr_t> models;
+    LuViewerReleaseMedia(
+        node, [this](LuNode *texture) { ReleaseTextureResourceOf(texture); },
+        [this](LuNode *texture) { ReleaseRenderableTextureResourceOf(texture); },
+        [this, &models](LuModelData *model) {
+            for (LuPreviewGLModelResource *resource : ModelResourcesOfModel(model)) {
+                models.insert(LuGLHandleOf(resource));
+                m_models.Erase(resource);
+            }
+        });
+    ForgetHandlesTo(models);
 }
 
 void LuPreviewGLManager::ReleaseStreamMap(LuStreamMap *map)

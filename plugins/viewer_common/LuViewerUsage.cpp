@@ -1,6 +1,7 @@
 #include "LuViewerUsage.h"
 
 #include "LuEffect.h"
+#include "LuModelData.h"
 #include "LuPass.h"
 #include "LuRenderTarget.h"
 #include "LuRenderableTexture.h"
@@ -146,6 +147,26 @@ bool LuViewerLeaveTextureReference(
     if (!LuViewerTextureStillUsed(effect, reference, texture))
         release(texture, renderable);
     return true;
+}
+
+void LuViewerReleaseMedia(LuNode *node, const std::function<void(LuNode *texture)> &texture,
+                          const std::function<void(LuNode *texture)> &renderable,
+                          const std::function<void(LuModelData *model)> &model)
+{
+    if (!node)
+        return;
+    std::vector<LuNode *> nodes = {node};
+    LuLinkedList<LuNode *> below = node->GetDescendantListByType(u"LuNode");
+    for (auto it = below.Begin(); it != below.End(); ++it)
+        nodes.push_back(*it);
+    for (LuNode *n : nodes) {
+        if (LuViewerIsRenderableTexture(n))
+            renderable(n);
+        else if (n->IsKindOf(u"LuTextureVariable"))
+            texture(n);
+        else if (n->IsKindOf(u"LuModelData"))
+            model(static_cast<LuModelData *>(n));
+    }
 }
 
 bool LuViewerDrawsModel(LuEffect *effect, LuStreamMap *streamMap, LuModelData *model)

@@ -49,6 +49,14 @@ bool LuViewerLeaveTextureReference(
     const std::function<bool(LuNode *texture, bool renderable)> &held,
     const std::function<void(LuNode *texture, bool renderable)> &release);
 
+// Texture variables, renderable textures and model data: what a viewer keeps resources for by
+// node, which outlive an effect change and so go with their node whatever is shown. For a
+// removed node and what lies below it, in tree order, each one is handed to the viewer's release
+// of its kind.
+void LuViewerReleaseMedia(LuNode *node, const std::function<void(LuNode *texture)> &texture,
+                          const std::function<void(LuNode *texture)> &renderable,
+                          const std::function<void(LuModelData *model)> &model);
+
 // True when a pass of the effect draws the model through the stream map, so a model resource
 // built for the pair is still needed.
 bool LuViewerDrawsModel(LuEffect *effect, LuStreamMap *streamMap, LuModelData *model);

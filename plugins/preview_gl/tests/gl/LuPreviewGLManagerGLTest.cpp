@@ -366,6 +366,50 @@ TEST_F(LuPreviewGLManagerTest, TextureAndModelResourcesAreSharedAndSurviveAChang
     EXPECT_EQ(window->title, u"OpenGL Preview: Second effect");
 }
 
+// Textures go with their nodes whether or not their effect is shown, and a handle a node keeps
+// for a released texture finds nothing (no later texture is given the same handle).
+TEST_F(LuPreviewGLManagerTest, RemovedTexturesGoWithTheirNodesAndTheirHandlesFindNothing)
+{
+    LuOpenGLEffect *effect = AddEffect(u"Textured");
+    Lu2DTextureVariable *first = AddTexture(effect, u"first", 2, 2, 0xFF00FF00u);
+    Lu2DTextureVariable *second = AddTexture(effect, u"second", 2, 2, 0xFFFF0000u);
+    LuModelData *model = AddQuadModel(effect, u"Quad");
+    LuStreamMap *map = AddStandardStreamMap(effect, u"Map");
+    LuGLPass *pass = TexturedPass(effect, u"Pass 0", model, map, first);
+    AddTextureObject(pass, u"other", second, 1);
+    ASSERT_NE(OpenWindow(effect), nullptr);
+    LuPreviewGLManager *manager = window->GetManager();
+    ASSERT_EQ(manager->GetNumTextureResources(), 2u);
+    ASSERT_EQ(manager->GetNumModelResources(), 1u);
+    const intptr_t handle = pass->GetTextureObject(0)->GetTextureReference()->GetHandle();
+    ASSERT_NE(LuGLTextureOfHandle(handle), nullptr);
+
+    // The texture alone: its resource goes; the handle a node kept finds nothing.
+    Send(LU_MSG_NODE_REMOVING, first);
+    effect->RemoveChild(first);
+    Send(LU_MSG_NODE_REMOVED, first);
+    EXPECT_EQ(manager->GetNumTextureResources(), 1u);
+    EXPECT_EQ(LuGLTextureOfHandle(handle), nullptr);
+    delete first;
+    // A new texture never takes a released handle.
+    Lu2DTextureVariable *third = AddTexture(effect, u"first", 2, 2, 0xFF0000FFu);
+    pass->GetTextureObject(0)->GetTextureReference()->Update(LU_NODE_UPDATE_GENERAL, third);
+    Send(LU_MSG_NODE_ADDED, third);
+    EXPECT_EQ(manager->GetNumTextureResources(), 2u);
+    EXPECT_NE(manager->FindTextureResource(third), nullptr);
+    EXPECT_NE(LuGLHandleOf(manager->FindTextureResource(third)), handle);
+
+    // The group around the shown effect: every texture and model of it goes at once.
+    Send(LU_MSG_NODE_REMOVING, group);
+    workspace->RemoveChild(group);
+    Send(LU_MSG_NODE_REMOVED, group);
+    EXPECT_EQ(manager->GetCurrentEffect(), nullptr);
+    EXPECT_EQ(manager->GetNumTextureResources(), 0u);
+    EXPECT_EQ(manager->GetNumModelResources(), 0u);
+    delete group;
+    group = nullptr;
+}
+
 TEST_F(LuPreviewGLManagerTest, AProgramTheDriverRunsInSoftwareIsDrawnOnlyOnRequest)
 {
     procAddress = &SoftwareDriverProcAddress;
