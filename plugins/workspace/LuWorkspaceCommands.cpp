@@ -176,13 +176,16 @@ LuNode *LuWorkspaceCommands::Single() const
 }
 
 bool LuWorkspaceCommands::AddNode(LuNode *owner, LuNode *node, bool updateOwner,
-                                  const std::function<bool()> &insert)
+                                  const std::function<bool()> &insert,
+                                  const std::function<void()> &keep)
 {
     if (!owner || !node || !(insert ? insert() : owner->AddChild(node))) {
         delete node;
         return false;
     }
     node->AutoInitializeNode();
+    if (keep)
+        keep();
     Modified();
     Send(LU_MSG_NODE_ADDED, node);
     Modified();
@@ -658,9 +661,19 @@ void LuWorkspaceCommands::AddListedVariable(unsigned id)
         return;
     }
     node->SetName(entry.name.GetBuffer());
-    static_cast<LuVariable *>(node)->SetVariableSemantic(entry.semantic.GetBuffer());
+    auto *variable = static_cast<LuVariable *>(node);
+    const std::u16string semantic = entry.semantic.GetBuffer() ? entry.semantic.GetBuffer() : u"";
+    // The class's template fills the rest of the variable and would take the semantic with it:
+    // the viewers find the variable by its semantic and write its value themselves, so a
+    // predefined variable is no artist's either.
+    auto keep = [variable, semantic, prelinked] {
+        variable->SetVariableSemantic(semantic.c_str());
+        if (!prelinked)
+            variable->SetIsArtistEditable(false);
+    };
+    keep();
     LuWorkspaceTreeModel::UpdateGuard guard(tree);
-    AddNode(owner, node, true);
+    AddNode(owner, node, true, nullptr, keep);
 }
 
 void LuWorkspaceCommands::SetSemantic(unsigned id)

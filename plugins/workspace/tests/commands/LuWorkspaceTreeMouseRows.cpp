@@ -4,9 +4,12 @@
 // their picture, and a new texture or model stores its file relative to the workspace folder.
 #include "LuShellRows.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -142,6 +145,43 @@ QColor Mean(const QImage &image, const QRect &rect)
             ++n;
         }
     return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+// The Textured example with its Direct3D effect's transform left to a predefined variable that
+// the effect does not have yet: the vertex shader names WorldViewProjection, and the variable
+// that fed it is gone, so the preview draws nothing.
+void WithoutTheTransform(const std::filesystem::path &folder)
+{
+    QFile file(QString::fromStdString((folder / "Examples" / "Textured.luw").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    file.close();
+    const int before = static_cast<int>(lines.size());
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString &line) {
+                                   return line.contains(QStringLiteral(
+                                       "<LuMatrixVariable NAME=\"matViewProjection\""));
+                               }),
+                lines.end());
+    ASSERT_EQ(before - 1, static_cast<int>(lines.size()));
+    QString text = lines.join(QLatin1Char('\n'));
+    ASSERT_TRUE(text.contains(QStringLiteral("mul(matViewProjection, Input.Position)")));
+    text.replace(QStringLiteral("matViewProjection"), QStringLiteral("WorldViewProjection"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+// Pixels of the preview's middle, where the example's quad lies (the viewer's messages stand
+// above it), that are not (nearly) black.
+int LitPixels(const QImage &image)
+{
+    int lit = 0;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+        for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x) {
+            QRgb pixel = image.pixel(x, y);
+            lit += qRed(pixel) > 24 || qGreen(pixel) > 24 || qBlue(pixel) > 24;
+        }
+    return lit;
 }
 
 } // namespace
@@ -293,6 +333,43 @@ LU_PROGRAM_COMMAND_ROWS(WorkspaceTreeMouseRows)
                     return !model.empty();
                 })) << program.WorkspaceTree();
                 EXPECT_EQ(program.NodeAttribute(model, "FILE_NAME"), ".\\Media\\Models\\Torus.x");
+            })
+            .AnswerSaveWith("No"));
+    rows.push_back(
+        LuCommandRow("Tree_AddPredefinedVariable_KeepsTheEntrysSemanticThroughTheTemplate")
+            .PrepareFolder(WithoutTheTransform)
+            .FocusTree(kEffectRow)
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                const char view[] = "DirectX 9.0 Preview Window";
+                ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(view); }));
+                EXPECT_EQ(0, LitPixels(program.Grab(view))) << "the quad drawn without transform";
+                struct Entry
+                {
+                    const char *kind; // the Add Variable submenu
+                    const char *name; // the entry's name and semantic
+                };
+                const Entry entries[] = {{"Matrix", "WorldViewProjection"},
+                                         {"Matrix", "World"},
+                                         {"Float", "ViewPosition"},
+                                         {"Float", "Time0_X"}};
+                for (const Entry &entry : entries) {
+                    SCOPED_TRACE(entry.name);
+                    ASSERT_TRUE(program.ClickItem(kLuTreeView, kEffectRow, 3)) << program.Error();
+                    const std::string item =
+                        std::string(entry.name) + "     (Semantic: " + entry.name + ")";
+                    ASSERT_TRUE(
+                        program.ChoosePopupItem({"Add Variable", entry.kind, "Predefined", item}))
+                        << program.Error();
+                    const std::string node = std::string(kEffectNode) + "/" + entry.name;
+                    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(node); }))
+                        << program.WorkspaceTree();
+                    EXPECT_EQ(entry.name, program.NodeAttribute(node, "VARIABLE_SEMANTIC"));
+                    EXPECT_EQ("FALSE", program.NodeAttribute(node, "ARTIST_EDITABLE"));
+                }
+                // The viewer now writes the transform: the quad shows.
+                EXPECT_TRUE(program.WaitFor([&] { return LitPixels(program.Grab(view)) > 1000; }))
+                    << LitPixels(program.Grab(view));
+                program.Screenshot("Lumora_tree_predefined_transform", view);
             })
             .AnswerSaveWith("No"));
     return rows;
