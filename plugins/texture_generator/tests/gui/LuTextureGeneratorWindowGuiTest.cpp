@@ -285,3 +285,48 @@ TEST(LuTextureGeneratorWindowGuiTest, AFileGivenToTheTextureDropsTheGeneratorAnd
     program.Screenshot("LuTextureGenerator_after_file");
     EXPECT_EQ("", LuCloseProgram(program, "No"));
 }
+
+// Every change asks to be saved before File > New drops it: a generation in a saved workspace,
+// and after a save its undo and then its redo.
+TEST(LuTextureGeneratorWindowGuiTest, AGenerationAndItsUndoAndRedoAskToBeSaved)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    auto modified = [&] { return program.State()[QStringLiteral("modified")].toBool(); };
+    // File > New must ask; Cancel keeps the workspace and the change.
+    auto newAsks = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(program.ChooseMenu({"File", "New"})) << program.Error();
+        ASSERT_TRUE(program.WaitForDialog("Save Current Workspace?")) << program.Error();
+        ASSERT_TRUE(program.PressDialogButton("Cancel")) << program.Error();
+        EXPECT_TRUE(program.WaitFor([&] { return program.DialogText().empty(); }));
+        EXPECT_TRUE(program.NodeExists(kTexture));
+    };
+    auto save = [&] {
+        ASSERT_TRUE(program.ChooseMenu({"File", "Save"})) << program.Error();
+        ASSERT_TRUE(program.WaitFor([&] { return !modified(); }));
+    };
+    // The window open on a saved workspace, as one that was saved with it comes back.
+    ASSERT_TRUE(OpenFromTree(program)) << program.Error();
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "32"));
+    ASSERT_TRUE(TypeInto(program, Child("HeightEdit"), "16"));
+    ASSERT_TRUE(program.Click(Child("GenerateButton")));
+    ASSERT_TRUE(
+        program.WaitFor([&] { return program.OutputText().find("Done.") != std::string::npos; }));
+    EXPECT_TRUE(modified());
+    ASSERT_NO_FATAL_FAILURE(newAsks("after Generate"));
+
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return program.CanRedo(); }));
+    EXPECT_TRUE(modified());
+    ASSERT_NO_FATAL_FAILURE(newAsks("after Undo"));
+
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Redo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return !program.CanRedo(); }));
+    EXPECT_TRUE(modified());
+    ASSERT_NO_FATAL_FAILURE(newAsks("after Redo"));
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
