@@ -4,6 +4,7 @@
 // keeping the name.
 #include "LuEditorProgramTest.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +59,92 @@ TEST(LuTextureViewerGuiTest, ACubeMapInItsPaneFollowsARenameAndCloses)
     EXPECT_EQ("", LuEditorCloseWithoutSaving(
                       program, {"QAbstractItemView::closeEditor called with an editor that does "
                                 "not belong to this view"}));
+}
+
+// Cancel puts back what the texture held when the user began the edit, not what it held when
+// the pane came up: here the pane comes back with a saved workspace, the texture is generated,
+// the viewer is opened on it again and cancelled. The generated texture stays, and Undo and
+// Redo take the generation back and bring it again. A file given in the viewer and cancelled
+// leaves the generated texture whole, its settings too, and Undo brings the file again.
+TEST(LuTextureViewerGuiTest, CancelKeepsAGenerationMadeAfterThePaneCameBackWithTheWorkspace)
+{
+    const std::string node = "Environment/Reflection_HLSL/environmentMap";
+    const char generatorGuid[] = "PLUGIN_GUID=\"5be9ce61-89a1-4520-980c-044a0b23f33d\"";
+    std::filesystem::path folder;
+    {
+        LuProgramDriver program("Environment.luw");
+        ASSERT_TRUE(program.Start()) << program.Error();
+        program.KeepFolder();
+        folder = program.Folder();
+        ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
+        ASSERT_TRUE(program.WaitFor([&] { return LuEditorPaneID(program, "environmentMap"); }));
+        ASSERT_TRUE(program.ChooseMenu({"File", "Save"})) << program.Error();
+        ASSERT_TRUE(program.WaitFor([&] { return !LuEditorWorkspaceModified(program); }));
+        EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
+    }
+    LuProgramOptions options;
+    options.folder = folder;
+    options.workspace = "Environment.luw";
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    int pane = 0;
+    ASSERT_TRUE(program.WaitFor([&] { return (pane = LuEditorPaneID(program, "environmentMap")); }))
+        << "the pane comes back with the workspace";
+    ASSERT_EQ(".\\Media\\Textures\\Cube.dds", program.NodeAttribute(node, "FILE_NAME"));
+
+    // The generator makes the cube map: no file any more, the generator's settings in it.
+    ASSERT_TRUE(program.ClickItem(kEditorTestTree, kTreePath, 3)) << program.Error();
+    ASSERT_TRUE(program.ChoosePopupItem({"Generator", "Procedural Texture Generator"}))
+        << program.Error();
+    const std::string generate = "CLuMDIChildFrame{Procedural texture generator: environmentMap} > "
+                                 "LuTextureGeneratorWindow > GenerateButton";
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(generate); }));
+    ASSERT_TRUE(program.Click(generate)) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.OutputText().find("Done.") != std::string::npos;
+    })) << program.OutputText();
+    ASSERT_TRUE(program.WaitFor([&] { return program.NodeAttribute(node, "FILE_NAME").empty(); }));
+    ASSERT_NE(std::string::npos, program.NodeXml(node).find(generatorGuid));
+
+    // The viewer opened on the texture again, then cancelled: the generation stays.
+    ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return LuEditorPaneID(program, "environmentMap") == pane; }));
+    ASSERT_TRUE(program.Click(LuEditorInPane(pane, "QPushButton{Cancel}"))) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return LuEditorPaneID(program, "environmentMap") == 0; }));
+    program.Settle(200);
+    EXPECT_EQ("", program.NodeAttribute(node, "FILE_NAME"));
+    EXPECT_NE(std::string::npos, program.NodeXml(node).find(generatorGuid))
+        << program.NodeXml(node).substr(0, 600);
+
+    // Undo takes the generation back (the file again), Redo brings it again.
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.NodeAttribute(node, "FILE_NAME") == ".\\Media\\Textures\\Cube.dds";
+    })) << program.NodeXml(node).substr(0, 600);
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Redo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return program.NodeAttribute(node, "FILE_NAME").empty(); }));
+    EXPECT_NE(std::string::npos, program.NodeXml(node).find(generatorGuid));
+
+    // A file given in the viewer drops the generator's settings; Cancel brings them back with
+    // the texture's state, and Undo brings the cancelled file again.
+    ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return LuEditorPaneID(program, "environmentMap") == pane; }));
+    ASSERT_TRUE(program.Click(LuEditorInPane(pane, "texture > QPushButton{Browse...}")));
+    const std::string other =
+        (program.ExamplesFolder() / "Media" / "Textures" / "Cube.dds").string();
+    ASSERT_TRUE(program.AnswerFileDialog(other)) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return !program.NodeAttribute(node, "FILE_NAME").empty(); }));
+    ASSERT_EQ(std::string::npos, program.NodeXml(node).find(generatorGuid));
+    ASSERT_TRUE(program.Click(LuEditorInPane(pane, "QPushButton{Cancel}"))) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return LuEditorPaneID(program, "environmentMap") == 0; }));
+    EXPECT_EQ("", program.NodeAttribute(node, "FILE_NAME"));
+    EXPECT_NE(std::string::npos, program.NodeXml(node).find(generatorGuid));
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return !program.NodeAttribute(node, "FILE_NAME").empty(); }))
+        << "the cancelled file does not come back";
+    program.Screenshot("LuTextureViewer_after_cancel", "@main");
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
