@@ -32,6 +32,9 @@ public:
     // any other pairing, and a file that is no image, is false without a message.
     bool LoadTexture(const LuWChar *fileName, LuTexture *texture,
                      LuPixelFormatType pixelFormat) override;
+    // The reader's reason for refusing the file as a texture of the type (it decodes the file
+    // to find it); empty when the file loads.
+    LuString<LuWChar> GetLoadError(LuTextureType textureType, const LuWChar *fileName) override;
 
     // Whether the user must be asked to scale an image to power-of-two sides: the device can
     // mip-map only power-of-two textures (NONPOW2CONDITIONAL) and none of the sides that count

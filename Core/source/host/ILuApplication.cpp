@@ -31,6 +31,11 @@ void ILuApplication::UninitializeDebugHelper()
     LuErrorLogRecordStop();
 }
 
+LuString<LuWChar> ILuApplication::GetTextureLoadError(LuTextureType, const LuWChar *)
+{
+    return LuString<LuWChar>();
+}
+
 ILuApplication *getLuApp()
 {
     return hostApplication;

@@ -59,6 +59,11 @@ ILuTextureLoaderPlugIn::ILuTextureLoaderPlugIn() = default;
 
 ILuTextureLoaderPlugIn::~ILuTextureLoaderPlugIn() = default;
 
+LuString<LuWChar> ILuTextureLoaderPlugIn::GetLoadError(LuTextureType, const LuWChar *)
+{
+    return LuString<LuWChar>();
+}
+
 ILuGeometryProcessorPlugIn::ILuGeometryProcessorPlugIn() = default;
 
 ILuGeometryProcessorPlugIn::~ILuGeometryProcessorPlugIn() = default;

@@ -225,6 +225,8 @@ public:
     void BeginMessageBlock() override;
     void EndMessageBlock() override;
     bool IsInMessageBlock() override;
+    LuString<LuWChar> GetTextureLoadError(LuTextureType textureType,
+                                          const LuWChar *fileName) override;
 
     // --- ILuWorkspaceFileHost ---
     bool IsWorkspaceOpen() override;

@@ -4,7 +4,9 @@
 // keeping the name.
 #include "LuEditorProgramTest.h"
 
+#include <QFile>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +147,89 @@ TEST(LuTextureViewerGuiTest, CancelKeepsAGenerationMadeAfterThePaneCameBackWithT
     program.Screenshot("LuTextureViewer_after_cancel", "@main");
     EXPECT_EQ("", LuCloseWithoutSaving(program));
     std::filesystem::remove_all(folder);
+}
+
+// A DDS file with the extended header of Direct3D 10, which no loader of the program reads.
+std::string Direct3D10CubeMap()
+{
+    std::string bytes = "DDS ";
+    auto put = [&bytes](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const uint32_t side = 4, fourCC = 'D' | 'X' << 8 | '1' << 16 | '0' << 24;
+    // Size, flags (caps, height, width, pixel format), sides, pitch, depth, levels, reserved.
+    for (uint32_t value : {124u, 0x1007u, side, side, 0u, 0u, 1u})
+        put(value);
+    for (int i = 0; i < 11; ++i)
+        put(0);
+    // The pixel format: only its four-character code.
+    for (uint32_t value : {32u, 0x4u, fourCC, 0u, 0u, 0u, 0u, 0u})
+        put(value);
+    // Caps: a complex texture, a cube map of six faces.
+    for (uint32_t value : {0x1008u, 0xFE00u, 0u, 0u, 0u})
+        put(value);
+    // The extension: R8G8B8A8, a 2D resource, a cube, one in the array.
+    for (uint32_t value : {28u, 3u, 4u, 1u, 0u})
+        put(value);
+    bytes += std::string(6 * 4 * 4 * 4, '\x40');
+    return bytes;
+}
+
+// A texture whose file is there but that no loader reads keeps its file when the workspace
+// opens, though a file of its name lies in the default texture folder: nobody says the file was
+// not found, the Output pane says why it did not load, and the viewer shows the file.
+TEST(LuTextureViewerGuiTest, AFileNoLoaderReadsKeepsItsPlaceAndTheOutputSaysWhy)
+{
+    LuProgramOptions options;
+    options.workspace = "Environment.luw";
+    options.waitForWorkspace = false;
+    options.prepare = [](const std::filesystem::path &folder) {
+        const std::filesystem::path examples = folder / "Examples";
+        std::filesystem::create_directories(examples / "Media" / "Textures" / "Broken");
+        std::ofstream(examples / "Media" / "Textures" / "Broken" / "Cube.dds", std::ios::binary)
+            << Direct3D10CubeMap();
+        QFile file(QString::fromStdString((examples / "Environment.luw").string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        const QString stored = QStringLiteral("FILE_NAME=\".\\Media\\Textures\\Cube.dds\"");
+        ASSERT_TRUE(text.contains(stored));
+        text.replace(text.indexOf(stored), stored.size(),
+                     QStringLiteral("FILE_NAME=\".\\Media\\Textures\\Broken\\Cube.dds\""));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    };
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.WaitFor(
+        [&] {
+            return program.State()[QStringLiteral("modal")].isObject() ||
+                   program.WaitUntilStarted(1);
+        },
+        60));
+    const std::string box = program.DialogText();
+    EXPECT_EQ("", box) << "a message box during the load";
+    if (!box.empty())
+        program.PressDialogButton("OK");
+    ASSERT_TRUE(program.WaitUntilStarted()) << program.Error();
+
+    const std::string node = "Environment/Reflection_HLSL/environmentMap";
+    EXPECT_EQ(".\\Media\\Textures\\Broken\\Cube.dds", program.NodeAttribute(node, "FILE_NAME"));
+    const std::string output = program.OutputText();
+    EXPECT_NE(std::string::npos,
+              output.find("Broken/Cube.dds\"...FAILED: the DDS file has the extended header of "
+                          "Direct3D 10 and later"))
+        << output;
+    ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
+    int pane = 0;
+    ASSERT_TRUE(
+        program.WaitFor([&] { return (pane = LuEditorPaneID(program, "environmentMap")); }));
+    EXPECT_NE(std::string::npos,
+              program.WidgetText(LuEditorInPane(pane, "texture > QLineEdit")).find("Broken"))
+        << program.WidgetText(LuEditorInPane(pane, "texture > QLineEdit"));
+    program.Screenshot("LuTextureViewer_unreadable_file", "@main");
+    EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
 }
 
 } // namespace
