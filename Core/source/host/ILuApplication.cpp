@@ -36,6 +36,11 @@ LuString<LuWChar> ILuApplication::GetTextureLoadError(LuTextureType, const LuWCh
     return LuString<LuWChar>();
 }
 
+LuString<LuWChar> ILuApplication::GetGeometryLoadError(const LuWChar *)
+{
+    return LuString<LuWChar>();
+}
+
 ILuApplication *getLuApp()
 {
     return hostApplication;

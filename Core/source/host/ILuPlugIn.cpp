@@ -55,6 +55,11 @@ ILuGeometryLoaderPlugIn::ILuGeometryLoaderPlugIn() = default;
 
 ILuGeometryLoaderPlugIn::~ILuGeometryLoaderPlugIn() = default;
 
+LuString<LuWChar> ILuGeometryLoaderPlugIn::GetLoadError(const LuWChar *)
+{
+    return LuString<LuWChar>();
+}
+
 ILuTextureLoaderPlugIn::ILuTextureLoaderPlugIn() = default;
 
 ILuTextureLoaderPlugIn::~ILuTextureLoaderPlugIn() = default;

@@ -161,6 +161,9 @@ public:
                               LuLinkedList<LuString<LuWChar>> *patterns) = 0;
     virtual bool CanLoadFile(const LuWChar *fileName) = 0;
     virtual bool LoadGeometry(const LuWChar *fileName, LuMeshModelContainer *models) = 0;
+    // Why the file does not load, in words the user reads after "FAILED: " (no final full
+    // stop); empty when it loads or the loader cannot tell. Empty here.
+    virtual LuString<LuWChar> GetLoadError(const LuWChar *fileName);
 };
 
 class LU_CORE_API ILuTextureLoaderPlugIn : public ILuPlugIn

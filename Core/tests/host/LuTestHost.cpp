@@ -640,6 +640,17 @@ LuString<LuWChar> LuTestHost::GetTextureLoadError(LuTextureType textureType,
     return LuString<LuWChar>();
 }
 
+LuString<LuWChar> LuTestHost::GetGeometryLoadError(const LuWChar *fileName)
+{
+    for (ILuPlugIn *plugIn : plugIns)
+        if (auto *loader = dynamic_cast<ILuGeometryLoaderPlugIn *>(plugIn)) {
+            LuString<LuWChar> reason = loader->GetLoadError(fileName);
+            if (reason.GetLength() > 0)
+                return reason;
+        }
+    return LuString<LuWChar>();
+}
+
 LuLinkedList<LuString<LuWChar>> LuTestHost::GetMediaFileList(LuTextureType)
 {
     return LuLinkedList<LuString<LuWChar>>();

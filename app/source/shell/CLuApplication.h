@@ -227,6 +227,7 @@ public:
     bool IsInMessageBlock() override;
     LuString<LuWChar> GetTextureLoadError(LuTextureType textureType,
                                           const LuWChar *fileName) override;
+    LuString<LuWChar> GetGeometryLoadError(const LuWChar *fileName) override;
 
     // --- ILuWorkspaceFileHost ---
     bool IsWorkspaceOpen() override;

@@ -135,6 +135,19 @@ LuString<LuWChar> CLuApplication::GetTextureLoadError(LuTextureType textureType,
     return LuString<LuWChar>();
 }
 
+LuString<LuWChar> CLuApplication::GetGeometryLoadError(const LuWChar *fileName)
+{
+    if (plugInManager && fileName)
+        for (CLuPlugInData *data : plugInManager->GetTypeList(LU_PLUGIN_TYPE_GEOMETRY_LOADER))
+            if (data->plugIn) {
+                LuString<LuWChar> reason =
+                    static_cast<ILuGeometryLoaderPlugIn *>(data->plugIn)->GetLoadError(fileName);
+                if (reason.GetLength() > 0)
+                    return reason;
+            }
+    return LuString<LuWChar>();
+}
+
 LuString<LuWChar> CLuApplication::GetGeometryFileFilter(LuString<LuWChar> *patterns)
 {
     std::vector<LuMediaFileTypes> loaders;
