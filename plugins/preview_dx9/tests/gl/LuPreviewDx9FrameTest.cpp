@@ -187,6 +187,18 @@ protected:
         world.UseModel(second, u"Quad", u"Positions");
         world.AddTextureObject(second, 0, u"source", u"Target");
     }
+    // A pass that samples "Ramp", a 2 x 1 texture, black and white, stretched over the
+    // viewport, through its texture object "source".
+    LuTextureObject *SampledRamp()
+    {
+        Lu2DTextureVariable *texture = world.AddTexture(effect, u"Ramp", 2, 1, kBlack);
+        reinterpret_cast<uint32_t *>(
+            static_cast<Lu2DTexture *>(texture->GetTexture())->GetMipmap(0)->GetBuffer())[1] =
+            0xFFFFFFFFu;
+        LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kSampledPS);
+        world.UseModel(pass, u"Quad", u"Positions");
+        return world.AddTextureObject(pass, 0, u"source", u"Ramp");
+    }
     LuPreviewDx9Manager *Open()
     {
         world.Bind();
@@ -301,14 +313,7 @@ TEST_F(LuPreviewPassesTest, StatesById)
 
 TEST_F(LuPreviewPassesTest, LegacyStageStatesFilterTheSampler)
 {
-    // A 2 x 1 texture, black and white, stretched over the viewport.
-    Lu2DTextureVariable *texture = world.AddTexture(effect, u"Ramp", 2, 1, 0xFF000000u);
-    reinterpret_cast<uint32_t *>(
-        static_cast<Lu2DTexture *>(texture->GetTexture())->GetMipmap(0)->GetBuffer())[1] =
-        0xFFFFFFFFu;
-    LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kSampledPS);
-    world.UseModel(pass, u"Quad", u"Positions");
-    LuTextureObject *object = world.AddTextureObject(pass, 0, u"source", u"Ramp");
+    LuTextureObject *object = SampledRamp();
     object->AddTextureStageState(new LuState(16, LU_D3DTEXF_POINT, u"TEXTURE_STATE"));
     ASSERT_NE(nullptr, Open());
     uint32_t point = world.Frame().At(60, 64);
@@ -324,13 +329,8 @@ TEST_F(LuPreviewPassesTest, LegacyStageStatesFilterTheSampler)
 // which shows it; a state of an effect the viewer does not show asks for none.
 TEST_F(LuPreviewPassesTest, AnEditedStateAsksForTheFrameThatShowsIt)
 {
-    Lu2DTextureVariable *texture = world.AddTexture(effect, u"Ramp", 2, 1, kBlack);
-    reinterpret_cast<uint32_t *>(
-        static_cast<Lu2DTexture *>(texture->GetTexture())->GetMipmap(0)->GetBuffer())[1] =
-        0xFFFFFFFFu;
-    LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kSampledPS);
-    world.UseModel(pass, u"Quad", u"Positions");
-    LuTextureObject *object = world.AddTextureObject(pass, 0, u"source", u"Ramp");
+    LuTextureObject *object = SampledRamp();
+    LuPass *pass = static_cast<LuPass *>(object->GetParent());
     object->AddSamplerState(new LuState(LU_D3DSAMP_MAGFILTER, LU_D3DTEXF_POINT, u"SAMPLER_STATE"));
     auto *block = new LuRenderStateBlock;
     ASSERT_TRUE(pass->AddRenderStateBlock(block));

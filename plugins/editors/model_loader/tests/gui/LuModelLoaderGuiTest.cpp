@@ -42,15 +42,21 @@ TEST(LuModelLoaderGuiTest, AChosenModelFileIsStoredRelativeAndUndone)
     EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
 }
 
-// Writes the first half of the example's torus as a file of the models folder: a .x file that
-// ends in the middle of its mesh.
-void WriteTruncatedModel(const std::filesystem::path &folder, const std::string &name)
+// The Environment example with the first half of its torus written as a file of the models
+// folder under the name: a .x file that ends in the middle of its mesh.
+LuProgramOptions WithTruncatedModel(const std::string &name)
 {
-    const std::filesystem::path models = folder / "Examples" / "Media" / "Models";
-    std::ifstream in(models / "Torus.x", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(text.size(), 1000u);
-    std::ofstream(models / name, std::ios::binary) << text.substr(0, text.size() / 2);
+    LuProgramOptions options;
+    options.workspace = "Environment.luw";
+    options.prepare = [name](const std::filesystem::path &folder) {
+        const std::filesystem::path models = folder / "Examples" / "Media" / "Models";
+        std::ifstream in(models / "Torus.x", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        ASSERT_GT(text.size(), 1000u);
+        std::ofstream(models / name, std::ios::binary) << text.substr(0, text.size() / 2);
+    };
+    return options;
 }
 
 // Lit pixels of the preview's middle, where the example's sphere lies.
@@ -71,12 +77,7 @@ const char kPreview[] = "DirectX 9.0 Preview Window";
 // geometry (the preview still shows the sphere), and a message box says why.
 TEST(LuModelLoaderGuiTest, AFileThatDoesNotLoadLeavesTheModelAsItWasAndSaysWhy)
 {
-    LuProgramOptions options;
-    options.workspace = "Environment.luw";
-    options.prepare = [](const std::filesystem::path &folder) {
-        WriteTruncatedModel(folder, "Truncated.x");
-    };
-    LuProgramDriver program(options);
+    LuProgramDriver program(WithTruncatedModel("Truncated.x"));
     ASSERT_TRUE(program.Start()) << program.Error();
     ASSERT_TRUE(program.WaitFor([&] { return LitMiddle(program.Grab(kPreview)) > 2000; }))
         << "the sphere shows";
@@ -103,12 +104,7 @@ TEST(LuModelLoaderGuiTest, AFileThatDoesNotLoadLeavesTheModelAsItWasAndSaysWhy)
 // preview tells why the pass draws nothing.
 TEST(LuModelLoaderGuiTest, AModelFileThatDoesNotLoadIsReportedWithThePass)
 {
-    LuProgramOptions options;
-    options.workspace = "Environment.luw";
-    options.prepare = [](const std::filesystem::path &folder) {
-        WriteTruncatedModel(folder, "Sphere.x");
-    };
-    LuProgramDriver program(options);
+    LuProgramDriver program(WithTruncatedModel("Sphere.x"));
     ASSERT_TRUE(program.Start()) << program.Error();
     std::string output;
     EXPECT_TRUE(program.WaitFor([&] {
