@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CLuImageLoaderPlugIn : public ILuTextureLoaderPlugIn
 {
@@ -41,7 +42,9 @@ public:
     static std::u16string PowerOfTwoQuestion(const LuWChar *fileName, int width, int height);
 
 private:
-    bool LoadKind(const LuWChar *fileName, LuTexture *texture, LuPixelFormatType pixelFormat);
+    // The load proper from the file's bytes (freed once decoded) and their description.
+    bool LoadKind(const LuWChar *fileName, std::vector<unsigned char> &bytes,
+                  const LuImageFileInfo &info, LuTexture *texture, LuPixelFormatType pixelFormat);
 
     LuPlugInInfo m_info;
 };
