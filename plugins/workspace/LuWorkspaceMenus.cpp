@@ -23,6 +23,7 @@
 #include "LuVariable.h"
 #include "LuVariableEntry.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -266,9 +267,12 @@ CLuWorkspaceEditorMenu::~CLuWorkspaceEditorMenu() = default;
 CLuIconMenu *CLuWorkspaceEditorMenu::NewSubmenu()
 {
     submenus.push_back(std::make_unique<CLuIconMenu>());
-    // Long lists scroll rather than run off the screen.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        submenus.back()->SetMaxHeight(screen->geometry().height() * 3 / 4);
+    // Long lists scroll rather than run off the screen the menu opens on (where the mouse is).
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        submenus.back()->SetMaxHeight(screen->availableGeometry().height() * 3 / 4);
     return submenus.back().get();
 }
 
