@@ -4,6 +4,10 @@
 // wizard and the About box.
 #include "LuShellRows.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using namespace LuTextured;
@@ -208,6 +212,27 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                                         child[QStringLiteral("title")].toString().toStdString()));
                 program.Key("Esc");
             }));
+    // A window titled with '&' (its effect's name) reads so in the Window menu.
+    rows.push_back(LuCommandRow("WindowMenu_ShowsAnAmpersandInAWindowsTitle")
+                       .PrepareFolder([](const std::filesystem::path &folder) {
+                           const std::filesystem::path file = folder / "Examples" / "Textured.luw";
+                           std::ifstream in(file);
+                           std::stringstream text;
+                           text << in.rdbuf();
+                           std::string workspace = text.str();
+                           for (size_t at = workspace.find("Textured_HLSL");
+                                at != std::string::npos; at = workspace.find("Textured_HLSL", at))
+                               workspace.replace(at, 13, "R&amp;D");
+                           std::ofstream(file, std::ios::trunc) << workspace;
+                       })
+                       .Menu({"Window"})
+                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                           EXPECT_TRUE(program.WaitFor([&] {
+                               return MenuCount(program, "DirectX 9.0 Preview: R&D effect") == 1;
+                           })) << program.WorkspaceTree();
+                           program.ScreenshotScreen("Lumora_window_menu_ampersand");
+                           program.Key("Esc");
+                       }));
     rows.push_back(LuCommandRow("WindowMenuEntry_ActivatesThatEditor")
                        .WithTestEditor()
                        .Prepare(OpenTwoEditors)
