@@ -119,7 +119,8 @@ void CLuFurGeneratorPropertySheet::UpdateSheetTitle(LuNode *node)
 void CLuFurGeneratorPropertySheet::ReadPages()
 {
     for (CLuFurGeneratorPage *page : pages)
-        page->UpdateParameters();
+        if (page->WasOpened())
+            page->UpdateParameters();
 }
 
 void CLuFurGeneratorPropertySheet::StoreFurParameters()

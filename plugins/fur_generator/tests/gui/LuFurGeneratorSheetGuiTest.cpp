@@ -9,7 +9,9 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -184,5 +186,57 @@ TEST(LuFurGeneratorSheetGuiTest, TheFurShowsInBothPreviews)
     program.Screenshot("LuFurGenerator_fur_in_both_previews");
     EXPECT_GT(FurPixels(glFurred), 2000) << "no fur in the OpenGL viewer";
 
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
+
+namespace {
+
+// The Textured example with fur parameters of its own in the HLSL effect: a shell width of 100,
+// which no item of the width list begins with.
+void AddStoredWidth(const std::filesystem::path &folder)
+{
+    const std::filesystem::path file = folder / "Examples" / "Textured.luw";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string workspace = text.str();
+    const std::string effect = "<LuDirectXEffect NAME=\"Textured_HLSL\"";
+    const size_t at = workspace.find('>', workspace.find(effect)) + 1;
+    workspace.insert(at, "<LuPlugInData NAME=\"Fur Generator\" API=\"\" "
+                         "PLUGIN_GUID=\"21518022-cd26-4a39-bc57-d45bbd41206e\">"
+                         "<LuIntegerVariable NAME=\"mWidth32i\" API=\"\" ARTIST_EDITABLE=\"FALSE\" "
+                         "VARIABLE_SEMANTIC=\"\" VALUE=\"100\" MIN=\"-10\" MAX=\"10\" "
+                         "CLAMP=\"FALSE\"/></LuPlugInData>");
+    std::ofstream(file, std::ios::trunc) << workspace;
+}
+
+// The stored shell width of the HLSL effect's fur parameters ("" when there is none).
+std::string StoredWidth(LuProgramDriver &program)
+{
+    const std::string xml = program.NodeXml("Textured/Textured_HLSL/Fur Generator/mWidth32i");
+    const size_t at = xml.find("VALUE=\"");
+    return at == std::string::npos ? "" : xml.substr(at + 7, xml.find('"', at + 7) - at - 7);
+}
+
+} // namespace
+
+// Saving the workspace with the sheet open stores the parameters as the pages show them; a
+// page never opened keeps its stored values (a width of 100, which its list cannot show).
+TEST(LuFurGeneratorSheetGuiTest, SavingKeepsTheValuesOfPagesNeverOpened)
+{
+    LuProgramOptions options;
+    options.workspace = "Textured.luw";
+    options.prepare = AddStoredWidth;
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_EQ("100", StoredWidth(program)) << program.NodeXml("Textured/Textured_HLSL");
+    ASSERT_TRUE(OpenSheet(program, kEffectRow, "Fur Generator: Textured_HLSL")) << program.Error();
+    ASSERT_TRUE(TypeInto(program, InSheet("PrefixEdit"), "Kept"));
+    ASSERT_TRUE(program.ChooseMenu({"File", "Save"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.NodeXml("Textured/Textured_HLSL/Fur Generator/strFilenamePrefix")
+                   .find("Kept") != std::string::npos;
+    })) << program.NodeXml("Textured/Textured_HLSL");
+    EXPECT_EQ("100", StoredWidth(program));
     EXPECT_EQ("", LuCloseProgram(program, "No"));
 }
