@@ -432,18 +432,14 @@ bool LuFurTextureGenerator::SaveLayers(const Channel (&channels)[LU_FUR_CHANNELS
     bool all = true;
     const size_t layerBytes = static_cast<size_t>(width) * height * 4;
     for (int layer = 0; layer < depth; ++layer) {
-        char suffix[64];
-        if (numbered)
-            LuFormat(suffix, static_cast<int>(sizeof(suffix)), "%s-e%02d.tga", kind, layer);
-        else
-            LuFormat(suffix, static_cast<int>(sizeof(suffix)), "%s.tga", kind);
         LuFurTargaImage image;
         image.width = static_cast<uint16_t>(width);
         image.height = static_cast<uint16_t>(height);
         image.bitsPerPixel = 32;
         image.pixels = packed.get() + layerBytes * static_cast<size_t>(layer);
         // Every write is attempted, whatever the ones before did.
-        all = WriteTarga(&image, (base + suffix).c_str()) && all;
+        all = WriteTarga(&image, LuFurTextureFileName(base, kind, numbered ? layer : -1).c_str()) &&
+              all;
     }
     return all;
 }
@@ -461,4 +457,25 @@ bool LuFurTextureGenerator::FurSaveTextures(const std::string &basePath)
     all = SaveLayers(fins, offset, finWidth, finHeight, 1, basePath, "OffsetFin", false) && all;
     FurReportProgress(all ? "Saved fur textures" : "Error saving fur textures");
     return all;
+}
+
+std::string LuFurTextureFileName(const std::string &basePath, const char *kind, int layer)
+{
+    char suffix[64];
+    if (layer >= 0)
+        LuFormat(suffix, static_cast<int>(sizeof(suffix)), "%s-e%02d.tga", kind, layer);
+    else
+        LuFormat(suffix, static_cast<int>(sizeof(suffix)), "%s.tga", kind);
+    return basePath + suffix;
+}
+
+std::vector<std::string> LuFurTextureFileNames(const std::string &basePath, int depth)
+{
+    std::vector<std::string> files;
+    for (const char *kind : {"Aniso", "Offset"})
+        for (int layer = 0; layer < depth; ++layer)
+            files.push_back(LuFurTextureFileName(basePath, kind, layer));
+    files.push_back(LuFurTextureFileName(basePath, "AnisoFin", -1));
+    files.push_back(LuFurTextureFileName(basePath, "OffsetFin", -1));
+    return files;
 }

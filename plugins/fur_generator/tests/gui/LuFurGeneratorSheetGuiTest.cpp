@@ -240,3 +240,56 @@ TEST(LuFurGeneratorSheetGuiTest, SavingKeepsTheValuesOfPagesNeverOpened)
     EXPECT_EQ("100", StoredWidth(program));
     EXPECT_EQ("", LuCloseProgram(program, "No"));
 }
+
+// With an output folder and prefix of the user's, the rebuilt effect's fins read the fin files
+// generated there, as its shells do; generating into files that exist asks once, and No keeps
+// them. The shipped example's fur, in the default folder, is not overwritten unasked either.
+TEST(LuFurGeneratorSheetGuiTest, TheFinsFollowTheOutputFolderAndOverwritingIsAsked)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    const std::filesystem::path folder = program.Folder() / "FurOut";
+    std::filesystem::create_directories(folder);
+    FurTheEffect(program, kEffectRow, "Fur Generator: Textured_HLSL", folder, "Test");
+    for (const char *texture : {"FurFinAnisoOpacityTexture", "FurFinOffsetThreshTexture"}) {
+        SCOPED_TRACE(texture);
+        const std::string file = program.NodeAttribute(
+            std::string("Textured/Textured_HLSL/Fin Pass/") + texture, "FILE_NAME");
+        const std::string kind = texture == std::string("FurFinAnisoOpacityTexture")
+                                     ? "TestAnisoFin.tga"
+                                     : "TestOffsetFin.tga";
+        EXPECT_NE(std::string::npos, file.find("FurOut\\" + kind)) << file;
+    }
+    program.Screenshot("LuFurGenerator_fins_in_their_folder");
+
+    // The same folder and prefix again: one question; No generates nothing.
+    const auto written = std::filesystem::last_write_time(folder / "TestAnisoFin.tga");
+    ASSERT_TRUE(program.Click(InSheet("GenerateButton")));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.DialogText().find("already holds fur textures") != std::string::npos;
+    })) << program.DialogText();
+    program.ScreenshotScreen("LuFurGenerator_overwrite_question");
+    ASSERT_TRUE(program.PressDialogButton("No"));
+    EXPECT_TRUE(WaitForMessage(program, "the existing files are kept"))
+        << program.WidgetText(InSheet("MessagesEdit"));
+    EXPECT_EQ(written, std::filesystem::last_write_time(folder / "TestAnisoFin.tga"));
+
+    // The default folder holds the shipped fur: asked too, and kept.
+    ASSERT_TRUE(CloseSheet(program, "Fur Generator: Textured_HLSL"));
+    ASSERT_TRUE(program.ClickItem(kLuTreeView, kEffectRow));
+    ASSERT_TRUE(program.Key("Left"));
+    ASSERT_TRUE(OpenSheet(program, kGLEffectRow, "Fur Generator: Textured_GLSL"))
+        << program.Error();
+    const std::filesystem::path shipped =
+        program.ExamplesFolder() / "Media" / "Textures" / "Fur" / "FurTexAnisoFin.tga";
+    const auto shippedTime = std::filesystem::last_write_time(shipped);
+    ASSERT_TRUE(program.Click(InSheet("GenerateButton")));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.DialogText().find("already holds fur textures") != std::string::npos;
+    })) << program.DialogText()
+        << program.WidgetText(InSheet("MessagesEdit"));
+    ASSERT_TRUE(program.PressDialogButton("No"));
+    EXPECT_TRUE(WaitForMessage(program, "the existing files are kept"));
+    EXPECT_EQ(shippedTime, std::filesystem::last_write_time(shipped));
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
