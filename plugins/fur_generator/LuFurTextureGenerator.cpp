@@ -165,7 +165,10 @@ void LuFurTextureGenerator::FurSplatPoint(float x, float y, float z, float value
                          static_cast<size_t>(view.height) * static_cast<size_t>((iz + dz) & maskZ));
                 uint8_t &texel = view.data[index];
                 if (mode == kSet) {
-                    texel = static_cast<uint8_t>(Truncate(g) & 0xFF);
+                    // A value past 1 (a length threshold of t + 1/N near the hair's end) is held
+                    // at 255; its low byte would read as a short hair.
+                    const long long set = Truncate(g);
+                    texel = static_cast<uint8_t>(set > 255 ? 255 : (set < 0 ? 0 : set));
                 } else {
                     const float weight =
                         (dx ? fx : 1.0f - fx) * (dy ? fy : 1.0f - fy) * (dz ? fz : 1.0f - fz);
