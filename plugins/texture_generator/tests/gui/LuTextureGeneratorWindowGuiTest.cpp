@@ -322,11 +322,7 @@ TEST(LuTextureGeneratorWindowGuiTest, TheWindowOpensInsideTheAreaAndMaximises)
         [&] { return program.MdiChild(title)[QStringLiteral("maximized")].toBool(); }));
     program.ScreenshotScreen("LuTextureGenerator_maximised");
     EXPECT_EQ(area, MdiRect(program, title));
-    program.RequestClose();
-    if (program.WaitFor([&] { return !program.DialogText().empty(); }, 5))
-        program.PressDialogButton("No");
-    ASSERT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
 }
 
 // A width of 0 typed and generated: the Output pane says that 0 is not allowed (it is no
@@ -345,9 +341,5 @@ TEST(LuTextureGeneratorWindowGuiTest, AZeroSizeIsToldAsWhatItIs)
     })) << program.OutputText();
     EXPECT_EQ(std::string::npos, program.OutputText().find("negative values"));
     EXPECT_EQ("1", program.WidgetText(Child("WidthEdit")));
-    program.RequestClose();
-    if (program.WaitFor([&] { return !program.DialogText().empty(); }, 5))
-        program.PressDialogButton("No");
-    ASSERT_TRUE(program.WaitForExit(60));
-    EXPECT_EQ("", program.ExitDescription());
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
 }

@@ -7,10 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -341,15 +338,7 @@ LU_PROGRAM_COMMAND_ROWS(WorkspaceTreeMouseRows)
     rows.push_back(
         LuCommandRow("Tree_ReferenceNodeMenu_ShowsAnAmpersandInAName")
             .PrepareFolder([](const std::filesystem::path &folder) {
-                const std::filesystem::path file = folder / "Examples" / "Textured.luw";
-                std::ifstream in(file);
-                std::stringstream text;
-                text << in.rdbuf();
-                std::string workspace = text.str();
-                for (size_t at = workspace.find("NAME=\"Cube\""); at != std::string::npos;
-                     at = workspace.find("NAME=\"Cube\"", at))
-                    workspace.replace(at, 11, "NAME=\"R&amp;D\"");
-                std::ofstream(file, std::ios::trunc) << workspace;
+                LuReplaceInExample(folder, "Textured.luw", "NAME=\"Cube\"", "NAME=\"R&amp;D\"");
             })
             .Prepare([](LuProgramDriver &program) { return Expand(program, kPassRow); })
             .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {

@@ -4,10 +4,6 @@
 // wizard and the About box.
 #include "LuShellRows.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 using namespace LuTextured;
@@ -215,15 +211,7 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
     // A window titled with '&' (its effect's name) reads so in the Window menu.
     rows.push_back(LuCommandRow("WindowMenu_ShowsAnAmpersandInAWindowsTitle")
                        .PrepareFolder([](const std::filesystem::path &folder) {
-                           const std::filesystem::path file = folder / "Examples" / "Textured.luw";
-                           std::ifstream in(file);
-                           std::stringstream text;
-                           text << in.rdbuf();
-                           std::string workspace = text.str();
-                           for (size_t at = workspace.find("Textured_HLSL");
-                                at != std::string::npos; at = workspace.find("Textured_HLSL", at))
-                               workspace.replace(at, 13, "R&amp;D");
-                           std::ofstream(file, std::ios::trunc) << workspace;
+                           LuReplaceInExample(folder, "Textured.luw", "Textured_HLSL", "R&amp;D");
                        })
                        .Menu({"Window"})
                        .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {

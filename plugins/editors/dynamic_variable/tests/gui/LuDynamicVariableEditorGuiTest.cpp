@@ -26,17 +26,25 @@ std::string Cell(LuProgramDriver &program, int row, int column)
     return xml.substr(start, xml.find('"', start) - start);
 }
 
+// The tree's menu adds the 2 x 3 float table to the effect, and a double-click opens its editor;
+// the editor's pane, 0 when a step failed.
+int AddTableAndOpenItsEditor(LuProgramDriver &program)
+{
+    int pane = 0;
+    if (program.ClickItem(kEditorTestTree, kEffectPath, 3) &&
+        program.ChoosePopupItem({"Add Variable", "Matrix", "Float(NxM)"}) &&
+        program.WaitFor([&] { return program.NodeExists(kNode); }) &&
+        program.DoubleClickItem(kEditorTestTree, kTreePath))
+        program.WaitFor([&] { return (pane = LuEditorPaneID(program, kTitle)); });
+    return pane;
+}
+
 TEST(LuDynamicVariableEditorGuiTest, EditingATableWithUndoShapeAndSetup)
 {
     LuProgramDriver program("Environment.luw");
     ASSERT_TRUE(program.Start()) << program.Error();
-    ASSERT_TRUE(program.ClickItem(kEditorTestTree, kEffectPath, 3)) << program.Error();
-    ASSERT_TRUE(program.ChoosePopupItem({"Add Variable", "Matrix", "Float(NxM)"}))
-        << program.Error();
-    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(kNode); }));
-    ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
-    int pane = 0;
-    ASSERT_TRUE(program.WaitFor([&] { return (pane = LuEditorPaneID(program, kTitle)); }));
+    const int pane = AddTableAndOpenItsEditor(program);
+    ASSERT_NE(0, pane) << program.Error();
     ASSERT_TRUE(program.WaitFor([&] { return program.FocusName() == "cell0_0"; }))
         << program.FocusPath();
     // Six cells labelled by row and column.
@@ -104,13 +112,8 @@ TEST(LuDynamicVariableEditorGuiTest, TypedRowsAndColumnsAreHeldWithinOneToFour)
 {
     LuProgramDriver program("Environment.luw");
     ASSERT_TRUE(program.Start()) << program.Error();
-    ASSERT_TRUE(program.ClickItem(kEditorTestTree, kEffectPath, 3)) << program.Error();
-    ASSERT_TRUE(program.ChoosePopupItem({"Add Variable", "Matrix", "Float(NxM)"}))
-        << program.Error();
-    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(kNode); }));
-    ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
-    int pane = 0;
-    ASSERT_TRUE(program.WaitFor([&] { return (pane = LuEditorPaneID(program, kTitle)); }));
+    const int pane = AddTableAndOpenItsEditor(program);
+    ASSERT_NE(0, pane) << program.Error();
     const struct
     {
         const char *edit, *typed, *attribute, *stored;
