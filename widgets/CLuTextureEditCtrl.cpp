@@ -99,18 +99,21 @@ void CLuTextureEditCtrl::UpdateTexture(bool redraw)
     const QImage picture =
         LuGfxCreateTextureBitmap(m_texture, width, height, Qt::white, false, 0, -1);
     const LuTexture *texture = m_texture->GetTexture();
+    std::u16string kind, dimensions;
+    const bool known = LuGfxDescribeTexture(
+        texture, dynamic_cast<LuRenderableTexture *>(m_texture) != nullptr, &kind, &dimensions);
     if (picture.isNull()) {
+        // "No Texture" only when there is neither a file nor an image (a generated texture has
+        // an image and no file).
         m_preview->setPixmap(QPixmap());
-        m_preview->setText(file.isEmpty() && !texture ? QStringLiteral("No Texture")
-                                                      : QStringLiteral("No Preview"));
+        m_preview->setText(file.isEmpty() && !known ? QStringLiteral("No Texture")
+                                                    : QStringLiteral("No Preview"));
     } else {
         m_preview->setPixmap(QPixmap::fromImage(picture.scaled(
             kPreviewSize, kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
-    std::u16string kind, dimensions;
     QString info;
-    if (LuGfxDescribeTexture(texture, dynamic_cast<LuRenderableTexture *>(m_texture) != nullptr,
-                             &kind, &dimensions)) {
+    if (known) {
         info = QString::fromStdU16String(kind + u": " + dimensions);
         if (texture->GetTextureType() == LU_TEXTURE_VOLUME)
             info += QStringLiteral("\nslice %1 shown")
