@@ -146,7 +146,7 @@ private:
             return nullptr;
         }
         if (m_scan && !entry.isRewritten) {
-            entry.rewritten = LuDx9RewriteHlslForGlslang(entry.text, *m_scan, m_entryPoint);
+            entry.rewritten = LuDx9RewriteHlslForGlslang(entry.text, *m_scan, m_entryPoint, name);
             entry.isRewritten = true;
         }
         const std::string &text = m_scan ? entry.rewritten : entry.text;
@@ -223,7 +223,7 @@ public:
     // host's format. False when the source has errors.
     bool Parse()
     {
-        m_blanked = LuDx9RewriteHlslForGlslang(m_source, m_scan, m_entryPoint);
+        m_blanked = LuDx9RewriteHlslForGlslang(m_source, m_scan, m_entryPoint, std::string());
         m_blankedText = ShaderText(m_blanked);
         SetUp(m_shader, m_blankedText);
         Includer includer(m_includes, &m_scan, m_entryPoint);
