@@ -226,6 +226,8 @@ public:
         m_blanked = LuDx9RewriteHlslForGlslang(m_source, m_scan, m_entryPoint, std::string());
         m_blankedText = ShaderText(m_blanked);
         SetUp(m_shader, m_blankedText);
+        m_parsePreamble = std::string(m_preamble) + m_scan.functions;
+        m_shader.setPreamble(m_parsePreamble.c_str());
         Includer includer(m_includes, &m_scan, m_entryPoint);
         const bool parsed = m_shader.parse(GetDefaultResources(), 100, false, kMessages, includer);
         int errors = 0;
@@ -360,6 +362,7 @@ private:
     const char *m_entryPoint;
     const bool m_rowMajor;
     const char *m_preamble;
+    std::string m_parsePreamble; // the preamble and the functions the rewritten source calls
     IncludeCache m_includes;
     LuDx9HlslScan m_scan;
     std::string m_blanked; // the source rewritten for glslang

@@ -1164,6 +1164,7 @@ LuDx9HlslScan LuDx9ScanHlsl(const std::string &text, bool rowMajorDefault,
     LuDx9HlslScan scan = p.Run();
     scan.errors += check.errors;
     scan.edits = std::move(check.edits);
+    scan.functions = std::move(check.functions);
     return scan;
 }
 

@@ -77,6 +77,8 @@ struct LuDx9HlslScan
     // row or column is a vector there: its matrix swizzles and indices become the vector's; the
     // overloads told apart by float, half and double take names of their own).
     LuDx9HlslTokenEdits edits;
+    // Functions the code handed to glslang needs in front of the source (its preamble).
+    std::string functions;
     // Messages in the host's line format ("file(line): error Xnnnn: text"), one per line.
     std::string errors;
     int entryLine = 0; // line of the entry point's definition, 0 when not found

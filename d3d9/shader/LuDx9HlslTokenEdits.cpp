@@ -14,8 +14,29 @@ bool Counts(const LuDx9HlslToken &t)
 void LuDx9HlslTokenEdits::Replace(const std::vector<LuDx9HlslToken> &tokens, size_t index,
                                   const std::vector<std::string> &files, const std::string &text)
 {
+    if (std::string *replacement = Replacement(tokens, index, files))
+        *replacement = text;
+}
+
+void LuDx9HlslTokenEdits::Prefix(const std::vector<LuDx9HlslToken> &tokens, size_t index,
+                                 const std::vector<std::string> &files, const std::string &text)
+{
+    if (std::string *replacement = Replacement(tokens, index, files))
+        replacement->insert(0, text);
+}
+
+void LuDx9HlslTokenEdits::Suffix(const std::vector<LuDx9HlslToken> &tokens, size_t index,
+                                 const std::vector<std::string> &files, const std::string &text)
+{
+    if (std::string *replacement = Replacement(tokens, index, files))
+        *replacement += text;
+}
+
+std::string *LuDx9HlslTokenEdits::Replacement(const std::vector<LuDx9HlslToken> &tokens,
+                                              size_t index, const std::vector<std::string> &files)
+{
     if (index >= tokens.size() || !Counts(tokens[index]))
-        return;
+        return nullptr;
     const LuDx9HlslToken &at = tokens[index];
     const std::string file =
         at.file > 0 && static_cast<size_t>(at.file) < files.size() ? files[at.file] : "";
@@ -34,7 +55,10 @@ void LuDx9HlslTokenEdits::Replace(const std::vector<LuDx9HlslToken> &tokens, siz
          --k)
         if (Counts(tokens[k - 1]))
             ++place;
-    line.replacements[place] = text;
+    auto replacement = line.replacements.find(place);
+    if (replacement == line.replacements.end())
+        replacement = line.replacements.emplace(place, at.text).first;
+    return &replacement->second;
 }
 
 const LuDx9HlslTokenEdits::Line *LuDx9HlslTokenEdits::Find(const std::string &file, int line) const

@@ -26,6 +26,12 @@ public:
     // the token. Strings and pragma tokens do not count in a line.
     void Replace(const std::vector<LuDx9HlslToken> &tokens, size_t index,
                  const std::vector<std::string> &files, const std::string &text);
+    // Puts text in front of token index (and of its replacement, when it has one).
+    void Prefix(const std::vector<LuDx9HlslToken> &tokens, size_t index,
+                const std::vector<std::string> &files, const std::string &text);
+    // Puts text after token index (and after its replacement, when it has one).
+    void Suffix(const std::vector<LuDx9HlslToken> &tokens, size_t index,
+                const std::vector<std::string> &files, const std::string &text);
 
     bool Empty() const { return m_lines.empty(); }
 
@@ -33,5 +39,10 @@ public:
     const Line *Find(const std::string &file, int line) const;
 
 private:
+    // The replacement of token index (created as the token itself); null for a token that does
+    // not count.
+    std::string *Replacement(const std::vector<LuDx9HlslToken> &tokens, size_t index,
+                             const std::vector<std::string> &files);
+
     std::map<std::pair<std::string, int>, Line> m_lines;
 };

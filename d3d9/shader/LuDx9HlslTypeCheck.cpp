@@ -37,6 +37,8 @@ struct Type
     // such a value, which is folded into the matrix swizzle instead.
     std::vector<std::pair<int, int>> swizzled;
     size_t swizzleToken = 0;
+    std::string swizzledMatrix; // the matrix's type as glslang is given it (float4x4)
+    size_t swizzleStart = 0;    // the first token of the postfix chain that ends in it
     // Constructors and casts of the vector's own type around such a swizzle, which glslang
     // passes through: their tokens [first, after) go when a swizzle is folded.
     std::vector<std::pair<size_t, size_t>> wrappers;
@@ -56,6 +58,7 @@ struct Type
             return;
         swizzled = value.swizzled;
         swizzleToken = value.swizzleToken;
+        swizzledMatrix = value.swizzledMatrix;
         wrappers = value.wrappers;
         wrappers.emplace_back(first, after);
     }
@@ -1242,12 +1245,41 @@ private:
         for (const char *a : assignments) {
             if (op == a) {
                 CheckModifiable(left, m_pos);
+                const size_t at = m_pos;
                 m_pos += count;
                 Assignment();
+                if (!m_failed && count > 1 && !left.swizzled.empty())
+                    SplitCompoundAssignment(left, op, at);
                 return left;
             }
         }
         return left;
+    }
+
+    // glslang takes only "=" to a matrix swizzle of several elements: m._11_22 += v (the
+    // operator at token at, its right side up to the current token) becomes m._11_22 =
+    // read(m) + (v). The matrix's expression is written twice, so it may only name it.
+    void SplitCompoundAssignment(const Type &left, const std::string &op, size_t at)
+    {
+        std::string base;
+        for (size_t k = left.swizzleStart; k + 1 < left.swizzleToken; ++k) {
+            const Token &t = m_t[k];
+            if (t.kind != Token::LU_IDENT && t.kind != Token::LU_NUMBER && t.text != "." &&
+                t.text != "[" && t.text != "]") {
+                Error(at, 3000,
+                      "'" + op +
+                          "' on a matrix swizzle of several elements of a computed matrix: "
+                          "write the assignment out");
+                return;
+            }
+            base += t.text;
+        }
+        const std::string read =
+            SwizzleFunction(left) + "(" + base + ") " + op.substr(0, op.size() - 1) + " (";
+        for (size_t k = 0; k < op.size(); ++k)
+            m_result.edits.Replace(m_t, at + k, m_files,
+                                   k == 0 ? "=" : (k + 1 == op.size() ? read : ""));
+        m_result.edits.Suffix(m_t, m_pos - 1, m_files, ")");
     }
 
     Type Conditional()
@@ -1387,7 +1419,8 @@ private:
             cast.AsValue().Wrap(operand, first, after);
             return cast;
         }
-        return Postfix(Primary());
+        const size_t start = m_pos;
+        return Postfix(Primary(), start);
     }
 
     Type Primary()
@@ -1471,11 +1504,14 @@ private:
         return arguments;
     }
 
-    Type Postfix(Type t)
+    // The postfix operations on t, which starts at token start.
+    Type Postfix(Type t, size_t start)
     {
         for (;;) {
             if (m_failed)
                 return Type();
+            if (!Is("[") && !Is(".") && !t.swizzled.empty())
+                ReadThroughFunction(t, start);
             size_t count = 0;
             const std::string op = OperatorAt(m_pos, count);
             const Type::AccessType access = t.access;
@@ -1507,12 +1543,61 @@ private:
                     t.access = Type::VALUE;
                 } else {
                     t = MemberOf(t, at);
+                    if (!t.swizzled.empty())
+                        t.swizzleStart = start;
                 }
             } else {
                 return t;
             }
             if (t.access != Type::VALUE)
                 t.access = access;
+        }
+    }
+
+    // A matrix swizzle of several elements (t, the postfix chain from token start) read, not
+    // written: through a function that builds the vector (LuDx9HlslTypeCheck::functions).
+    void ReadThroughFunction(const Type &t, size_t start)
+    {
+        size_t count = 0;
+        const std::string op = OperatorAt(m_pos, count);
+        static const char *const writes[] = {
+            "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", "++", "--"};
+        for (const char *w : writes)
+            if (op == w)
+                return;
+        m_result.edits.Prefix(m_t, start, m_files, SwizzleFunction(t) + "(");
+        m_result.edits.Replace(m_t, t.swizzleToken - 1, m_files, ")");
+        m_result.edits.Replace(m_t, t.swizzleToken, m_files, "");
+    }
+
+    // The name of the function that reads the matrix swizzle t (see ReadThroughFunction),
+    // made on its first use.
+    std::string SwizzleFunction(const Type &t)
+    {
+        const std::string name = "lu_swizzle_" + t.swizzledMatrix + MatrixSwizzleText(t.swizzled);
+        if (m_functionsMade.insert(name).second) {
+            const std::string vector = GlslangBaseName(t.base) + std::to_string(t.swizzled.size());
+            std::string body = vector + "(";
+            for (size_t e = 0; e < t.swizzled.size(); ++e)
+                body += (e ? ", m." : "m.") + MatrixSwizzleText({t.swizzled[e]});
+            m_result.functions +=
+                vector + " " + name + "(" + t.swizzledMatrix + " m) { return " + body + "); }\n";
+        }
+        return name;
+    }
+
+    // The base type's name as glslang is given it (half and double are float).
+    static std::string GlslangBaseName(Type::BaseType base)
+    {
+        switch (base) {
+        case Type::BOOL:
+            return "bool";
+        case Type::INT:
+            return "int";
+        case Type::UINT:
+            return "uint";
+        default:
+            return "float";
         }
     }
 
@@ -1549,6 +1634,7 @@ private:
         if (elements.size() > 1) {
             folded.swizzled = elements;
             folded.swizzleToken = t.swizzleToken;
+            folded.swizzledMatrix = t.swizzledMatrix;
         }
         return folded;
     }
@@ -1650,6 +1736,8 @@ private:
             if (elements.size() > 1) {
                 picked.swizzled = elements;
                 picked.swizzleToken = at;
+                picked.swizzledMatrix = GlslangBaseName(t.base) + std::to_string(t.rows) + "x" +
+                                        std::to_string(t.columns);
             }
             return picked;
         }
@@ -1793,6 +1881,7 @@ private:
     std::vector<std::pair<size_t, int>> m_functionNames; // name token, overload
     std::vector<Body> m_bodies;
     std::set<std::string> m_declaredAnywhere;
+    std::set<std::string> m_functionsMade; // of LuDx9HlslTypeCheck::functions
     LuDx9HlslOverloads m_overloads;
     LuDx9HlslTypeCheck m_result;
 };

@@ -4,7 +4,10 @@
 //   of its scalars, keeps its matrix swizzles and indices wherever such a value stands (a
 //   variable, a parameter, a member, an array element, a constructor, a cast, a call): each is
 //   rewritten to the vector's own;
-// - a matrix swizzle names elements of its matrix only (_41 of a float3x3 is an error);
+// - a matrix swizzle names elements of its matrix only (_41 of a float3x3 is an error); one of
+//   several elements is read through a function of the single elements (glslang reads it as
+//   garbage), and a swizzle or constant index after it is folded into it (glslang crashes on
+//   those);
 // - overloads told apart by float, half and double are named apart and each call is sent to
 //   the one its arguments' declared types pick (LuDx9HlslOverloads);
 // - the faults glslang crashes on are errors at their lines: a name that is no variable in an
@@ -27,6 +30,10 @@ struct LuDx9HlslTypeCheck
 {
     std::string errors;        // in the host's format, one per line
     LuDx9HlslTokenEdits edits; // what the rewrite for glslang changes
+    // Functions the code handed to glslang calls, to stand before the source: glslang reads a
+    // matrix swizzle of several elements (m._11_22) as garbage, so each such read calls a
+    // function that builds the vector from single elements.
+    std::string functions;
 };
 
 // entryPoint names the function compiled.
