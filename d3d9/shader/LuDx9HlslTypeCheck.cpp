@@ -33,34 +33,18 @@ struct Type
     enum AccessType { ASSIGNABLE, UNIFORM, VALUE };
     AccessType access = ASSIGNABLE;
     // The elements (row, column) a matrix swizzle of several elements of a matrix of two rows
-    // and columns or more picked, and its token: glslang crashes on a swizzle or an index of
-    // such a value, which is folded into the matrix swizzle instead.
+    // and columns or more picked, and its token: glslang reads such a swizzle as garbage (it is
+    // read through a function instead) and crashes on a swizzle or an index of it (folded into
+    // the matrix swizzle instead).
     std::vector<std::pair<int, int>> swizzled;
     size_t swizzleToken = 0;
     std::string swizzledMatrix; // the matrix's type as glslang is given it (float4x4)
     size_t swizzleStart = 0;    // the first token of the postfix chain that ends in it
-    // Constructors and casts of the vector's own type around such a swizzle, which glslang
-    // passes through: their tokens [first, after) go when a swizzle is folded.
-    std::vector<std::pair<size_t, size_t>> wrappers;
     Type &AsValue()
     {
         access = VALUE;
         swizzled.clear();
-        wrappers.clear();
         return *this;
-    }
-    // This vector type made of value (a constructor or cast of one argument at the tokens
-    // [first, after)) keeps value's matrix swizzle.
-    void Wrap(const Type &value, size_t first, size_t after)
-    {
-        if (value.swizzled.empty() || shape != VECTOR || !dims.empty() ||
-            static_cast<size_t>(columns) != value.swizzled.size())
-            return;
-        swizzled = value.swizzled;
-        swizzleToken = value.swizzleToken;
-        swizzledMatrix = value.swizzledMatrix;
-        wrappers = value.wrappers;
-        wrappers.emplace_back(first, after);
     }
 
     bool Numeric() const { return base >= BOOL && base <= DOUBLE; }
@@ -1408,16 +1392,14 @@ private:
             return operand;
         }
         if (Is("(") && CastAt(m_pos)) {
-            const size_t first = m_pos;
             Next();
             Type cast;
             ParseType(cast);
             ParseDims(cast);
             Expect(")");
-            const size_t after = m_pos;
-            const Type operand = m_failed ? Type() : Unary();
-            cast.AsValue().Wrap(operand, first, after);
-            return cast;
+            if (!m_failed)
+                Unary();
+            return cast.AsValue();
         }
         const size_t start = m_pos;
         return Postfix(Primary(), start);
@@ -1458,10 +1440,7 @@ private:
             if (ParseType(constructed) && Is("(")) {
                 const std::vector<Argument> arguments = Arguments();
                 CheckConstructor(at, constructed, arguments);
-                constructed.AsValue();
-                if (arguments.size() == 1)
-                    constructed.Wrap(arguments[0].type, at, arguments[0].first - 1);
-                return constructed;
+                return constructed.AsValue();
             }
             // glslang crashes on a type name standing for a value in some places.
             if (m_nameChecks > 0)
@@ -1626,9 +1605,6 @@ private:
         m_result.edits.Replace(m_t, t.swizzleToken, m_files, MatrixSwizzleText(elements));
         for (size_t k = first; k < after; ++k)
             m_result.edits.Replace(m_t, k, m_files, "");
-        for (const auto &wrapper : t.wrappers)
-            for (size_t k = wrapper.first; k < wrapper.second; ++k)
-                m_result.edits.Replace(m_t, k, m_files, "");
         Type folded = Type::Vector(t.base, static_cast<int>(elements.size()));
         folded.access = t.access;
         if (elements.size() > 1) {
