@@ -1,5 +1,6 @@
 #include "LuDx9HlslCompiler.h"
 
+#include "LuDx9CompileCrashNote.h"
 #include "LuDx9CompileWorker.h"
 #include "LuDx9CompileWorkerClient.h"
 #include "LuDx9GlslTranslator.h"
@@ -158,6 +159,19 @@ private:
     std::string m_localFailed;
 };
 
+// The info log of a shader (a glslang::TShader) so far, for LuDx9NoteCompileLog: glslang
+// writes it as it parses.
+const char *ReadShaderLog(const void *shader)
+{
+    return static_cast<glslang::TShader *>(const_cast<void *>(shader))->getInfoLog();
+}
+
+// What a crash of the compilers is told about the compile at hand, cleared when it ends.
+struct CompileNoteScope
+{
+    ~CompileNoteScope() { LuDx9ClearCompileNote(); }
+};
+
 const EShMessages kMessages =
     static_cast<EShMessages>(EShMsgReadHlsl | EShMsgSpvRules | EShMsgHlslDX9Compatible);
 
@@ -229,6 +243,8 @@ public:
         m_parsePreamble = std::string(m_preamble) + m_scan.functions;
         m_shader.setPreamble(m_parsePreamble.c_str());
         Includer includer(m_includes, &m_scan, m_entryPoint);
+        LuDx9NoteCompileLine(m_scan.entryLine);
+        LuDx9NoteCompileLog(&ReadShaderLog, &m_shader);
         const bool parsed = m_shader.parse(GetDefaultResources(), 100, false, kMessages, includer);
         int errors = 0;
         std::string log = LuDx9RewriteGlslangLog(m_shader.getInfoLog(), "", &errors, nullptr);
@@ -469,6 +485,7 @@ bool CompileInProcess(const char *source, size_t length, ILuDx9Include *include,
         return false;
     }
     EnsureGlslang();
+    const CompileNoteScope note;
     // A length that counts the terminating NUL (or anything after one) ends at the NUL.
     const std::string text(source, length ? strnlen(source, length) : strlen(source));
     const bool rowMajor = (flags & LU_DX9_SHADER_PACKMATRIX_ROWMAJOR) != 0;

@@ -196,7 +196,11 @@ TEST_F(LuDx9CompileWorkerTest, EveryWayAWorkerFailsIsReportedAndRecovered)
         const char *fault;
         const char *said;
     } cases[] = {
-        {"lu_fault_segv", "the compiler crashed (SIGSEGV)"},
+        {"lu_fault_segv", "error X0000: internal compiler error: compiling shader 'Fx/P1/Faulty' "
+                          "failed: the compiler crashed (SIGSEGV)"},
+        {"lu_fault_logged_segv", "(2): error X0000: internal compiler error: compiling shader "
+                                 "'Fx/P1/Faulty' failed at this line: the compiler crashed "
+                                 "(SIGSEGV)"},
         {"lu_fault_abort", "the compiler aborted (SIGABRT)"},
         {"lu_fault_hang", "it ran longer than the limit of 1.5"},
         {"lu_fault_memory", "memory"},
