@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -122,7 +123,7 @@ std::string ShapeOf(const Type &t)
 }
 
 // float, half3, int2x4, dword, min16float ...: false for other words.
-bool ParseBuiltinName(const std::string &word, Type &t)
+bool ParseBuiltinNameSlowly(const std::string &word, Type &t)
 {
     static const struct
     {
@@ -168,7 +169,44 @@ bool ParseBuiltinName(const std::string &word, Type &t)
     return false;
 }
 
-bool IsModifier(const std::string &s)
+// ParseBuiltinNameSlowly through a table of every built-in name, made once: the check asks it
+// of most identifiers.
+bool ParseBuiltinName(const std::string &word, Type &t)
+{
+    static const std::unordered_map<std::string, Type> names = [] {
+        std::unordered_map<std::string, Type> m;
+        static const char *const bases[] = {"float",      "half",     "double",   "min16float",
+                                            "min10float", "int",      "uint",     "dword",
+                                            "bool",       "min16int", "min12int", "min16uint"};
+        static const char *const others[] = {
+            "sampler",      "sampler1D",   "sampler2D", "sampler3D", "samplerCUBE",
+            "SamplerState", "texture",     "Texture",   "texture1D", "texture2D",
+            "texture3D",    "textureCUBE", "Texture1D", "Texture2D", "Texture3D",
+            "TextureCube",  "TextureCUBE", "string",    "void"};
+        std::vector<std::string> words(std::begin(others), std::end(others));
+        for (const char *b : bases) {
+            words.push_back(b);
+            for (char r = '1'; r <= '4'; ++r) {
+                words.push_back(std::string(b) + r);
+                for (char c = '1'; c <= '4'; ++c)
+                    words.push_back(std::string(b) + r + 'x' + c);
+            }
+        }
+        for (const std::string &w : words) {
+            Type type;
+            if (ParseBuiltinNameSlowly(w, type))
+                m.emplace(w, type);
+        }
+        return m;
+    }();
+    auto it = names.find(word);
+    if (it == names.end())
+        return false;
+    t = it->second;
+    return true;
+}
+
+bool IsModifierSlowly(const std::string &s)
 {
     static const char *const words[] = {
         "static",    "uniform",      "extern",          "const",   "volatile", "shared",
@@ -182,9 +220,18 @@ bool IsModifier(const std::string &s)
     return false;
 }
 
+bool IsModifier(const std::string &s)
+{
+    if (s.empty() || !strchr("suecvrnpilgto", s[0]))
+        return false;
+    return IsModifierSlowly(s);
+}
+
 // Words after which an identifier is no declared name.
 bool IsStatementWord(const std::string &s)
 {
+    if (s.empty() || !strchr("recdgtsb", s[0]))
+        return false;
     static const char *const words[] = {"return",  "else",   "case",  "do",       "goto",
                                         "typedef", "struct", "break", "continue", "discard"};
     for (const char *w : words)
@@ -311,6 +358,46 @@ bool ValidNumber(const std::string &number)
     return suffix.empty() || suffix == "f" || suffix == "h" || suffix == "l" || suffix == "lf";
 }
 
+// Whether a token's text is text; most tokens differ in their first character, and most texts
+// compared are one character long.
+inline bool Same(const LuDx9HlslToken &t, const char *text)
+{
+    if (t.text.empty() || t.text[0] != text[0])
+        return false;
+    return text[1] == 0 ? t.text.size() == 1 : t.text.compare(1, std::string::npos, text + 1) == 0;
+}
+
+// The operators of expressions, longest first where one begins another.
+struct Operator
+{
+    const char *text;
+    size_t size;
+    int precedence;  // of a binary operator (1 lowest); 0 for others
+    bool assignment; // =, +=, ...
+    bool increment;  // ++, --
+    bool prefix;     // may stand before an operand (+, -, !, ~, ++, --)
+    bool logical;    // gives bools (comparisons, && and ||)
+};
+const Operator kOperators[] = {
+    {"<<=", 3, 0, true, false, false, false}, {">>=", 3, 0, true, false, false, false},
+    {"==", 2, 6, false, false, false, true},  {"!=", 2, 6, false, false, false, true},
+    {"<=", 2, 7, false, false, false, true},  {">=", 2, 7, false, false, false, true},
+    {"&&", 2, 2, false, false, false, true},  {"||", 2, 1, false, false, false, true},
+    {"<<", 2, 8, false, false, false, false}, {">>", 2, 8, false, false, false, false},
+    {"+=", 2, 0, true, false, false, false},  {"-=", 2, 0, true, false, false, false},
+    {"*=", 2, 0, true, false, false, false},  {"/=", 2, 0, true, false, false, false},
+    {"%=", 2, 0, true, false, false, false},  {"&=", 2, 0, true, false, false, false},
+    {"|=", 2, 0, true, false, false, false},  {"^=", 2, 0, true, false, false, false},
+    {"++", 2, 0, false, true, true, false},   {"--", 2, 0, false, true, true, false},
+    {"+", 1, 9, false, false, true, false},   {"-", 1, 9, false, false, true, false},
+    {"*", 1, 10, false, false, false, false}, {"/", 1, 10, false, false, false, false},
+    {"%", 1, 10, false, false, false, false}, {"<", 1, 7, false, false, false, true},
+    {">", 1, 7, false, false, false, true},   {"&", 1, 5, false, false, false, false},
+    {"|", 1, 3, false, false, false, false},  {"^", 1, 4, false, false, false, false},
+    {"=", 1, 0, true, false, false, false},   {"!", 1, 0, false, false, true, false},
+    {"~", 1, 0, false, false, true, false},
+};
+
 // Constant depth of nested expressions and statements the check follows; deeper text is left
 // to glslang (whose own limits apply).
 constexpr int kMaxDepth = 200;
@@ -391,7 +478,7 @@ private:
     bool Is(const char *text, size_t ahead = 0) const
     {
         const Token &t = Peek(ahead);
-        return t.kind != Token::LU_END && t.text == text;
+        return t.kind != Token::LU_END && !t.text.empty() && t.text[0] == text[0] && t.text == text;
     }
     bool IsIdent(size_t ahead = 0) const { return Peek(ahead).kind == Token::LU_IDENT; }
     bool Accept(const char *text)
@@ -409,27 +496,24 @@ private:
 
     // The operator of one to three touching punctuation tokens at token i that is one of ops
     // (longest first); its token count in count, empty when none.
-    std::string OperatorAt(size_t i, size_t &count) const
+    // The operator of one to three touching punctuation tokens at token i (the longest);
+    // null when none stands there.
+    const Operator *OperatorAt(size_t i) const
     {
-        static const char *const ops[] = {"<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "<<",
-                                          ">>",  "+=",  "-=", "*=", "/=", "%=", "&=", "|=", "^=",
-                                          "++",  "--",  "+",  "-",  "*",  "/",  "%",  "<",  ">",
-                                          "&",   "|",   "^",  "=",  "!",  "~",  "?",  ":"};
-        count = 0;
-        if (i >= m_t.size() || m_t[i].kind != Token::LU_PUNCT)
-            return std::string();
-        for (const char *op : ops) {
-            const size_t n = strlen(op);
-            bool match = i + n <= m_t.size();
-            for (size_t k = 0; match && k < n; ++k)
-                match = m_t[i + k].text.size() == 1 && m_t[i + k].text[0] == op[k] &&
-                        (k == 0 || LuDx9HlslTokensTouch(m_t[i + k - 1], m_t[i + k]));
-            if (match) {
-                count = n;
-                return op;
-            }
+        if (i >= m_t.size() || m_t[i].kind != Token::LU_PUNCT || m_t[i].text.size() != 1)
+            return nullptr;
+        const char first = m_t[i].text[0];
+        for (const Operator &op : kOperators) {
+            if (op.text[0] != first)
+                continue;
+            bool match = i + op.size <= m_t.size();
+            for (size_t k = 1; match && k < op.size; ++k)
+                match = m_t[i + k].text.size() == 1 && m_t[i + k].text[0] == op.text[k] &&
+                        LuDx9HlslTokensTouch(m_t[i + k - 1], m_t[i + k]);
+            if (match)
+                return &op;
         }
-        return std::string();
+        return nullptr;
     }
 
     void Error(size_t at, int code, const std::string &text)
@@ -482,11 +566,11 @@ private:
     void CollectDeclaredNames()
     {
         for (size_t i = 1; i < m_t.size(); ++i) {
-            if (m_t[i].kind != Token::LU_IDENT || (i + 1 < m_t.size() && m_t[i + 1].text == "("))
+            if (m_t[i].kind != Token::LU_IDENT || (i + 1 < m_t.size() && Same(m_t[i + 1], "(")))
                 continue; // a function's name is no variable's
             const Token &before = m_t[i - 1];
             if ((before.kind == Token::LU_IDENT && !IsStatementWord(before.text)) ||
-                before.text == ">" || before.text == "]")
+                Same(before, ">") || Same(before, "]"))
                 m_declaredAnywhere.insert(m_t[i].text);
         }
     }
@@ -498,7 +582,7 @@ private:
         for (size_t i = 0; i < m_t.size(); ++i) {
             if (m_t[i].kind == Token::LU_NUMBER && !ValidNumber(m_t[i].text))
                 Error(i, 3000, "invalid number '" + m_t[i].text + "'");
-            else if (m_t[i].kind == Token::LU_PUNCT && m_t[i].text == "'")
+            else if (m_t[i].kind == Token::LU_PUNCT && Same(m_t[i], "'"))
                 Error(i, 3000, "invalid character '''");
         }
     }
@@ -635,7 +719,7 @@ private:
     {
         bool isStatic = false;
         while (IsIdent() && IsModifier(Peek().text))
-            isStatic = Next().text == "static" || isStatic;
+            isStatic = Same(Next(), "static") || isStatic;
         return isStatic;
     }
 
@@ -734,11 +818,11 @@ private:
             const Token &t = m_t[i];
             if (t.kind == Token::LU_END)
                 return true;
-            if (t.text == "(")
+            if (Same(t, "("))
                 ++depth;
-            else if (t.text == ")" && depth > 0)
+            else if (Same(t, ")") && depth > 0)
                 --depth;
-            else if (depth == 0 && (t.text == "{" || t.text == ";"))
+            else if (depth == 0 && (Same(t, "{") || Same(t, ";")))
                 return false;
         }
         return true;
@@ -757,9 +841,9 @@ private:
     {
         int depth = 0;
         for (size_t i = m_pos; i < m_t.size() && m_t[i].kind != Token::LU_END; ++i) {
-            if (m_t[i].text == open)
+            if (Same(m_t[i], open))
                 ++depth;
-            else if (m_t[i].text == close && --depth == 0)
+            else if (Same(m_t[i], close) && --depth == 0)
                 return true;
         }
         return false;
@@ -876,41 +960,42 @@ private:
     {
         int parentheses = 0, braces = 0;
         for (; i < m_t.size() && m_t[i].kind != Token::LU_END; ++i) {
-            const std::string &t = m_t[i].text;
-            if (t == "(") {
+            const Token &t = m_t[i];
+            if (Same(t, "(")) {
                 ++parentheses;
-            } else if (t == ")") {
+            } else if (Same(t, ")")) {
                 if (parameterList && parentheses == 0)
                     return;
                 --parentheses;
-            } else if (t == "{") {
+            } else if (Same(t, "{")) {
                 if (!parameterList && parentheses == 0)
                     return;
                 ++braces;
-            } else if (t == "}") {
+            } else if (Same(t, "}")) {
                 --braces;
-            } else if (t == ";" || (!parameterList && t == "=" && parentheses == 0)) {
+            } else if (Same(t, ";") || (!parameterList && Same(t, "=") && parentheses == 0)) {
                 return;
             }
-            if (t != "[" || braces > 0)
+            if (!Same(t, "[") || braces > 0)
                 continue;
             int depth = 0;
             for (size_t k = i; k < m_t.size(); ++k) {
-                const std::string &u = m_t[k].text;
+                const Token &u = m_t[k];
                 if (m_t[k].kind == Token::LU_END) {
                     EndOfFileError();
                     return;
                 }
-                if (u == "[") {
+                if (Same(u, "[")) {
                     ++depth;
-                } else if (u == "]") {
+                } else if (Same(u, "]")) {
                     if (--depth == 0) {
                         i = k;
                         break;
                     }
-                } else if (u == ":" || u == "," || u == ";" || u == "{" || u == "}" || u == "=" ||
-                           (u == ")" && depth > 0 && !OpenParenthesis(i, k))) {
-                    Error(k, 3000, "syntax error: unexpected token '" + u + "'");
+                } else if (Same(u, ":") || Same(u, ",") || Same(u, ";") || Same(u, "{") ||
+                           Same(u, "}") || Same(u, "=") ||
+                           (Same(u, ")") && depth > 0 && !OpenParenthesis(i, k))) {
+                    Error(k, 3000, "syntax error: unexpected token '" + u.text + "'");
                     return;
                 }
             }
@@ -922,9 +1007,9 @@ private:
     {
         int depth = 0;
         for (size_t k = from; k < to; ++k) {
-            if (m_t[k].text == "(")
+            if (Same(m_t[k], "("))
                 ++depth;
-            else if (m_t[k].text == ")")
+            else if (Same(m_t[k], ")"))
                 --depth;
         }
         return depth > 0;
@@ -1081,24 +1166,23 @@ private:
         }
         if (Accept(";"))
             return;
-        const std::string word = IsIdent() ? Peek().text : std::string();
-        if (word == "if") {
+        if (Is("if")) {
             Next();
             Condition();
             Statement();
             if (Accept("else"))
                 Statement();
-        } else if (word == "while" || word == "switch") {
+        } else if (Is("while") || Is("switch")) {
             Next();
             Condition();
             Statement();
-        } else if (word == "do") {
+        } else if (Is("do")) {
             Next();
             Statement();
             Expect("while");
             Condition();
             Expect(";");
-        } else if (word == "for") {
+        } else if (Is("for")) {
             Next();
             Expect("(");
             m_scopes.emplace_back();
@@ -1121,22 +1205,22 @@ private:
             if (!m_failed)
                 Statement();
             m_scopes.pop_back();
-        } else if (word == "case") {
+        } else if (Is("case")) {
             Next();
             Expression();
             Expect(":");
-        } else if (word == "default") {
+        } else if (Is("default")) {
             Next();
             Expect(":");
-        } else if (word == "return") {
+        } else if (Is("return")) {
             Next();
             if (!Is(";"))
                 Expression();
             Expect(";");
-        } else if (word == "break" || word == "continue" || word == "discard") {
+        } else if (Is("break") || Is("continue") || Is("discard")) {
             Next();
             Expect(";");
-        } else if (word == "typedef") {
+        } else if (Is("typedef")) {
             ParseTypedef();
         } else if (DeclarationAt()) {
             Declaration();
@@ -1160,14 +1244,14 @@ private:
     // Whether a local declaration starts here: modifiers, or a type followed by a name.
     bool DeclarationAt() const
     {
-        if (IsIdent() && (IsModifier(Peek().text) || Peek().text == "struct"))
+        if (IsIdent() && (IsModifier(Peek().text) || Same(Peek(), "struct")))
             return true;
         if (!TypeAt(m_pos))
             return false;
         // Past the type: a template's arguments, then the name.
         size_t i = m_pos + 1;
-        if (i < m_t.size() && m_t[i].text == "<") {
-            while (i < m_t.size() && m_t[i].kind != Token::LU_END && m_t[i].text != ">")
+        if (i < m_t.size() && Same(m_t[i], "<")) {
+            while (i < m_t.size() && m_t[i].kind != Token::LU_END && !Same(m_t[i], ">"))
                 ++i;
             ++i;
         }
@@ -1222,20 +1306,14 @@ private:
         const Type left = Conditional();
         if (m_failed)
             return Type();
-        size_t count = 0;
-        const std::string op = OperatorAt(m_pos, count);
-        static const char *const assignments[] = {
-            "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>="};
-        for (const char *a : assignments) {
-            if (op == a) {
-                CheckModifiable(left, m_pos);
-                const size_t at = m_pos;
-                m_pos += count;
-                Assignment();
-                if (!m_failed && count > 1 && !left.swizzled.empty())
-                    SplitCompoundAssignment(left, op, at);
-                return left;
-            }
+        const Operator *op = OperatorAt(m_pos);
+        if (op && op->assignment) {
+            CheckModifiable(left, m_pos);
+            const size_t at = m_pos;
+            m_pos += op->size;
+            Assignment();
+            if (!m_failed && op->size > 1 && !left.swizzled.empty())
+                SplitCompoundAssignment(left, op->text, at);
         }
         return left;
     }
@@ -1248,8 +1326,8 @@ private:
         std::string base;
         for (size_t k = left.swizzleStart; k + 1 < left.swizzleToken; ++k) {
             const Token &t = m_t[k];
-            if (t.kind != Token::LU_IDENT && t.kind != Token::LU_NUMBER && t.text != "." &&
-                t.text != "[" && t.text != "]") {
+            if (t.kind != Token::LU_IDENT && t.kind != Token::LU_NUMBER && !Same(t, ".") &&
+                !Same(t, "[") && !Same(t, "]")) {
                 Error(at, 3000,
                       "'" + op +
                           "' on a matrix swizzle of several elements of a computed matrix: "
@@ -1281,45 +1359,22 @@ private:
         return result.AsValue();
     }
 
-    // The binary operator at the current token with its precedence (1 lowest); empty for an
-    // assignment, ?, : and anything else.
-    std::string BinaryOperator(size_t &count, int &precedence) const
-    {
-        const std::string op = OperatorAt(m_pos, count);
-        static const struct
-        {
-            const char *op;
-            int precedence;
-        } table[] = {{"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
-                     {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
-                     {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
-        for (const auto &e : table) {
-            if (op == e.op) {
-                precedence = e.precedence;
-                return op;
-            }
-        }
-        return std::string();
-    }
-
     Type Binary(int minimum)
     {
         Type left = Unary();
         for (;;) {
             if (m_failed)
                 return Type();
-            size_t count = 0;
-            int precedence = 0;
-            const std::string op = BinaryOperator(count, precedence);
-            if (op.empty() || precedence < minimum)
+            const Operator *op = OperatorAt(m_pos);
+            if (!op || op->precedence == 0 || op->precedence < minimum)
                 return left;
-            m_pos += count;
-            const Type right = Binary(precedence + 1);
-            left = Combine(op, left, right);
+            m_pos += op->size;
+            const Type right = Binary(op->precedence + 1);
+            left = Combine(*op, left, right);
         }
     }
 
-    static Type Combine(const std::string &op, const Type &a, const Type &b)
+    static Type Combine(const Operator &op, const Type &a, const Type &b)
     {
         if (!a.Numeric() || !b.Numeric() || !a.dims.empty() || !b.dims.empty())
             return Type();
@@ -1335,33 +1390,31 @@ private:
             return Type();
         shaped.heldAsScalar = a.heldAsScalar && b.heldAsScalar;
         shaped.AsValue();
-        const bool logical = op == "==" || op == "!=" || op == "<" || op == ">" || op == "<=" ||
-                             op == ">=" || op == "&&" || op == "||";
-        shaped.base = logical ? Type::BOOL : std::max(a.base, b.base);
+        shaped.base = op.logical ? Type::BOOL : std::max(a.base, b.base);
         return shaped;
     }
 
     // Whether "(" at token i starts a cast: a type (and array sizes) closed by ")".
     bool CastAt(size_t i) const
     {
-        if (!TypeAt(i + 1) || m_t[i + 1].text == "struct")
+        if (!TypeAt(i + 1) || Same(m_t[i + 1], "struct"))
             return false;
         size_t k = i + 2;
-        if (k < m_t.size() && m_t[k].text == "<") {
-            while (k < m_t.size() && m_t[k].kind != Token::LU_END && m_t[k].text != ">")
+        if (k < m_t.size() && Same(m_t[k], "<")) {
+            while (k < m_t.size() && m_t[k].kind != Token::LU_END && !Same(m_t[k], ">"))
                 ++k;
             ++k;
         }
         int depth = 0;
         for (; k < m_t.size() && m_t[k].kind != Token::LU_END; ++k) {
-            if (m_t[k].text == "[")
+            if (Same(m_t[k], "["))
                 ++depth;
-            else if (m_t[k].text == "]")
+            else if (Same(m_t[k], "]"))
                 --depth;
             else if (depth == 0)
                 break;
         }
-        return k < m_t.size() && m_t[k].text == ")";
+        return k < m_t.size() && Same(m_t[k], ")");
     }
 
     Type Unary()
@@ -1378,16 +1431,15 @@ private:
 
     Type UnaryBody()
     {
-        size_t count = 0;
-        const std::string op = OperatorAt(m_pos, count);
-        if (op == "++" || op == "--" || op == "+" || op == "-" || op == "!" || op == "~") {
+        const Operator *op = OperatorAt(m_pos);
+        if (op && op->prefix) {
             const size_t at = m_pos;
-            m_pos += count;
+            m_pos += op->size;
             Type operand = Unary();
-            if (op == "++" || op == "--")
+            if (op->increment)
                 CheckModifiable(operand, at);
             operand.access = Type::VALUE;
-            if (op == "!" && operand.Numeric())
+            if (op->text[0] == '!' && operand.Numeric())
                 operand.base = Type::BOOL;
             return operand;
         }
@@ -1430,11 +1482,11 @@ private:
             m_failed = true;
             return Type();
         }
-        if (t.text == "true" || t.text == "false") {
+        if (Same(t, "true") || Same(t, "false")) {
             Next();
             return Type::Of(Type::BOOL).AsValue();
         }
-        if (TypeAt(m_pos) && t.text != "struct") {
+        if (TypeAt(m_pos) && !Same(t, "struct")) {
             const size_t at = m_pos;
             Type constructed;
             if (ParseType(constructed) && Is("(")) {
@@ -1491,12 +1543,11 @@ private:
                 return Type();
             if (!Is("[") && !Is(".") && !t.swizzled.empty())
                 ReadThroughFunction(t, start);
-            size_t count = 0;
-            const std::string op = OperatorAt(m_pos, count);
+            const Operator *op = OperatorAt(m_pos);
             const Type::AccessType access = t.access;
-            if (op == "++" || op == "--") {
+            if (op && op->increment) {
                 CheckModifiable(t, m_pos);
-                m_pos += count;
+                m_pos += op->size;
                 t.access = Type::VALUE;
                 continue;
             } else if (Is("[")) {
@@ -1537,13 +1588,9 @@ private:
     // written: through a function that builds the vector (LuDx9HlslTypeCheck::functions).
     void ReadThroughFunction(const Type &t, size_t start)
     {
-        size_t count = 0;
-        const std::string op = OperatorAt(m_pos, count);
-        static const char *const writes[] = {
-            "=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", "++", "--"};
-        for (const char *w : writes)
-            if (op == w)
-                return;
+        const Operator *op = OperatorAt(m_pos);
+        if (op && (op->assignment || op->increment))
+            return;
         m_result.edits.Prefix(m_t, start, m_files, SwizzleFunction(t) + "(");
         m_result.edits.Replace(m_t, t.swizzleToken - 1, m_files, ")");
         m_result.edits.Replace(m_t, t.swizzleToken, m_files, "");
