@@ -1170,7 +1170,10 @@ LuDx9HlslScan LuDx9ScanHlsl(const std::string &text, bool rowMajorDefault,
 
 std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text, bool rowMajorDefault)
 {
-    return LuDx9ScanHlsl(text, rowMajorDefault, std::string()).globals;
+    // The globals alone: the type check of the bodies has nothing to add to them.
+    std::vector<std::string> files;
+    Parser p(LuDx9TokenizeHlsl(text, files), std::move(files), rowMajorDefault, std::string());
+    return p.Run().globals;
 }
 
 int LuDx9HlslScalarCount(const LuDx9HlslType &type)

@@ -224,7 +224,18 @@ bool IsModifier(const std::string &s)
 {
     if (s.empty() || !strchr("suecvrnpilgto", s[0]))
         return false;
-    return IsModifierSlowly(s);
+    static const std::unordered_map<std::string, bool> modifiers = [] {
+        std::unordered_map<std::string, bool> m;
+        for (const char *w :
+             {"static",    "uniform",      "extern",          "const",   "volatile", "shared",
+              "row_major", "column_major", "nointerpolation", "precise", "inline",   "groupshared",
+              "linear",    "centroid",     "noperspective",   "sample",  "snorm",    "unorm",
+              "in",        "out",          "inout",           "point",   "line",     "triangle",
+              "lineadj",   "triangleadj"})
+            m[w] = IsModifierSlowly(w);
+        return m;
+    }();
+    return modifiers.count(s) > 0;
 }
 
 // Words after which an identifier is no declared name.
@@ -425,7 +436,10 @@ public:
             if (name != m_t[declaration.first].text)
                 m_result.edits.Replace(m_t, declaration.first, m_files, name);
         }
+        const bool degenerate = HasDegenerateMatrix();
         for (const Body &body : m_bodies) {
+            if (!degenerate && !NeedsWalk(body))
+                continue;
             m_pos = body.open;
             m_bodyRead = true;
             m_scopes.emplace_back();
@@ -559,6 +573,104 @@ private:
         }
     }
 
+    // ---- what a body holds ----
+
+    // Whether a matrix of one row or one column stands anywhere in the source (its uses are
+    // rewritten in every body).
+    bool HasDegenerateMatrix() const
+    {
+        for (size_t i = 0; i < m_t.size(); ++i) {
+            if (m_t[i].kind != Token::LU_IDENT)
+                continue;
+            Type t;
+            const std::string &w = m_t[i].text;
+            if (ParseBuiltinName(w, t) && t.IsDegenerate())
+                return true;
+            auto alias = m_typedefs.find(w);
+            if (alias != m_typedefs.end() && alias->second.IsDegenerate())
+                return true;
+            if (Same(m_t[i], "matrix") && i + 1 < m_t.size() && Same(m_t[i + 1], "<")) {
+                // matrix<T, R, C> with an R or C of 1 (the check follows the full type).
+                for (size_t k = i + 2; k < m_t.size() && !Same(m_t[k], ">"); ++k)
+                    if (Same(m_t[k], "1") && (Same(m_t[k - 1], ",")))
+                        return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether the body whose '{' is token open holds what the check of expressions looks at:
+    // ?:, increments, matrix swizzles and members of no structure, constructors of matrices,
+    // mul (when one-component vectors exist), calls of overloads told apart by float kinds, and
+    // members of matrices. Other bodies are glslang's alone (the faults it crashes on need one
+    // of these).
+    bool NeedsWalk(const Body &body) const
+    {
+        // The names of matrices: parameters, globals, and locals (a name after a matrix type).
+        std::set<std::string> matrices;
+        for (const auto &p : body.parameters)
+            if (p.second.IsMatrix())
+                matrices.insert(p.first);
+        int depth = 0;
+        for (size_t i = body.open; i < m_t.size() && m_t[i].kind != Token::LU_END; ++i) {
+            const Token &t = m_t[i];
+            if (t.kind == Token::LU_IDENT && i + 1 < m_t.size()) {
+                Type type;
+                if (m_t[i + 1].kind == Token::LU_IDENT && ParseBuiltinName(t.text, type) &&
+                    type.IsMatrix())
+                    matrices.insert(m_t[i + 1].text);
+                if (Same(m_t[i + 1], ".")) {
+                    const Type *global = nullptr;
+                    auto g = m_scopes.front().find(t.text);
+                    if (g != m_scopes.front().end())
+                        global = &g->second;
+                    if (matrices.count(t.text) || (global && global->IsMatrix()))
+                        return true;
+                }
+            }
+            if (t.kind == Token::LU_PUNCT) {
+                if (Same(t, "{")) {
+                    ++depth;
+                } else if (Same(t, "}")) {
+                    if (--depth == 0)
+                        return false;
+                } else if (Same(t, "?")) {
+                    return true;
+                } else if ((Same(t, "+") || Same(t, "-")) && i + 1 < m_t.size() &&
+                           Same(m_t[i + 1], t.text.c_str()) &&
+                           LuDx9HlslTokensTouch(t, m_t[i + 1])) {
+                    return true;
+                } else if (Same(t, ".") && i + 1 < m_t.size() &&
+                           m_t[i + 1].kind == Token::LU_IDENT) {
+                    const std::string &member = m_t[i + 1].text;
+                    const bool swizzle = member.size() <= 4 &&
+                                         (member.find_first_not_of("xyzw") == std::string::npos ||
+                                          member.find_first_not_of("rgba") == std::string::npos);
+                    if (!swizzle && !m_memberNames.count(member) &&
+                        member.compare(0, 6, "Sample") != 0)
+                        return true;
+                }
+                continue;
+            }
+            if (t.kind != Token::LU_IDENT || i + 1 >= m_t.size() || !Same(m_t[i + 1], "("))
+                continue;
+            Type type;
+            if (ParseBuiltinName(t.text, type) && type.IsMatrix())
+                return true;
+            auto alias = m_typedefs.find(t.text);
+            if (alias != m_typedefs.end() && alias->second.IsMatrix())
+                return true;
+            if (Same(t, "matrix") || (Same(t, "mul") && m_oneComponentVectors))
+                return true;
+            auto functions = m_functions.find(t.text);
+            if (functions != m_functions.end())
+                for (const Function &f : functions->second)
+                    if (m_overloads.HasKindOverloads(f.overload))
+                        return true;
+        }
+        return false;
+    }
+
     // ---- names ----
 
     // Every name that stands where a declaration puts its name (after a type, or after the
@@ -566,6 +678,16 @@ private:
     void CollectDeclaredNames()
     {
         for (size_t i = 1; i < m_t.size(); ++i) {
+            if (m_t[i].kind == Token::LU_IDENT && m_t[i].text.size() >= 5 &&
+                m_t[i].text.back() == '1' &&
+                !isdigit(static_cast<unsigned char>(m_t[i].text[m_t[i].text.size() - 2]))) {
+                Type type;
+                m_oneComponentVectors =
+                    m_oneComponentVectors || (ParseBuiltinName(m_t[i].text, type) &&
+                                              type.shape == Type::VECTOR && type.columns == 1);
+            }
+            if (Same(m_t[i], "vector"))
+                m_oneComponentVectors = true; // vector<T, 1> maybe
             if (m_t[i].kind != Token::LU_IDENT || (i + 1 < m_t.size() && Same(m_t[i + 1], "(")))
                 continue; // a function's name is no variable's
             const Token &before = m_t[i - 1];
@@ -782,6 +904,8 @@ private:
         }
         Accept("}");
         m_structs[name] = members;
+        for (const Member &m : members)
+            m_memberNames.insert(m.name);
         return true;
     }
 
@@ -945,10 +1069,17 @@ private:
                 Next();
                 continue;
             }
-            if (Is("(") || Is("[") || Is("{"))
+            if (Is("(") || Is("[") || Is("{")) {
                 ++depth;
-            else if ((Is(")") || Is("]") || Is("}")) && depth > 0)
-                --depth;
+            } else if ((Is(")") || Is("]") || Is("}")) && depth > 0) {
+                // An initialiser list followed by a name: its ';' is missing (glslang crashes
+                // on some declarations that follow).
+                if (--depth == 0 && Is("}") && IsIdent(1) && !Is("}", 1)) {
+                    Next();
+                    Error(m_pos, 3000, "syntax error: unexpected token '" + Peek().text + "'");
+                    return;
+                }
+            }
             Next();
         }
     }
@@ -1139,6 +1270,22 @@ private:
         }
     }
 
+    // The tokens [from, to) of a statement that could not be read are glslang's to refuse, but
+    // glslang crashes on a matrix swizzle of several elements followed by a swizzle or index
+    // before it says so: then the statement is refused here, where it could not be read.
+    void CheckSkipped(size_t from, size_t to)
+    {
+        std::vector<std::pair<int, int>> elements;
+        for (size_t k = from; k + 2 < to; ++k) {
+            if (Same(m_t[k], ".") && m_t[k + 1].kind == Token::LU_IDENT &&
+                (Same(m_t[k + 2], ".") || Same(m_t[k + 2], "[")) &&
+                LuDx9ParseMatrixSwizzle(m_t[k + 1].text, elements) && elements.size() > 1) {
+                Error(from, 3000, "syntax error: unexpected token '" + m_t[from].text + "'");
+                return;
+            }
+        }
+    }
+
     void Statement()
     {
         if (++m_depth > kMaxDepth) {
@@ -1150,7 +1297,9 @@ private:
         StatementBody();
         if (m_failed) {
             m_bodyRead = false;
+            const size_t from = m_pos;
             Recover();
+            CheckSkipped(from, m_pos);
         }
         m_failed = false;
         --m_depth;
@@ -1485,6 +1634,13 @@ private:
         if (Same(t, "true") || Same(t, "false")) {
             Next();
             return Type::Of(Type::BOOL).AsValue();
+        }
+        // Most names in a body are variables in scope.
+        if (!Is("(", 1) && !Is("<", 1)) {
+            if (const Type *variable = LookUp(t.text)) {
+                Next();
+                return *variable;
+            }
         }
         if (TypeAt(m_pos) && !Same(t, "struct")) {
             const size_t at = m_pos;
@@ -1904,6 +2060,8 @@ private:
     std::vector<std::pair<size_t, int>> m_functionNames; // name token, overload
     std::vector<Body> m_bodies;
     std::set<std::string> m_declaredAnywhere;
+    std::set<std::string> m_memberNames;   // of every structure
+    bool m_oneComponentVectors = false;    // float1, half1 ... stand in the source
     std::set<std::string> m_functionsMade; // of LuDx9HlslTypeCheck::functions
     LuDx9HlslOverloads m_overloads;
     LuDx9HlslTypeCheck m_result;
