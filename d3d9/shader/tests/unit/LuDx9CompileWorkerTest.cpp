@@ -139,6 +139,19 @@ TEST_F(LuDx9CompileWorkerTest, TyposTheCompilersCrashOnAreErrorsAtTheirLines)
         {"PS", "ps_2_0",
          "float4 Grid[2][] = {0, 0, 0, 0, 0, 0, 0, 0};\nfloat4 PS() : COLOR0 { return 1; }\n",
          "(1): error X3000: only the first dimension of an array may be left without a size\n"},
+        {"PS", "ps_2_0",
+         "float4x4 G;\nfloat4 PS() : COLOR0\n{\n    float b = G._m21\n    float a = G._11_44.y;\n"
+         "    return a + b;\n}\n",
+         "(5): error X3000: syntax error: unexpected token 'float'\n"},
+        {"PS", "ps_2_0",
+         "float4 G = {1, 2, 3, 4}\ntypedef row_major float2x2 Pair;\nPair P[2] = {0, 0, 0, 0,"
+         " 1, 2, 3, 4};\nfloat4 PS() : COLOR0 { return G; }\n",
+         "(2): error X3000: syntax error: unexpected token 'typedef'\n"},
+        {"VS", "vs_2_0",
+         "float4x4 W;\nstruct O { float4 Pos : POSITION; float2 Tex : TEXCOORD0; };\n"
+         "O VS(float4 pos : POSITION, float2 tex : TEXCOORD0)\n{\n    O o;\n"
+         "    o.Pos = mul(pos, W.Tex = tex;\n    return o;\n}\n",
+         "(6): error X3018: invalid subscript 'Tex'\n"},
     };
     ExpectGoodCompiles();
     const pid_t pid = LuDx9GetCompileWorkerStatus().pid;
