@@ -427,16 +427,17 @@ public:
     {
         if (m_t.empty())
             return std::move(m_result);
-        CollectDeclaredNames();
+        SurveyTokens();
         m_scopes.emplace_back();
         Globals();
-        CheckCharacters();
+        for (const auto &fault : m_characterFaults)
+            Error(fault.first, 3000, fault.second);
         for (const auto &declaration : m_functionNames) {
             const std::string name = m_overloads.GlslangName(declaration.second);
             if (name != m_t[declaration.first].text)
                 m_result.edits.Replace(m_t, declaration.first, m_files, name);
         }
-        const bool degenerate = HasDegenerateMatrix();
+        const bool degenerate = m_degenerateMatrices && HasDegenerateMatrix();
         for (const Body &body : m_bodies) {
             if (!degenerate && !NeedsWalk(body))
                 continue;
@@ -540,7 +541,8 @@ private:
     }
 
     // Skips a balanced group opened at the current token.
-    void SkipGroup(const char *open, const char *close)
+    // Skips a balanced group opened at the current token; false when the source ends in it.
+    bool SkipGroup(const char *open, const char *close)
     {
         int depth = 0;
         while (!AtEnd()) {
@@ -548,10 +550,11 @@ private:
                 ++depth;
             } else if (Is(close) && --depth <= 0) {
                 Next();
-                return;
+                return true;
             }
             Next();
         }
+        return false;
     }
 
     // Up to and past the next ';' outside brackets, or past a balanced { } block.
@@ -616,17 +619,13 @@ private:
             const Token &t = m_t[i];
             if (t.kind == Token::LU_IDENT && i + 1 < m_t.size()) {
                 Type type;
-                if (m_t[i + 1].kind == Token::LU_IDENT && ParseBuiltinName(t.text, type) &&
-                    type.IsMatrix())
+                const size_t n = t.text.size();
+                if (m_t[i + 1].kind == Token::LU_IDENT && n >= 3 && t.text[n - 2] == 'x' &&
+                    ParseBuiltinName(t.text, type) && type.IsMatrix())
                     matrices.insert(m_t[i + 1].text);
-                if (Same(m_t[i + 1], ".")) {
-                    const Type *global = nullptr;
-                    auto g = m_scopes.front().find(t.text);
-                    if (g != m_scopes.front().end())
-                        global = &g->second;
-                    if (matrices.count(t.text) || (global && global->IsMatrix()))
-                        return true;
-                }
+                if (Same(m_t[i + 1], ".") &&
+                    (matrices.count(t.text) || m_globalMatrices.count(t.text)))
+                    return true;
             }
             if (t.kind == Token::LU_PUNCT) {
                 if (Same(t, "{")) {
@@ -673,40 +672,59 @@ private:
 
     // ---- names ----
 
-    // Every name that stands where a declaration puts its name (after a type, or after the
-    // comma of a declaration): a name used but never declared is sure to be unknown.
-    void CollectDeclaredNames()
+    // One look at every token: the characters and numbers glslang crashes on, whether
+    // one-component vectors (float1, vector<T, 1>) and matrices of one row or column may stand
+    // in the source.
+    void SurveyTokens()
     {
-        for (size_t i = 1; i < m_t.size(); ++i) {
-            if (m_t[i].kind == Token::LU_IDENT && m_t[i].text.size() >= 5 &&
-                m_t[i].text.back() == '1' &&
-                !isdigit(static_cast<unsigned char>(m_t[i].text[m_t[i].text.size() - 2]))) {
-                Type type;
-                m_oneComponentVectors =
-                    m_oneComponentVectors || (ParseBuiltinName(m_t[i].text, type) &&
-                                              type.shape == Type::VECTOR && type.columns == 1);
+        for (size_t i = 0; i < m_t.size(); ++i) {
+            const Token &t = m_t[i];
+            if (t.kind == Token::LU_NUMBER) {
+                if (!ValidNumber(t.text))
+                    m_characterFaults.emplace_back(i, "invalid number '" + t.text + "'");
+                continue;
             }
-            if (Same(m_t[i], "vector"))
+            if (t.kind == Token::LU_PUNCT) {
+                if (Same(t, "'"))
+                    m_characterFaults.emplace_back(i, "invalid character '''");
+                continue;
+            }
+            if (t.kind != Token::LU_IDENT)
+                continue;
+            const std::string &w = t.text;
+            const size_t n = w.size();
+            if (Same(t, "vector") || Same(t, "matrix")) {
                 m_oneComponentVectors = true; // vector<T, 1> maybe
-            if (m_t[i].kind != Token::LU_IDENT || (i + 1 < m_t.size() && Same(m_t[i + 1], "(")))
-                continue; // a function's name is no variable's
-            const Token &before = m_t[i - 1];
-            if ((before.kind == Token::LU_IDENT && !IsStatementWord(before.text)) ||
-                Same(before, ">") || Same(before, "]"))
-                m_declaredAnywhere.insert(m_t[i].text);
+                m_degenerateMatrices = true;  // matrix<T, R, 1> maybe
+                continue;
+            }
+            Type type;
+            if (n >= 5 && w[n - 1] == '1' && isalpha(static_cast<unsigned char>(w[n - 2])) &&
+                ParseBuiltinName(w, type) && type.shape == Type::VECTOR)
+                m_oneComponentVectors = true;
+            if (n >= 6 && w[n - 2] == 'x' && (w[n - 1] == '1' || w[n - 3] == '1') &&
+                ParseBuiltinName(w, type) && type.IsDegenerate())
+                m_degenerateMatrices = true;
         }
     }
 
-    // glslang crashes on some stray quotes and malformed numbers (in a parameter list): each is
-    // refused wherever it stands. HLSL has no character literals.
-    void CheckCharacters()
+    // Every name that stands where a declaration puts its name (after a type, or after the
+    // comma of a declaration): a name used but never declared is sure to be unknown. Made on
+    // the first question.
+    bool DeclaredAnywhere(const std::string &name)
     {
-        for (size_t i = 0; i < m_t.size(); ++i) {
-            if (m_t[i].kind == Token::LU_NUMBER && !ValidNumber(m_t[i].text))
-                Error(i, 3000, "invalid number '" + m_t[i].text + "'");
-            else if (m_t[i].kind == Token::LU_PUNCT && Same(m_t[i], "'"))
-                Error(i, 3000, "invalid character '''");
+        if (!m_declaredCollected) {
+            m_declaredCollected = true;
+            for (size_t i = 1; i < m_t.size(); ++i) {
+                if (m_t[i].kind != Token::LU_IDENT || (i + 1 < m_t.size() && Same(m_t[i + 1], "(")))
+                    continue; // a function's name is no variable's
+                const Token &before = m_t[i - 1];
+                if ((before.kind == Token::LU_IDENT && !IsStatementWord(before.text)) ||
+                    Same(before, ">") || Same(before, "]"))
+                    m_declaredAnywhere.insert(m_t[i].text);
+            }
         }
+        return m_declaredAnywhere.count(name) > 0;
     }
 
     const Type *LookUp(const std::string &name) const
@@ -960,19 +978,6 @@ private:
         Error(last, 3000, "syntax error: unexpected end of file");
     }
 
-    // Whether the group opened at the current token is closed before the end of the source.
-    bool Closed(const char *open, const char *close) const
-    {
-        int depth = 0;
-        for (size_t i = m_pos; i < m_t.size() && m_t[i].kind != Token::LU_END; ++i) {
-            if (Same(m_t[i], open))
-                ++depth;
-            else if (Same(m_t[i], close) && --depth == 0)
-                return true;
-        }
-        return false;
-    }
-
     void Globals()
     {
         while (!AtEnd()) {
@@ -1159,6 +1164,8 @@ private:
             Type declared = t;
             ParseDims(declared);
             declared.access = isStatic ? Type::ASSIGNABLE : Type::UNIFORM;
+            if (declared.IsMatrix())
+                m_globalMatrices.insert(name);
             // glslang crashes on a global declared again with another type, and on a global
             // named as a structure.
             if (m_scopes.front().count(name) || m_structs.count(name) || m_typedefs.count(name))
@@ -1223,12 +1230,11 @@ private:
         while (!AtEnd() && !Is("{") && !Is(";"))
             Next();
         if (Is("{")) {
-            // glslang crashes on some bodies cut off by the end ("for (in").
-            if (!Closed("{", "}"))
-                EndOfFileError();
             body.open = m_pos;
             m_bodies.push_back(body);
-            SkipGroup("{", "}");
+            // glslang crashes on some bodies cut off by the end ("for (in").
+            if (!SkipGroup("{", "}"))
+                EndOfFileError();
         } else {
             Accept(";");
         }
@@ -1668,7 +1674,7 @@ private:
             return *variable;
         // glslang crashes on a name that is no variable in some places: one declared nowhere
         // is refused wherever it stands, one out of scope where glslang crashes on it.
-        const bool nowhere = !m_declaredAnywhere.count(t.text);
+        const bool nowhere = !DeclaredAnywhere(t.text);
         if ((nowhere || (m_nameChecks > 0 && m_bodyRead)) && !m_structs.count(t.text) &&
             !m_typedefs.count(t.text))
             Error(at, 3004, "unknown variable '" + t.text + "'");
@@ -2059,10 +2065,15 @@ private:
     std::map<std::string, std::vector<Function>> m_functions;
     std::vector<std::pair<size_t, int>> m_functionNames; // name token, overload
     std::vector<Body> m_bodies;
-    std::set<std::string> m_declaredAnywhere;
-    std::set<std::string> m_memberNames;   // of every structure
-    bool m_oneComponentVectors = false;    // float1, half1 ... stand in the source
-    std::set<std::string> m_functionsMade; // of LuDx9HlslTypeCheck::functions
+    std::set<std::string> m_declaredAnywhere; // see DeclaredAnywhere
+    bool m_declaredCollected = false;
+    // The stray quotes and malformed numbers SurveyTokens found (token, message).
+    std::vector<std::pair<size_t, std::string>> m_characterFaults;
+    bool m_degenerateMatrices = false;      // a type name of one (or matrix<>) stands in the source
+    std::set<std::string> m_memberNames;    // of every structure
+    std::set<std::string> m_globalMatrices; // names of the globals that are matrices
+    bool m_oneComponentVectors = false;     // float1, half1 ... stand in the source
+    std::set<std::string> m_functionsMade;  // of LuDx9HlslTypeCheck::functions
     LuDx9HlslOverloads m_overloads;
     LuDx9HlslTypeCheck m_result;
 };
