@@ -10,7 +10,7 @@
 #include "CLuVariableManager.h"
 #include "CLuXMLManager.h"
 #include "LuEffectWorkspace.h"
-#include "LuPreviewGLPlugin.h"
+#include "LuPreviewGLPlugIn.h"
 #include "LuPreviewGLTestWindow.h"
 #include "LuRegistryBranch.h"
 #include "LuTestHost.h"

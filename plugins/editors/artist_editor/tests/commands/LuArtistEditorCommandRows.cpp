@@ -1,7 +1,7 @@
 // The artist editor's rows of the program's table of commands (LuProgramCommandTable.h): its
 // menu item and the keys pressed in its panels, in the running program on the Environment
 // example whose pixel shader's constants bind the artist-editable tint and fresnelPower.
-#include "LuEditorProgramSupport.h"
+#include "LuEditorProgramTest.h"
 #include "LuProgramCommandTable.h"
 
 namespace {

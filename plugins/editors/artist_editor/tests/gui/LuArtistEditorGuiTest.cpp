@@ -1,7 +1,7 @@
 // The artist editor in the running program: the Environment example with its pixel shader's
 // constants bound to the artist-editable colour and float, the pane opened from the View menu,
 // and the colour and the float tuned from their panels with real clicks and keys.
-#include "LuEditorProgramSupport.h"
+#include "LuEditorProgramTest.h"
 #include "LuPreviewDx9ProgramTest.h"
 
 #include <QColor>

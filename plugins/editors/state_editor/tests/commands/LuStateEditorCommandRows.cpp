@@ -1,6 +1,6 @@
 // The state editor's rows of the program's table of commands (LuProgramCommandTable.h): its keys
 // and menu items pressed in the running program on the Textured example.
-#include "LuEditorProgramSupport.h"
+#include "LuEditorProgramTest.h"
 #include "LuProgramCommandTable.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The state editor in the running program: opened from the workspace tree of the Textured
 // example, states added, changed and cleared through the value menu, the edit field and the
 // keys, and each change taken back with the program's Undo and brought again with Redo.
-#include "LuEditorProgramSupport.h"
+#include "LuEditorProgramTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

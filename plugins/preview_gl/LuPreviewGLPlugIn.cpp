@@ -1,4 +1,4 @@
-#include "LuPreviewGLPlugin.h"
+#include "LuPreviewGLPlugIn.h"
 
 #include "ILuApplication.h"
 #include "ILuRegistryManager.h"
@@ -60,7 +60,7 @@ QWidget *LuPreviewGLPlugIn::CreateViewer(QWidget *mdiClient, LuNode *effect)
 {
     LuPreviewGLWindow *window = m_windowFactory ? m_windowFactory() : nullptr;
     if (!window) {
-        LU_GL_LOG(u"LuPreviewGLPlugin", u"ERROR: failed to create OpenGL preview window \n");
+        LU_GL_LOG(u"LuPreviewGLPlugIn", u"ERROR: failed to create OpenGL preview window \n");
         return nullptr;
     }
     m_window = window;

@@ -7,7 +7,7 @@
 #include "LuEffectWorkspace.h"
 #include "LuPreviewGLFont.h"
 #include "LuPreviewGLLog.h"
-#include "LuPreviewGLPlugin.h"
+#include "LuPreviewGLPlugIn.h"
 #include "LuPreviewGLSettings.h"
 #include "LuRegistryBranch.h"
 #include "LuUiServices.h"

@@ -1,5 +1,5 @@
 // The library's five entry points: one kernel holding the one OpenGL viewer plug-in.
 #include "LuPlugInKernel.h"
-#include "LuPreviewGLPlugin.h"
+#include "LuPreviewGLPlugIn.h"
 
 LU_DEFINE_PLUGIN_LIBRARY(LuPreviewGLPlugIn)
