@@ -22,13 +22,21 @@ bool LuDx9ParseMatrixSwizzle(const std::string &text, std::vector<std::pair<int,
     return !elements.empty();
 }
 
+bool LuDx9MatrixSwizzleFits(const std::vector<std::pair<int, int>> &elements, int rows, int columns)
+{
+    for (const auto &e : elements)
+        if (e.first >= rows || e.second >= columns)
+            return false;
+    return true;
+}
+
 std::string LuDx9VectorSwizzleOfMatrix(const std::vector<std::pair<int, int>> &elements, int rows,
                                        int columns)
 {
+    if (rows * columns > 4 || !LuDx9MatrixSwizzleFits(elements, rows, columns))
+        return std::string();
     std::string vector;
     for (const auto &e : elements) {
-        if (e.first >= rows || e.second >= columns)
-            return std::string();
         vector += "xyzw"[e.first * columns + e.second];
     }
     return vector;

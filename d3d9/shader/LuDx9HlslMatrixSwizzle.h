@@ -10,8 +10,12 @@
 // (whatever the matrix's size: an element past it is the caller's to refuse).
 bool LuDx9ParseMatrixSwizzle(const std::string &text, std::vector<std::pair<int, int>> &elements);
 
+// Whether every element lies in a matrix of rows x columns.
+bool LuDx9MatrixSwizzleFits(const std::vector<std::pair<int, int>> &elements, int rows,
+                            int columns);
+
 // The vector swizzle (x, y, z, w) that picks the same elements of a matrix of rows x columns of
 // which one is 1, held as a vector of its scalars in row order. Empty when an element lies
-// outside the matrix.
+// outside the matrix or the matrix has more than four elements.
 std::string LuDx9VectorSwizzleOfMatrix(const std::vector<std::pair<int, int>> &elements, int rows,
                                        int columns);

@@ -1906,15 +1906,14 @@ private:
             return Type();
         if (t.shape == Type::MATRIX) {
             std::vector<std::pair<int, int>> elements;
-            std::string vector;
-            if (LuDx9ParseMatrixSwizzle(name, elements))
-                vector = LuDx9VectorSwizzleOfMatrix(elements, t.rows, t.columns);
-            if (vector.empty()) {
+            if (!LuDx9ParseMatrixSwizzle(name, elements) ||
+                !LuDx9MatrixSwizzleFits(elements, t.rows, t.columns)) {
                 Error(at, 3018, "invalid subscript '" + name + "'");
                 return Type();
             }
             if (t.rows == 1 || t.columns == 1) {
-                m_result.edits.Replace(m_t, at, m_files, vector);
+                m_result.edits.Replace(m_t, at, m_files,
+                                       LuDx9VectorSwizzleOfMatrix(elements, t.rows, t.columns));
                 return Type::Vector(t.base, static_cast<int>(elements.size()));
             }
             Type picked = Type::Vector(t.base, static_cast<int>(elements.size()));
