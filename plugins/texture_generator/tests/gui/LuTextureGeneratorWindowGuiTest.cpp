@@ -286,6 +286,64 @@ TEST(LuTextureGeneratorWindowGuiTest, AFileGivenToTheTextureDropsTheGeneratorAnd
     EXPECT_EQ("", LuCloseProgram(program, "No"));
 }
 
+// The window opens whole inside the MDI area, also when a docked editor has made the area
+// narrow, and its maximise button fills the area with it.
+TEST(LuTextureGeneratorWindowGuiTest, TheWindowOpensInsideTheAreaAndMaximises)
+{
+    const char title[] = "Procedural texture generator: environmentMap";
+    LuProgramDriver program("Environment.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    // A float's editor docked on the right narrows the MDI area.
+    const QRect wide = program.WidgetRect("QMdiArea");
+    ASSERT_TRUE(
+        program.DoubleClickItem(kTree, "Environment/Environment/Reflection_HLSL/fresnelPower"))
+        << program.Error();
+    ASSERT_TRUE(
+        program.WaitFor([&] { return program.WidgetRect("QMdiArea").width() < wide.width(); }));
+    ASSERT_TRUE(
+        OpenFromTree(program, "Environment/Environment/Reflection_HLSL/environmentMap", title))
+        << program.Error();
+    program.Settle(200);
+    const QRect area = program.WidgetRect("QMdiArea");
+    const QRect opened = MdiRect(program, title);
+    program.ScreenshotScreen("LuTextureGenerator_opened_narrow");
+    // Narrower than its settings, the window scrolls them sideways.
+    const std::string window = std::string("CLuMDIChildFrame{") + title + "}";
+    program.Screenshot("LuTextureGenerator_narrow_window", window);
+    EXPECT_TRUE(program.Widget(window + " > SettingsStrip > QScrollBar")[QStringLiteral("visible")]
+                    .toBool());
+    EXPECT_TRUE(area.contains(opened))
+        << opened.x() << "," << opened.y() << " " << opened.width() << "x" << opened.height()
+        << " in " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    // The title bar's buttons: close at the right end, maximise left of it.
+    const QRect shown = opened.intersected(area);
+    ASSERT_TRUE(program.ClickAt(QPoint(shown.right() - 30, shown.top() + 10)));
+    EXPECT_TRUE(program.WaitFor(
+        [&] { return program.MdiChild(title)[QStringLiteral("maximized")].toBool(); }));
+    program.ScreenshotScreen("LuTextureGenerator_maximised");
+    EXPECT_EQ(area, MdiRect(program, title));
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
+
+// A width of 0 typed and generated: the Output pane says that 0 is not allowed (it is no
+// negative value), and the texture is made 1 texel wide.
+TEST(LuTextureGeneratorWindowGuiTest, AZeroSizeIsToldAsWhatItIs)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(OpenFromTree(program)) << program.Error();
+    ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "0"));
+    ASSERT_TRUE(program.Click(Child("GenerateButton")));
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.OutputText().find(
+                   "Procedural texture generator for texture 'baseMap': a texture dimension of 0 "
+                   "is not allowed; texture dimensions are at least 1.") != std::string::npos;
+    })) << program.OutputText();
+    EXPECT_EQ(std::string::npos, program.OutputText().find("negative values"));
+    EXPECT_EQ("1", program.WidgetText(Child("WidthEdit")));
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
+
 // Every change asks to be saved before File > New drops it: a generation in a saved workspace,
 // and after a save its undo and then its redo.
 TEST(LuTextureGeneratorWindowGuiTest, AGenerationAndItsUndoAndRedoAskToBeSaved)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -182,6 +183,44 @@ int LitPixels(const QImage &image)
             lit += qRed(pixel) > 24 || qGreen(pixel) > 24 || qBlue(pixel) > 24;
         }
     return lit;
+}
+
+const char kPredefinedRow[] = "Textured/Textured/Textured_HLSL/matViewProjection";
+const char kPredefinedStatus[] =
+    "No editor: matViewProjection is a predefined variable; the previews set its value.";
+const char kLastFloatEntry[] = "ViewUpVector     (Semantic: ViewUpVector)";
+
+std::string Status(LuProgramDriver &program)
+{
+    return program.State()[QStringLiteral("status")].toString().toStdString();
+}
+
+// The Float > Predefined submenu of the effect's menu, open; its menu entry (title, rect,
+// items), empty when it did not open.
+QJsonObject OpenFloatPredefined(LuProgramDriver &program)
+{
+    if (!program.ClickItem(kLuTreeView, kEffectRow, 3) ||
+        !program.ChoosePopupItem({"Add Variable", "Float", "Predefined"}))
+        return QJsonObject();
+    QJsonObject found;
+    program.WaitFor([&] {
+        for (const QJsonValue &menu : OpenMenus(program))
+            for (const QJsonValue &item : menu[QStringLiteral("items")].toArray())
+                if (item[QStringLiteral("text")].toString().toStdString() == kLastFloatEntry)
+                    found = menu.toObject();
+        return !found.isEmpty();
+    });
+    return found;
+}
+
+// The open menu holding the item, as the program shows it now.
+QJsonObject MenuHolding(LuProgramDriver &program, const std::string &text)
+{
+    for (const QJsonValue &menu : OpenMenus(program))
+        for (const QJsonValue &item : menu[QStringLiteral("items")].toArray())
+            if (item[QStringLiteral("text")].toString().toStdString() == text)
+                return menu.toObject();
+    return QJsonObject();
 }
 
 } // namespace
@@ -372,5 +411,97 @@ LU_PROGRAM_COMMAND_ROWS(WorkspaceTreeMouseRows)
                 program.Screenshot("Lumora_tree_predefined_transform", view);
             })
             .AnswerSaveWith("No"));
+    // A target named with '&' reads so in a reference's list (not as a mnemonic's mark).
+    rows.push_back(
+        LuCommandRow("Tree_ReferenceNodeMenu_ShowsAnAmpersandInAName")
+            .PrepareFolder([](const std::filesystem::path &folder) {
+                LuReplaceInExample(folder, "Textured.luw", "NAME=\"Cube\"", "NAME=\"R&amp;D\"");
+            })
+            .Prepare([](LuProgramDriver &program) { return Expand(program, kPassRow); })
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                ASSERT_TRUE(program.ClickItem(kLuTreeView, std::string(kPassRow) + "/R&D", 3))
+                    << program.Error();
+                ASSERT_TRUE(program.ChoosePopupItem({"Reference Node"})) << program.Error();
+                EXPECT_TRUE(program.WaitFor([&] { return !MenuItem(program, "R&D").isEmpty(); }))
+                    << program.Error();
+                program.ScreenshotScreen("Lumora_tree_reference_ampersand");
+                ASSERT_TRUE(program.Key("Esc"));
+                ASSERT_TRUE(program.Key("Esc"));
+            }));
+    // A predefined variable has no editor: Enter and a double-click say so on the status bar.
+    rows.push_back(LuCommandRow("Tree_Enter_OnAPredefinedVariable_SaysWhyNoEditorOpens")
+                       .FocusTree(kPredefinedRow)
+                       .Keys("Return")
+                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &before) {
+                           EXPECT_TRUE(program.WaitFor([&] {
+                               return Status(program) == kPredefinedStatus;
+                           })) << Status(program);
+                           LuExpectTreeUnchanged(program, before);
+                       }));
+    rows.push_back(LuCommandRow("Tree_DoubleClick_OnAPredefinedVariable_SaysWhyNoEditorOpens")
+                       .FocusTree(kCameraRow)
+                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &before) {
+                           ASSERT_NE(kPredefinedStatus, Status(program));
+                           ASSERT_TRUE(program.DoubleClickItem(kLuTreeView, kPredefinedRow));
+                           EXPECT_TRUE(program.WaitFor([&] {
+                               return Status(program) == kPredefinedStatus;
+                           })) << Status(program);
+                           EXPECT_TRUE(program.MdiTitlesBesidePreviews().empty());
+                           LuExpectTreeUnchanged(program, before);
+                       }));
+    // The Float > Predefined submenu is longer than the screen is high: it fits the screen
+    // (1280 x 1024 here) and scrolls, with the wheel to its last entry, which a click adds.
+    rows.push_back(
+        LuCommandRow("Tree_FloatPredefinedMenu_FitsTheScreenAndScrollsToItsLastEntry")
+            .FocusTree(kEffectRow)
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                QJsonObject menu = OpenFloatPredefined(program);
+                ASSERT_FALSE(menu.isEmpty()) << program.Error();
+                const QRect screen(0, 0, 1280, 1024);
+                EXPECT_TRUE(screen.contains(RectOf(menu[QStringLiteral("rect")])));
+                program.ScreenshotScreen("Lumora_tree_predefined_menu");
+                // The wheel over the menu until the last entry lies inside it: every entry is
+                // seen whole on the way.
+                std::set<std::string> unseen;
+                for (const QJsonValue &entry : menu[QStringLiteral("items")].toArray())
+                    if (!entry[QStringLiteral("separator")].toBool())
+                        unseen.insert(entry[QStringLiteral("text")].toString().toStdString());
+                QRect item;
+                for (int turn = 0; turn < 40 && !item.isValid(); ++turn) {
+                    menu = MenuHolding(program, kLastFloatEntry);
+                    const QRect shown = RectOf(menu[QStringLiteral("rect")]);
+                    for (const QJsonValue &entry : menu[QStringLiteral("items")].toArray())
+                        if (shown.contains(RectOf(entry[QStringLiteral("rect")])))
+                            unseen.erase(entry[QStringLiteral("text")].toString().toStdString());
+                    item = RectOf(MenuItem(program, kLastFloatEntry)[QStringLiteral("rect")]);
+                    if (!shown.contains(item))
+                        item = QRect();
+                    program.Input().MoveTo(shown.center().x(), shown.center().y());
+                    program.Settle();
+                    ASSERT_TRUE(program.Wheel("@popup", -3));
+                }
+                EXPECT_TRUE(unseen.empty())
+                    << unseen.size() << " entries never shown, as " << *unseen.begin();
+                ASSERT_TRUE(item.isValid()) << "the last entry never came into the menu";
+                program.ScreenshotScreen("Lumora_tree_predefined_menu_scrolled");
+                ASSERT_TRUE(program.ClickAt(item.center()));
+                EXPECT_TRUE(program.WaitFor([&] {
+                    return program.NodeExists(std::string(kEffectNode) + "/ViewUpVector");
+                })) << program.WorkspaceTree();
+            })
+            .AnswerSaveWith("No"));
+    // The same entry reached with the keys: End, then Enter.
+    rows.push_back(LuCommandRow("Tree_FloatPredefinedMenu_EndAndEnterAddItsLastEntry")
+                       .FocusTree(kEffectRow)
+                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                           ASSERT_FALSE(OpenFloatPredefined(program).isEmpty()) << program.Error();
+                           ASSERT_TRUE(program.Key("End"));
+                           ASSERT_TRUE(program.Key("Return"));
+                           EXPECT_TRUE(program.WaitFor([&] {
+                               return program.NodeExists(std::string(kEffectNode) +
+                                                         "/ViewUpVector");
+                           })) << program.WorkspaceTree();
+                       })
+                       .AnswerSaveWith("No"));
     return rows;
 }
