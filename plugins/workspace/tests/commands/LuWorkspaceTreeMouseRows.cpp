@@ -223,6 +223,23 @@ QJsonObject MenuHolding(LuProgramDriver &program, const std::string &text)
     return QJsonObject();
 }
 
+// Chooses an entry of the open submenu, which may be longer than the screen: the keys walk it
+// from its end (End, then Up) until the entry is in view, and a click takes it.
+bool ChooseEntryInView(LuProgramDriver &program, const std::string &text)
+{
+    if (!program.Key("End"))
+        return false;
+    for (int step = 0; step < 100; ++step) {
+        const QRect shown = RectOf(MenuHolding(program, text)[QStringLiteral("rect")]);
+        const QRect item = RectOf(MenuItem(program, text)[QStringLiteral("rect")]);
+        if (shown.isValid() && shown.contains(item))
+            return program.ClickAt(item.center());
+        if (!program.Key("Up"))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 LU_PROGRAM_COMMAND_ROWS(WorkspaceTreeMouseRows)
@@ -396,9 +413,9 @@ LU_PROGRAM_COMMAND_ROWS(WorkspaceTreeMouseRows)
                     ASSERT_TRUE(program.ClickItem(kLuTreeView, kEffectRow, 3)) << program.Error();
                     const std::string item =
                         std::string(entry.name) + "     (Semantic: " + entry.name + ")";
-                    ASSERT_TRUE(
-                        program.ChoosePopupItem({"Add Variable", entry.kind, "Predefined", item}))
+                    ASSERT_TRUE(program.ChoosePopupItem({"Add Variable", entry.kind, "Predefined"}))
                         << program.Error();
+                    ASSERT_TRUE(ChooseEntryInView(program, item)) << program.Error();
                     const std::string node = std::string(kEffectNode) + "/" + entry.name;
                     ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(node); }))
                         << program.WorkspaceTree();
