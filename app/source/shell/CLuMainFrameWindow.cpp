@@ -6,6 +6,7 @@
 #include "LuCommandIcons.h"
 #include "LuDropFiles.h"
 #include "LuMainFrameCommands.h"
+#include "LuMenuText.h"
 #include "LuPaneIDs.h"
 #include "LuPath.h"
 #include "LuRecentFileLabel.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -79,6 +81,13 @@ CLuMainFrameWindow::CLuMainFrameWindow(CLuApplication *app)
     setWindowTitle(QStringLiteral("Lumora"));
     setAcceptDrops(true);
     resize(1024, 768);
+    // Qt composes a window that holds an OpenGL widget through OpenGL, and when the first such
+    // widget (a preview's view) arrives in a window already shown, it makes the window anew: the
+    // window manager then meets a new window and forgets that it was maximised and where it was.
+    // A hidden OpenGL widget from the start makes the frame's window ready for the previews.
+    QOpenGLWidget *composition = new QOpenGLWidget(this);
+    composition->setObjectName(QStringLiteral("CLuMainFrameGLComposition"));
+    composition->hide();
 }
 
 CLuMainFrameWindow::~CLuMainFrameWindow()
@@ -270,8 +279,8 @@ void CLuMainFrameWindow::BuildRecentFilesMenu()
     for (int i = 0; i < count && i < kRecentShown; ++i) {
         std::u16string path = application->GetRecentFile(i);
         int id = LU_CMD_RECENT_FIRST + i;
-        QAction *action =
-            recentMenu->addAction(QString::fromStdU16String(LuMakeRecentFileLabel(path)));
+        QAction *action = recentMenu->addAction(
+            LuMenuItemText(QString::fromStdU16String(LuMakeRecentFileLabel(path))));
         action->setData(id);
         if (const QIcon *icon = application->GetIcon(0, 0))
             action->setIcon(*icon);
@@ -337,7 +346,7 @@ bool CLuMainFrameWindow::RouteCommand(int id)
 void CLuMainFrameWindow::AddWindowMenuItem(const LuWindowData &entry)
 {
     RemoveWindowMenuItem(entry.commandID);
-    QAction *action = windowMenu->addAction(QString::fromUtf16(entry.title));
+    QAction *action = windowMenu->addAction(LuMenuItemText(QString::fromUtf16(entry.title)));
     if (entry.icon)
         action->setIcon(*entry.icon);
     action->setData(entry.commandID);
@@ -364,7 +373,7 @@ void CLuMainFrameWindow::UpdateWindowMenuItem(const LuWindowData &entry)
     auto found = windowItems.find(entry.commandID);
     if (found == windowItems.end())
         return;
-    found->second->setText(QString::fromUtf16(entry.title));
+    found->second->setText(LuMenuItemText(QString::fromUtf16(entry.title)));
     if (entry.icon)
         found->second->setIcon(*entry.icon);
 }
