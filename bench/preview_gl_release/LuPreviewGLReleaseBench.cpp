@@ -6,11 +6,11 @@
 // grew with the square of the count.
 #include "Lu2DTexture.h"
 #include "Lu2DTextureVariable.h"
+#include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
 #include "LuGLPass.h"
 #include "LuMessageType.h"
-#include "LuEffect.h"
 #include "LuPreviewGLManager.h"
 #include "LuPreviewGLTestWorld.h"
 #include "LuSurface.h"
@@ -18,8 +18,8 @@
 #include "LuTextureReference.h"
 #include "LuUnicode.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
 
