@@ -1141,6 +1141,14 @@ QImage LuProgramDriver::Grab(const std::string &selector)
     return image;
 }
 
+long long LuProgramDriver::Paints(const std::string &selector)
+{
+    QJsonObject reply = Ask("paints", Q(selector));
+    if (!reply[QStringLiteral("ok")].toBool())
+        return -1;
+    return static_cast<long long>(reply[QStringLiteral("paints")].toDouble());
+}
+
 std::string LuProgramDriver::ScreenshotScreen(const std::string &name)
 {
     Display *display = input.Display();

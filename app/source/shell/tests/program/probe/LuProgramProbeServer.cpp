@@ -56,6 +56,30 @@ namespace {
 
 const int kOutputPaneID = 1002;
 
+// Counts the paints a widget receives: each is one picture of it that reached the screen.
+class LuPaintCounter final : public QObject
+{
+public:
+    explicit LuPaintCounter(QWidget *widget)
+        : QObject(widget)
+    {
+        setObjectName(QStringLiteral("LuProgramProbePaintCounter"));
+        widget->installEventFilter(this);
+    }
+    qint64 Count() const { return count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    qint64 count = 0;
+};
+
 QString FromLu(const LuWChar *text)
 {
     return text ? QString::fromUtf16(text) : QString();
@@ -1027,6 +1051,17 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
     }
     if (cmd == QLatin1String("toolbar")) {
         Reply(ToolBarReply(widget));
+        return;
+    }
+    if (cmd == QLatin1String("paints")) {
+        // The paints counted since the first request for this widget (0 then).
+        auto *counter = widget->findChild<LuPaintCounter *>(
+            QStringLiteral("LuProgramProbePaintCounter"), Qt::FindDirectChildrenOnly);
+        if (!counter)
+            counter = new LuPaintCounter(widget);
+        QJsonObject reply;
+        reply[QStringLiteral("paints")] = counter->Count();
+        Reply(reply);
         return;
     }
     if (cmd == QLatin1String("grab")) {
