@@ -2,6 +2,7 @@
 #include "CLuApplication.h"
 
 #include "CLuCommandLineDialog.h"
+#include "CLuDialogActivation.h"
 #include "CLuKeyRouter.h"
 #include "CLuMDIChildFrame.h"
 #include "CLuMainFrameWindow.h"
@@ -132,6 +133,8 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
     else
         RestoreCameraMode();
     StartIdleProcessing();
+    if (HaveWidgets())
+        qApp->installEventFilter(new CLuDialogActivation(mainFrame, mainFrame));
     if (HaveWidgets())
         qApp->installEventFilter(new CLuKeyRouter(
             [] {

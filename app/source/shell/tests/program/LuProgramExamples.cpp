@@ -144,7 +144,9 @@ bool LuWritePulsingExample(const fs::path &examples, std::string *error)
         // The OpenGL effect likewise.
         {".\\Media\\Models\\Torus.x", ".\\Media\\Models\\Quad.x", 0},
         {kAmbientVariable, variable, 1},
-        {"gl_Position = ftransform();", "gl_Position = vec4(gl_Vertex.xy, 0.5, 1.0);", 0},
+        // Mirrored: the OpenGL viewer culls the faces Direct3D's winding shows it as the back.
+        {"gl_Position = ftransform();", "gl_Position = vec4(-gl_Vertex.x, gl_Vertex.y, 0.5, 1.0);",
+         0},
         {"uniform vec4 ambientColor;", "uniform vec4 ambientColor; uniform float pulse;", 0},
         {"gl_FragColor  = vec4(base.rgb * (ambientColor.rgb + diffuse), base.a);",
          "gl_FragColor  = vec4(0.5 + 0.5 * pulse, 0.25, 0.6, 1.0);", 0},
