@@ -287,13 +287,13 @@ bool MeasurePeer(LuPreviewTestWorld &world, LuNode *effect, QSize size, Measure 
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        const double now = SteadySeconds() * 1e3;
+        const double now = LuDx9FramePacer::NowMs();
         if (pacer.IsDue(now)) {
             viewer->Render();
             pacer.FrameDrawn(now);
             ++frames;
         }
-        timer.start(pacer.DelayMs(SteadySeconds() * 1e3));
+        timer.start(pacer.DelayMs(LuDx9FramePacer::NowMs()));
     });
     timer.start(0);
     RunEvents(kWarmUpSeconds);

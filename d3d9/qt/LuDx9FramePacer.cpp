@@ -1,5 +1,6 @@
 #include "LuDx9FramePacer.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -16,6 +17,13 @@ double LuDx9FramePacer::RefreshRateOrDefault(double reported)
     if (!(reported >= kLowestRefreshRate && reported <= kHighestRefreshRate))
         return kDefaultRefreshRate;
     return reported;
+}
+
+double LuDx9FramePacer::NowMs()
+{
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 LuDx9FramePacer::LuDx9FramePacer(double refreshRate)

@@ -13,6 +13,8 @@ public:
     // The rate the platform reports for the display; 0 or less (none reported, as under Xvfb)
     // and absurd values are taken to be 60 Hz.
     static double RefreshRateOrDefault(double reported);
+    // The clock the pacer's times are read from: milliseconds of the steady clock.
+    static double NowMs();
 
     explicit LuDx9FramePacer(double refreshRate = 0.0);
 

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QtGui/qopenglcontext_platform.h>
-#include <chrono>
 #include <cmath>
 
 namespace {
@@ -22,13 +21,6 @@ const GLenum kPackInvertMesa = 0x8758;
 const GLenum kDepth24Stencil8 = 0x88F0;
 const GLenum kDepthStencilAttachment = 0x821A;
 const GLenum kPixelPackBufferBinding = 0x88ED;
-
-double NowMs()
-{
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 } // namespace
 
@@ -270,7 +262,7 @@ bool LuDx9WidgetTarget::SwapBuffers(int interval)
     m_frame.setDevicePixelRatio(devicePixelRatioF());
     ++m_presented;
     m_pacer.SetInterval(interval);
-    m_pacer.FrameDrawn(NowMs());
+    m_pacer.FrameDrawn(LuDx9FramePacer::NowMs());
     return true;
 }
 
@@ -295,7 +287,7 @@ void LuDx9WidgetTarget::OnFrameTimer()
     if (!m_frameWanted)
         return;
     m_pacer.SetRefreshRate(screen() ? screen()->refreshRate() : 0.0);
-    const int delay = m_pacer.DelayMs(NowMs());
+    const int delay = m_pacer.DelayMs(LuDx9FramePacer::NowMs());
     if (delay > 0)
         m_frameTimer.start(delay);
     else

@@ -33,7 +33,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <chrono>
 #include <functional>
 #include <unistd.h>
 #include <utility>
@@ -386,13 +385,6 @@ void CLuApplication::ApplyGeneralPreferences()
 
 namespace {
 
-double SteadyMs()
-{
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Resumes the idle step when the preview window it watches is shown again (a minimised frame
 // restored, a hidden one brought back).
 class PreviewShowWatcher final : public QObject
@@ -446,7 +438,7 @@ void CLuApplication::RunIdleStep()
 {
     if (!InvalidatePreview())
         return;
-    const double now = SteadyMs();
+    const double now = LuDx9FramePacer::NowMs();
     QScreen *screen = previewWindow ? previewWindow->screen() : nullptr;
     idlePacer.SetRefreshRate(screen ? screen->refreshRate() : 0.0);
     idlePacer.FrameDrawn(now);
@@ -459,7 +451,7 @@ void CLuApplication::ResumeIdleProcessing()
         return;
     previewWindow->installEventFilter(previewShowWatcher);
     if (!idleTimer->isActive())
-        idleTimer->start(idlePacer.DelayMs(SteadyMs()));
+        idleTimer->start(idlePacer.DelayMs(LuDx9FramePacer::NowMs()));
 }
 
 bool CLuApplication::InvalidatePreview()
