@@ -10,15 +10,19 @@ function(lu_add_gtest target)
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Tests live in build/tests, not beside the program: they name the HLSL compile worker of
-  # build/bin explicitly.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS ${A_LABEL} TIMEOUT 300
-               ENVIRONMENT LU_DX9_COMPILE_WORKER=${LU_BIN_DIR}/LuDx9CompileWorker)
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
 endfunction()
+
+# Tests live in build/tests, not beside the program; a program looks for the HLSL compile worker
+# beside itself, so build/tests holds a link to the worker of build/bin, and a test binary run on
+# its own compiles as it does under ctest.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+file(CREATE_LINK ${LU_BIN_DIR}/LuDx9CompileWorker ${CMAKE_BINARY_DIR}/tests/LuDx9CompileWorker
+     SYMBOLIC)
 
 # lu_add_benchmark(<target> SOURCES ... LIBS ...)
 # Google Benchmark programs land in build/bench. scripts/test runs each once with a minimal time

@@ -450,10 +450,11 @@ void BM_CompileSteps(benchmark::State &state, const char *entry, const char *pro
         Clock::time_point t = Clock::now();
         const LuDx9HlslScan scan = LuDx9ScanHlsl(kHlsl, false, entry);
         lap("scan_us", t);
-        const std::string rewritten = LuDx9RewriteHlslForGlslang(kHlsl, scan, entry);
+        const std::string rewritten = LuDx9RewriteHlslForGlslang(kHlsl, scan, entry, "");
         glslang::TShader sh(lang);
         const char *s = rewritten.c_str();
         SetUpHlsl(sh, s, entry, lang);
+        sh.setPreamble(scan.functions.c_str());
         if (!sh.parse(GetDefaultResources(), 100, false, msgs)) {
             state.SkipWithError(sh.getInfoLog());
             break;

@@ -1,7 +1,10 @@
 // Cost per item of the file plug-ins' work that grows with the file: unpacking a package of
 // many entries, and welding the corners of a large VSK mesh. Each runs at two sizes ten times
-// apart; the cost per item (entry, triangle) should stay about the same between them.
+// apart; the cost per item (entry, triangle) should stay about the same between them. And the
+// texture loader's answer whether it can load a file, which should not grow with the file: its
+// head is read, beside the whole file read and described from memory.
 // Inputs are made once per process and size, so a single short run stays affordable.
+#include "LuImageFileReader.h"
 #include "LuPackageUnpacker.h"
 #include "LuUnicode.h"
 #include "LuVSKWelder.h"
@@ -189,6 +192,65 @@ void BM_WeldTriangles(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(triangles.size()));
 }
 BENCHMARK(BM_WeldTriangles)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+// A DDS file of about the size in MiB (32-bit colour, one level), made once per size.
+const std::u16string &TextureFile(int mebibytes)
+{
+    static std::map<int, std::u16string> made;
+    auto found = made.find(mebibytes);
+    if (found != made.end())
+        return found->second;
+    const uint32_t side = 512;
+    const uint32_t height = static_cast<uint32_t>(mebibytes) * 512;
+    std::string header(128, '\0');
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    header.replace(0, 4, "DDS ");
+    put(4, 124), put(8, 0x1007), put(12, height), put(16, side), put(76, 32), put(80, 0x41);
+    put(88, 32), put(92, 0xFF0000), put(96, 0xFF00), put(100, 0xFF), put(104, 0xFF000000);
+    put(108, 0x1000);
+    const std::string path = ScratchFolder() + "/texture" + std::to_string(mebibytes) + ".dds";
+    FILE *file = std::fopen(path.c_str(), "wb");
+    std::vector<char> pixels(static_cast<size_t>(side) * height * 4, '\x40');
+    if (file) {
+        std::fwrite(header.data(), 1, header.size(), file);
+        std::fwrite(pixels.data(), 1, pixels.size(), file);
+        std::fclose(file);
+    }
+    return made.emplace(mebibytes, LuUtf8ToUtf16(path)).first->second;
+}
+
+// What the loader does for CanLoadFile: the file's head describes it.
+void BM_DescribeTextureFile(benchmark::State &state)
+{
+    const std::u16string &path = TextureFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LuImageFileReader reader;
+        LuImageFileInfo info;
+        if (!reader.ReadInfo(path.c_str(), info))
+            state.SkipWithError("the file is not described");
+        benchmark::DoNotOptimize(info.width);
+    }
+}
+BENCHMARK(BM_DescribeTextureFile)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The same answer from the whole file read into memory, as a description once did.
+void BM_DescribeWholeTextureFile(benchmark::State &state)
+{
+    const std::u16string &path = TextureFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LuImageFileReader reader;
+        LuImageFileInfo info;
+        std::vector<unsigned char> bytes;
+        if (!reader.ReadFile(path.c_str(), bytes) ||
+            !reader.ReadInfo(bytes.data(), bytes.size(), info))
+            state.SkipWithError("the file is not described");
+        benchmark::DoNotOptimize(info.width);
+    }
+}
+BENCHMARK(BM_DescribeWholeTextureFile)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "LuDx9CompileWorker.h"
 
+#include "LuDx9CompileCrashNote.h"
 #include "LuDx9CompileWorkerClient.h"
 #include "LuDx9CompileWorkerProtocol.h"
 #include "LuDx9HlslCompiler.h"
@@ -250,6 +251,7 @@ int LuDx9RunCompileWorker(int fd, LuDx9WorkerCompileFunction compile)
 {
     if (!LuDx9WorkerSendFrame(fd, LU_FRAME_READY, std::vector<uint8_t>()))
         return 1;
+    LuDx9SendCrashNotesOn(fd);
     long long spinUntilUs = 0; // after an answer, the next compile is looked for a while
     for (;;) {
         uint32_t kind = 0;

@@ -277,12 +277,14 @@ void LuDx9CompileWorkerClient::Compile(const LuDx9CompileRequest &request, ILuDx
                                        const std::string &shaderName, LuDx9CompileResult *result)
 {
     *result = LuDx9CompileResult();
+    int crashLine = 0; // the line a crashing worker said it was at (LU_FRAME_CRASH_NOTE)
     auto internalError = [&](const std::string &why) {
         result->ok = false;
         result->code.clear();
-        result->messages = LuDx9FormatShaderMessage("", 0, true, 0,
-                                                    "internal compiler error: compiling " +
-                                                        Quoted(shaderName) + " failed: " + why);
+        result->messages = LuDx9FormatShaderMessage(
+            "", crashLine, true, 0,
+            "internal compiler error: compiling " + Quoted(shaderName) + " failed" +
+                (crashLine > 0 ? " at this line: " : ": ") + why);
     };
     const std::vector<uint8_t> payload = LuDx9EncodeRequest(request);
     // A worker that ended between compiles (killed from outside) is replaced once.
@@ -317,6 +319,13 @@ void LuDx9CompileWorkerClient::Compile(const LuDx9CompileRequest &request, ILuDx
             closeIncludes();
             internalError(EndWorker(w));
             return;
+        }
+        if (kind == LU_FRAME_CRASH_NOTE) {
+            LuDx9ByteReader r(data.data(), data.size());
+            uint32_t line = 0;
+            if (r.U32(line) && line < 10000000)
+                crashLine = static_cast<int>(line);
+            continue;
         }
         if (kind == LU_FRAME_INCLUDE_OPEN) {
             if (!AnswerInclude(data, include, opened)) {

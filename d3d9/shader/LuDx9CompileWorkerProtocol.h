@@ -24,6 +24,7 @@ enum LuDx9WorkerFrameType : uint32_t {
     LU_FRAME_INCLUDE_REPLY = 3, // ok, bytes or reason, id (ok only)
     LU_FRAME_RESULT = 4,        // ok, code, messages, restart
     LU_FRAME_READY = 5,         // the worker is set up (empty), sent once at its start
+    LU_FRAME_CRASH_NOTE = 6,    // the line a crashing compile was at (LuDx9CompileCrashNote.h)
 };
 
 // No frame of a compile comes near this; a larger count is a broken peer.

@@ -1,5 +1,6 @@
 #include "LuDx9HlslCompiler.h"
 
+#include "LuDx9CompileCrashNote.h"
 #include "LuDx9CompileWorker.h"
 #include "LuDx9CompileWorkerClient.h"
 #include "LuDx9GlslTranslator.h"
@@ -146,7 +147,7 @@ private:
             return nullptr;
         }
         if (m_scan && !entry.isRewritten) {
-            entry.rewritten = LuDx9RewriteHlslForGlslang(entry.text, *m_scan, m_entryPoint);
+            entry.rewritten = LuDx9RewriteHlslForGlslang(entry.text, *m_scan, m_entryPoint, name);
             entry.isRewritten = true;
         }
         const std::string &text = m_scan ? entry.rewritten : entry.text;
@@ -156,6 +157,19 @@ private:
     const LuDx9HlslScan *m_scan;
     const char *m_entryPoint;
     std::string m_localFailed;
+};
+
+// The info log of a shader (a glslang::TShader) so far, for LuDx9NoteCompileLog: glslang
+// writes it as it parses.
+const char *ReadShaderLog(const void *shader)
+{
+    return static_cast<glslang::TShader *>(const_cast<void *>(shader))->getInfoLog();
+}
+
+// What a crash of the compilers is told about the compile at hand, cleared when it ends.
+struct CompileNoteScope
+{
+    ~CompileNoteScope() { LuDx9ClearCompileNote(); }
 };
 
 const EShMessages kMessages =
@@ -223,10 +237,14 @@ public:
     // host's format. False when the source has errors.
     bool Parse()
     {
-        m_blanked = LuDx9RewriteHlslForGlslang(m_source, m_scan, m_entryPoint);
+        m_blanked = LuDx9RewriteHlslForGlslang(m_source, m_scan, m_entryPoint, std::string());
         m_blankedText = ShaderText(m_blanked);
         SetUp(m_shader, m_blankedText);
+        m_parsePreamble = std::string(m_preamble) + m_scan.functions;
+        m_shader.setPreamble(m_parsePreamble.c_str());
         Includer includer(m_includes, &m_scan, m_entryPoint);
+        LuDx9NoteCompileLine(m_scan.entryLine);
+        LuDx9NoteCompileLog(&ReadShaderLog, &m_shader);
         const bool parsed = m_shader.parse(GetDefaultResources(), 100, false, kMessages, includer);
         int errors = 0;
         std::string log = LuDx9RewriteGlslangLog(m_shader.getInfoLog(), "", &errors, nullptr);
@@ -360,6 +378,7 @@ private:
     const char *m_entryPoint;
     const bool m_rowMajor;
     const char *m_preamble;
+    std::string m_parsePreamble; // the preamble and the functions the rewritten source calls
     IncludeCache m_includes;
     LuDx9HlslScan m_scan;
     std::string m_blanked; // the source rewritten for glslang
@@ -466,6 +485,7 @@ bool CompileInProcess(const char *source, size_t length, ILuDx9Include *include,
         return false;
     }
     EnsureGlslang();
+    const CompileNoteScope note;
     // A length that counts the terminating NUL (or anything after one) ends at the NUL.
     const std::string text(source, length ? strnlen(source, length) : strlen(source));
     const bool rowMajor = (flags & LU_DX9_SHADER_PACKMATRIX_ROWMAJOR) != 0;

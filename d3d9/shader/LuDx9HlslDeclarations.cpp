@@ -1,6 +1,8 @@
 #include "LuDx9HlslDeclarations.h"
 
 #include "LuDx9HlslConstantExpression.h"
+#include "LuDx9HlslTokens.h"
+#include "LuDx9HlslTypeCheck.h"
 #include "LuDx9ShaderMessages.h"
 
 #include <algorithm>
@@ -14,144 +16,7 @@
 
 namespace {
 
-struct Token
-{
-    enum Kind { Ident, Number, Punct, End } kind = End;
-    std::string text;
-    int line = 1;
-    int file = 0; // index into the file names; 0 is the main source
-};
-
-bool IsAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsAlnum(char c)
-{
-    return IsAlpha(c) || IsDigit(c);
-}
-
-std::vector<Token> Tokenize(const std::string &s, std::vector<std::string> &files)
-{
-    std::vector<Token> out;
-    out.reserve(s.size() / 4 + 1);
-    int line = 1;
-    int file = 0;
-    files.assign(1, std::string());
-    size_t i = 0;
-    const size_t n = s.size();
-    bool lineStart = true;
-    while (i < n) {
-        const char c = s[i];
-        if (c == '\n') {
-            ++line;
-            ++i;
-            lineStart = true;
-            continue;
-        }
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-            ++i;
-            continue;
-        }
-        if (lineStart && c == '#') {
-            // Preprocessor lines: #line keeps the numbering right, #pragma pack_matrix is kept as
-            // a token stream the parser understands, everything else is skipped.
-            size_t e = s.find('\n', i);
-            if (e == std::string::npos)
-                e = n;
-            std::string dir = s.substr(i + 1, e - i - 1);
-            size_t p = dir.find_first_not_of(" \t");
-            dir = p == std::string::npos ? std::string() : dir.substr(p);
-            if (dir.compare(0, 4, "line") == 0) {
-                int l = atoi(dir.c_str() + 4);
-                if (l > 0) {
-                    line = l - 1;
-                }
-                // #line N "name": the text that follows comes from that file ("" the main one).
-                const size_t q = dir.find('"');
-                const size_t q2 = q == std::string::npos ? q : dir.find('"', q + 1);
-                if (q2 != std::string::npos) {
-                    const std::string name = dir.substr(q + 1, q2 - q - 1);
-                    file = -1;
-                    for (size_t f = 0; f < files.size(); ++f)
-                        if (files[f] == name)
-                            file = static_cast<int>(f);
-                    if (file < 0) {
-                        files.push_back(name);
-                        file = static_cast<int>(files.size()) - 1;
-                    }
-                }
-            } else if (dir.compare(0, 6, "pragma") == 0 &&
-                       dir.find("pack_matrix") != std::string::npos) {
-                Token t;
-                t.kind = Token::Punct;
-                t.text = dir.find("row_major") != std::string::npos ? "#row" : "#col";
-                t.line = line;
-                out.push_back(t);
-            }
-            i = e;
-            continue;
-        }
-        lineStart = false;
-        if (c == '/' && i + 1 < n && s[i + 1] == '/') {
-            while (i < n && s[i] != '\n')
-                ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-            i += 2;
-            while (i + 1 < n && !(s[i] == '*' && s[i + 1] == '/')) {
-                if (s[i] == '\n')
-                    ++line;
-                ++i;
-            }
-            i += 2;
-            continue;
-        }
-        Token t;
-        t.line = line;
-        t.file = file;
-        if (IsAlpha(c)) {
-            size_t b = i;
-            while (i < n && IsAlnum(s[i]))
-                ++i;
-            t.kind = Token::Ident;
-            t.text = s.substr(b, i - b);
-        } else if (IsDigit(c) || (c == '.' && i + 1 < n && IsDigit(s[i + 1]))) {
-            size_t b = i;
-            while (i < n &&
-                   (IsAlnum(s[i]) || s[i] == '.' ||
-                    ((s[i] == '+' || s[i] == '-') && (s[i - 1] == 'e' || s[i - 1] == 'E') &&
-                     !(s[b] == '0' && b + 1 < n && (s[b + 1] == 'x' || s[b + 1] == 'X')))))
-                ++i;
-            t.kind = Token::Number;
-            t.text = s.substr(b, i - b);
-        } else if (c == '"') {
-            size_t b = i++;
-            while (i < n && s[i] != '"' && s[i] != '\n')
-                ++i;
-            if (i < n && s[i] == '"')
-                ++i;
-            t.kind = Token::Punct;
-            t.text = s.substr(b, i - b);
-        } else {
-            t.kind = Token::Punct;
-            t.text = std::string(1, c);
-            ++i;
-        }
-        out.push_back(std::move(t));
-    }
-    Token end;
-    end.line = line;
-    out.push_back(end);
-    return out;
-}
+using Token = LuDx9HlslToken;
 
 bool IsModifier(const std::string &s)
 {
@@ -309,11 +174,10 @@ public:
     LuDx9HlslScan Run()
     {
         CheckTemplateSizes();
-        while (Peek().kind != Token::End) {
+        while (Peek().kind != Token::LU_END) {
             if (!ParseTopLevel())
                 SkipStatement();
         }
-        FindDegenerateMatrices();
         for (LuDx9HlslGlobal &g : m_scan.globals) {
             const std::string &name = g.sourceName.empty() ? g.name : g.sourceName;
             // A sampler declared without its kind takes the kind its uses give it.
@@ -340,7 +204,7 @@ private:
     void CheckTemplateSizes()
     {
         for (size_t i = 0; i + 1 < m_t.size(); ++i) {
-            if (m_t[i].kind != Token::Ident || (m_t[i].text[0] != 'v' && m_t[i].text[0] != 'm'))
+            if (m_t[i].kind != Token::LU_IDENT || (m_t[i].text[0] != 'v' && m_t[i].text[0] != 'm'))
                 continue;
             const bool vector = m_t[i].text == "vector";
             if ((!vector && m_t[i].text != "matrix") || m_t[i + 1].text != "<")
@@ -348,7 +212,7 @@ private:
             // The arguments between the commas, up to the closing '>'.
             std::vector<std::vector<std::string>> arguments(1);
             size_t k = i + 2;
-            for (; k < m_t.size() && m_t[k].kind != Token::End && m_t[k].text != ">" &&
+            for (; k < m_t.size() && m_t[k].kind != Token::LU_END && m_t[k].text != ">" &&
                    m_t[k].text != ";";
                  ++k) {
                 if (m_t[k].text == ",")
@@ -370,121 +234,6 @@ private:
                 break;
             }
             i = k;
-        }
-    }
-
-    // The matrix of one row or one column a type name at token i stands for (float3x1,
-    // matrix<float, 1, 4>, a typedef of one); i ends after the type. False for other types.
-    bool DegenerateMatrixAt(size_t &i, LuDx9HlslScan::DegenerateMatrix &shape) const
-    {
-        const Token &t = m_t[i];
-        if (t.kind != Token::Ident)
-            return false;
-        // Most words are no such type: "RxC" type names end in a digit, 'x' and a digit.
-        const std::string &x = t.text;
-        const bool shaped = x.size() >= 4 && x[x.size() - 2] == 'x' && IsDigit(x.back()) &&
-                            IsDigit(x[x.size() - 3]);
-        LuDx9HlslType type;
-        if (!shaped && (x[0] != 'm' || x != "matrix") &&
-            (m_typedefs.empty() || !m_typedefs.count(x)))
-            return false;
-        if (t.text == "matrix" && i + 1 < m_t.size() && m_t[i + 1].text == "<") {
-            std::vector<std::vector<std::string>> arguments(1);
-            size_t k = i + 2;
-            for (; k < m_t.size() && m_t[k].kind != Token::End && m_t[k].text != ">"; ++k) {
-                if (m_t[k].text == ",")
-                    arguments.emplace_back();
-                else
-                    arguments.back().push_back(m_t[k].text);
-            }
-            LuDx9HlslConstantValue rows, columns;
-            if (arguments.size() != 3 || !LuDx9EvaluateHlslConstant(arguments[1], &rows) ||
-                !LuDx9EvaluateHlslConstant(arguments[2], &columns))
-                return false;
-            type.rows = static_cast<int>(LuDx9HlslArraySize(rows));
-            type.columns = static_cast<int>(LuDx9HlslArraySize(columns));
-            type.cls = LU_DX9_PC_MATRIX_COLUMNS;
-            i = k + 1;
-        } else if (ParseBuiltinType(t.text, type)) {
-            ++i;
-        } else {
-            auto alias = m_typedefs.find(t.text);
-            if (alias == m_typedefs.end())
-                return false;
-            type = alias->second.type;
-            shape.arrayDimensions = type.elements > 0 ? 1 : 0;
-            ++i;
-        }
-        if ((type.cls != LU_DX9_PC_MATRIX_COLUMNS && type.cls != LU_DX9_PC_MATRIX_ROWS) ||
-            (type.rows != 1 && type.columns != 1) || type.rows < 1 || type.columns < 1 ||
-            type.rows > 4 || type.columns > 4)
-            return false;
-        shape.rows = type.rows;
-        shape.columns = type.columns;
-        return true;
-    }
-
-    // Every name declared with a matrix type of one row or one column, and its array
-    // dimensions: the name after such a type, and the further declarators of its statement.
-    void FindDegenerateMatrices()
-    {
-        for (size_t i = 0; i < m_t.size(); ++i) {
-            LuDx9HlslScan::DegenerateMatrix shape;
-            size_t k = i;
-            if (!DegenerateMatrixAt(k, shape))
-                continue;
-            const int typeDimensions = shape.arrayDimensions;
-            int depth = 0;
-            bool expectName = true;
-            for (; k < m_t.size() && m_t[k].kind != Token::End; ++k) {
-                const Token &t = m_t[k];
-                if (depth == 0 && (t.text == ";" || t.text == ")" || t.text == "{" ||
-                                   t.text == "}" || t.text == ">"))
-                    break;
-                if (t.text == "(" || t.text == "[" || t.text == "{") {
-                    ++depth;
-                } else if (t.text == ")" || t.text == "]" || t.text == "}") {
-                    --depth;
-                } else if (depth == 0 && t.text == ",") {
-                    expectName = true;
-                } else if (depth == 0 && expectName && t.kind == Token::Ident) {
-                    expectName = false;
-                    // A type after the comma starts the next parameter, not a declarator.
-                    if (k + 1 < m_t.size() && m_t[k + 1].kind == Token::Ident)
-                        break;
-                    shape.arrayDimensions = typeDimensions;
-                    for (size_t b = k + 1; b < m_t.size() && m_t[b].text == "[";) {
-                        ++shape.arrayDimensions;
-                        int inner = 0;
-                        for (; b < m_t.size() && m_t[b].kind != Token::End; ++b) {
-                            if (m_t[b].text == "[")
-                                ++inner;
-                            else if (m_t[b].text == "]" && --inner == 0)
-                                break;
-                        }
-                        ++b;
-                    }
-                    m_scan.degenerateMatrices.emplace(t.text, shape);
-                }
-            }
-            i = k - 1;
-        }
-        // A name also declared with another type somewhere keeps its uses as they are: glslang
-        // then refuses a matrix swizzle on the vector, where a rewrite could make one on a real
-        // matrix read the wrong element.
-        if (m_scan.degenerateMatrices.empty())
-            return;
-        for (size_t i = 0; i + 1 < m_t.size(); ++i) {
-            if (m_t[i].kind != Token::Ident || m_t[i + 1].kind != Token::Ident ||
-                !m_scan.degenerateMatrices.count(m_t[i + 1].text))
-                continue;
-            LuDx9HlslScan::DegenerateMatrix shape;
-            size_t k = i;
-            LuDx9HlslType other;
-            if (!DegenerateMatrixAt(k, shape) &&
-                (ParseBuiltinType(m_t[i].text, other) || m_structs.count(m_t[i].text) ||
-                 m_typedefs.count(m_t[i].text)))
-                m_scan.degenerateMatrices.erase(m_t[i + 1].text);
         }
     }
 
@@ -521,7 +270,7 @@ private:
     bool Is(const char *p, size_t ahead = 0) const
     {
         const Token &t = Peek(ahead);
-        return t.kind != Token::End && !t.text.empty() && t.text[0] == p[0] && t.text == p;
+        return t.kind != Token::LU_END && !t.text.empty() && t.text[0] == p[0] && t.text == p;
     }
     bool Accept(const char *p)
     {
@@ -543,7 +292,7 @@ private:
     void SkipGroup(const char *open, const char *close)
     {
         int depth = 0;
-        while (Peek().kind != Token::End) {
+        while (Peek().kind != Token::LU_END) {
             if (Is(open))
                 ++depth;
             else if (Is(close)) {
@@ -560,7 +309,7 @@ private:
     void SkipStatement()
     {
         // Up to and including the next ';' at depth 0, or a balanced {} block.
-        while (Peek().kind != Token::End) {
+        while (Peek().kind != Token::LU_END) {
             if (Is(";")) {
                 Next();
                 return;
@@ -592,7 +341,7 @@ private:
     {
         Modifiers m;
         m.rowMajor = m_rowMajorDefault;
-        while (Peek().kind == Token::Ident && IsModifier(Peek().text)) {
+        while (Peek().kind == Token::LU_IDENT && IsModifier(Peek().text)) {
             const std::string &word = Peek().text;
             if (word == "static") {
                 m.isStatic = true;
@@ -613,7 +362,7 @@ private:
     {
         m_typedefMajor = false;
         const Token &tok = Peek();
-        if (tok.kind != Token::Ident)
+        if (tok.kind != Token::LU_IDENT)
             return false;
         if (tok.text == "vector" || tok.text == "matrix") {
             const bool isMatrix = tok.text == "matrix";
@@ -693,7 +442,7 @@ private:
             const Token &open = Next();
             std::vector<std::string> expression;
             int depth = 0;
-            while (Peek().kind != Token::End && (depth > 0 || !Is("]"))) {
+            while (Peek().kind != Token::LU_END && (depth > 0 || !Is("]"))) {
                 if (Is("[") || Is("("))
                     ++depth;
                 else if (Is("]") || Is(")"))
@@ -730,7 +479,7 @@ private:
     {
         Next(); // {
         std::vector<LuDx9HlslType::Member> members;
-        while (Peek().kind != Token::End && !Is("}")) {
+        while (Peek().kind != Token::LU_END && !Is("}")) {
             // A packing pragma inside the body holds from there on, in the body and after it.
             if (Is("#row") || Is("#col")) {
                 m_rowMajorDefault = Next().text == "#row";
@@ -745,7 +494,7 @@ private:
             }
             ApplyModifiers(mt, mods, at);
             do {
-                if (Peek().kind != Token::Ident)
+                if (Peek().kind != Token::LU_IDENT)
                     break;
                 LuDx9HlslType::Member m;
                 m.name = Next().text;
@@ -767,7 +516,7 @@ private:
     {
         const Token &structToken = Next(); // struct
         std::string name;
-        if (Peek().kind == Token::Ident)
+        if (Peek().kind == Token::LU_IDENT)
             name = Next().text;
         LuDx9HlslType t;
         t.cls = LU_DX9_PC_STRUCT;
@@ -784,7 +533,7 @@ private:
         if (!name.empty())
             m_structs[name] = t.members;
         // struct S { ... } var;  declares a global of the new type.
-        if (Peek().kind == Token::Ident) {
+        if (Peek().kind == Token::LU_IDENT) {
             ParseDeclarators(t, mods.isStatic, Peek().line);
             return true;
         }
@@ -804,7 +553,7 @@ private:
         if (Is("struct")) {
             Next();
             std::string structName;
-            if (Peek().kind == Token::Ident)
+            if (Peek().kind == Token::LU_IDENT)
                 structName = Next().text;
             t.cls = LU_DX9_PC_STRUCT;
             t.structName = structName;
@@ -823,7 +572,7 @@ private:
         ApplyModifiers(t, mods, at);
         const bool majorGiven = m_typedefMajor || mods.majorGiven;
         do {
-            if (Peek().kind != Token::Ident)
+            if (Peek().kind != Token::LU_IDENT)
                 return false;
             Alias alias;
             const std::string name = Next().text;
@@ -844,7 +593,7 @@ private:
                 SkipGroup("(", ")");
             return;
         }
-        if (Peek().kind == Token::Ident)
+        if (Peek().kind == Token::LU_IDENT)
             Next();
     }
 
@@ -885,7 +634,7 @@ private:
         if (!ParseType(t))
             return false;
         ApplyModifiers(t, mods, start);
-        if (Peek().kind != Token::Ident)
+        if (Peek().kind != Token::LU_IDENT)
             return false;
         if (Is("(", 1)) {
             // Function: name(params) [: semantic] { body } or ;
@@ -902,7 +651,7 @@ private:
             } else {
                 SkipGroup("(", ")");
             }
-            while (!Is("{") && !Is(";") && Peek().kind != Token::End)
+            while (!Is("{") && !Is(";") && Peek().kind != Token::LU_END)
                 Next();
             if (Is("{"))
                 ScanBody();
@@ -919,9 +668,9 @@ private:
     void ParseEntryParameters()
     {
         Next(); // (
-        while (Peek().kind != Token::End && !Is(")")) {
+        while (Peek().kind != Token::LU_END && !Is(")")) {
             bool isUniform = false;
-            while (Peek().kind == Token::Ident &&
+            while (Peek().kind == Token::LU_IDENT &&
                    (IsModifier(Peek().text) || Peek().text == "in" || Peek().text == "out" ||
                     Peek().text == "inout")) {
                 isUniform = isUniform || Peek().text == "uniform";
@@ -929,7 +678,7 @@ private:
             }
             LuDx9HlslType t;
             const bool typed = ParseType(t);
-            if (typed && Peek().kind == Token::Ident) {
+            if (typed && Peek().kind == Token::LU_IDENT) {
                 const bool sampler = t.cls == LU_DX9_PC_OBJECT && IsSamplerType(t.type);
                 LuDx9HlslGlobal g;
                 g.line = Peek().line;
@@ -944,13 +693,13 @@ private:
                 ParseBindings(g);
                 if (Accept("=")) {
                     CheckInitializerSize(g, sized, name);
-                    g.hasDefault = ParseInitializer(g.defaultValues);
+                    ParseDefault(g);
                 }
                 if (isUniform || sampler)
                     m_scan.globals.push_back(g);
             }
             // On to the next parameter.
-            while (Peek().kind != Token::End && !Is(",") && !Is(")")) {
+            while (Peek().kind != Token::LU_END && !Is(",") && !Is(")")) {
                 if (Is("("))
                     SkipGroup("(", ")");
                 else
@@ -966,7 +715,7 @@ private:
     void ScanBody()
     {
         int depth = 0;
-        while (Peek().kind != Token::End) {
+        while (Peek().kind != Token::LU_END) {
             const Token &t = Peek();
             if (Is("{")) {
                 ++depth;
@@ -975,10 +724,10 @@ private:
                     Next();
                     return;
                 }
-            } else if (t.kind == Token::Ident) {
+            } else if (t.kind == Token::LU_IDENT) {
                 ScanIdentifier();
                 continue;
-            } else if (Is(".") && Peek(1).kind == Token::Ident) {
+            } else if (Is(".") && Peek(1).kind == Token::LU_IDENT) {
                 const Token &swizzle = Peek(1);
                 const std::string &after = Peek(2).text;
                 const bool assigned = (after == "=" && Peek(3).text != "=") ||
@@ -998,14 +747,14 @@ private:
     {
         const Token &t = Next();
         const LuDx9ParameterType intrinsic = SamplerOfIntrinsic(t.text);
-        if (intrinsic != LU_DX9_PT_VOID && Is("(") && Peek(1).kind == Token::Ident) {
+        if (intrinsic != LU_DX9_PT_VOID && Is("(") && Peek(1).kind == Token::LU_IDENT) {
             m_scan.samplerUses.emplace(Peek(1).text, intrinsic);
             return;
         }
         auto texture = m_scan.textures.find(t.text);
-        if (texture != m_scan.textures.end() && Is(".") && Peek(1).kind == Token::Ident &&
+        if (texture != m_scan.textures.end() && Is(".") && Peek(1).kind == Token::LU_IDENT &&
             Peek(1).text.compare(0, 6, "Sample") == 0 && Is("(", 2) &&
-            Peek(3).kind == Token::Ident) {
+            Peek(3).kind == Token::LU_IDENT) {
             m_scan.samplerUses.emplace(Peek(3).text, SamplerOfTexture(texture->second));
             return;
         }
@@ -1014,7 +763,7 @@ private:
             size_t i = 1;
             int depth = 1;
             int semicolons = 0;
-            while (Peek(i).kind != Token::End && depth > 0 && semicolons < 2) {
+            while (Peek(i).kind != Token::LU_END && depth > 0 && semicolons < 2) {
                 const Token &u = Peek(i);
                 if (u.text == "(")
                     ++depth;
@@ -1022,7 +771,7 @@ private:
                     --depth;
                 else if (u.text == ";" && depth == 1)
                     ++semicolons;
-                else if (semicolons == 1 && u.kind == Token::Ident)
+                else if (semicolons == 1 && u.kind == Token::LU_IDENT)
                     m_loopNames.insert(u.text);
                 ++i;
             }
@@ -1030,7 +779,7 @@ private:
         }
         // type name[N] declares a local array.
         LuDx9HlslType local;
-        if (Peek().kind == Token::Ident && Is("[", 1) &&
+        if (Peek().kind == Token::LU_IDENT && Is("[", 1) &&
             (ParseBuiltinType(t.text, local) || m_structs.count(t.text) > 0 ||
              m_typedefs.count(t.text) > 0)) {
             Next();
@@ -1049,7 +798,7 @@ private:
                 Next();
                 if (Is("("))
                     SkipGroup("(", ")");
-            } else if (Peek().kind == Token::Ident) {
+            } else if (Peek().kind == Token::LU_IDENT) {
                 Next(); // semantic
             }
         }
@@ -1060,7 +809,7 @@ private:
     void ParseRegister(LuDx9HlslGlobal &g)
     {
         std::vector<const Token *> item;
-        while (Peek().kind != Token::End && !Is(")")) {
+        while (Peek().kind != Token::LU_END && !Is(")")) {
             if (Is(","))
                 item.clear();
             else
@@ -1121,7 +870,7 @@ private:
     void ParseDeclarators(const LuDx9HlslType &baseType, bool isStatic, int line)
     {
         do {
-            if (Peek().kind != Token::Ident) {
+            if (Peek().kind != Token::LU_IDENT) {
                 SkipStatement();
                 return;
             }
@@ -1146,7 +895,7 @@ private:
                 CheckInitializerSize(g, sized, g.name);
                 if (isStatic)
                     DeferInitializerWithCalls(g.name);
-                g.hasDefault = ParseInitializer(g.defaultValues);
+                ParseDefault(g);
             }
             m_scan.globals.push_back(g);
         } while (Accept(","));
@@ -1157,7 +906,7 @@ private:
     void SkipAnnotations()
     {
         int depth = 0;
-        while (Peek().kind != Token::End) {
+        while (Peek().kind != Token::LU_END) {
             if (Is("<"))
                 ++depth;
             else if (Is(">")) {
@@ -1203,7 +952,7 @@ private:
         std::string expression;
         bool calls = false;
         int depth = 0;
-        for (size_t i = m_pos; i < m_t.size() && m_t[i].kind != Token::End; ++i) {
+        for (size_t i = m_pos; i < m_t.size() && m_t[i].kind != Token::LU_END; ++i) {
             const Token &t = m_t[i];
             if (depth == 0 && (t.text == "," || t.text == ";"))
                 break;
@@ -1211,7 +960,7 @@ private:
                 ++depth;
             else if (t.text == ")" || t.text == "]" || t.text == "}")
                 --depth;
-            if (t.kind == Token::Ident) {
+            if (t.kind == Token::LU_IDENT) {
                 const bool call = i + 1 < m_t.size() && m_t[i + 1].text == "(";
                 calls = calls || (call && m_functions.count(t.text) > 0);
                 for (const auto &deferred : m_scan.deferredStatics)
@@ -1248,14 +997,14 @@ private:
     bool CountList(size_t &i, long long &count) const
     {
         ++i; // {
-        while (i < m_t.size() && m_t[i].kind != Token::End && m_t[i].text != "}") {
+        while (i < m_t.size() && m_t[i].kind != Token::LU_END && m_t[i].text != "}") {
             if (m_t[i].text == "{") {
                 if (!CountList(i, count))
                     return false;
             } else {
                 const size_t start = i;
                 int depth = 0;
-                while (i < m_t.size() && m_t[i].kind != Token::End &&
+                while (i < m_t.size() && m_t[i].kind != Token::LU_END &&
                        (depth > 0 || (m_t[i].text != "," && m_t[i].text != "}"))) {
                     if (m_t[i].text == "(" || m_t[i].text == "[")
                         ++depth;
@@ -1289,7 +1038,7 @@ private:
             return false;
         LuDx9HlslType type;
         // float4(...) or (float4) value
-        if (m_t[start].kind == Token::Ident && ParseBuiltinType(m_t[start].text, type) &&
+        if (m_t[start].kind == Token::LU_IDENT && ParseBuiltinType(m_t[start].text, type) &&
             start + 1 < end && m_t[start + 1].text == "(" && m_t[end - 1].text == ")") {
             n = LuDx9HlslScalarCount(type);
             return type.cls != LU_DX9_PC_OBJECT;
@@ -1299,7 +1048,7 @@ private:
             n = LuDx9HlslScalarCount(type);
             return type.cls != LU_DX9_PC_OBJECT;
         }
-        if (end - start == 1 && m_t[start].kind == Token::Ident) {
+        if (end - start == 1 && m_t[start].kind == Token::LU_IDENT) {
             for (const LuDx9HlslGlobal &g : m_scan.globals) {
                 if (g.sourceName.empty() && g.name == m_t[start].text &&
                     g.type.cls != LU_DX9_PC_OBJECT) {
@@ -1311,10 +1060,25 @@ private:
         }
         // Literals and operators only: one scalar.
         for (size_t k = start; k < end; ++k)
-            if (m_t[k].kind == Token::Ident && m_t[k].text != "true" && m_t[k].text != "false")
+            if (m_t[k].kind == Token::LU_IDENT && m_t[k].text != "true" && m_t[k].text != "false")
                 return false;
         n = 1;
         return true;
+    }
+
+    // The default value of g from its initialiser (at the current token, after the '='). A list
+    // in braces with fewer values than the type holds fills the rest with zeros, as Direct3D 9
+    // fills them ({1, 2, 3} for a float4x4[2] is 1, 2, 3 and 29 zeros).
+    void ParseDefault(LuDx9HlslGlobal &g)
+    {
+        const bool list = Is("{");
+        g.hasDefault = ParseInitializer(g.defaultValues);
+        if (!g.hasDefault || !list || g.type.cls == LU_DX9_PC_OBJECT)
+            return;
+        const long long holds = static_cast<long long>(LuDx9HlslScalarCount(g.type)) *
+                                (g.type.elements > 0 ? g.type.elements : 1);
+        if (holds > static_cast<long long>(g.defaultValues.size()) && holds <= kMaxTotalElements)
+            g.defaultValues.resize(static_cast<size_t>(holds), 0.0);
     }
 
     // Collects the numeric values of an initialiser up to the next ',' or ';' at depth 0.
@@ -1328,7 +1092,7 @@ private:
         if (Is("sampler_state") || Is("compile")) {
             ok = false;
         }
-        while (Peek().kind != Token::End) {
+        while (Peek().kind != Token::LU_END) {
             const Token &t = Peek();
             if (depth == 0 && (t.text == "," || t.text == ";"))
                 break;
@@ -1343,7 +1107,7 @@ private:
                 Next();
                 continue;
             } else if (t.text == "+") {
-            } else if (t.kind == Token::Number) {
+            } else if (t.kind == Token::LU_NUMBER) {
                 double v = 0;
                 const std::string &x = t.text;
                 if (x.size() > 2 && x[0] == '0' && (x[1] == 'x' || x[1] == 'X'))
@@ -1351,7 +1115,7 @@ private:
                 else
                     v = strtod(x.c_str(), nullptr);
                 values.push_back(negate ? -v : v);
-            } else if (t.kind == Token::Ident) {
+            } else if (t.kind == Token::LU_IDENT) {
                 LuDx9HlslType dummy;
                 if (t.text == "true")
                     values.push_back(negate ? -1 : 1);
@@ -1394,14 +1158,22 @@ LuDx9HlslScan LuDx9ScanHlsl(const std::string &text, bool rowMajorDefault,
                             const std::string &entryPoint)
 {
     std::vector<std::string> files;
-    std::vector<Token> tokens = Tokenize(text, files);
+    std::vector<Token> tokens = LuDx9TokenizeHlsl(text, files);
+    LuDx9HlslTypeCheck check = LuDx9CheckHlslTypes(tokens, files, entryPoint);
     Parser p(std::move(tokens), std::move(files), rowMajorDefault, entryPoint);
-    return p.Run();
+    LuDx9HlslScan scan = p.Run();
+    scan.errors += check.errors;
+    scan.edits = std::move(check.edits);
+    scan.functions = std::move(check.functions);
+    return scan;
 }
 
 std::vector<LuDx9HlslGlobal> LuDx9ScanHlslGlobals(const std::string &text, bool rowMajorDefault)
 {
-    return LuDx9ScanHlsl(text, rowMajorDefault, std::string()).globals;
+    // The globals alone: the type check of the bodies has nothing to add to them.
+    std::vector<std::string> files;
+    Parser p(LuDx9TokenizeHlsl(text, files), std::move(files), rowMajorDefault, std::string());
+    return p.Run().globals;
 }
 
 int LuDx9HlslScalarCount(const LuDx9HlslType &type)

@@ -7,6 +7,7 @@
 // what it does not understand.
 #pragma once
 
+#include "LuDx9HlslTokenEdits.h"
 #include "LuDx9ShaderTypes.h"
 
 #include <cctype>
@@ -72,16 +73,12 @@ struct LuDx9HlslScan
         std::string expression;
     };
     std::vector<DeferredStatic> deferredStatics;
-    // Names declared anywhere (globals, members, parameters, locals) with a matrix type of one
-    // row or one column (float3x1, float1x4, matrix<float, 2, 1>): glslang cannot write such a
-    // matrix in SPIR-V, so the code handed to it holds a vector of its scalars instead.
-    struct DegenerateMatrix
-    {
-        int rows = 1;
-        int columns = 1;
-        int arrayDimensions = 0; // [] groups of the declaration
-    };
-    std::map<std::string, DegenerateMatrix> degenerateMatrices;
+    // Replacements of tokens the type check asks of the rewrite for glslang (a matrix of one
+    // row or column is a vector there: its matrix swizzles and indices become the vector's; the
+    // overloads told apart by float, half and double take names of their own).
+    LuDx9HlslTokenEdits edits;
+    // Functions the code handed to glslang needs in front of the source (its preamble).
+    std::string functions;
     // Messages in the host's line format ("file(line): error Xnnnn: text"), one per line.
     std::string errors;
     int entryLine = 0; // line of the entry point's definition, 0 when not found

@@ -232,11 +232,13 @@ size_t DoubleSuffix(const std::string &number)
 class Rewriter
 {
 public:
-    Rewriter(const std::string &text, const LuDx9HlslScan &scan, const std::string &entryPoint)
+    Rewriter(const std::string &text, const LuDx9HlslScan &scan, const std::string &entryPoint,
+             const std::string &file)
         : m_s(text)
         , m_t(Tokenize(text))
         , m_scan(scan)
         , m_entry(entryPoint)
+        , m_file(file)
     {}
 
     std::string Run()
@@ -251,6 +253,7 @@ public:
             if (Is(i, "{"))
                 ++depth;
         }
+        ApplyTokenEdits();
         FoldArraySizes();
         for (size_t i = 0; i < m_t.size();) {
             const size_t next = Rewrite(i, depths[i]);
@@ -335,6 +338,34 @@ private:
         return out;
     }
 
+    // The replacements the type check asked for (LuDx9HlslScan::edits), on the lines that hold
+    // the tokens the check read.
+    void ApplyTokenEdits()
+    {
+        if (m_scan.edits.Empty())
+            return;
+        int line = 1;
+        size_t counted = 0; // text up to here has its line breaks counted
+        for (size_t first = 0; first < m_t.size();) {
+            for (; counted < m_t[first].begin; ++counted)
+                line += m_s[counted] == '\n';
+            size_t after = first + 1;
+            while (after < m_t.size() &&
+                   std::find(m_s.begin() + static_cast<long>(m_t[after - 1].end),
+                             m_s.begin() + static_cast<long>(m_t[after].begin),
+                             '\n') == m_s.begin() + static_cast<long>(m_t[after].begin))
+                ++after;
+            const LuDx9HlslTokenEdits::Line *edits = m_scan.edits.Find(m_file, line);
+            bool same = edits && edits->tokens.size() == after - first;
+            for (size_t k = first; same && k < after; ++k)
+                same = Text(k) == edits->tokens[k - first];
+            if (same)
+                for (const auto &replacement : edits->replacements)
+                    Replace(first + replacement.first, replacement.second);
+            first = after;
+        }
+    }
+
     // Array sizes the Direct3D 9 compiler folds to an integer and glslang refuses.
     void FoldArraySizes()
     {
@@ -358,11 +389,6 @@ private:
             Replace(i, glslangName);
         if (word == "matrix" && Is(i + 1, "<"))
             return RewriteMatrixTemplate(i);
-        if (m_t[i].kind == Token::Ident && !m_scan.degenerateMatrices.empty()) {
-            auto degenerate = m_scan.degenerateMatrices.find(word);
-            if (degenerate != m_scan.degenerateMatrices.end())
-                return RewriteDegenerateMatrixUse(i, degenerate->second);
-        }
         if (m_t[i].kind == Token::Number) {
             const size_t suffix = DoubleSuffix(word);
             if (suffix > 0)
@@ -487,57 +513,6 @@ private:
         return after;
     }
 
-    // A use of a name declared as a matrix of one row or column, now a vector of its scalars:
-    // a matrix swizzle (m._31, m._m20_m10) becomes a vector one, and the index that picks the
-    // one row (of a 1xN) or the one column (of an Nx1) goes, so m[0] of a float1x3 is the whole
-    // vector and m[2][0] of a float3x1 its third scalar. Array indices come first.
-    size_t RewriteDegenerateMatrixUse(size_t name, const LuDx9HlslScan::DegenerateMatrix &shape)
-    {
-        if (Is(name + 1, "(")) // a function of the same name
-            return name + 1;
-        size_t j = name + 1;
-        for (int group = 0; Is(j, "[") && group < shape.arrayDimensions + 2; ++group) {
-            const size_t after = SkipGroup(j, "[", "]");
-            const int matrixIndex = group - shape.arrayDimensions; // 0 row, 1 column
-            if ((matrixIndex == 0 && shape.rows == 1) || (matrixIndex == 1 && shape.columns == 1))
-                Blank(j, after);
-            j = after;
-        }
-        if (Is(j, ".") && IsIdent(j + 1)) {
-            std::string swizzle;
-            if (VectorSwizzle(Text(j + 1), shape, swizzle))
-                Replace(j + 1, swizzle);
-            return j + 2;
-        }
-        return j > name + 1 ? j : name + 1;
-    }
-
-    // The vector swizzle of a matrix swizzle (_11_21, _m00_m10) on a matrix of one row or one
-    // column; false when the text is no such swizzle or names an element outside the matrix.
-    static bool VectorSwizzle(const std::string &matrixSwizzle,
-                              const LuDx9HlslScan::DegenerateMatrix &shape, std::string &vector)
-    {
-        vector.clear();
-        size_t at = 0;
-        while (at < matrixSwizzle.size()) {
-            if (matrixSwizzle[at] != '_' || vector.size() == 4)
-                return false;
-            const bool zeroBased = at + 1 < matrixSwizzle.size() && matrixSwizzle[at + 1] == 'm';
-            const size_t digits = at + (zeroBased ? 2 : 1);
-            if (digits + 2 > matrixSwizzle.size() ||
-                !isdigit(static_cast<unsigned char>(matrixSwizzle[digits])) ||
-                !isdigit(static_cast<unsigned char>(matrixSwizzle[digits + 1])))
-                return false;
-            const int row = matrixSwizzle[digits] - '0' - (zeroBased ? 0 : 1);
-            const int column = matrixSwizzle[digits + 1] - '0' - (zeroBased ? 0 : 1);
-            if (row < 0 || column < 0 || row >= shape.rows || column >= shape.columns)
-                return false;
-            vector += "xyzw"[row * shape.columns + column];
-            at = digits + 2;
-        }
-        return !vector.empty();
-    }
-
     bool IsDeferredStatic(const std::string &name) const
     {
         for (const auto &deferred : m_scan.deferredStatics)
@@ -640,8 +615,8 @@ private:
     }
 
     // The Direct3D compiler fills an array of vectors or matrices from a flat list of scalars
-    // ("float2 o[2] = { -1, -1, 1, 1 };"); glslang wants one brace group per element, so the
-    // groups are put around the scalars where they stand.
+    // ("float2 o[2] = { -1, -1, 1, 1 };"), zeros after a short one; glslang wants one brace
+    // group per element, so the groups are put around the scalars where they stand.
     size_t NestArrayInitializer(size_t i)
     {
         const size_t scalars = static_cast<size_t>(ScalarsOfType(Text(i)));
@@ -679,8 +654,30 @@ private:
                 from = j + 1;
             }
         }
-        if (elements < 2 || items.size() != elements * scalars)
+        if (elements < 2 || items.empty() || items.size() > elements * scalars)
             return i + 1;
+        if (items.size() < elements * scalars) {
+            // Fewer values than the array holds: the rest are zeros, as Direct3D 9 fills them.
+            // The list is written again in one line (its line breaks stay after it).
+            std::string list = "{";
+            for (size_t e = 0; e < elements; ++e) {
+                list += e ? ", {" : "{";
+                for (size_t k = e * scalars; k < (e + 1) * scalars; ++k) {
+                    if (k > e * scalars)
+                        list += ", ";
+                    list +=
+                        k < items.size()
+                            ? m_s.substr(m_t[items[k].first].begin,
+                                         m_t[items[k].second - 1].end - m_t[items[k].first].begin)
+                            : std::string("0");
+                }
+                list += "}";
+            }
+            list += "}";
+            Flatten(list);
+            Blank(open, after, list);
+            return after;
+        }
         for (size_t e = 0; e < elements; ++e) {
             Insert(m_t[items[e * scalars].first].begin, "{");
             Insert(m_t[items[e * scalars + scalars - 1].second - 1].end, "}");
@@ -839,6 +836,13 @@ private:
         for (const auto &deferred : m_scan.deferredStatics)
             initializers += " " + deferred.name + " = " + deferred.expression + ";";
         Flatten(initializers);
+        // The parameters that stay are rewritten as any other text (their types, bindings).
+        for (size_t p = 0; p < params.size(); ++p) {
+            for (size_t j = params[p].first; !moved[p] && j < params[p].second;) {
+                const size_t next = Rewrite(j, 1);
+                j = next > j ? next : j + 1;
+            }
+        }
         if (globals.empty()) {
             if (!initializers.empty())
                 Insert(m_t[body].end, initializers);
@@ -896,14 +900,15 @@ private:
     std::vector<Token> m_t;
     const LuDx9HlslScan &m_scan;
     const std::string &m_entry;
+    const std::string &m_file;
     std::vector<Edit> m_edits;
 };
 
 } // namespace
 
 std::string LuDx9RewriteHlslForGlslang(const std::string &text, const LuDx9HlslScan &scan,
-                                       const std::string &entryPoint)
+                                       const std::string &entryPoint, const std::string &file)
 {
-    Rewriter rewriter(text, scan, entryPoint);
+    Rewriter rewriter(text, scan, entryPoint, file);
     return rewriter.Run();
 }

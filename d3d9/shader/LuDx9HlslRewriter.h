@@ -21,11 +21,13 @@
 // - a flat list of scalars that fills an array of vectors or matrices gets one brace group per
 //   element;
 // - Direct3D 9 has no doubles: double types are float types and double literals (1.0lf) float
-//   ones, so overloads that differ only in float, half and double are one function;
+//   ones;
 // - a matrix of one row or one column (float3x1, float1x4, matrix<float, 3, 1>), which SPIR-V
-//   cannot hold, is a vector of its scalars: the matrix swizzles and indices of the names the
-//   scan found declared with such a type become vector ones (the constant table keeps the
-//   matrix and its registers);
+//   cannot hold, is a vector of its scalars (the constant table keeps the matrix and its
+//   registers); the type check (LuDx9HlslTypeCheck.h) found the matrix swizzles and indices of
+//   such values, which become vector ones, as the scan's token edits;
+// - overloads told apart by float, half and double take the names the type check gave them,
+//   and so do the calls that pick them;
 // - an array size glslang would not take as an integer constant ([4.1], [true]) is the
 //   integer Direct3D 9 folds it to;
 // - a static global whose initialiser calls a function of the shader is assigned at the start
@@ -36,6 +38,8 @@
 
 #include <string>
 
-// scan is the scan of the whole preprocessed source (it knows the uses across include files).
+// scan is the scan of the whole preprocessed source (it knows the uses across include files);
+// file names the text as the preprocessed source's #line directives name it ("" for the main
+// source, the include's name for an include file).
 std::string LuDx9RewriteHlslForGlslang(const std::string &text, const LuDx9HlslScan &scan,
-                                       const std::string &entryPoint);
+                                       const std::string &entryPoint, const std::string &file);

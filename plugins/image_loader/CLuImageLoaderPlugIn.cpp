@@ -129,12 +129,15 @@ bool CLuImageLoaderPlugIn::CanLoadFile(LuTextureType textureType, const LuWChar 
 bool CLuImageLoaderPlugIn::LoadTexture(const LuWChar *fileName, LuTexture *texture,
                                        LuPixelFormatType pixelFormat)
 {
+    // The file is read once; its description and its pixels come from those bytes.
     LuImageFileReader reader;
     LuImageFileInfo info;
-    if (!texture || !reader.ReadInfo(fileName, info) ||
+    std::vector<unsigned char> bytes;
+    if (!texture || !reader.ReadFile(fileName, bytes) ||
+        !reader.ReadInfo(bytes.data(), bytes.size(), info) ||
         texture->GetTextureType() != info.textureType)
         return false;
-    return LoadKind(fileName, texture, pixelFormat);
+    return LoadKind(fileName, bytes, info, texture, pixelFormat);
 }
 
 bool CLuImageLoaderPlugIn::NeedsPowerOfTwoQuestion(uint32_t textureCaps,
@@ -163,7 +166,8 @@ std::u16string CLuImageLoaderPlugIn::PowerOfTwoQuestion(const LuWChar *fileName,
     return text;
 }
 
-bool CLuImageLoaderPlugIn::LoadKind(const LuWChar *fileName, LuTexture *texture,
+bool CLuImageLoaderPlugIn::LoadKind(const LuWChar *fileName, std::vector<unsigned char> &bytes,
+                                    const LuImageFileInfo &info, LuTexture *texture,
                                     LuPixelFormatType pixelFormat)
 {
     ILuApplication *app = getLuApp();
@@ -178,13 +182,6 @@ bool CLuImageLoaderPlugIn::LoadKind(const LuWChar *fileName, LuTexture *texture,
         return false;
     }
     LuImageFileReader reader;
-    LuImageFileInfo info;
-    if (!reader.ReadInfo(fileName, info)) {
-        app->OutputText(u"FAILED to create texture from file '%s' because Lumora cannot image "
-                        u"file information from DirectX\n",
-                        fileName);
-        return false;
-    }
     LuGfxSharedDeviceScope scope;
     LuD3DCaps9 caps = {};
     if (!scope.IsCurrent() || !LuSucceeded(device->GetDeviceCaps(&caps))) {
@@ -217,7 +214,7 @@ bool CLuImageLoaderPlugIn::LoadKind(const LuWChar *fileName, LuTexture *texture,
     // The file's image, brought to the size, levels and format the device texture gets.
     std::unique_ptr<LuTexture> decoded = LuImageFileReader::NewTexture(info.textureType);
     std::unique_ptr<LuTexture> image = LuImageFileReader::NewTexture(info.textureType);
-    if (!reader.Load(fileName, decoded.get()) ||
+    if (!reader.Load(bytes.data(), bytes.size(), decoded.get()) ||
         !LuImageLevelBuilder::Build(*decoded, *image, powerOfTwo, fullChain) ||
         !ApplyWantedFormat(*image, pixelFormat)) {
         const std::u16string reason =
@@ -228,6 +225,12 @@ bool CLuImageLoaderPlugIn::LoadKind(const LuWChar *fileName, LuTexture *texture,
         return false;
     }
     decoded.reset();
+    std::vector<unsigned char>().swap(bytes);
+    // Damaged data that were read past, as a common decoder reads them.
+    if (!reader.GetWarning().empty())
+        app->OutputText(u"WARNING: image file '%s' is damaged and was read as far as it goes: "
+                        u"%s.\n",
+                        fileName, reader.GetWarning().c_str());
 
     // The image onto the shared device, and from there into the host's container, which takes
     // the format, size and levels the device texture got.

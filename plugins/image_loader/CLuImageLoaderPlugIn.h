@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CLuImageLoaderPlugIn : public ILuTextureLoaderPlugIn
 {
@@ -26,10 +27,12 @@ public:
     // maps, none for any other type.
     void GetFileTypes(LuTextureType textureType, LuLinkedList<LuString<LuWChar>> *descriptions,
                       LuLinkedList<LuString<LuWChar>> *patterns) override;
-    // By content: true when the file is an image of the kind asked for, whatever its extension.
+    // By content, from the file's head: true when the file is an image of the kind asked for,
+    // whatever its extension.
     bool CanLoadFile(LuTextureType textureType, const LuWChar *fileName) override;
-    // Loads into an Lu2DTexture, LuCubemap or Lu3DTexture whose class matches the file's kind;
-    // any other pairing, and a file that is no image, is false without a message.
+    // Loads into an Lu2DTexture, LuCubemap or Lu3DTexture whose class matches the file's kind,
+    // reading the file once; any other pairing, and a file that is no image, is false without a
+    // message. Damaged data a common decoder reads past leave a warning in the output.
     bool LoadTexture(const LuWChar *fileName, LuTexture *texture,
                      LuPixelFormatType pixelFormat) override;
 
@@ -41,7 +44,9 @@ public:
     static std::u16string PowerOfTwoQuestion(const LuWChar *fileName, int width, int height);
 
 private:
-    bool LoadKind(const LuWChar *fileName, LuTexture *texture, LuPixelFormatType pixelFormat);
+    // The load proper from the file's bytes (freed once decoded) and their description.
+    bool LoadKind(const LuWChar *fileName, std::vector<unsigned char> &bytes,
+                  const LuImageFileInfo &info, LuTexture *texture, LuPixelFormatType pixelFormat);
 
     LuPlugInInfo m_info;
 };

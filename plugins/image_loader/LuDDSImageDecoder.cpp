@@ -19,6 +19,7 @@ constexpr Source LU_DDS_SOURCE_MASKS = LuDDSImageDecoder::LU_DDS_SOURCE_MASKS;
 constexpr Source LU_DDS_SOURCE_PALETTE = LuDDSImageDecoder::LU_DDS_SOURCE_PALETTE;
 constexpr Source LU_DDS_SOURCE_PAIRS = LuDDSImageDecoder::LU_DDS_SOURCE_PAIRS;
 constexpr Source LU_DDS_SOURCE_BLOCKS = LuDDSImageDecoder::LU_DDS_SOURCE_BLOCKS;
+constexpr Source LU_DDS_SOURCE_CHANNEL_BLOCKS = LuDDSImageDecoder::LU_DDS_SOURCE_CHANNEL_BLOCKS;
 
 uint32_t Le32(const unsigned char *p)
 {
@@ -126,6 +127,11 @@ bool ReadPixelFormat(const unsigned char *p, LuDDSImageDecoder::Layout &layout,
             layout.source = LU_DDS_SOURCE_BLOCKS;
             return true;
         }
+        if (fourCC == FourCC('A', 'T', 'I', '1') || fourCC == FourCC('A', 'T', 'I', '2')) {
+            layout.source = LU_DDS_SOURCE_CHANNEL_BLOCKS;
+            layout.blockChannels = fourCC == FourCC('A', 'T', 'I', '1') ? 1 : 2;
+            return true;
+        }
         if (fourCC == FourCC('U', 'Y', 'V', 'Y') || fourCC == FourCC('Y', 'U', 'Y', '2') ||
             fourCC == FourCC('R', 'G', 'B', 'G') || fourCC == FourCC('G', 'R', 'G', 'B')) {
             layout.source = LU_DDS_SOURCE_PAIRS;
@@ -160,8 +166,15 @@ bool ReadPixelFormat(const unsigned char *p, LuDDSImageDecoder::Layout &layout,
     // a fourth channel).
     if (!(flags & (LU_DDPF_ALPHAPIXELS | kAlphaOnly | kBumpDuDv)))
         masks[3] = 0;
-    const uint32_t kind =
+    uint32_t kind =
         flags & (LU_DDPF_RGB | LU_DDPF_LUMINANCE | kAlphaOnly | kBumpDuDv | kBumpLuminance);
+    // One value named in all three colour masks is luminance, however the header flags it:
+    // the repeats are one channel.
+    if ((kind & (LU_DDPF_RGB | LU_DDPF_LUMINANCE)) && masks[0] != 0 && masks[1] == masks[0] &&
+        masks[2] == masks[0]) {
+        masks[1] = masks[2] = 0;
+        kind = (kind & ~LU_DDPF_RGB) | LU_DDPF_LUMINANCE;
+    }
     for (const MaskedFormat &f : kMaskedFormats) {
         if (!(kind & f.flags) || bits != f.bits)
             continue;
@@ -201,6 +214,32 @@ int LevelSize(int size, int level)
 {
     const int s = size >> level;
     return s > 0 ? s : 1;
+}
+
+// One 8-byte block of one channel (DXT5's alpha, ATI1 and ATI2) into 16 values: two end
+// values, and six between them (or four, with 0 and 255, when the first is not the larger),
+// every division truncating.
+void DecodeChannelBlock(const unsigned char *block, unsigned char out[16])
+{
+    const int a0 = block[0], a1 = block[1];
+    uint64_t indices = 0;
+    for (int i = 7; i >= 2; --i)
+        indices = (indices << 8) | block[i];
+    for (int k = 0; k < 16; ++k) {
+        const int code = static_cast<int>((indices >> (3 * k)) & 7);
+        int a;
+        if (code == 0)
+            a = a0;
+        else if (code == 1)
+            a = a1;
+        else if (a0 > a1)
+            a = (a0 * (8 - code) + a1 * (code - 1)) / 7;
+        else if (code < 6)
+            a = (a0 * (6 - code) + a1 * (code - 1)) / 5;
+        else
+            a = code == 6 ? 0 : 255;
+        out[k] = static_cast<unsigned char>(a);
+    }
 }
 
 // One DXT block into 16 texels of blue, green, red, alpha, as the device samples such a block
@@ -244,24 +283,24 @@ void DecodeBlock(LuPixelFormatType format, const unsigned char *block, unsigned 
                 static_cast<unsigned char>(((block[k / 2] >> (4 * (k & 1))) & 15) * 17);
         return;
     }
-    const int a0 = block[0], a1 = block[1];
-    uint64_t alphaIndices = 0;
-    for (int i = 7; i >= 2; --i)
-        alphaIndices = (alphaIndices << 8) | block[i];
+    unsigned char alpha[16];
+    DecodeChannelBlock(block, alpha);
+    for (int k = 0; k < 16; ++k)
+        out[4 * k + 3] = alpha[k];
+}
+
+// One ATI1 or ATI2 block into 16 texels of blue, green, red, alpha.
+void DecodeChannelTexels(int channels, const unsigned char *block, unsigned char out[64])
+{
+    unsigned char first[16], second[16] = {};
+    DecodeChannelBlock(block, first);
+    if (channels == 2)
+        DecodeChannelBlock(block + 8, second);
     for (int k = 0; k < 16; ++k) {
-        const int code = static_cast<int>((alphaIndices >> (3 * k)) & 7);
-        int a;
-        if (code == 0)
-            a = a0;
-        else if (code == 1)
-            a = a1;
-        else if (a0 > a1)
-            a = (a0 * (8 - code) + a1 * (code - 1)) / 7;
-        else if (code < 6)
-            a = (a0 * (6 - code) + a1 * (code - 1)) / 5;
-        else
-            a = code == 6 ? 0 : 255;
-        out[4 * k + 3] = static_cast<unsigned char>(a);
+        out[4 * k + 0] = channels == 2 ? 0 : first[k];
+        out[4 * k + 1] = channels == 2 ? second[k] : first[k];
+        out[4 * k + 2] = first[k];
+        out[4 * k + 3] = 255;
     }
 }
 
@@ -270,15 +309,20 @@ void DecodeBlock(LuPixelFormatType format, const unsigned char *block, unsigned 
 void ConvertLevel(const LuDDSImageDecoder::Layout &layout, const unsigned char *palette,
                   const unsigned char *src, int width, int height, unsigned char *rows, long pitch)
 {
-    if (layout.source == LU_DDS_SOURCE_BLOCKS) {
-        const int blockBytes = LuGetDXTBlockSize(layout.stored);
+    if (layout.source == LU_DDS_SOURCE_BLOCKS || layout.source == LU_DDS_SOURCE_CHANNEL_BLOCKS) {
+        const bool channels = layout.source == LU_DDS_SOURCE_CHANNEL_BLOCKS;
+        const int blockBytes =
+            channels ? 8 * layout.blockChannels : LuGetDXTBlockSize(layout.stored);
         const int blocksPerRow = (width + 3) / 4;
         for (int by = 0; by < (height + 3) / 4; ++by)
             for (int bx = 0; bx < blocksPerRow; ++bx) {
+                const unsigned char *block =
+                    src + (static_cast<size_t>(by) * blocksPerRow + bx) * blockBytes;
                 unsigned char texels[64];
-                DecodeBlock(layout.stored,
-                            src + (static_cast<size_t>(by) * blocksPerRow + bx) * blockBytes,
-                            texels);
+                if (channels)
+                    DecodeChannelTexels(layout.blockChannels, block, texels);
+                else
+                    DecodeBlock(layout.stored, block, texels);
                 for (int k = 0; k < 16; ++k) {
                     const int x = bx * 4 + k % 4, y = by * 4 + k / 4;
                     if (x < width && y < height)
@@ -384,6 +428,8 @@ uint64_t LuDDSImageDecoder::LevelBytes(const Layout &layout, int width, int heig
         return (w * LuGetPixelFormatBitsPerPixel(layout.stored) + 7) / 8 * h;
     case LU_DDS_SOURCE_PAIRS:
         return (w + 1) / 2 * 4 * h;
+    case LU_DDS_SOURCE_CHANNEL_BLOCKS:
+        return ((w + 3) / 4) * ((h + 3) / 4) * 8 * static_cast<uint64_t>(layout.blockChannels);
     default:
         return (w * layout.bitCount + 7) / 8 * h;
     }

@@ -7,7 +7,10 @@
 // (volumes, and images whose top level is not a multiple of 4 on each side, which Direct3D 9
 // does not allow for block-compressed textures). Signed formats without a counterpart on the
 // device (L6V5U5, X8L8V8U8, A2W10V10U10, CxV8U8) and files with the extended header of later
-// Direct3D versions are refused with the reason.
+// Direct3D versions are refused with the reason. The one- and two-channel block formats named
+// ATI1 and ATI2 (8-byte blocks coded as DXT5's alpha) are converted too: one channel reads as
+// grey, two as red (the first block) and green with blue 0, as common decoders read them.
+// Luminance written into all three colour masks (as several writers do) is one channel.
 //
 // Rows are read packed (the pitch the format gives), as the format's authors advise, whatever
 // the header's pitch field says. Every size is checked against the file before it is read.
@@ -26,11 +29,12 @@ class LuDDSImageDecoder
 public:
     // How the stored pixels become the texture's.
     enum SourceType {
-        LU_DDS_SOURCE_RAW,     // stored in the output format: rows or blocks copied
-        LU_DDS_SOURCE_MASKS,   // channel masks (luminance when `luminance`): converted
-        LU_DDS_SOURCE_PALETTE, // 8-bit indices (and 8-bit alpha for A8P8) into the palette
-        LU_DDS_SOURCE_PAIRS,   // two pixels in 4 bytes: UYVY, YUY2, R8G8_B8G8, G8R8_G8B8
-        LU_DDS_SOURCE_BLOCKS,  // DXT blocks decoded
+        LU_DDS_SOURCE_RAW,            // stored in the output format: rows or blocks copied
+        LU_DDS_SOURCE_MASKS,          // channel masks (luminance when `luminance`): converted
+        LU_DDS_SOURCE_PALETTE,        // 8-bit indices (and 8-bit alpha for A8P8) into the palette
+        LU_DDS_SOURCE_PAIRS,          // two pixels in 4 bytes: UYVY, YUY2, R8G8_B8G8, G8R8_G8B8
+        LU_DDS_SOURCE_BLOCKS,         // DXT blocks decoded
+        LU_DDS_SOURCE_CHANNEL_BLOCKS, // ATI1 and ATI2: one or two channels of 8-byte blocks
     };
 
     struct Layout
@@ -48,6 +52,7 @@ public:
         uint32_t masks[4] = {};                             // red, green, blue, alpha
         bool luminance = false;
         uint32_t pairCode = 0; // the four-character code of a pairs source
+        int blockChannels = 0; // channel blocks: 1 (ATI1) or 2 (ATI2) blocks per 4 x 4 texels
         size_t paletteStart = 0;
         size_t dataStart = 0;
     };

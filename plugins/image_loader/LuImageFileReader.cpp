@@ -41,7 +41,16 @@ void LuImageFileReader::Fail(const char16_t *format, ...)
 
 bool LuImageFileReader::ReadFile(const char16_t *path, std::vector<unsigned char> &bytes)
 {
+    size_t fileSize = 0;
+    return ReadFile(path, static_cast<size_t>(kMaxFileBytes), bytes, fileSize);
+}
+
+bool LuImageFileReader::ReadFile(const char16_t *path, size_t limit,
+                                 std::vector<unsigned char> &bytes, size_t &fileSize)
+{
     bytes.clear();
+    fileSize = 0;
+    m_warning.clear();
     if (!path || !*path) {
         Fail(u"no file name");
         return false;
@@ -59,7 +68,8 @@ bool LuImageFileReader::ReadFile(const char16_t *path, std::vector<unsigned char
         Fail(u"the file is larger than %lld bytes", kMaxFileBytes);
         ok = false;
     } else {
-        bytes.resize(static_cast<size_t>(status.st_size));
+        fileSize = static_cast<size_t>(status.st_size);
+        bytes.resize(fileSize < limit ? fileSize : limit);
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
         if (!ok)
             Fail(u"the file cannot be read");
@@ -72,7 +82,15 @@ bool LuImageFileReader::ReadInfo(const char16_t *path, LuImageFileInfo &info)
 {
     info = LuImageFileInfo();
     std::vector<unsigned char> bytes;
-    if (!ReadFile(path, bytes))
+    size_t fileSize = 0;
+    if (!ReadFile(path, kHeaderBytes, bytes, fileSize))
+        return false;
+    const bool described = ReadInfo(bytes.data(), bytes.size(), info);
+    if (bytes.size() == fileSize || (described && !m_describedPart))
+        return described;
+    // The headers may run on past the first bytes (long metadata segments before a JPEG's
+    // frame header, a Targa's colour map): the whole file decides.
+    if (!ReadFile(path, static_cast<size_t>(kMaxFileBytes), bytes, fileSize))
         return false;
     return ReadInfo(bytes.data(), bytes.size(), info);
 }
@@ -80,6 +98,7 @@ bool LuImageFileReader::ReadInfo(const char16_t *path, LuImageFileInfo &info)
 bool LuImageFileReader::ReadInfo(const unsigned char *data, size_t size, LuImageFileInfo &info)
 {
     m_error.clear();
+    m_warning.clear();
     if (!data || size == 0) {
         info = LuImageFileInfo();
         Fail(u"the file is empty");
@@ -127,7 +146,7 @@ bool LuImageFileReader::Load(const unsigned char *data, size_t size, LuTexture *
                                        m_error);
         break;
     default:
-        decoded = LuJPGDecoder::Decode(data, size, image, m_error);
+        decoded = LuJPGDecoder::Decode(data, size, image, m_error, m_warning);
         break;
     }
     if (!decoded)

@@ -7,7 +7,8 @@
 // tga images become 8-bit luminance (grey images) or 32-bit colour, with alpha when the file
 // has it.
 //
-// Image files come from outside. Describing a file reads only its header; loading first checks
+// Image files come from outside. Describing a file reads only its first bytes (the whole file
+// only when its headers run past them); loading first checks
 // every size the header states against the bytes the file holds (uncompressed rows must be
 // there, compressed streams must be complete and large enough for the image they claim) and
 // only then lets a decoder allocate. Every refusal leaves a message in GetError().
@@ -56,10 +57,16 @@ public:
     static constexpr long long kMaxFileBytes = 256LL << 20;
     static constexpr int kMaxSide = 16384;
     static constexpr long long kMaxPixels = 64LL << 20; // texels of the top level, all slices
+    // What describing a file reads first: every header of a dds, bmp, png and tga file, and
+    // those of nearly every jpg file, lie within it.
+    static constexpr size_t kHeaderBytes = 64 << 10;
 
     // Describes a file from its header. False, with a message, when the file cannot be read
     // or is none of the six kinds.
     bool ReadInfo(const char16_t *path, LuImageFileInfo &info);
+    // The whole file (at most kMaxFileBytes), for a load that describes and decodes it from
+    // memory. False with a message.
+    bool ReadFile(const char16_t *path, std::vector<unsigned char> &bytes);
     bool ReadInfo(const unsigned char *data, size_t size, LuImageFileInfo &info);
 
     // Decodes the file into the texture, which must be of the class of the file's kind
@@ -70,9 +77,14 @@ public:
 
     // Why the last call failed (empty after a success).
     const std::u16string &GetError() const { return m_error; }
+    // What the last successful load read past (damaged data a common decoder reads with a
+    // warning); empty when nothing.
+    const std::u16string &GetWarning() const { return m_warning; }
 
 private:
-    bool ReadFile(const char16_t *path, std::vector<unsigned char> &bytes);
+    // Up to `limit` bytes from the start of the file; fileSize receives its whole length.
+    bool ReadFile(const char16_t *path, size_t limit, std::vector<unsigned char> &bytes,
+                  size_t &fileSize);
     bool Describe(const unsigned char *data, size_t size, LuImageFileInfo &info);
     bool DescribeBMP(const unsigned char *data, size_t size, LuImageFileInfo &info);
     bool DescribeJPG(const unsigned char *data, size_t size, LuImageFileInfo &info);
@@ -91,4 +103,8 @@ private:
     void Fail(const char16_t *format, ...);
 
     std::u16string m_error;
+    std::u16string m_warning;
+    // The last description stopped at the end of the bytes it was given before it had seen
+    // everything it looks at: those of the whole file may describe it otherwise.
+    bool m_describedPart = false;
 };

@@ -62,9 +62,13 @@ bool LuImageFileReader::CheckSides(long long width, long long height, long long 
 bool LuImageFileReader::Describe(const unsigned char *data, size_t size, LuImageFileInfo &info)
 {
     info = LuImageFileInfo();
+    m_describedPart = false;
     if (size >= 2 && data[0] == 'B' && data[1] == 'M')
         return DescribeBMP(data, size, info);
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+    // A JPEG file starts with its start-of-image marker; what follows may be junk before the
+    // next marker, which libjpeg passes over. (No Targa header starts so: 0xD8 is no colour-map
+    // type.)
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8)
         return DescribeJPG(data, size, info);
     if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0)
         return DescribePNG(data, size, info);
@@ -155,22 +159,36 @@ bool LuImageFileReader::CheckBMPData(const unsigned char *data, size_t size,
 
 // --- JPEG --------------------------------------------------------------------------------
 
+// The next marker from pos on, as libjpeg finds it: bytes that are no marker (junk a writer
+// left between segments, stuffed 0xFF 0x00 pairs) are passed over, as are 0xFF fill bytes.
+// Returns the index of the marker's code (the byte after its 0xFF), or size when none follows.
+static size_t NextJpegMarker(const unsigned char *data, size_t size, size_t pos)
+{
+    for (;;) {
+        while (pos < size && data[pos] != 0xFF)
+            ++pos;
+        while (pos < size && data[pos] == 0xFF)
+            ++pos;
+        if (pos >= size)
+            return size;
+        if (data[pos] != 0x00)
+            return pos;
+        ++pos;
+    }
+}
+
 bool LuImageFileReader::DescribeJPG(const unsigned char *data, size_t size, LuImageFileInfo &info)
 {
     size_t pos = 2;
-    while (pos + 4 <= size) {
-        if (data[pos] != 0xFF) {
-            Fail(u"the JPEG file has no marker at byte %llu", static_cast<unsigned long long>(pos));
-            return false;
-        }
-        unsigned marker = data[pos + 1];
-        if (marker == 0xFF) {
-            ++pos; // fill byte
-            continue;
-        }
-        pos += 2;
+    for (;;) {
+        pos = NextJpegMarker(data, size, pos);
+        if (pos >= size)
+            break;
+        const unsigned marker = data[pos++];
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
             continue; // markers without a segment
+        if (pos + 2 > size)
+            break;
         const size_t length = Be16(data + pos);
         if (length < 2 || pos + length > size)
             break;
@@ -234,14 +252,10 @@ bool LuImageFileReader::CheckJPGData(const unsigned char *data, size_t size,
             inScan = false; // another segment (tables, a further progressive scan)
             continue;
         }
-        if (data[pos] != 0xFF || pos + 1 >= size)
+        pos = NextJpegMarker(data, size, pos);
+        if (pos >= size)
             break;
-        const unsigned marker = data[pos + 1];
-        if (marker == 0xFF) {
-            ++pos;
-            continue;
-        }
-        pos += 2;
+        const unsigned marker = data[pos++];
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
             continue;
         if (marker == 0xD9)
@@ -281,15 +295,21 @@ bool LuImageFileReader::DescribePNG(const unsigned char *data, size_t size, LuIm
     if (!CheckSides(width, height, 1))
         return false;
     // A palette image has alpha when a transparency chunk precedes the image data.
-    bool transparency = false;
+    bool transparency = false, imageData = false;
     for (size_t pos = 8; pos + 12 <= size;) {
+        if (std::memcmp(data + pos + 4, "IDAT", 4) == 0) {
+            imageData = true;
+            break;
+        }
         const size_t length = Be32(data + pos);
-        if (length > size - pos - 12 || std::memcmp(data + pos + 4, "IDAT", 4) == 0)
+        if (length > size - pos - 12)
             break;
         if (std::memcmp(data + pos + 4, "tRNS", 4) == 0)
             transparency = true;
         pos += 12 + length;
     }
+    // Chunks that run past the bytes given may hide a transparency chunk.
+    m_describedPart = !imageData;
     info.fileFormat = LU_IMAGE_FILE_PNG;
     info.width = static_cast<int>(width);
     info.height = static_cast<int>(height);

@@ -19,6 +19,8 @@ struct ErrorManager
     jpeg_error_mgr base;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char warning[JMSG_LENGTH_MAX]; // the first warning
+    long warnings;
 };
 
 void OnError(j_common_ptr cinfo)
@@ -28,29 +30,23 @@ void OnError(j_common_ptr cinfo)
     longjmp(manager->jump, 1);
 }
 
-// Warnings that mean the image data are missing or damaged end the decode like errors; the
-// others (stray bytes between segments, unusual progressions) leave the pixels as they are.
+// A file that ends early ends the decode like an error (libjpeg would fill the rest in); every
+// other warning is kept and the decode goes on as libjpeg's does.
 void OnMessage(j_common_ptr cinfo, int level)
 {
     if (level >= 0)
         return;
-    switch (cinfo->err->msg_code) {
-    case JWRN_JPEG_EOF:
-    case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-    case JWRN_NOT_SEQUENTIAL:
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF)
         OnError(cinfo);
-        break;
-    default:
-        break;
-    }
+    ErrorManager *manager = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (manager->warnings++ == 0)
+        (*cinfo->err->format_message)(cinfo, manager->warning);
 }
 
 // The decode proper. Nothing with a destructor lives in this frame, which libjpeg leaves by
 // longjmp on an error.
 bool DecodeWithLibjpeg(const unsigned char *data, size_t size, LuImageRaster &image,
-                       std::u16string &error)
+                       std::u16string &error, std::u16string &warning)
 {
     jpeg_decompress_struct cinfo;
     ErrorManager manager;
@@ -59,6 +55,8 @@ bool DecodeWithLibjpeg(const unsigned char *data, size_t size, LuImageRaster &im
     manager.base.error_exit = OnError;
     manager.base.emit_message = OnMessage;
     manager.message[0] = 0;
+    manager.warning[0] = 0;
+    manager.warnings = 0;
     JSAMPLE *volatile row = nullptr;
     if (setjmp(manager.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -118,13 +116,18 @@ bool DecodeWithLibjpeg(const unsigned char *data, size_t size, LuImageRaster &im
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     delete[] row;
+    if (manager.warnings == 1)
+        warning = LuImageMessage(u"%hs", manager.warning);
+    else if (manager.warnings > 1)
+        warning = LuImageMessage(u"%hs (and %ld more)", manager.warning, manager.warnings - 1);
     return true;
 }
 
 } // namespace
 
 bool LuJPGDecoder::Decode(const unsigned char *data, size_t size, LuImageRaster &image,
-                          std::u16string &error)
+                          std::u16string &error, std::u16string &warning)
 {
-    return DecodeWithLibjpeg(data, size, image, error);
+    warning.clear();
+    return DecodeWithLibjpeg(data, size, image, error, warning);
 }

@@ -43,6 +43,19 @@ std::u16string LuPackageZipWriter::EntryName(const std::u16string &pathOrName)
     return cut == std::u16string::npos ? pathOrName : pathOrName.substr(cut + 1);
 }
 
+void LuPackageZipWriter::EntryDate(time_t modified, int &year, int &month, int &day, int &hour,
+                                   int &minute, int &second)
+{
+    std::tm local{};
+    localtime_r(&modified, &local);
+    year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
+    hour = local.tm_hour, minute = local.tm_min, second = local.tm_sec / 2 * 2;
+    if (year < 1980)
+        year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    else if (year > 2107)
+        year = 2107, month = 12, day = 31, hour = 23, minute = 59, second = 58;
+}
+
 bool LuPackageZipWriter::Create(const std::u16string &packagePath)
 {
     Abandon();
@@ -94,6 +107,14 @@ LuPackageAddResultType LuPackageZipWriter::AddFileToZip(const std::u16string &pa
 
     zip_fileinfo record;
     std::memset(&record, 0, sizeof record);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    EntryDate(info.st_mtime, year, month, day, hour, minute, second);
+    record.tmz_date.tm_year = static_cast<uInt>(year);
+    record.tmz_date.tm_mon = static_cast<uInt>(month - 1);
+    record.tmz_date.tm_mday = static_cast<uInt>(day);
+    record.tmz_date.tm_hour = static_cast<uInt>(hour);
+    record.tmz_date.tm_min = static_cast<uInt>(minute);
+    record.tmz_date.tm_sec = static_cast<uInt>(second);
     if (zipOpenNewFileInZip4_64(zip, name.c_str(), &record, nullptr, 0, nullptr, 0, nullptr,
                                 Z_DEFLATED, kLevel, 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                 Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8NameFlag, zip64) != ZIP_OK)

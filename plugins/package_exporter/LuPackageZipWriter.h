@@ -1,10 +1,11 @@
 // Writes one package archive: a zip file whose entries carry bare UTF-8 names (flagged as UTF-8
-// in each entry's general-purpose bits), each deflated at level 8 with a date record of zeros,
-// zero attributes, no extra fields and no comments. The archive is built in a temporary file in
+// in each entry's general-purpose bits), each deflated at level 8 and dated with its file's
+// modification time, with zero attributes, no extra fields and no comments. The archive is built in a temporary file in
 // the target's folder and takes the target's name only when Commit succeeds, so a failed export
 // leaves no partial package behind and an older package of that name stays intact.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 enum LuPackageAddResultType {
@@ -41,6 +42,10 @@ public:
 
     // The entry name a path or name is stored under: the text after the last '\' or '/'.
     static std::u16string EntryName(const std::u16string &pathOrName);
+    // A zip entry's date and time (local time, two-second steps) for a file time: the year
+    // kept within the 1980 to 2107 the record can hold.
+    static void EntryDate(time_t modified, int &year, int &month, int &day, int &hour, int &minute,
+                          int &second);
 
 private:
     void *zip = nullptr;       // minizip's archive handle while open

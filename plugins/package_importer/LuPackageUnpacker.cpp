@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -122,7 +123,7 @@ struct LuEntry
 LuPackageUnpackErrorType ReadDirectory(unzFile zip, uint64_t archiveSize,
                                        const std::string &targetNative,
                                        std::vector<LuEntry> &entries, uint64_t &totalSize,
-                                       std::u16string &subject)
+                                       std::u16string &subject, unsigned &method)
 {
     unz_global_info64 global;
     if (unzGetGlobalInfo64(zip, &global) != UNZ_OK)
@@ -168,7 +169,8 @@ LuPackageUnpackErrorType ReadDirectory(unzFile zip, uint64_t archiveSize,
                         info.compressed_size * LuPackageUnpacker::kMaxDeflateRatio + kDeflateSlack)
                     return LU_UNPACK_IMPLAUSIBLE_SIZE;
             } else {
-                return LU_UNPACK_DAMAGED;
+                method = static_cast<unsigned>(info.compression_method);
+                return LU_UNPACK_UNKNOWN_METHOD;
             }
             // A folder of that name in the target could not be replaced by the file.
             struct stat existing;
@@ -233,6 +235,43 @@ LuPackageUnpackErrorType ExtractEntry(unzFile zip, const LuEntry &entry, const s
 }
 
 } // namespace
+
+std::u16string LuPackageUnpacker::MethodName(unsigned method)
+{
+    // The methods the zip format names besides stored (0) and deflate (8).
+    struct Named
+    {
+        unsigned method;
+        const char16_t *name;
+    };
+    static const Named kNames[] = {
+        {1, u"Shrink"},
+        {2, u"Reduce"},
+        {3, u"Reduce"},
+        {4, u"Reduce"},
+        {5, u"Reduce"},
+        {6, u"Implode"},
+        {9, u"Deflate64"},
+        {10, u"PKWARE DCL Implode"},
+        {12, u"BZIP2"},
+        {14, u"LZMA"},
+        {16, u"IBM z/OS CMPSC"},
+        {18, u"IBM TERSE"},
+        {19, u"IBM LZ77"},
+        {20, u"Zstandard"},
+        {93, u"Zstandard"},
+        {94, u"MP3"},
+        {95, u"XZ"},
+        {96, u"JPEG"},
+        {97, u"WavPack"},
+        {98, u"PPMd"},
+        {99, u"AES encryption"},
+    };
+    for (const Named &named : kNames)
+        if (named.method == method)
+            return named.name;
+    return std::u16string();
+}
 
 std::u16string LuPackageUnpacker::DecodeName(const std::string &bytes)
 {
@@ -306,7 +345,7 @@ LuPackageUnpackResult LuPackageUnpacker::Unpack(const std::u16string &packagePat
     std::vector<LuEntry> entries;
     uint64_t totalSize = 0;
     result.error = ReadDirectory(archive.zip, static_cast<uint64_t>(packageInfo.st_size),
-                                 targetNative, entries, totalSize, result.subject);
+                                 targetNative, entries, totalSize, result.subject, result.method);
     if (result.error != LU_UNPACK_OK)
         return result;
     struct statvfs space;
@@ -408,6 +447,14 @@ std::u16string LuPackageUnpacker::Describe(const LuPackageUnpackResult &result,
     case LU_UNPACK_DAMAGED:
         reason = u"The entry " + subject + u" is damaged.";
         break;
+    case LU_UNPACK_UNKNOWN_METHOD: {
+        const std::u16string number = LuUtf8ToUtf16(std::to_string(result.method));
+        const std::u16string name = MethodName(result.method);
+        reason = u"The entry " + subject + u" is compressed with " +
+                 (name.empty() ? u"method " + number : name + u" (method " + number + u")") +
+                 u", which the importer does not read.";
+        break;
+    }
     case LU_UNPACK_CANNOT_WRITE:
         reason = u"The file " + subject + u" cannot be written.";
         break;

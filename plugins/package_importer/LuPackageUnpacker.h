@@ -26,6 +26,7 @@ enum LuPackageUnpackErrorType {
     LU_UNPACK_IMPLAUSIBLE_SIZE, // an entry declares more data than the archive can hold
     LU_UNPACK_NO_SPACE,         // the entries do not fit the target's free space
     LU_UNPACK_DAMAGED,          // an entry cannot be read, is short, or fails its CRC
+    LU_UNPACK_UNKNOWN_METHOD,   // an entry is compressed with a method other than deflate
     LU_UNPACK_CANNOT_WRITE      // the target or a file in it cannot be written
 };
 
@@ -34,6 +35,8 @@ struct LuPackageUnpackResult
     LuPackageUnpackErrorType error = LU_UNPACK_OK;
     // The entry (or, for LU_UNPACK_CANNOT_WRITE, the file) the error is about.
     std::u16string subject;
+    // LU_UNPACK_UNKNOWN_METHOD: the entry's compression method number.
+    unsigned method = 0;
     // Bare names of the files written, in the order of the entries that wrote them last.
     std::vector<std::u16string> files;
     // Bare name of the last entry unpacked (the workspace document in a package the exporter
@@ -63,6 +66,9 @@ public:
     // An entry's stored name as text: UTF-8 when it is valid UTF-8, otherwise one character per
     // byte (the single-byte names of older archives).
     static std::u16string DecodeName(const std::string &bytes);
+    // The name of a zip compression method ("BZIP2", "LZMA", ...), or "" for a number the zip
+    // format does not name.
+    static std::u16string MethodName(unsigned method);
     // Why a stored name must not be unpacked (LU_UNPACK_OK when it may); bare receives the name
     // of the file it would write, empty for a folder entry, which writes nothing.
     static LuPackageUnpackErrorType CheckName(const std::u16string &name, std::u16string &bare);

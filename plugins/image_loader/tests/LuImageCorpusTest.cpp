@@ -70,8 +70,8 @@ const Refusal kRefusals[] = {
     {"fail/invalid.2.png", "checksum"},
     {"png/testdata/invalid-crc32.png", "checksum"},
     {"png/testdata/invalid-zlib.png", "incorrect data check"},
-    {"gdk-pixbuf/bug775218.jpg", "not a bmp, dib, jpg, png, tga or dds"},
-    {"randomly-modified/bug775697.jpg", "no marker"},
+    {"gdk-pixbuf/bug775218.jpg", "before its frame header"},
+    {"randomly-modified/bug775697.jpg", "cut short"},
     {"fail/CVE-2017-2862.jpg", "9 colour components"},
     {"fail/invalid.1.bmp", "compression 2566914247"},
     {"fail/invalid.1.png", "image header"},
@@ -226,4 +226,100 @@ TEST(LuImageCorpus, EveryFileLoadsWithTheReferencePixelsOrIsRefusedWithAReason)
     }
     std::printf("%zu files: %d equal to the reference, %d refused with a reason\n", files.size(),
                 equal, refused);
+}
+
+namespace {
+
+// The reference's picture of JPEG bytes in memory (named as JPEG: it would not guess a file
+// whose start-of-image marker is followed by junk).
+GdkPixbuf *JpegReferenceOf(const std::string &bytes)
+{
+    GdkPixbufLoader *loader = gdk_pixbuf_loader_new_with_type("jpeg", nullptr);
+    if (!loader)
+        return nullptr;
+    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar *>(bytes.data()),
+                                      bytes.size(), nullptr) &&
+              gdk_pixbuf_loader_close(loader, nullptr);
+    GdkPixbuf *picture = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (picture)
+        g_object_ref(picture);
+    g_object_unref(loader);
+    return picture;
+}
+
+} // namespace
+
+// Damaged JPEG files that libjpeg reads with a warning, made from a corpus file by byte
+// surgery: each loads with the pixels the reference (libjpeg underneath) gives it, and the
+// loader hands on the warning.
+TEST(LuImageCorpus, JpegsLibjpegReadsWithAWarningLoadAsItReadsThem)
+{
+    const std::string base = ReadAll("/usr/share/go-1.19/src/image/testdata/video-001.jpeg");
+    ASSERT_GT(base.size(), 1000u) << "is the package golang-1.19-src installed?";
+    const size_t quantisation = base.find("\xFF\xDB");
+    const size_t scan = base.find("\xFF\xDA");
+    ASSERT_NE(quantisation, std::string::npos);
+    ASSERT_NE(scan, std::string::npos);
+    auto insert = [&](size_t at, const std::string &bytes) {
+        return base.substr(0, at) + bytes + base.substr(at);
+    };
+    // A restart marker in the middle of entropy-coded data that has no restart intervals:
+    // the decoder meets a marker where it wants data.
+    std::string corrupt = base;
+    size_t middle = (scan + base.size()) / 2;
+    while (base[middle - 1] == '\xFF')
+        ++middle;
+    corrupt.replace(middle, 2, "\xFF\xD0");
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        const char *warning; // a part of it; empty: none
+    } cases[] = {
+        {"junk before a marker", insert(quantisation, "junk!"),
+         "5 extraneous bytes before marker 0xdb"},
+        {"junk right after the start-of-image marker", insert(2, std::string("\x00\x11", 2)),
+         "extraneous bytes before marker 0xe0"},
+        // An Adobe segment whose stated length ends inside its fields: the rest is junk.
+        {"truncated APP14 segment",
+         insert(quantisation, std::string("\xFF\xEE\x00\x08"
+                                          "Adobe\x00\x64\x00\x00\x00\x00\x01",
+                                          16)),
+         "6 extraneous bytes before marker 0xdb"},
+        // An EXIF block whose stated length is shorter than what it holds.
+        {"EXIF block longer than its length",
+         insert(quantisation, std::string("\xFF\xE1\x00\x0A"
+                                          "Exif\x00\x00MM\x00\x2A\x00\x00"
+                                          "\x00\x08\x00\x00",
+                                          20)),
+         "8 extraneous bytes before marker 0xdb"},
+        // An EXIF block of nonsense within its length: libjpeg does not look into it.
+        {"EXIF block of nonsense",
+         insert(quantisation, std::string("\xFF\xE1\x00\x10"
+                                          "Exif\x00\x00XX\x01\x02\x03\x04\x05\x06",
+                                          18)),
+         ""},
+        {"corrupt entropy-coded data", corrupt, "Corrupt JPEG data"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LuImageFileReader reader;
+        LuImageFileInfo info;
+        Lu2DTexture texture;
+        const unsigned char *data = reinterpret_cast<const unsigned char *>(c.bytes.data());
+        const bool loaded = reader.ReadInfo(data, c.bytes.size(), info) &&
+                            reader.Load(data, c.bytes.size(), &texture);
+        EXPECT_TRUE(loaded) << LuUtf16ToUtf8(reader.GetError());
+        if (!loaded)
+            continue;
+        const std::string warning = LuUtf16ToUtf8(reader.GetWarning());
+        if (*c.warning)
+            EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+        else
+            EXPECT_EQ(warning, "");
+        GdkPixbuf *reference = JpegReferenceOf(c.bytes);
+        ASSERT_NE(reference, nullptr) << "the reference refuses it";
+        EXPECT_EQ(Compare(texture, reference), "");
+        g_object_unref(reference);
+    }
 }

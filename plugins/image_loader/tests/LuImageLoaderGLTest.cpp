@@ -6,6 +6,7 @@
 #include "LuImageTestImages.h"
 #include "LuUnicode.h"
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -148,6 +149,61 @@ TEST_F(LuImageLoaderGLTest, BrokenFilesNameTheirKindAndTheReason)
         else
             EXPECT_GT(host->output.size(), expected.size() + 2);
     }
+}
+
+// A damaged JPEG that libjpeg reads with a warning loads, and the warning reaches the output.
+TEST_F(LuImageLoaderGLTest, ADamagedJpegLoadsWithItsWarningInTheOutput)
+{
+    Lu2DTexture colour;
+    ASSERT_TRUE(colour.Create(LU_PIXEL_FORMAT_A8R8G8B8, 16, 16, 1));
+    LuTestFillSmooth(*colour.GetMipmap(0));
+    const std::u16string path = Save("wall.jpg", LU_IMAGE_FORMAT_JPG, colour, 1);
+    std::string bytes = LuTestTempDir::Read(LuUtf16ToUtf8(path));
+    const size_t tables = bytes.find("\xFF\xDB");
+    ASSERT_NE(tables, std::string::npos);
+    dir.Write("wall.jpg", bytes.insert(tables, "junk"));
+    Lu2DTexture loaded;
+    ASSERT_TRUE(plugIn.LoadTexture(path.c_str(), &loaded, LU_PIXEL_FORMAT_DEFAULT))
+        << LuUtf16ToUtf8(host->output);
+    EXPECT_LE(LuTestMaxDifference(*colour.GetMipmap(0), *loaded.GetMipmap(0), false), 16);
+    EXPECT_EQ(host->output, u"WARNING: image file '" + path +
+                                u"' is damaged and was read as far as it goes: Corrupt JPEG "
+                                u"data: 4 extraneous bytes before marker 0xdb.\n");
+}
+
+// Bytes the process has read from files so far.
+long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+// Asking whether a file can be loaded reads its head; loading it reads it once.
+TEST_F(LuImageLoaderGLTest, TheHeadAnswersCanLoadFileAndALoadReadsTheFileOnce)
+{
+    Lu2DTexture big;
+    ASSERT_TRUE(big.Create(LU_PIXEL_FORMAT_A8R8G8B8, 1024, 1024, 1));
+    const std::u16string path = Save("big.dds", LU_IMAGE_FORMAT_DDS, big, 1);
+    const long long size = static_cast<long long>(LuTestTempDir::Read(LuUtf16ToUtf8(path)).size());
+    ASSERT_GT(size, 4000000);
+
+    long long before = BytesRead();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    ASSERT_TRUE(plugIn.CanLoadFile(LU_TEXTURE_2D, path.c_str()));
+    // (Reading /proc/self/io counts too.)
+    EXPECT_LE(BytesRead() - before, static_cast<long long>(LuImageFileReader::kHeaderBytes) + 4096);
+
+    Lu2DTexture loaded;
+    before = BytesRead();
+    ASSERT_TRUE(plugIn.LoadTexture(path.c_str(), &loaded, LU_PIXEL_FORMAT_DEFAULT));
+    const long long read = BytesRead() - before;
+    EXPECT_GE(read, size);
+    EXPECT_LT(read, size + size / 2) << "the file was read " << read / size << " times";
 }
 
 TEST_F(LuImageLoaderGLTest, TheModuleHandsOutOneTextureLoader)

@@ -6,6 +6,9 @@
 #include "LuPackageTestFixture.h"
 #include "LuTestZip.h"
 
+#include <ctime>
+#include <utime.h>
+
 namespace {
 
 std::string Utf8(const LuString<LuWChar> &text)
@@ -186,6 +189,56 @@ TEST_F(CLuPackageExporterTest, AWorkspaceWithoutMediaHoldsOnlyItsDocument)
     std::vector<LuTestZipContent> entries = LuReadTestZip(Path("out/Plain.zip"));
     EXPECT_EQ(EntryNames(entries), (std::vector<std::string>{"Plain.luw"}));
     EXPECT_NE(entries.back().data.find("<LuEffectWorkspace"), std::string::npos);
+}
+
+// Each entry is dated with its file's modification time (local time, as zip dates are, in
+// two-second steps); times outside the years the record holds are brought within them. The
+// workspace document is written for the export, so it is dated now.
+TEST_F(CLuPackageExporterTest, EachEntryCarriesItsFilesModificationTime)
+{
+    struct Case
+    {
+        const char *file;
+        std::tm modified;  // local time
+        const char *dated; // as read back: year-month-day hour:minute:second
+    } cases[] = {
+        {"wall.dds", {31, 45, 13, 15, 5, 104, 0, 0, -1, 0, nullptr}, "2004-6-15 13:45:30"},
+        {"sky.dds", {0, 0, 0, 1, 0, 80, 0, 0, -1, 0, nullptr}, "1980-1-1 0:0:0"},
+        {"old.dds", {12, 30, 8, 3, 2, 75, 0, 0, -1, 0, nullptr}, "1980-1-1 0:0:0"},
+    };
+    for (Case &c : cases) {
+        Write(std::string("fx/") + c.file, c.file);
+        const time_t when = std::mktime(&c.modified);
+        const struct utimbuf times = {when, when};
+        ASSERT_EQ(utime(Path(std::string("fx/") + c.file).c_str(), &times), 0);
+        AddTexture(LuUtf8ToUtf16(c.file).c_str(), LuUtf8ToUtf16(c.file));
+    }
+    const time_t exported = std::time(nullptr);
+    CLuPackageExporter exporter(options);
+    ASSERT_TRUE(exporter.ExportWorkspace(workspace, Text("out/Dated.zip")));
+
+    auto dated = [](unsigned long dos) {
+        return std::to_string((dos >> 25) + 1980) + "-" + std::to_string((dos >> 21) & 15) + "-" +
+               std::to_string((dos >> 16) & 31) + " " + std::to_string((dos >> 11) & 31) + ":" +
+               std::to_string((dos >> 5) & 63) + ":" + std::to_string((dos & 31) * 2);
+    };
+    std::vector<LuTestZipContent> entries = LuReadTestZip(Path("out/Dated.zip"));
+    ASSERT_EQ(entries.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].file);
+        EXPECT_EQ(entries[i].name, cases[i].file);
+        EXPECT_EQ(dated(entries[i].dosDate), cases[i].dated);
+    }
+    // The document's day is that of the export (taken before and after, for a midnight).
+    auto day = [](time_t when) {
+        std::tm local{};
+        localtime_r(&when, &local);
+        return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
+               std::to_string(local.tm_mday);
+    };
+    const std::string document = dated(entries.back().dosDate);
+    const std::string documentDay = document.substr(0, document.find(' '));
+    EXPECT_TRUE(documentDay == day(exported) || documentDay == day(std::time(nullptr))) << document;
 }
 
 // Every failure names its cause, and neither a partial package nor a scratch file is left:

@@ -184,7 +184,7 @@ TEST_F(LuPackageUnpackerTest, HostilePackagesAreRefusedAndWriteNothingAnywhere)
          LU_UNPACK_IMPLAUSIBLE_SIZE},
         {"unknown compression",
          LuTestRawEntry("lzma.dds", payload, 0, payload.size(), LuTestCrc(payload)),
-         LU_UNPACK_DAMAGED},
+         LU_UNPACK_UNKNOWN_METHOD},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -208,6 +208,38 @@ TEST_F(LuPackageUnpackerTest, HostilePackagesAreRefusedAndWriteNothingAnywhere)
         if (c.error != LU_UNPACK_BAD_NAME) {
             EXPECT_NE(message.find("\"" + c.entry.name + "\""), std::string::npos) << message;
         }
+    }
+}
+
+// An entry compressed with a method the importer does not read is not called damaged: the
+// message names the method.
+TEST_F(LuPackageUnpackerTest, AnEntryOfAMethodNotReadNamesTheMethod)
+{
+    struct Case
+    {
+        unsigned method;
+        const char *named;
+    } cases[] = {
+        {12, "is compressed with BZIP2 (method 12), which the importer does not read."},
+        {14, "is compressed with LZMA (method 14), which the importer does not read."},
+        {99, "is compressed with AES encryption (method 99), which the importer does not read."},
+        {77, "is compressed with method 77, which the importer does not read."},
+    };
+    const std::string payload = "texels";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method);
+        std::filesystem::remove(Package());
+        ASSERT_TRUE(LuWriteTestZip(
+            Package(),
+            {LuTestRawEntry("wall.dds", payload, 0, payload.size(), LuTestCrc(payload))}));
+        PatchMethod(Package(), "wall.dds", static_cast<uint16_t>(c.method));
+        LuPackageUnpackResult result = Unpack();
+        EXPECT_EQ(result.error, LU_UNPACK_UNKNOWN_METHOD);
+        const std::string message =
+            LuUtf16ToUtf8(LuPackageUnpacker::Describe(result, LuUtf8ToUtf16(Package())));
+        EXPECT_NE(message.find(std::string("The entry \"wall.dds\" ") + c.named), std::string::npos)
+            << message;
+        EXPECT_EQ(message.find("damaged"), std::string::npos) << message;
     }
 }
 

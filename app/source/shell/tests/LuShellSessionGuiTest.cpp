@@ -3,12 +3,22 @@
 // opened or saved, and what it writes on standard error.
 #include "LuProgramCommandTable.h"
 
+#include <QJsonDocument>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A rectangle the probe reports as [x, y, width, height].
+QRect RectOf(const QJsonValue &value)
+{
+    QJsonArray array = value.toArray();
+    return array.size() == 4
+               ? QRect(array[0].toInt(), array[1].toInt(), array[2].toInt(), array[3].toInt())
+               : QRect();
+}
 
 bool ButtonChecked(LuProgramDriver &program, const std::string &tip)
 {
@@ -88,6 +98,50 @@ TEST(LuShellSessionGuiTest, APlacementOnAScreenThatIsGoneIsNotRestored)
         << "the main window is at " << main.x() << ", " << main.y();
     EXPECT_EQ("", LuCloseProgram(program));
     fs::remove_all(folder);
+}
+
+// A main window closed maximised comes back maximised and on the screen, whether the start
+// shows the splash or not. Only a window manager maximises, so one runs.
+TEST(LuShellSessionGuiTest, AMaximisedWindowComesBackMaximisedWithAndWithoutTheSplash)
+{
+    auto maximised = [](LuProgramDriver &program) {
+        QJsonObject state = program.State();
+        const QRect frame = RectOf(state[QStringLiteral("mainRect")]);
+        const QRect screen = RectOf(state[QStringLiteral("screenRect")]);
+        return state[QStringLiteral("mainMaximized")].toBool() && !screen.isEmpty() &&
+               frame == screen;
+    };
+    auto describe = [](LuProgramDriver &program) {
+        return QJsonDocument(program.State()).toJson(QJsonDocument::Compact).toStdString();
+    };
+    for (bool splash : {false, true}) {
+        SCOPED_TRACE(splash ? "with the splash" : "without the splash");
+        fs::path folder;
+        {
+            LuProgramOptions first;
+            first.workspace = "Textured.luw";
+            first.windowManager = true;
+            LuProgramDriver program(first);
+            ASSERT_TRUE(program.Start()) << program.Error();
+            program.KeepFolder();
+            folder = program.Folder();
+            // A first start is maximised, and the preview's view has come.
+            ASSERT_TRUE(program.WaitFor([&] { return maximised(program); })) << describe(program);
+            EXPECT_EQ("", LuCloseProgram(program));
+        }
+        LuProgramOptions again;
+        again.folder = folder;
+        again.workspace = "Textured.luw";
+        again.splash = splash;
+        again.windowManager = true;
+        LuProgramDriver program(again);
+        ASSERT_TRUE(program.Start()) << program.Error();
+        EXPECT_TRUE(program.WaitFor([&] { return maximised(program); })) << describe(program);
+        program.ScreenshotScreen(splash ? "Lumora_restored_maximised_after_the_splash"
+                                        : "Lumora_restored_maximised_without_the_splash");
+        EXPECT_EQ("", LuCloseProgram(program));
+        fs::remove_all(folder);
+    }
 }
 
 // A save shows its progress window, with its captions, while it writes.

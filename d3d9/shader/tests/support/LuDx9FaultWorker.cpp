@@ -1,11 +1,13 @@
 // A compile worker for the tests of the worker's supervision: a source that contains one of the
 // words below makes it fail that way; any other source is compiled as the real worker does.
 //   lu_fault_segv    a segmentation fault
+//   lu_fault_logged_segv  a segmentation fault after the compiler logged an error at line 2
 //   lu_fault_abort   abort()
 //   lu_fault_hang    never answers
 //   lu_fault_memory  allocates and touches memory without end
 //   lu_fault_throw   throws out of the compile
 //   lu_fault_exit    ends with exit code 7
+#include "LuDx9CompileCrashNote.h"
 #include "LuDx9CompileWorker.h"
 
 #include <csignal>
@@ -29,6 +31,11 @@ bool FaultCompile(const LuDx9CompileRequest &request, ILuDx9Include *include,
                   LuDx9CompileResult *result)
 {
     const std::string &s = request.source;
+    if (s.find("lu_fault_logged_segv") != std::string::npos) {
+        LuDx9NoteCompileLog(
+            [](const void *) { return "ERROR: 0:2: 'x' : undeclared identifier\n"; }, &s);
+        raise(SIGSEGV);
+    }
     if (s.find("lu_fault_segv") != std::string::npos)
         raise(SIGSEGV);
     if (s.find("lu_fault_abort") != std::string::npos)

@@ -58,48 +58,112 @@ protected:
 
 } // namespace
 
-// Mistakes a shader author makes while typing, on which glslang 12 dereferences null.
-TEST_F(LuDx9CompileWorkerTest, CompilerCrashesBecomeCompileErrorsAndTheWorkerRestarts)
+// Mistakes a shader author makes while typing, on which glslang 12 crashes (or writes code
+// SPIRV-Cross aborts on): each is a compile error at its line, in Direct3D 9's words, before
+// the compilers see it, and the worker lives on. (A worker that does crash is replaced: the
+// fault worker's table below.)
+TEST_F(LuDx9CompileWorkerTest, TyposTheCompilersCrashOnAreErrorsAtTheirLines)
 {
     const struct
     {
-        const char *name;
         const char *entry;
         const char *profile;
         const char *source;
+        const char *expected; // the whole of the messages
     } cases[] = {
-        {"Fx/P0/Ternary", "Main", "ps_2_0",
+        {"Main", "ps_2_0",
          "float4 col0;\nfloat4 Main(float2 a : TEXCOORD0, float2 b : TEXCOORD1) : COLOR\n"
-         "{ return a.x < b.x ? col0 : missing; }\n"},
-        {"Fx/P0/MulFloat1", "Main", "vs_2_0",
-         "float4x4 m;\nfloat4 Main(float1 p : POSITION) : POSITION { return mul(p, m); }\n"},
-        {"Fx/P0/NineBytes", "main", "ps_2_0", "in float'"},
-        {"Fx/P0/NumThreads", "Main", "ps_2_0",
-         "[numthreads]\nfloat4 Main() : COLOR { return 1; }\n"},
-        {"Fx/P0/TernaryInVertex", "Main", "vs_2_0",
-         "float4 Main(float4 p : POSITION) : POSITION\n{ return p.x < 0 ? p : unknownValue; }\n"},
+         "{ return a.x < b.x ? col0 : missing; }\n",
+         "(3): error X3004: unknown variable 'missing'\n"},
+        {"Main", "vs_2_0",
+         "float4 Main(float4 p : POSITION) : POSITION\n{ return p.x < 0 ? p : unknownValue; }\n",
+         "(2): error X3004: unknown variable 'unknownValue'\n"},
+        {"Main", "ps_2_0",
+         "float4 c;\nfloat4 Main(float k : TEXCOORD0) : COLOR0\n{\n    return k > 0.5 ? c : "
+         "colr;\n}"
+         "\n",
+         "(4): error X3004: unknown variable 'colr'\n"},
+        {"Main", "ps_2_0",
+         "float4 Main(float4 c : COLOR0) : COLOR0\n{ return lerp(c, c.x ? c : Main, 0.5); }\n",
+         "(2): error X3004: unknown variable 'Main'\n"},
+        {"Main", "vs_2_0",
+         "float4x4 m;\nfloat4 Main(float1 p : POSITION) : POSITION { return mul(p, m); }\n",
+         "(2): error X3013: 'mul': no matching 2 parameter intrinsic function\n"},
+        {"Main", "vs_2_0",
+         "float4x4 m;\nfloat4 Main(float1 p : POSITION) : POSITION\n{ return mul(m, p); }\n",
+         "(3): error X3013: 'mul': no matching 2 parameter intrinsic function\n"},
+        {"main", "ps_2_0", "in float'", "(1): error X3000: syntax error: unexpected end of file\n"},
+        {"main", "ps_2_0", "float4 Main() : COLOR0\n{\n    float sum = 0;\n    for (in",
+         "(4): error X3000: syntax error: unexpected end of file\n"},
+        {"Main", "ps_2_0", "[numthreads]\nfloat4 Main() : COLOR { return 1; }\n",
+         "(1): error X3000: 'numthreads' needs its thread group sizes: [numthreads(x, y, z)]\n"},
+        {"Main", "ps_2_0", "float a = 1;\nint a = 2;\nfloat4 Main() : COLOR0 { return a; }\n",
+         "(2): error X3003: redefinition of 'a'\n"},
+        {"Main", "ps_2_0",
+         "struct S { float4 a; };\nfloat S;\nfloat4 Main() : COLOR0 { return S; }\n",
+         "(2): error X3003: redefinition of 'S'\n"},
+        {"Main", "ps_2_0",
+         "float2x2 a2x2;\nfloat4 Main(float v : TEXCOORD0) : COLOR0\n{\n"
+         "    float3x3 m = float3x3(v, a2x2, 5, 6, 7, 8, 9);\n    return m[0].xyzz;\n}\n",
+         "(4): error X3014: 'float3x3' constructor: a matrix argument must be the only "
+         "argument; give the other values with the matrix's rows or scalars\n"},
+        {"Main", "ps_2_0", "float4 Main(float4 : COLOR0) : COLOR0 { return 1; }\n",
+         "(1): error X3000: syntax error: unexpected token ':'\n"},
+        {"PS", "ps_2_0",
+         "float4 PS(float2 tex : TEXCOORD0, sampler2D) : COLOR0\n{ return tex.xyxy; }\n",
+         "(1): error X3000: parameter 2 of the entry point 'PS' has no name\n"},
+        {"PS", "ps_2_0", "float4 PS(float4 c[ol : COLOR0) : COLOR\n{ return 1; }\n",
+         "(1): error X3000: syntax error: unexpected token ':'\n"},
+        {"PS", "ps_3_0", "float4 PS(float4 colors[1x] : COLOR0) : COLOR\n{ return colors[0]; }\n",
+         "(1): error X3000: invalid number '1x'\n"},
+        {"PS", "ps_2_0",
+         "static const float2 Offsets['3] = {1, 2, 3, 4, 5, 6};\n"
+         "float4 PS() : COLOR\n{ return Offsets[0].xyxy; }\n",
+         "(1): error X3000: invalid character '''\n"},
+        {"PS", "ps_2_0",
+         "float4 PS(float4 c : COLOR0) : COLOR0\n{\n    return c.x > 0 ? c : float)4(1, 0, 0, "
+         "1);\n}"
+         "\n",
+         "(3): error X3000: syntax error: unexpected token 'float'\n"},
+        {"PS", "ps_3_0",
+         "int Count;\nfloat4 PS() : COLOR0\n{\n    float s = 0;\n"
+         "    for (int i = 0; i < Count++)\n        s += 1;\n    return s;\n}\n",
+         "(5): error X3025: l-value specifies a uniform global, which cannot be modified "
+         "(declare it static to modify it)\n"},
+        {"PS", "ps_3_0",
+         "float4 PS() : COLOR0\n{\n    float s = 0;\n"
+         "    for (int i = 0; i < 2++; i++)\n        s += 1;\n    return s;\n}\n",
+         "(4): error X3025: l-value required\n"},
+        {"PS", "ps_2_0", "float4 PS() : COLOR0\n{\n    s(teps--;\n    return 1;\n}\n",
+         "(3): error X3004: unknown variable 'teps'\n"},
+        {"PS", "ps_2_0",
+         "float4 Grid[2][] = {0, 0, 0, 0, 0, 0, 0, 0};\nfloat4 PS() : COLOR0 { return 1; }\n",
+         "(1): error X3000: only the first dimension of an array may be left without a size\n"},
+        {"PS", "ps_2_0",
+         "float4x4 G;\nfloat4 PS() : COLOR0\n{\n    float b = G._m21\n    float a = G._11_44.y;\n"
+         "    return a + b;\n}\n",
+         "(5): error X3000: syntax error: unexpected token 'float'\n"},
+        {"PS", "ps_2_0",
+         "float4 G = {1, 2, 3, 4}\ntypedef row_major float2x2 Pair;\nPair P[2] = {0, 0, 0, 0,"
+         " 1, 2, 3, 4};\nfloat4 PS() : COLOR0 { return G; }\n",
+         "(2): error X3000: syntax error: unexpected token 'typedef'\n"},
+        {"VS", "vs_2_0",
+         "float4x4 W;\nstruct O { float4 Pos : POSITION; float2 Tex : TEXCOORD0; };\n"
+         "O VS(float4 pos : POSITION, float2 tex : TEXCOORD0)\n{\n    O o;\n"
+         "    o.Pos = mul(pos, W.Tex = tex;\n    return o;\n}\n",
+         "(6): error X3018: invalid subscript 'Tex'\n"},
     };
     ExpectGoodCompiles();
+    const pid_t pid = LuDx9GetCompileWorkerStatus().pid;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const LuDx9CompileWorkerStatus before = LuDx9GetCompileWorkerStatus();
-        ASSERT_GT(before.pid, 0);
-        const Outcome o = Compile(c.source, c.name, c.entry, c.profile);
+        SCOPED_TRACE(c.source);
+        const Outcome o = Compile(c.source, "Fx/P0/Typo", c.entry, c.profile);
         EXPECT_FALSE(o.ok);
         EXPECT_TRUE(o.code.empty());
-        EXPECT_FALSE(o.table);
-        EXPECT_NE(o.messages.find("internal compiler error"), std::string::npos) << o.messages;
-        EXPECT_NE(o.messages.find(std::string("'") + c.name + "'"), std::string::npos)
-            << o.messages;
-        EXPECT_NE(o.messages.find("crashed (SIGSEGV)"), std::string::npos) << o.messages;
-        // One line in the host's format, ending in a line feed.
-        EXPECT_EQ(o.messages.find('\n'), o.messages.size() - 1);
-        EXPECT_EQ(LuDx9GetCompileWorkerStatus().pid, 0);
-        ExpectGoodCompiles();
-        const LuDx9CompileWorkerStatus after = LuDx9GetCompileWorkerStatus();
-        EXPECT_EQ(after.starts, before.starts + 1);
-        EXPECT_NE(after.pid, before.pid);
+        EXPECT_EQ(o.messages, c.expected);
+        EXPECT_EQ(LuDx9GetCompileWorkerStatus().pid, pid);
     }
+    ExpectGoodCompiles();
 }
 
 // Code on which glslang writes invalid SPIR-V (SPIRV-Cross would abort on it) or that must not
@@ -145,7 +209,11 @@ TEST_F(LuDx9CompileWorkerTest, EveryWayAWorkerFailsIsReportedAndRecovered)
         const char *fault;
         const char *said;
     } cases[] = {
-        {"lu_fault_segv", "the compiler crashed (SIGSEGV)"},
+        {"lu_fault_segv", "error X0000: internal compiler error: compiling shader 'Fx/P1/Faulty' "
+                          "failed: the compiler crashed (SIGSEGV)"},
+        {"lu_fault_logged_segv", "(2): error X0000: internal compiler error: compiling shader "
+                                 "'Fx/P1/Faulty' failed at this line: the compiler crashed "
+                                 "(SIGSEGV)"},
         {"lu_fault_abort", "the compiler aborted (SIGABRT)"},
         {"lu_fault_hang", "it ran longer than the limit of 1.5"},
         {"lu_fault_memory", "memory"},

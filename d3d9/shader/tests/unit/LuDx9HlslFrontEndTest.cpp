@@ -259,9 +259,10 @@ TEST(LuDx9HlslFrontEnd, GlslThatDoesNotCompileFailsTheCompileWithALine)
     EXPECT_NE(msgs.find("lu_ps_s0"), std::string::npos) << msgs;
 }
 
-// Overloads that differ only in float, half and double are one function (Direct3D 9 has no
-// other floats), so declarations in any of the three spellings name it and a second body
-// redefines it; a static global is initialised by the functions it calls, in order.
+// Overloads that differ only in float, half and double are overloads, as in Direct3D 9's
+// compiler (each computes in float); only a body for the same parameter types again redefines
+// one. A static global is initialised by the functions it calls, in order. The values the
+// overloads give are drawn by the corpus.
 TEST(LuDx9HlslFrontEnd, OverloadsAndStaticInitialisersAsDirect3D9HasThem)
 {
     const struct
@@ -270,24 +271,33 @@ TEST(LuDx9HlslFrontEnd, OverloadsAndStaticInitialisersAsDirect3D9HasThem)
         const char *source;
         const char *messages; // "" when it compiles
     } cases[] = {
-        {"declared as float, defined as half",
+        {"declared as float, a body as half called by a half literal",
          "float f(float x);\nfloat f(half x) { return x; }\n"
-         "float4 Main() : COLOR0 { return f(1.0); }",
+         "float4 Main() : COLOR0 { return f(1.0h); }",
          ""},
-        {"declared as double, then half, defined as float",
+        {"declared as double, then half, a body as float",
          "float f(double x);\nfloat f(half x);\nfloat f(float x) { return x; }\n"
          "float4 Main() : COLOR0 { return f(1.0); }",
          ""},
-        {"declared again after its body",
+        {"declared again after its body, called by a double literal",
          "double f(double x) { return x * 2.0lf; }\nfloat f(float x);\n"
-         "float4 Main() : COLOR0 { return f(1.0); }",
+         "float4 Main() : COLOR0 { return f(1.0lf); }",
+         ""},
+        {"a body of each kind, called by constants of each type",
+         "float f(float x) { return 1; }\nhalf f(half x) { return 2; }\n"
+         "double f(double x) { return 3; }\nuniform double u; half h; float g;\n"
+         "float4 Main() : COLOR0 { return float4(f(u), f(h), f(g), f(2.0l)); }",
+         ""},
+        {"the kinds decide per parameter",
+         "float f(float a, half b) { return 1; }\nfloat f(half a, float b) { return 2; }\n"
+         "float4 Main() : COLOR0 { return f(1.0, 1.0h) + f(1.0h, 1.0); }",
          ""},
         {"a second body as half",
-         "float f(float x) { return 1; }\nhalf f(half x) { return 2; }\n"
-         "float4 Main() : COLOR0 { return f(1.0); }",
+         "float f(half x) { return 1; }\nhalf f(half x) { return 2; }\n"
+         "float4 Main() : COLOR0 { return f(1.0h); }",
          "(2): error X3003: function already has a body 'f'\n"},
         {"a second body as double",
-         "float f(float x) { return 1; }\n\ndouble f(double x) { return 2; }\n"
+         "double f(double x) { return 1; }\n\ndouble f(double x) { return 2; }\n"
          "float4 Main() : COLOR0 { return f(1.0); }",
          "(3): error X3003: function already has a body 'f'\n"},
         {"overloads of other shapes stay overloads",
@@ -364,4 +374,120 @@ TEST(LuDx9HlslFrontEnd, InterfacesAndNamesGlslWouldRefuseMakeGlslThatCompiles)
         EXPECT_TRUE(LuDx9CheckStageGlsl(*code, 1, msgs)) << msgs << code->glsl;
         EXPECT_EQ(code->inputs.size(), c.attributes);
     }
+}
+
+// Matrix swizzles (one to four elements, _11 and _m00 forms) and indices read and written on
+// every kind of matrix wherever it stands; the GLSL each makes compiles (glslang alone writes
+// a swizzle of several elements as a constant, and crashes on a swizzle after one). The values
+// are drawn by the corpus.
+TEST(LuDx9HlslFrontEnd, MatrixSwizzlesWhereverAMatrixStands)
+{
+    const struct
+    {
+        const char *what;
+        const char *source;
+    } cases[] = {
+        {"reads of several elements of a global",
+         "float4x4 G;\nfloat4 Main() : COLOR0 { return G._11_22_33_44 + G._m00_m11.xyxy; }"},
+        {"writes, a compound assignment, on locals of each size",
+         "float4 Main(float4 t : TEXCOORD0) : COLOR0\n{ float4x4 a = 0; float3x3 b = 0;"
+         " float2x2 c = 0;\n  a._11_22 = t.xy; a._m22_m33 += t.zw; b._31 = t.x; c._m01_m10 = t.yx;"
+         "\n  return a[0] + a[3] + b[2].xyzz + c[0].xyxy; }"},
+        {"a structure member, an array element, a typedef, a template, the packings",
+         "typedef row_major float3x3 R; struct S { float3x3 d; R r; };\nS s[2];"
+         " column_major matrix<float, 2, 3> m; R k;\nfloat4 Main() : COLOR0\n"
+         "{ return s[1].d._22 + s[0].r._m21_m12.xyxy + m._23_11.xyxy + k._33; }"},
+        {"a swizzle and a constant index after one of several elements, through a cast",
+         "float4x4 G;\nfloat4 Main() : COLOR0\n"
+         "{ float4x4 h = G; h._11_44.x = 2; return G._11_44.y + G._11_22_33[2]"
+         " + ((float2)G._12_21).y + float2(G._13_31).x + h._11; }"},
+        {"matrices of one row or column: a local hiding a global, a parameter, a result",
+         "float4 c;\nfloat Second(float3x1 v) { return v._21; }\n"
+         "float1x3 Row(float a) { return float1x3(a, a, a); }\nfloat4 Main() : COLOR0\n"
+         "{ float3x1 c = {1, 2, 3}; c._31_11 = 0; return Second(c) + Row(1)._m02 + Row(2)[0][1]"
+         " + float3x1(1, 2, 3)._21_31.xyxy + ((float1x3)c)._12; }"},
+        {"an entry point's inputs of one row or column", "float4 Main(float3x1 a : TEXCOORD0,"
+                                                         " float1x2 b : TEXCOORD3) : COLOR0\n"
+                                                         "{ return a._31 + b._12 + a[1]; }"},
+        {"a uniform entry parameter and a matrix returned by a function",
+         "float3x3 Make(float a) { return float3x3(a, 0, 0, 0, a, 0, 0, 0, a); }\n"
+         "float4 Main(uniform float3x3 p) : COLOR0 { return p._33_11.xyxy + Make(2)._22_33.x; }"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string msgs;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(
+            LuDx9CompileShader(c.source, 0, nullptr, "Main", "ps_3_0", 0, &bytes, &msgs, nullptr))
+            << msgs;
+        const std::unique_ptr<LuDx9ShaderCode> code =
+            LuDx9ShaderCode::Deserialize(bytes.data(), bytes.size());
+        ASSERT_TRUE(code);
+        EXPECT_TRUE(LuDx9CheckStageGlsl(*code, 1, msgs)) << msgs << code->glsl;
+    }
+}
+
+TEST(LuDx9HlslFrontEnd, MatrixSwizzlesOutsideTheirMatrixAreErrorsAtTheirLines)
+{
+    const struct
+    {
+        const char *source;
+        const char *messages;
+    } cases[] = {
+        {"float3x3 m;\nfloat4 Main() : COLOR0\n{ return m._41; }",
+         "(3): error X3018: invalid subscript '_41'\n"},
+        {"float4 Main() : COLOR0\n{\n  float3x1 c = 0;\n  return c._12;\n}",
+         "(4): error X3018: invalid subscript '_12'\n"},
+        {"float2x2 m;\nfloat4 Main() : COLOR0 { return m._m02_m11.x; }",
+         "(2): error X3018: invalid subscript '_m02_m11'\n"},
+        {"float4x4 W;\nfloat4 Main() : COLOR0 { return W.Tex; }",
+         "(2): error X3018: invalid subscript 'Tex'\n"},
+        {"float4x4 G;\nfloat4 Main() : COLOR0 { return G._11_44.z; }",
+         "(2): error X3018: invalid subscript 'z'\n"},
+        {"float4x4 G;\nfloat4 Main(float4 t : TEXCOORD0) : COLOR0\n{ return G._11_44[t.x]; }",
+         "(3): error X3000: a matrix swizzle of several elements can only be indexed by a "
+         "constant: assign it to a vector first\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        std::string msgs;
+        EXPECT_FALSE(Compile(c.source, "Main", "ps_3_0", &msgs));
+        EXPECT_EQ(msgs, c.messages);
+    }
+}
+
+// An initialiser list shorter than an array of vectors or matrices fills the rest with zeros,
+// as Direct3D 9 does: in a constant's default, and in a static array's values.
+TEST(LuDx9HlslFrontEnd, ShortListsFillArraysWithZeros)
+{
+    const struct
+    {
+        const char *source;
+        size_t floats;
+    } cases[] = {
+        {"float4x4 m[2] = { 1, 2, 3 };\nfloat4 Main() : COLOR0 { return m[1][0] + m[0][0]; }", 32},
+        {"float4 m[3] = { 1, 2,\n 3 };\nfloat4 Main() : COLOR0 { return m[2] + m[0]; }", 12},
+        {"float2x2 m = { 1, 2, 3 };\nfloat4 Main() : COLOR0 { return m[0].xyxy; }", 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        std::string msgs;
+        std::unique_ptr<LuDx9ConstantTable> table;
+        ASSERT_TRUE(Compile(c.source, "Main", "ps_3_0", &msgs, &table)) << msgs;
+        LuDx9ConstantDesc d;
+        unsigned n = 1;
+        ASSERT_TRUE(table->GetConstantDesc(table->GetConstantByName(nullptr, "m"), &d, &n));
+        ASSERT_NE(d.DefaultValue, nullptr);
+        ASSERT_GE(d.Bytes, c.floats * 4);
+        std::vector<float> values(c.floats);
+        memcpy(values.data(), d.DefaultValue, c.floats * 4);
+        std::vector<float> expected(c.floats, 0.0f);
+        expected[0] = 1, expected[1] = 2, expected[2] = 3;
+        EXPECT_EQ(values, expected);
+    }
+    std::string msgs;
+    EXPECT_TRUE(Compile("static const float4x4 m[2] = { 1, 2, 3 };\n"
+                        "float4 Main() : COLOR0 { return m[1][0] + m[0][0]; }",
+                        "Main", "ps_3_0", &msgs))
+        << msgs;
 }

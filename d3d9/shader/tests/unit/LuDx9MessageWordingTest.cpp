@@ -77,12 +77,10 @@ TEST(LuDx9MessageWording, CompileFaultsAreSaidPlainlyAtTheirLines)
         {"a matrix of five columns", "ps_2_0",
          "matrix<float, 2, 5> m;\nfloat4 Main() : COLOR { return m[0].x; }\n",
          "(1): error X3053: matrix dimensions must be between 1 and 4\n"},
-        {"a name of a one-column matrix here and of a 4x4 there: its swizzles are refused, "
-         "never read from the wrong element",
-         "ps_2_0",
-         "float3x1 m = {1, 2, 3};\nfloat4 f(float4x4 m) { return m._31; }\n"
-         "float4 Main() : COLOR { return f((float4x4)0) + m._31; }\n",
-         "(3): error X3000: unknown swizzle selection '_31'\n"},
+        {"a matrix swizzle past its matrix", "ps_2_0",
+         "float3x1 m = {1, 2, 3};\nfloat4 f(float3x3 m) { return m._41; }\n"
+         "float4 Main() : COLOR { return f((float3x3)0) + m._12; }\n",
+         "(2): error X3018: invalid subscript '_41'\n(3): error X3018: invalid subscript '_12'\n"},
         {"ddx in a vertex shader", "vs_3_0",
          "float4 Main(float4 p : POSITION) : POSITION\n{\n    return p + ddx(p);\n}\n",
          "(3): error X4532: ddx, ddy and fwidth can only be used in a pixel shader\n"},

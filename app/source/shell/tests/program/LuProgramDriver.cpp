@@ -187,10 +187,43 @@ LuProgramDriver::~LuProgramDriver()
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
+    if (windowManagerPid > 0) {
+        kill(windowManagerPid, SIGTERM);
+        waitpid(windowManagerPid, nullptr, 0);
+    }
     if (!folder.empty() && !keepFolder && !reused) {
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
+}
+
+bool LuProgramDriver::StartWindowManager()
+{
+    if (input.HasWindowManager())
+        return Fail("another window manager already runs on the display");
+    std::string log = (folder / "windowmanager.txt").string();
+    windowManagerPid = fork();
+    if (windowManagerPid < 0)
+        return Fail("fork failed");
+    if (windowManagerPid == 0) {
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0)
+            _exit(120);
+        execlp("openbox", "openbox", static_cast<char *>(nullptr));
+        _exit(122);
+    }
+    auto end = Clock::now() + std::chrono::seconds(20);
+    while (!input.HasWindowManager()) {
+        if (waitpid(windowManagerPid, nullptr, WNOHANG) == windowManagerPid) {
+            windowManagerPid = -1;
+            return Fail("the window manager (openbox) did not start: is it installed "
+                        "(scripts/install-deps)?");
+        }
+        if (Clock::now() > end)
+            return Fail("the window manager (openbox) never took the display");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 bool LuProgramDriver::Fail(const std::string &why)
@@ -224,6 +257,8 @@ bool LuProgramDriver::Start()
     Trace(created, "folder " + folder.string());
     if (options.prepare)
         options.prepare(folder);
+    if (options.windowManager && windowManagerPid < 0 && !StartWindowManager())
+        return false;
 
     fs::path socketPath = folder / "probe.sock";
     fs::remove(socketPath);

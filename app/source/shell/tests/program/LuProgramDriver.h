@@ -65,6 +65,11 @@ struct LuProgramOptions
     // False: Start returns once the main window or a window of the start (an error box) is
     // up, without waiting for the workspace.
     bool waitForWorkspace = true;
+    // Runs a window manager (openbox, installed by scripts/install-deps) on the display while
+    // the driver lives, for what only a window manager does to the program's windows
+    // (maximising, placing with a frame). Without one, a window asked to be maximised keeps its
+    // size.
+    bool windowManager = false;
 };
 
 class LuProgramDriver
@@ -156,8 +161,9 @@ public:
     // The raw request; {"ok": false, "error": ...} on failure.
     QJsonObject Ask(const QJsonObject &request);
     QJsonObject Ask(const char *cmd, const QString &selector = QString());
-    // title, mainVisible, mainActive, busy, modified, hasWorkspace, workspacePath, canUndo,
-    // canRedo, undoName, redoName, focus, modal, popup, activeWindow, status.
+    // title, mainVisible, mainActive, mainRect (the frame's), mainMaximized, screenRect (the
+    // main window's screen less what panels take), busy, modified, hasWorkspace, workspacePath,
+    // canUndo, canRedo, undoName, redoName, focus, modal, popup, activeWindow, status.
     QJsonObject State();
     std::string Title();
     // The focused widget's class and objectName, "" when nothing has the focus.
@@ -265,12 +271,14 @@ private:
     // else the main window), as a window manager gives it to the window it activates.
     void FocusKeyboardWindow();
     void ReapIfExited();
+    bool StartWindowManager();
 
     LuProgramOptions options;
     std::filesystem::path folder;
     bool keepFolder = false;
     bool reused = false;
     pid_t pid = -1;
+    pid_t windowManagerPid = -1;
     int status = 0;
     bool exited = false;
     bool hung = false;

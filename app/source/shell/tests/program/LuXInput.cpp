@@ -10,6 +10,7 @@
 
 // Xlib's macros (None, Bool, Status ...) clash with other headers: it comes last.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -360,4 +361,22 @@ void LuXInput::CloseWindow(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+bool LuXInput::HasWindowManager()
+{
+    if (!display)
+        return false;
+    // A window manager that follows the extended hints names its check window on the root.
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *value = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                    XA_WINDOW, &type, &format, &count, &after, &value) == Success &&
+                 type == XA_WINDOW && count == 1;
+    if (value)
+        XFree(value);
+    return found;
 }

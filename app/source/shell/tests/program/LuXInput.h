@@ -50,6 +50,8 @@ public:
     unsigned long FocusedWindow();
     // Sends WM_DELETE_WINDOW to the window, as a window manager's close button does.
     void CloseWindow(unsigned long window);
+    // Whether a window manager runs on the display.
+    bool HasWindowManager();
 
 private:
     bool PressKeysym(unsigned long keysym, bool down);

@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTabBar>
@@ -678,6 +679,9 @@ QJsonObject StateReply()
         reply[QStringLiteral("mainActive")] = main->isActiveWindow();
         reply[QStringLiteral("mainWinId")] = QString::number(main->winId());
         reply[QStringLiteral("mainRect")] = Rect(main->frameGeometry());
+        reply[QStringLiteral("mainMaximized")] = main->isMaximized();
+        if (QScreen *screen = main->screen())
+            reply[QStringLiteral("screenRect")] = Rect(screen->availableGeometry());
         if (auto *window = qobject_cast<QMainWindow *>(main))
             reply[QStringLiteral("status")] = window->statusBar()->currentMessage();
     }
