@@ -1,8 +1,8 @@
 // Continuous rendering in the running program, for both previews: a preview whose colour pulses
 // with time (LuProgramExamples.h) keeps drawing new frames by itself, with nobody touching it,
 // after each thing a user does to its window and after each dialog opened over it and
-// cancelled. Frames are counted as the view's paints and seen on the screen (the X server's
-// picture): grabbing the view would draw a frame itself.
+// cancelled, with a window manager and without one. Frames are counted as the view's paints and
+// seen on the screen (the X server's picture): grabbing the view would draw a frame itself.
 #include "LuProgramCommandTable.h"
 #include "LuProgramDriver.h"
 #include "LuProgramExamples.h"
@@ -128,6 +128,16 @@ const Step kSteps[] = {
          return p.ChooseMenu({"Window", "Cascade"}) &&
                 p.WaitFor([&] { return !Maximized(p, preview); });
      }},
+    {"minimised by its title bar's button and restored by a double-click on its title",
+     [](LuProgramDriver &p, const Preview &preview) {
+         const QRect frame = FrameRect(p, preview);
+         if (!p.ClickAt(QPoint(frame.right() - 54, frame.top() + 10)) ||
+             !p.WaitFor([&] { return Frame(p, preview)[QStringLiteral("minimized")].toBool(); }))
+             return false;
+         const QRect icon = FrameRect(p, preview);
+         return p.DoubleClickAt(QPoint(icon.left() + icon.width() / 3, icon.center().y())) &&
+                p.WaitFor([&] { return !Frame(p, preview)[QStringLiteral("minimized")].toBool(); });
+     }},
     {"covered by the preferences sheet, which is cancelled",
      [](LuProgramDriver &p, const Preview &) {
          return p.ChooseMenu({"Edit", "Preferences..."}) && p.WaitForDialog("Preferences") &&
@@ -147,30 +157,36 @@ const Step kSteps[] = {
 
 TEST(LuPreviewContinuityGuiTest, APulsingPreviewKeepsDrawingAfterItsWindowIsHandledAndDialogsClose)
 {
-    for (const Preview &preview : kPreviews) {
-        SCOPED_TRACE(preview.name);
-        LuProgramOptions options;
-        options.workspace = LuPulsingExample("Examples").filename().string();
-        options.prepare = [](const fs::path &folder) {
-            std::string error;
-            ASSERT_TRUE(LuWritePulsingExample(folder / "Examples", &error)) << error;
-        };
-        LuProgramDriver program(options);
-        ASSERT_TRUE(program.Start()) << program.Error();
-        if (*preview.effectRow) {
-            ASSERT_TRUE(program.ClickItem(kTree, preview.effectRow) && program.Key("F3"))
-                << program.Error();
+    // With a window manager, which activates windows itself, and without one, where the program
+    // has to.
+    for (const bool windowManager : {false, true})
+        for (const Preview &preview : kPreviews) {
+            SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+            SCOPED_TRACE(preview.name);
+            LuProgramOptions options;
+            options.windowManager = windowManager;
+            options.workspace = LuPulsingExample("Examples").filename().string();
+            options.prepare = [](const fs::path &folder) {
+                std::string error;
+                ASSERT_TRUE(LuWritePulsingExample(folder / "Examples", &error)) << error;
+            };
+            LuProgramDriver program(options);
+            ASSERT_TRUE(program.Start()) << program.Error();
+            if (*preview.effectRow) {
+                ASSERT_TRUE(program.ClickItem(kTree, preview.effectRow) && program.Key("F3"))
+                    << program.Error();
+            }
+            ASSERT_TRUE(program.WaitForMdiChild(preview.title)) << program.Error();
+            EXPECT_EQ("", Animation(program, preview)) << "when it opened";
+            for (const Step &step : kSteps) {
+                SCOPED_TRACE(step.what);
+                ASSERT_TRUE(step.act(program, preview)) << program.Error();
+                EXPECT_EQ("", Animation(program, preview));
+            }
+            program.ScreenshotScreen(std::string("LuPreviewContinuity_") + preview.name +
+                                     (windowManager ? "_window_manager" : ""));
+            EXPECT_EQ("", LuCloseProgram(program));
         }
-        ASSERT_TRUE(program.WaitForMdiChild(preview.title)) << program.Error();
-        EXPECT_EQ("", Animation(program, preview)) << "when it opened";
-        for (const Step &step : kSteps) {
-            SCOPED_TRACE(step.what);
-            ASSERT_TRUE(step.act(program, preview)) << program.Error();
-            EXPECT_EQ("", Animation(program, preview));
-        }
-        program.ScreenshotScreen(std::string("LuPreviewContinuity_") + preview.name);
-        EXPECT_EQ("", LuCloseProgram(program));
-    }
 }
 
 } // namespace
