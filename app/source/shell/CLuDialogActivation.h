@@ -1,9 +1,9 @@
-// Activation around the program's dialogs as Windows gives it: a modal window shown while the
-// program is active becomes the active window, and a window that closes while it is the active
-// one hands the activation back to the window it belongs to (its parent's window, else the main
-// frame). On X11 both are the window manager's part; without one (Xvfb) the program was left
-// with no active window from the first dialog on: keys reached nothing and the preview, which
-// draws continuously only while the program is active, stopped.
+// A window of the program that closes while it is the active one, or a modal one (the user just
+// answered it), hands the activation back to the window it belongs to (its parent's window, else
+// the main frame), as Windows gives it back to the owner of a closed dialog. On X11 that is the
+// window manager's part; without one (Xvfb) the program was left with no active window after
+// every dialog: keys reached nothing and the preview, which draws continuously only while the
+// program is active, stopped.
 #pragma once
 
 #include <QObject>
@@ -23,9 +23,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Each runs once the window system has had its say, and does nothing when some other window
-    // of the program is active by then.
-    void ActivateShown(QPointer<QWidget> shown);
+    // Runs once the window system has had its say, and does nothing when some other window of
+    // the program is active by then.
     void ActivateOwner(QPointer<QWidget> closed, QPointer<QWidget> owner);
 
     QPointer<QWidget> mainFrame;

@@ -159,8 +159,10 @@ std::string LuCloseProgram(LuProgramDriver &program, const std::string &saveAnsw
                    QJsonDocument(program.Ask("toplevels")[QStringLiteral("toplevels")].toArray())
                        .toJson(QJsonDocument::Compact)
                        .toStdString();
-        std::string text = program.DialogText();
-        if (!text.empty()) {
+        // Only a question holds the close up: a window without one (a floating editor) goes
+        // with the program.
+        if (program.State()[QStringLiteral("modal")].isObject()) {
+            std::string text = program.DialogText();
             if (++answered > 3 || !program.PressDialogButton(saveAnswer))
                 return "a window is open at the close: " + text;
         }

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QJsonArray>
@@ -1055,6 +1056,18 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
     }
     if (cmd == QLatin1String("toolbar")) {
         Reply(ToolBarReply(widget));
+        return;
+    }
+    if (cmd == QLatin1String("files")) {
+        // What a file dialog would hand back if it were accepted now.
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        if (!dialog) {
+            Reply(Failure(WidgetPath(widget) + QStringLiteral(" is no file dialog")));
+            return;
+        }
+        QJsonObject reply;
+        reply[QStringLiteral("selected")] = QJsonArray::fromStringList(dialog->selectedFiles());
+        Reply(reply);
         return;
     }
     if (cmd == QLatin1String("paints")) {
