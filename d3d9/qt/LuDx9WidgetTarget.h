@@ -49,7 +49,8 @@ public:
     // the following frames (periods of the display's refresh).
     bool SwapBuffers(int interval) override;
     uint64_t ContextGeneration() override;
-    bool NeedsOpaqueAlpha() override { return false; }
+    // The frame is shown as an opaque image: what an X channel holds must come out opaque.
+    bool NeedsOpaqueAlpha() override { return true; }
 
     // --- as QOpenGLWidget ---
     // The context's format; set before the widget is first shown.
