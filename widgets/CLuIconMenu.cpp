@@ -1,5 +1,6 @@
 #include "CLuIconMenu.h"
 
+#include "LuMenuText.h"
 #include "LuWindowMessage.h"
 
 #include <QHBoxLayout>
@@ -103,11 +104,16 @@ private:
 
 void Fill(QMenu *menu, const LuIconMenuModel &model, TrackState *state, int depth)
 {
-    if (model.GetMaxHeight() > 0)
+    if (model.GetMaxHeight() > 0) {
+        // A menu held lower than its items scrolls (wheel, arrows and keys reach every item);
+        // Qt would otherwise lay out columns as high as the screen and cut them at the limit.
+        menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
         menu->setMaximumHeight(model.GetMaxHeight());
+    }
     for (int i = 0; i < model.GetCount(); ++i) {
         const LuIconMenuItem &item = *model.GetItem(i);
-        const QString text = QString::fromStdU16String(item.text);
+        // Items name nodes and files: their '&' is shown, not taken for a mnemonic.
+        const QString text = LuMenuItemText(QString::fromStdU16String(item.text));
         switch (item.kind) {
         case LU_ICON_MENU_SEPARATOR:
             menu->addSeparator();

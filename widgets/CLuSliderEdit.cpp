@@ -1,10 +1,14 @@
 #include "CLuSliderEdit.h"
 
 #include "LuMFCMessages.h"
+#include "LuPopupPlacement.h"
 #include "LuWindowMessage.h"
 
+#include <QDockWidget>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QRect>
+#include <QScreen>
 #include <QSlider>
 #include <algorithm>
 
@@ -99,9 +103,32 @@ void CLuSliderEdit::UpdateSlider()
 void CLuSliderEdit::ShowSlider()
 {
     UpdateSlider();
-    m_slider->move(mapToGlobal(QPoint(0, height())));
+    m_slider->move(SliderPlace());
     m_slider->show();
     m_slider->raise();
+}
+
+QPoint CLuSliderEdit::SliderPlace() const
+{
+    // The editor is the edit's outermost ancestor inside its window, docking pane or MDI
+    // child; the slider covers none of its other controls and stays on the edit's screen.
+    QWidget *editor = const_cast<CLuSliderEdit *>(this);
+    for (QWidget *up = parentWidget(); up && !editor->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<QDockWidget *>(up) || qobject_cast<QMdiSubWindow *>(up))
+            break;
+        editor = up;
+    }
+    std::vector<QRect> controls;
+    const QList<QWidget *> children = editor->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        if (child != this && !child->isAncestorOf(this) && child->isVisible() &&
+            child->focusPolicy() != Qt::NoFocus && !child->isWindow())
+            controls.push_back(QRect(child->mapToGlobal(QPoint(0, 0)), child->size()));
+    const QRect edit(mapToGlobal(QPoint(0, 0)), size());
+    const QRect editorRect(editor->mapToGlobal(QPoint(0, 0)), editor->size());
+    QScreen *shown = screen();
+    const QRect available = shown ? shown->availableGeometry() : QRect(edit.topLeft(), QSize());
+    return LuPlacePopup(edit, m_slider->size(), editorRect, available, controls);
 }
 
 void CLuSliderEdit::SliderMoved(int position)

@@ -1,11 +1,11 @@
 // A numeric edit with a slider. While the edit has the focus a slider of the given length
-// (300 pixels as the editors set it up) shows below it and runs over the edit's range. The
-// user's changes reach the parent as a command message with EN_CHANGE (also for slider moves,
-// since they change the text) and reach the window named in Init or SetData (the parent when
-// none) as message 2226 (LU_WIN_MSG_SLIDER_EDIT_CHANGED), preceded by 2225
-// (LU_WIN_MSG_SLIDER_EDIT_MOVED) when the slider moved; wParam is the edit. With the clamp on,
-// the number stays in the range: a typed number outside it counts as the nearer bound and
-// shows as that bound once the edit is left.
+// (300 pixels as the editors set it up) shows beside it (below it when nothing is there) and
+// runs over the edit's range. The user's changes reach the parent as a command message with
+// EN_CHANGE (also for slider moves, since they change the text) and reach the window named in
+// Init or SetData (the parent when none) as message 2226 (LU_WIN_MSG_SLIDER_EDIT_CHANGED),
+// preceded by 2225 (LU_WIN_MSG_SLIDER_EDIT_MOVED) when the slider moved; wParam is the edit.
+// With the clamp on, the number stays in the range: a typed number outside it counts as the
+// nearer bound and shows as that bound once the edit is left.
 #pragma once
 
 #include "CLuNumericEdit.h"
@@ -53,6 +53,9 @@ private:
                int digits, bool scientific);
     void UpdateSlider();
     void ShowSlider();
+    // Where the slider shows (LuPlacePopup): next to the edit, over no other control of the
+    // edit's editor, on the edit's screen.
+    QPoint SliderPlace() const;
     void SliderMoved(int position);
     QWidget *NotifyTarget() const;
 

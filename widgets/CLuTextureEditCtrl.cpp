@@ -1,8 +1,12 @@
 #include "CLuTextureEditCtrl.h"
 
 #include "ILuApplication.h"
+#include "Lu3DTexture.h"
+#include "LuCalculateRelativePath.h"
 #include "LuGfxThumbnail.h"
 #include "LuMFCMessages.h"
+#include "LuPath.h"
+#include "LuRenderableTexture.h"
 #include "LuSnapshotUndoOp.h"
 #include "LuTexture.h"
 #include "LuTextureVariable.h"
@@ -40,9 +44,11 @@ bool CLuTextureEditCtrl::Create(QWidget *parent, LuTextureVariable *texture,
         m_sender = *sender;
 
     m_preview = new QLabel(this);
+    m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFrameShape(QFrame::Box);
     m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("info"));
     m_info->setWordWrap(true);
     m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_file = new QLineEdit(this);
@@ -81,21 +87,40 @@ void CLuTextureEditCtrl::UpdateTexture(bool redraw)
         return;
     m_shownFile = file;
 
-    const QImage picture = LuGfxCreateTextureBitmap(m_texture, 0, 0, Qt::white, false, 0, -1);
+    // A cube map is drawn as its cross and a volume as its middle slice, fitted into the box
+    // (a renderable texture is read back by the drawing, its size known only then).
+    int width = 0, height = 0;
+    if (LuGfxTexturePictureSize(m_texture->GetTexture(), &width, &height) &&
+        (width > kPreviewSize || height > kPreviewSize)) {
+        const int longer = std::max(width, height);
+        width = std::max(1, width * kPreviewSize / longer);
+        height = std::max(1, height * kPreviewSize / longer);
+    }
+    const QImage picture =
+        LuGfxCreateTextureBitmap(m_texture, width, height, Qt::white, false, 0, -1);
+    const LuTexture *texture = m_texture->GetTexture();
+    std::u16string kind, dimensions;
+    const bool known = LuGfxDescribeTexture(
+        texture, dynamic_cast<LuRenderableTexture *>(m_texture) != nullptr, &kind, &dimensions);
     if (picture.isNull()) {
+        // "No Texture" only when there is neither a file nor an image (a generated texture has
+        // an image and no file).
         m_preview->setPixmap(QPixmap());
-        m_preview->setText(file.isEmpty() ? QStringLiteral("No Texture")
-                                          : QStringLiteral("No Preview"));
+        m_preview->setText(file.isEmpty() && !known ? QStringLiteral("No Texture")
+                                                    : QStringLiteral("No Preview"));
     } else {
         m_preview->setPixmap(QPixmap::fromImage(picture.scaled(
             kPreviewSize, kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
-    const LuTexture *texture = m_texture->GetTexture();
     QString info;
-    if (!picture.isNull())
-        info = QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height());
-    else if (!file.isEmpty() && (!texture || !m_texture->IsLoaded()))
+    if (known) {
+        info = QString::fromStdU16String(kind + u": " + dimensions);
+        if (texture->GetTextureType() == LU_TEXTURE_VOLUME)
+            info += QStringLiteral("\nslice %1 shown")
+                        .arg(static_cast<const Lu3DTexture *>(texture)->GetDepth() / 2);
+    } else if (!file.isEmpty() && (!texture || !m_texture->IsLoaded())) {
         info = QStringLiteral("Not loaded");
+    }
     m_info->setText(info);
 }
 
@@ -111,20 +136,26 @@ bool CLuTextureEditCtrl::Browse()
 {
     if (!m_texture)
         return false;
+    // The dialog starts in the texture's folder, or in the default texture folder when the
+    // texture has none that exists; it is handed the path as this machine writes it.
+    LuWChar full[2048] = {};
+    m_texture->GetFullFileName(full, 2048);
+    std::u16string folder = full[0] ? LuPathGetDirectory(full) : std::u16string();
+    if (folder.empty() || !LuPathIsDirectory(folder))
+        folder = LuDefaultMediaFolder(false);
+    if (!folder.empty())
+        folder = LuPathFromNative(LuPathToNative(LuPathCanonicalize(folder)));
     std::u16string chosen;
-    LuWChar full[1024] = {};
-    m_texture->GetFullFileName(full, 1024);
-    std::u16string folder(full);
-    const size_t slash = folder.find_last_of(u"/\\");
-    folder = slash == std::u16string::npos ? std::u16string() : folder.substr(0, slash);
     if (!LuGetUiServices()->GetOpenFileName(u"Select Texture File", kFilter, folder, chosen) ||
         chosen.empty())
         return false;
-    if (chosen == std::u16string(m_texture->GetFileName().GetBuffer()))
+    // Stored as the tree stores media files: relative to the workspace's folder.
+    const std::u16string stored = LuStoredMediaPath(chosen);
+    if (stored == std::u16string(m_texture->GetFileName().GetBuffer()))
         return false;
     const QSize before = size();
     RecordChange();
-    m_texture->SetFileName(chosen.c_str(), true);
+    m_texture->SetFileName(stored.c_str(), true);
     Announce();
     UpdateTexture(true);
     Resized(before);

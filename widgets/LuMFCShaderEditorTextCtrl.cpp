@@ -200,6 +200,11 @@ int LuMFCShaderEditorTextCtrl::GetHighlightedLine()
     return line < 0 ? 0 : static_cast<int>(line) + 1;
 }
 
+void LuMFCShaderEditorTextCtrl::ClearHighlight()
+{
+    SendScintilla(SCI_MARKERDELETEALL, static_cast<unsigned long>(kHighlightMarker));
+}
+
 void LuMFCShaderEditorTextCtrl::UpdateVertScrollBar()
 {
     // The component keeps its scroll range itself; after a replacement the view only has to
@@ -388,7 +393,8 @@ void LuMFCShaderEditorTextCtrl::OnModified(int position, int type, const char *t
 
 void LuMFCShaderEditorTextCtrl::OnUpdateUI(int updated)
 {
-    if (!(updated & SC_UPDATE_SELECTION))
+    // Typing moves the caret with the text (the component then reports a content update only).
+    if (!(updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)))
         return;
     long caret = SendScintilla(SCI_GETCURRENTPOS);
     if (caret == m_lastCaret)

@@ -84,6 +84,8 @@ public:
     void HighlightLine(int line);
     // The highlighted line (1-based), 0 when none.
     int GetHighlightedLine();
+    // Takes the highlight band away.
+    void ClearHighlight();
     // Brings the scroll range and position in line with the text after a replacement.
     void UpdateVertScrollBar();
 

@@ -60,6 +60,40 @@ TEST_F(LuMediaTest, MissingModelIsRelocatedWhileBusyAndLoadedAfterwards)
     EXPECT_EQ(ui.GetMessageBoxes().size(), 1u);
 }
 
+// A file that is there keeps its name while the workspace loads, though no loader reads it and
+// a file of its name lies in the default folder; its load then tells why it failed.
+TEST_F(LuMediaTest, AFileThatIsThereButNoLoaderReadsKeepsItsName)
+{
+    ScriptedUi script;
+    std::filesystem::create_directories(dir.Path("ws/odd"));
+    std::filesystem::create_directories(dir.Path("media"));
+    for (const char *name :
+         {"ws/odd/stone.png", "media/stone.png", "ws/odd/teapot.obj", "media/teapot.obj"})
+        File(name);
+    host->workspacePath = FullPath("ws/");
+    SetDirectory(host->generalPreferences.defaultTextureDirectory, FullPath("media/"));
+    SetDirectory(host->generalPreferences.defaultModelDirectory, FullPath("media/"));
+    textureLoader.refusal = u"the file is no image of this test";
+
+    host->SetBusy(true);
+    auto *texture = new Lu2DTextureVariable(u"diffuse", u"odd\\stone.png");
+    auto *model = new LuModelData(u"Teapot", u"odd\\teapot.obj");
+    ASSERT_TRUE(workspace->AddChild(texture));
+    ASSERT_TRUE(workspace->AddChild(model));
+    workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace);
+    host->SetBusy(false);
+    EXPECT_EQ(LuTestText(texture->GetFileName()), "odd\\stone.png");
+    EXPECT_EQ(LuTestText(model->GetFileName()), "odd\\teapot.obj");
+    EXPECT_TRUE(script.ui.GetMessageBoxes().empty()) << "nothing was missing";
+
+    host->output.clear();
+    workspace->UpdateAll(LU_NODE_UPDATE_GENERAL, workspace);
+    EXPECT_FALSE(texture->IsLoaded());
+    EXPECT_NE(host->output.find(u"FAILED: the file is no image of this test.\n"),
+              std::u16string::npos)
+        << LuTestText(host->output);
+}
+
 TEST_F(LuMediaTest, MissingTextureIsRelocatedWhileBusy)
 {
     ScriptedUi script;

@@ -8,6 +8,7 @@
 #include "LuRenderableTexture.h"
 #include "LuSurface.h"
 #include "LuTextureVariable.h"
+#include "LuUnicode.h"
 #include "LuVolume.h"
 
 #include <cstdint>
@@ -237,4 +238,55 @@ QImage LuGfxCreateTextureBitmap(LuTextureVariable *texture, int width, int heigh
     default:
         return QImage();
     }
+}
+
+bool LuGfxTexturePictureSize(const LuTexture *texture, int *width, int *height)
+{
+    if (!texture || !width || !height) {
+        return false;
+    }
+    switch (texture->GetTextureType()) {
+    case LU_TEXTURE_2D:
+        *width = static_cast<const Lu2DTexture *>(texture)->GetWidth();
+        *height = static_cast<const Lu2DTexture *>(texture)->GetHeight();
+        break;
+    case LU_TEXTURE_VOLUME:
+        *width = static_cast<const Lu3DTexture *>(texture)->GetWidth();
+        *height = static_cast<const Lu3DTexture *>(texture)->GetHeight();
+        break;
+    case LU_TEXTURE_CUBEMAP:
+        *width = *height = 4 * static_cast<const LuCubemap *>(texture)->GetEdgeSize();
+        break;
+    default:
+        return false;
+    }
+    return *width > 0 && *height > 0;
+}
+
+bool LuGfxDescribeTexture(const LuTexture *texture, bool renderable, std::u16string *kind,
+                          std::u16string *dimensions)
+{
+    int width = 0, height = 0;
+    if (!kind || !dimensions || !LuGfxTexturePictureSize(texture, &width, &height)) {
+        return false;
+    }
+    auto number = [](int n) { return LuIntToUtf16(n); };
+    switch (texture->GetTextureType()) {
+    case LU_TEXTURE_2D:
+        *kind = renderable ? u"Renderable Texture" : u"2D Texture";
+        *dimensions = number(width) + u" x " + number(height);
+        break;
+    case LU_TEXTURE_VOLUME:
+        *kind = u"3D Texture";
+        *dimensions = number(width) + u" x " + number(height) + u" x " +
+                      number(static_cast<const Lu3DTexture *>(texture)->GetDepth());
+        break;
+    default: {
+        const std::u16string edge = number(static_cast<const LuCubemap *>(texture)->GetEdgeSize());
+        *kind = u"Cubemap";
+        *dimensions = edge + u" x " + edge + u" x " + edge;
+        break;
+    }
+    }
+    return true;
 }

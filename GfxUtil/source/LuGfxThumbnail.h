@@ -9,10 +9,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <string>
 
 class Lu2DTexture;
 class Lu3DTexture;
 class LuCubemap;
+class LuTexture;
 class LuTextureVariable;
 
 // The mip level, clamped to the texture's levels, converted to width x height (0: the level's
@@ -33,3 +35,15 @@ LU_GFX_API QImage LuGfxCreateCubemapBitmap(const LuCubemap *texture, int width, 
 LU_GFX_API QImage LuGfxCreateTextureBitmap(LuTextureVariable *texture, int width, int height,
                                            const QColor &background, bool alphaOnly, int mipLevel,
                                            int slice);
+
+// The size of the whole picture LuGfxCreateTextureBitmap makes of the texture: a 2D texture's
+// width and height, a volume's slice (its width and height), a cube map's cross (four edges
+// both ways). False for no texture or an empty one.
+LU_GFX_API bool LuGfxTexturePictureSize(const LuTexture *texture, int *width, int *height);
+
+// What a texture is, in the words its previews use: kind "2D Texture", "3D Texture" or
+// "Cubemap" ("Renderable Texture" for a renderable 2D texture) and dimensions "W x H", or
+// "W x H x D" for a volume and "E x E x E" for a cube map. False (both left alone) for no
+// texture or an empty one.
+LU_GFX_API bool LuGfxDescribeTexture(const LuTexture *texture, bool renderable,
+                                     std::u16string *kind, std::u16string *dimensions);

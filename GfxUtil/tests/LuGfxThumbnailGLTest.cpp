@@ -5,6 +5,7 @@
 #include "LuGfxGLTestFixture.h"
 #include "LuGfxThumbnail.h"
 #include "LuTestHost.h"
+#include "LuUnicode.h"
 
 #include <QDir>
 #include <QString>
@@ -225,4 +226,45 @@ TEST_F(LuGfxGLTest, PicturesFollowWrittenPixels)
     QImage changed = Quadrants(8, 8);
     changed.setPixel(0, 0, blue);
     EXPECT_TRUE(SameImage(LuGfxCreate2DTextureBitmap(&original, 8, 8, false, 0), changed));
+}
+
+// The whole picture's size and the words previews use: a volume is pictured by one slice, a
+// cube map by its cross; an empty texture is not described.
+TEST(LuGfxTextureDescriptionTest, SizesAndWordsByKind)
+{
+    Lu2DTexture flat;
+    ASSERT_TRUE(flat.Create(LU_PIXEL_FORMAT_A8R8G8B8, 64, 16, 1));
+    Lu3DTexture volume;
+    ASSERT_TRUE(volume.Create(LU_PIXEL_FORMAT_A8R8G8B8, 32, 8, 4, 1));
+    LuCubemap cube;
+    ASSERT_TRUE(cube.Create(LU_PIXEL_FORMAT_A8R8G8B8, 16, 1));
+    Lu2DTexture empty;
+    const struct
+    {
+        const LuTexture *texture;
+        bool renderable;
+        int width, height;
+        const char16_t *kind, *dimensions;
+    } cases[] = {
+        {&flat, false, 64, 16, u"2D Texture", u"64 x 16"},
+        {&flat, true, 64, 16, u"Renderable Texture", u"64 x 16"},
+        {&volume, false, 32, 8, u"3D Texture", u"32 x 8 x 4"},
+        {&cube, false, 64, 64, u"Cubemap", u"16 x 16 x 16"},
+        {&empty, false, 0, 0, u"", u""},
+        {nullptr, false, 0, 0, u"", u""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(LuUtf16ToUtf8(c.kind));
+        int width = 0, height = 0;
+        std::u16string kind, dimensions;
+        const bool known = c.width > 0;
+        EXPECT_EQ(known, LuGfxTexturePictureSize(c.texture, &width, &height));
+        EXPECT_EQ(known, LuGfxDescribeTexture(c.texture, c.renderable, &kind, &dimensions));
+        if (!known)
+            continue;
+        EXPECT_EQ(c.width, width);
+        EXPECT_EQ(c.height, height);
+        EXPECT_EQ(std::u16string(c.kind), kind);
+        EXPECT_EQ(std::u16string(c.dimensions), dimensions);
+    }
 }

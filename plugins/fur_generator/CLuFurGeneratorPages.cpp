@@ -89,6 +89,12 @@ CLuFurGeneratorPage::CLuFurGeneratorPage(CLuFurGeneratorPropertySheet *owner)
     : sheet(owner)
 {}
 
+void CLuFurGeneratorPage::showEvent(QShowEvent *event)
+{
+    opened = true;
+    QWidget::showEvent(event);
+}
+
 // --- General ---
 
 CLuFurGeneratorGeneralPage::CLuFurGeneratorGeneralPage(CLuFurGeneratorPropertySheet *owner)

@@ -1,6 +1,8 @@
 // The four pages of the fur generator's sheet. Each shows its part of the sheet's parameters
 // when the sheet opens and reads its controls back (UpdateParameters) whenever the sheet needs
-// them: before generating, before setting up the passes, and when storing.
+// them: before generating, before setting up the passes, and when storing. A page the user has
+// never opened reads nothing back: its controls may not hold a stored value (a width no list
+// item shows), which must not replace the value.
 #pragma once
 
 #include <QWidget>
@@ -21,9 +23,16 @@ public:
     virtual void LoadParameters() = 0;
     // Reads the controls into the sheet's parameters.
     virtual void UpdateParameters() = 0;
+    // Whether the page has been shown (its controls are then the user's).
+    bool WasOpened() const { return opened; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
+
     CLuFurGeneratorPropertySheet *sheet;
+
+private:
+    bool opened = false;
 };
 
 // "General": output folder (with "Browse..."), file name prefix, the two actions, the messages

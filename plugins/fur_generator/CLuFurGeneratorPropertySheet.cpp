@@ -4,6 +4,7 @@
 #include "ILuApplication.h"
 #include "LuEffect.h"
 #include "LuFurEffectSetup.h"
+#include "LuUiServices.h"
 #include "LuUnicode.h"
 
 #include <QPlainTextEdit>
@@ -119,7 +120,8 @@ void CLuFurGeneratorPropertySheet::UpdateSheetTitle(LuNode *node)
 void CLuFurGeneratorPropertySheet::ReadPages()
 {
     for (CLuFurGeneratorPage *page : pages)
-        page->UpdateParameters();
+        if (page->WasOpened())
+            page->UpdateParameters();
 }
 
 void CLuFurGeneratorPropertySheet::StoreFurParameters()
@@ -158,8 +160,12 @@ void CLuFurGeneratorPropertySheet::Show(const std::u16string &text)
 void CLuFurGeneratorPropertySheet::GenerateFurTextures()
 {
     ReadPages();
-    LuGenerateFurTextures(parameters, generator,
-                          [this](const std::u16string &text) { Show(text); });
+    LuGenerateFurTextures(
+        parameters, generator, [this](const std::u16string &text) { Show(text); },
+        [](const std::u16string &question) {
+            return LuGetUiServices()->MessageBox(question, u"Lumora",
+                                                 LU_MB_YESNO | LU_MB_ICONQUESTION) == LU_IDYES;
+        });
 }
 
 void CLuFurGeneratorPropertySheet::SetupRenderPasses()

@@ -10,6 +10,7 @@
 #include "LuEffect.h"
 #include "LuEffectWorkspace.h"
 #include "LuFloatVariable.h"
+#include "LuFurTextureGenerator.h"
 #include "LuMediaRelocation.h"
 #include "LuModelData.h"
 #include "LuPass.h"
@@ -83,9 +84,7 @@ void RelocateMedia(LuNode *node, const std::u16string &effectDirectory)
 // workspaces keep media names, or absolute when there is no relative way.
 std::u16string StoredName(const std::u16string &path)
 {
-    LuWChar relative[2048] = {};
-    LuCalculateRelativePath(relative, path.c_str(), 2047);
-    return relative[0] ? std::u16string(relative) : path;
+    return LuStoredMediaPath(path);
 }
 
 // Sets a variable of the effect and announces it through the library's throttle.
@@ -106,7 +105,7 @@ bool SetEffectVariable(LuNode *effect, const LuWChar *type, const LuWChar *name,
 } // namespace
 
 bool LuGenerateFurTextures(const LuFurParameters &params, LuFurTextureGenerator &generator,
-                           const LuFurShow &show)
+                           const LuFurShow &show, const LuFurAsk &mayOverwrite)
 {
     LuUtilWaitCursor wait;
     if (!LuPathIsDirectory(params.directory)) {
@@ -123,6 +122,20 @@ bool LuGenerateFurTextures(const LuFurParameters &params, LuFurTextureGenerator 
         LuPathToNative(LuPathAddSeparator(params.directory)) + LuUtf16ToUtf8(params.prefix);
     if (base.size() > kMaxBasePath) {
         show(u"The Texture Output Directory and the Fur Texture Filename Prefix are too long.");
+        return false;
+    }
+    // Files already there (the examples' own fur among them) are overwritten only when the user
+    // says so, once for all of them.
+    for (const std::string &file : LuFurTextureFileNames(base, params.synthesis.depth)) {
+        if (!LuPathFileExists(LuUtf8ToUtf16(file)))
+            continue;
+        const std::u16string question =
+            u"The Texture Output Directory already holds fur textures with this prefix (\"" +
+            LuPathGetFileName(LuUtf8ToUtf16(file)) +
+            u"\" among them).\n\nDo you wish to overwrite them?";
+        if (mayOverwrite && mayOverwrite(question))
+            break;
+        show(u"The fur textures were not generated: the existing files are kept.");
         return false;
     }
     generator.settings = params.synthesis;
@@ -269,22 +282,28 @@ bool LuSetupFurRenderPasses(LuEffect *effect, const LuFurParameters &params, boo
         RelocateMedia(node, directory);
 
     // Each shell pass reads the Targa layer of its height in the fur.
-    const std::u16string base = LuPathAddSeparator(params.directory) + params.prefix;
+    const std::string base = LuUtf16ToUtf8(LuPathAddSeparator(params.directory) + params.prefix);
     for (LuNode *node : effect->GetDescendantListByType(u"Lu2DTextureVariable")) {
         auto *pass = static_cast<LuPass *>(node->GetNodeParent(u"LuPass"));
         if (!pass)
             continue;
         const int layer = LuFurShellLayer(pass->GetPassIndex(), shells, params.synthesis.depth);
-        char suffix[32];
-        std::snprintf(suffix, sizeof(suffix), "-e%02d.tga", layer);
-        const char16_t *kind = nullptr;
-        if (node->GetName() == u"FurShellOffsetThreshTexture")
-            kind = u"Offset";
-        else if (node->GetName() == u"FurShellAnisoOpacityTexture")
-            kind = u"Aniso";
-        if (kind)
-            static_cast<LuTextureVariable *>(node)->SetFileName(
-                StoredName(base + kind + LuUtf8ToUtf16(suffix)).c_str(), false);
+        // The fins read the fin files generated under the same folder and prefix.
+        const struct
+        {
+            const char16_t *texture;
+            const char *kind;
+            int layer;
+        } kFiles[] = {{u"FurShellOffsetThreshTexture", "Offset", layer},
+                      {u"FurShellAnisoOpacityTexture", "Aniso", layer},
+                      {u"FurFinOffsetThreshTexture", "OffsetFin", -1},
+                      {u"FurFinAnisoOpacityTexture", "AnisoFin", -1}};
+        for (const auto &file : kFiles)
+            if (node->GetName() == file.texture)
+                static_cast<LuTextureVariable *>(node)->SetFileName(
+                    StoredName(LuUtf8ToUtf16(LuFurTextureFileName(base, file.kind, file.layer)))
+                        .c_str(),
+                    false);
     }
 
     app->ClearOutput();

@@ -20,12 +20,17 @@ typedef std::function<void(const std::u16string &)> LuFurShow;
 // The text shown when the output folder does not exist.
 extern const char16_t *const LU_FUR_INVALID_DIRECTORY;
 
+// Asks the user a question; true for Yes.
+typedef std::function<bool(const std::u16string &question)> LuFurAsk;
+
 // Generates the shell and fin textures with params (the generator takes their sizes and
-// statistics) and writes them to the output folder under the prefix. False, with the reason
-// shown, when the folder does not exist, the prefix would leave the folder (it holds a path
-// separator) or is too long, or the generation or a write failed.
+// statistics) and writes them to the output folder under the prefix. When some of the files
+// exist already (the shipped example's among them), mayOverwrite is asked once, before the
+// generation; No generates nothing. False, with the reason shown, when the folder does not
+// exist, the prefix would leave the folder (it holds a path separator) or is too long, the
+// overwriting was refused, or the generation or a write failed.
 bool LuGenerateFurTextures(const LuFurParameters &params, LuFurTextureGenerator &generator,
-                           const LuFurShow &show);
+                           const LuFurShow &show, const LuFurAsk &mayOverwrite);
 
 // The template workspace's bytes ("Effect Workspace" with the effects "D3D.Fur Effect Template"
 // and "OpenGL.Fur Effect Template"), read into a new workspace that the caller owns, through the

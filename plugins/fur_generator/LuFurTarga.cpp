@@ -65,8 +65,32 @@ bool WriteTarga(const LuFurTargaImage *image, const char *path)
         std::printf("ERROR allocating memory for texel array!\n");
         return false;
     }
-    // The copy is freed however the write ends; a failed write leaves no file behind.
-    if (!LuPathWriteFileReplacing(LuUtf8ToUtf16(path), bytes.get(), size)) {
+    // The copy is freed however the write ends. The file is written beside its place and
+    // renamed over it only once whole: a failed write leaves no file behind and keeps an older
+    // one. Unbuffered, so each failure shows at the write that failed.
+    const std::u16string target = LuUtf8ToUtf16(path);
+    const std::u16string temporary = LuPathTemporaryFor(target);
+    FILE *file = LuPathOpenFile(temporary, "wb");
+    if (!file) {
+        std::printf("ERROR! Could not open file \"%s\" for writing!\n", path);
+        return false;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const char *failure = nullptr;
+    if (std::fwrite(bytes.get(), kHeaderSize, 1, file) != 1)
+        failure = "ERROR! Targa header not written successfully!\n";
+    else if (std::fwrite(bytes.get() + kHeaderSize, 1, size - kHeaderSize, file) !=
+             size - kHeaderSize)
+        failure = "ERROR! Texels not written successfully!\n";
+    if (std::fclose(file) != 0 && !failure)
+        failure = "ERROR! Texels not written successfully!\n";
+    if (failure) {
+        std::fputs(failure, stdout);
+        LuPathDeleteFile(temporary);
+        return false;
+    }
+    if (!LuPathRename(temporary, target)) {
+        LuPathDeleteFile(temporary);
         std::printf("ERROR! Could not open file \"%s\" for writing!\n", path);
         return false;
     }

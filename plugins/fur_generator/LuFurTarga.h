@@ -23,6 +23,7 @@ bool LuFurTargaFile(const LuFurTargaImage &image, std::unique_ptr<uint8_t[]> *by
 
 // Writes the image to path (UTF-8) through a temporary file beside it, so a failed write leaves
 // no half file and keeps an older one. False, with the reason on standard output, for a null
-// record or path (no message), an unsupported depth, no memory for the copy, or a file that
-// cannot be written; whatever was opened or allocated is released on every path.
+// record or path (no message), an unsupported depth, no memory for the copy, a file that cannot
+// be opened (or put in place), a header or pixels that cannot be written; whatever was opened or
+// allocated is released on every path.
 bool WriteTarga(const LuFurTargaImage *image, const char *path);

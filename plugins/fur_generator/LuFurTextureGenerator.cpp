@@ -165,7 +165,10 @@ void LuFurTextureGenerator::FurSplatPoint(float x, float y, float z, float value
                          static_cast<size_t>(view.height) * static_cast<size_t>((iz + dz) & maskZ));
                 uint8_t &texel = view.data[index];
                 if (mode == kSet) {
-                    texel = static_cast<uint8_t>(Truncate(g) & 0xFF);
+                    // A value past 1 (a length threshold of t + 1/N near the hair's end) is held
+                    // at 255; its low byte would read as a short hair.
+                    const long long set = Truncate(g);
+                    texel = static_cast<uint8_t>(set > 255 ? 255 : (set < 0 ? 0 : set));
                 } else {
                     const float weight =
                         (dx ? fx : 1.0f - fx) * (dy ? fy : 1.0f - fy) * (dz ? fz : 1.0f - fz);
@@ -432,18 +435,14 @@ bool LuFurTextureGenerator::SaveLayers(const Channel (&channels)[LU_FUR_CHANNELS
     bool all = true;
     const size_t layerBytes = static_cast<size_t>(width) * height * 4;
     for (int layer = 0; layer < depth; ++layer) {
-        char suffix[64];
-        if (numbered)
-            LuFormat(suffix, static_cast<int>(sizeof(suffix)), "%s-e%02d.tga", kind, layer);
-        else
-            LuFormat(suffix, static_cast<int>(sizeof(suffix)), "%s.tga", kind);
         LuFurTargaImage image;
         image.width = static_cast<uint16_t>(width);
         image.height = static_cast<uint16_t>(height);
         image.bitsPerPixel = 32;
         image.pixels = packed.get() + layerBytes * static_cast<size_t>(layer);
         // Every write is attempted, whatever the ones before did.
-        all = WriteTarga(&image, (base + suffix).c_str()) && all;
+        all = WriteTarga(&image, LuFurTextureFileName(base, kind, numbered ? layer : -1).c_str()) &&
+              all;
     }
     return all;
 }
@@ -461,4 +460,25 @@ bool LuFurTextureGenerator::FurSaveTextures(const std::string &basePath)
     all = SaveLayers(fins, offset, finWidth, finHeight, 1, basePath, "OffsetFin", false) && all;
     FurReportProgress(all ? "Saved fur textures" : "Error saving fur textures");
     return all;
+}
+
+std::string LuFurTextureFileName(const std::string &basePath, const char *kind, int layer)
+{
+    char suffix[64];
+    if (layer >= 0)
+        LuFormat(suffix, static_cast<int>(sizeof(suffix)), "%s-e%02d.tga", kind, layer);
+    else
+        LuFormat(suffix, static_cast<int>(sizeof(suffix)), "%s.tga", kind);
+    return basePath + suffix;
+}
+
+std::vector<std::string> LuFurTextureFileNames(const std::string &basePath, int depth)
+{
+    std::vector<std::string> files;
+    for (const char *kind : {"Aniso", "Offset"})
+        for (int layer = 0; layer < depth; ++layer)
+            files.push_back(LuFurTextureFileName(basePath, kind, layer));
+    files.push_back(LuFurTextureFileName(basePath, "AnisoFin", -1));
+    files.push_back(LuFurTextureFileName(basePath, "OffsetFin", -1));
+    return files;
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Where the generator reports: the sheet's progress bar and messages window.
 class ILuFurProgress
@@ -87,9 +88,9 @@ public:
     // The same for the fin texture (fin width x fin height, one layer). Fin offsets in u are
     // measured in shell texels, so the shell width is checked as well.
     bool FurGenerateFins();
-    // Writes every Targa file; basePath is the output folder and the file name prefix joined
-    // ("/fur/FurTex"), UTF-8. Every write is attempted; false when one failed or nothing has been
-    // generated.
+    // Writes every Targa file (LuFurTextureFileNames); basePath is the output folder and the
+    // file name prefix joined ("/fur/FurTex"), UTF-8. Every write is attempted; false when one
+    // failed or nothing has been generated.
     bool FurSaveTextures(const std::string &basePath);
 
     // The channel buffers of the last generation (null before one): index x + width *
@@ -141,6 +142,14 @@ private:
     int shellWidth = 0, shellHeight = 0, shellDepth = 0;
     int finWidth = 0, finHeight = 0;
 };
+
+// The file one Targa image of the fur goes to: basePath, the kind ("Aniso", "Offset",
+// "AnisoFin", "OffsetFin") and, for a shell layer (layer 0 or more), "-e" and the layer in two
+// digits, then ".tga".
+std::string LuFurTextureFileName(const std::string &basePath, const char *kind, int layer);
+// Every file FurSaveTextures writes for shells of that many layers: the aniso and offset file
+// of each layer, then the two fin files.
+std::vector<std::string> LuFurTextureFileNames(const std::string &basePath, int depth);
 
 // The channel names used in messages ("FG_CHANNEL_OPACITY" ...).
 const char *LuFurChannelName(int index);

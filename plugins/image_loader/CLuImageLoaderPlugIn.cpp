@@ -140,6 +140,16 @@ bool CLuImageLoaderPlugIn::LoadTexture(const LuWChar *fileName, LuTexture *textu
     return LoadKind(fileName, bytes, info, texture, pixelFormat);
 }
 
+LuString<LuWChar> CLuImageLoaderPlugIn::GetLoadError(LuTextureType textureType,
+                                                     const LuWChar *fileName)
+{
+    std::unique_ptr<LuTexture> texture = LuImageFileReader::NewTexture(textureType);
+    LuImageFileReader reader;
+    if (!texture || !fileName || reader.Load(fileName, texture.get()))
+        return LuString<LuWChar>();
+    return LuString<LuWChar>(reader.GetError().c_str());
+}
+
 bool CLuImageLoaderPlugIn::NeedsPowerOfTwoQuestion(uint32_t textureCaps,
                                                    const LuImageFileInfo &info)
 {

@@ -35,6 +35,9 @@ public:
     // message. Damaged data a common decoder reads past leave a warning in the output.
     bool LoadTexture(const LuWChar *fileName, LuTexture *texture,
                      LuPixelFormatType pixelFormat) override;
+    // The reader's reason for refusing the file as a texture of the type (it decodes the file
+    // to find it); empty when the file loads.
+    LuString<LuWChar> GetLoadError(LuTextureType textureType, const LuWChar *fileName) override;
 
     // Whether the user must be asked to scale an image to power-of-two sides: the device can
     // mip-map only power-of-two textures (NONPOW2CONDITIONAL) and none of the sides that count

@@ -64,6 +64,11 @@ LuPass *ConstantPass(LuNode *constant)
 
 void LuPreviewDx9Manager::OnNodeChanged(LuNode *node, int message)
 {
+    if (LuViewerIsShownState(m_effect, DefaultEffect(), node)) {
+        if (Device())
+            Repaint();
+        return;
+    }
     if (!m_effect || !IsNodeUsedByEffect(node) || !Device())
         return;
     if (IsPlainVariable(node)) {
@@ -512,8 +517,8 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
     } else if (node->IsKindOf(u"LuModelReference")) {
         RemoveModelReference(node);
     } else if (node->IsKindOf(u"LuRenderStateBlock")) {
+        // The next frame is drawn without the removed states.
         ApplyDefaultRenderStates(nullptr);
-        return;
     } else if (node->IsKindOf(u"LuState")) {
         LuState *state = static_cast<LuState *>(node);
         if (state->GetUsage() == u"RENDER_STATE")
@@ -522,7 +527,6 @@ void LuPreviewDx9Manager::OnNodeAddedOrRemoved(LuNode *node)
             ApplyDefaultTextureStageStates(state);
         else if (state->GetUsage() == u"SAMPLER_STATE")
             ApplyDefaultSamplerStates(state);
-        return;
     } else {
         return;
     }

@@ -66,6 +66,10 @@ bool LuPreviewGLManager::RefreshPassConstants(LuNode *node)
 
 void LuPreviewGLManager::OnNodeChanged(LuNode *node, int message)
 {
+    if (LuViewerIsShownState(m_effect, GetDefaultOpenGLEffect(), node)) {
+        RequestRepaint();
+        return;
+    }
     if (!m_effect || !IsNodeRelevant(node))
         return;
     if (IsShaderValueNode(node)) {
@@ -430,17 +434,17 @@ void LuPreviewGLManager::OnNodeAddedOrRemoved(LuNode *node)
         ReleaseModelData(static_cast<LuModelData *>(node));
     } else if (node->IsKindOf(u"LuModelReference")) {
         ReleaseModelReference(node);
+    } else if (node->IsKindOf(u"LuRenderStateBlock")) {
+        // The next frame is drawn without the removed states.
+        ApplyDefaultRenderingStates(nullptr);
+    } else if (node->IsKindOf(u"LuState")) {
+        LuState *state = static_cast<LuState *>(node);
+        const std::u16string usage = LuStdString(state->GetUsage());
+        if (usage == u"RENDER_STATE")
+            ApplyDefaultRenderingStates(state);
+        else if (usage == u"SAMPLER_STATE")
+            ApplyDefaultSamplerStates(state);
     } else {
-        if (node->IsKindOf(u"LuRenderStateBlock")) {
-            ApplyDefaultRenderingStates(nullptr);
-        } else if (node->IsKindOf(u"LuState")) {
-            LuState *state = static_cast<LuState *>(node);
-            const std::u16string usage = LuStdString(state->GetUsage());
-            if (usage == u"RENDER_STATE")
-                ApplyDefaultRenderingStates(state);
-            else if (usage == u"SAMPLER_STATE")
-                ApplyDefaultSamplerStates(state);
-        }
         return;
     }
     RequestRepaint();

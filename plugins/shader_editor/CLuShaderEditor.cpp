@@ -395,19 +395,20 @@ void CLuShaderEditor::ShowShader(LuShader *shader)
         tab->SelectShaderPage(shader, true);
 }
 
-void CLuShaderEditor::GotoShaderLine(const LuGotoShaderLineData *record)
+bool CLuShaderEditor::GotoShaderLine(const LuGotoShaderLineData *record)
 {
     LuNode *node = record ? record->node : nullptr;
     LuEffect *effect = commonData.GetEffect();
     if (!node || !effect || !effect->IsParentOf(node))
-        return;
+        return false;
     int index = PassIndex(node->GetParent());
     if (index < 0)
-        return;
+        return false;
     ActivateMDIChild(true);
     SelectPass(index, false);
     if (CLuShaderPassTab *tab = FindPassTab(PassAt(index)))
         tab->GotoLine(record);
+    return true;
 }
 
 // ----- node messages -----

@@ -71,7 +71,9 @@ public:
     void SaveEditingState(bool userClose);
 
     void ShowShader(LuShader *shader);
-    void GotoShaderLine(const LuGotoShaderLineData *record);
+    // Brings the frame up at the record's line when the record's shader lies in the frame's
+    // effect and its pass is listed; false (nothing done) otherwise.
+    bool GotoShaderLine(const LuGotoShaderLineData *record);
 
     // --- the host's node messages ---
     void OnNodeUpdated(LuNode *node);

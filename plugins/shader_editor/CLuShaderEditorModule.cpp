@@ -90,9 +90,10 @@ int CLuShaderEditorModule::MessageHandler(int message, intptr_t param1, intptr_t
         editor->OnShadersCompiled(node);
         break;
     case LU_MSG_GOTO_SHADER_LINE:
-        editor->ActivateMDIChild(true);
-        editor->GotoShaderLine(reinterpret_cast<const LuGotoShaderLineData *>(param1));
-        editor->FocusAfterInput();
+        // Every frame hears the message; only the one showing the shader comes up and takes
+        // the keyboard, so the next keys go into the shader in error.
+        if (editor->GotoShaderLine(reinterpret_cast<const LuGotoShaderLineData *>(param1)))
+            editor->FocusAfterInput();
         break;
     default:
         break;

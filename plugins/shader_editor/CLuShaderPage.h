@@ -16,6 +16,10 @@ class LuShaderConstant;
 struct LuGotoShaderLineData;
 class QFont;
 
+// Whether a compile that ended for node (an effect, a pass or a shader; null: all effects)
+// compiled the shader.
+bool LuCompileReached(const LuNode *node, const LuShader *shader);
+
 class CLuShaderPage : public QWidget
 {
 public:
@@ -34,7 +38,8 @@ public:
     virtual void OnStructureChanged(LuNode *changed, LuNode *removed) = 0;
     // 6: focuses the text and marks the record's line.
     virtual void GotoLine(const LuGotoShaderLineData *record) = 0;
-    // 7: a compile ended (node: what was compiled, or null).
+    // 7: a compile ended (node: what was compiled, or null); a compile of the page's shader
+    // takes the error line's mark away.
     virtual void OnNodeChanged(LuNode *node) = 0;
     // 8, 9
     virtual void SetModified(bool modified) = 0;

@@ -55,10 +55,14 @@ void CLuShaderPageASM::GotoLine(const LuGotoShaderLineData *record)
         frame->GotoLine(record);
 }
 
-void CLuShaderPageASM::OnNodeChanged(LuNode *)
+void CLuShaderPageASM::OnNodeChanged(LuNode *node)
 {
-    if (frame)
-        frame->UpdateInstructionCountLine();
+    if (!frame)
+        return;
+    frame->UpdateInstructionCountLine();
+    // A compile of the shader reports its errors anew; the old line's mark would mislead.
+    if (LuCompileReached(node, frame->GetShader()) && frame->GetCodeEditor())
+        frame->GetCodeEditor()->ClearHighlight();
 }
 
 void CLuShaderPageASM::SetModified(bool modified)

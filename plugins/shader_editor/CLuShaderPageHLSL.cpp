@@ -84,6 +84,9 @@ void CLuShaderPageHLSL::OnNodeChanged(LuNode *node)
     LuShader *bound = codeFrame->GetShader();
     if (node == bound || (node && node->IsKindOf(u"LuPass") && bound->GetParent() == node))
         reloadPending = true;
+    // A compile of the shader reports its errors anew; the old line's mark would mislead.
+    if (LuCompileReached(node, bound) && codeFrame->GetEditor())
+        codeFrame->GetEditor()->ClearHighlight();
 }
 
 void CLuShaderPageHLSL::SetModified(bool modified)

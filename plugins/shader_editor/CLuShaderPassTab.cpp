@@ -13,9 +13,11 @@
 #include "LuShaderEditorText.h"
 #include "LuWindowMessage.h"
 
+#include <QHelpEvent>
 #include <QIcon>
 #include <QResizeEvent>
 #include <QTabBar>
+#include <QToolTip>
 
 namespace {
 
@@ -30,6 +32,11 @@ LuShader *ShaderOf(const CLuShaderPage *page)
 }
 
 } // namespace
+
+bool LuCompileReached(const LuNode *node, const LuShader *shader)
+{
+    return shader && (!node || node == shader || node->IsParentOf(shader));
+}
 
 CLuShaderPassTab::CLuShaderPassTab(QWidget *frame)
     : QWidget(frame)
@@ -56,6 +63,31 @@ bool CLuShaderPassTab::Create(const QRect &rect)
         if (!selecting)
             SelectPage(index, true);
     });
+    tabBar->installEventFilter(this);
+    return true;
+}
+
+bool CLuShaderPassTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != tabBar || event->type() != QEvent::ToolTip)
+        return QWidget::eventFilter(watched, event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const int index = tabBar->tabAt(help->pos());
+    auto *shader = index >= 0
+                       ? reinterpret_cast<LuShader *>(tabBar->tabData(index).value<quintptr>())
+                       : nullptr;
+    if (shader != ShaderOf(vertexPage) && shader != ShaderOf(pixelPage))
+        shader = nullptr;
+    if (!shader) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // The tip's buffer held 4096 characters, its end included.
+    const std::u16string tip =
+        (u"Full Node Name: " + LuStdString(shader->GetNameChain())).substr(0, 4095);
+    QToolTip::showText(help->globalPos(), QString::fromStdU16String(tip), tabBar,
+                       tabBar->tabRect(index));
     return true;
 }
 
@@ -99,10 +131,6 @@ void CLuShaderPassTab::SetItem(int index, LuShader *shader, bool pixel, bool ins
         tabBar->setTabText(index, text);
     }
     tabBar->setTabData(index, QVariant::fromValue(reinterpret_cast<quintptr>(shader)));
-    // The full name shows when the mouse rests on the item.
-    tabBar->setTabToolTip(index, QStringLiteral("Full Node Name: ") +
-                                     QString::fromStdU16String(
-                                         LuStdString(shader->GetNameChain()).substr(0, 4095 - 16)));
 }
 
 CLuShaderPage *CLuShaderPassTab::BindPage(CLuShaderPage *page, LuShader *shader, LuNode *changed,

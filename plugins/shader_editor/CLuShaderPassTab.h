@@ -73,6 +73,9 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // The tab bar's tool tip: "Full Node Name: " and the item's shader's name chain, made when
+    // the tip shows, so that it names the shader as it is called then.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

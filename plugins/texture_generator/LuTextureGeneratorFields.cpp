@@ -35,8 +35,9 @@ const char16_t *const kCubemapFill = u"float4 CubemapFill( float3 vTexCoord : PO
                                      u"1.0f );\n"
                                      u"}";
 
-// The run-time library's decimal reading: blanks, a sign, then digits up to anything else.
-long long ParseDecimal(const std::u16string &text)
+// The run-time library's decimal reading: blanks, a sign, then digits up to anything else;
+// digits tells whether any digit was read.
+long long ParseDecimal(const std::u16string &text, bool *digits)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' ||
@@ -46,6 +47,7 @@ long long ParseDecimal(const std::u16string &text)
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         negative = text[i++] == u'-';
     long long value = 0;
+    *digits = i < text.size() && text[i] >= u'0' && text[i] <= u'9';
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
         value = value * 10 + (text[i] - u'0');
         if (value > INT_MAX)
@@ -69,11 +71,22 @@ LuTextureSizeReading LuReadTextureSize(const std::u16string &text, LuTextureSize
     const std::u16string prefix =
         u"Procedural texture generator for texture '" + textureName + u"': ";
     LuTextureSizeReading reading;
-    const long long value = ParseDecimal(text.substr(0, 512));
-    if (value <= 0) {
+    bool digits = false;
+    const std::u16string read = text.substr(0, 512);
+    const long long value = ParseDecimal(read, &digits);
+    if (value < 0) {
         reading.value = 1;
         reading.message = prefix + u"negative values are not allowed for texture dimensions" +
                           (field == LU_TEXTURE_SIZE_DEPTH ? u"\n" : u".");
+    } else if (value == 0) {
+        // Said as it is: an empty edit, text that is no number, or 0.
+        reading.value = 1;
+        const std::u16string given =
+            !digits && read.find_first_not_of(u" \t\r\n\v\f") == std::u16string::npos
+                ? u"no texture dimension was given"
+            : !digits ? u"\"" + read + u"\" is not a number"
+                      : u"a texture dimension of 0 is not allowed";
+        reading.message = prefix + given + u"; texture dimensions are at least 1.\n";
     } else if (value > LU_TEXTURE_GENERATOR_MAX_SIZE) {
         reading.value = LU_TEXTURE_GENERATOR_MAX_SIZE;
         reading.message = prefix + u"maximum value allowed for texture dimension is " +

@@ -28,7 +28,8 @@ struct LuTextureSizeReading
 // Reads the edit's text (its first 512 characters) as a decimal number as the run-time library
 // does (leading blanks, a sign, digits up to the first other character; no digits read as 0;
 // beyond the int range saturates). A value of 0 or less becomes 1 and one above 2048 becomes
-// 2048; the edit then shows the value kept, and the message names textureName.
+// 2048; the edit then shows the value kept, and the message names textureName and says what was
+// wrong: a negative value, 0, no number, or nothing given.
 LuTextureSizeReading LuReadTextureSize(const std::u16string &text, LuTextureSizeFieldType field,
                                        const std::u16string &textureName);
 

@@ -231,6 +231,9 @@ bool LuTextureGeneratorModule::GenerateTexture(const LuTextureGeneratorSettings 
             const std::u16string opName = u"Procedural texture generation using function '" +
                                           settings.entryPoint + u"' for texture '" + name;
             undoOpened = app->AddUndoOp(new LuUpdateNodeUndoOp(texture, opName.c_str()));
+            // The user's generation changes the workspace; a silent one (a workspace was
+            // opened) only remakes what its file holds.
+            app->SetModified(true);
         }
         const bool mipChain = settings.mipmapCode == 1;
         const std::u16string type = LuStdString(texture->GetType());

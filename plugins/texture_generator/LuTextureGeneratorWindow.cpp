@@ -31,6 +31,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,6 +144,7 @@ bool LuTextureGeneratorWindow::Create()
         return false;
     generated = LuFindGeneratorData(texture) != nullptr;
     subWindow = qobject_cast<QMdiSubWindow *>(frame->parentWidget());
+    bool placed = false;
     if (QMdiSubWindow *sub = SubWindow()) {
         LuWindowPlacementData placement;
         ILuRegistryManager *registry = app->GetRegistryManager();
@@ -148,6 +152,7 @@ bool LuTextureGeneratorWindow::Create()
                                                         LU_TEXTURE_GENERATOR_PLACEMENTS, texture);
         if (registry && entry && registry->ReadWindowPlacement(entry, &placement) &&
             placement.width != LU_CW_USEDEFAULT && placement.height != LU_CW_USEDEFAULT) {
+            placed = true;
             sub->setGeometry(placement.x, placement.y, placement.width, placement.height);
             if (placement.showStatus == 2)
                 sub->showMinimized();
@@ -162,10 +167,19 @@ bool LuTextureGeneratorWindow::Create()
     setParent(frame);
     BuildControls();
     FillControls();
-    // The settings strip is never cut: the frame is at least as large as the strip needs.
-    frame->setMinimumSize(minimumSizeHint());
-    if (QMdiSubWindow *sub = SubWindow())
-        sub->resize(sub->size().expandedTo(sub->minimumSizeHint()));
+    FitStripArea();
+    // A new window is as wide as the strip asks, within the MDI area; a narrower area makes the
+    // strip scroll rather than the window reach past the area's edge.
+    if (QMdiSubWindow *sub = SubWindow(); sub && !placed) {
+        const QSize wanted(stripArea->sizeHint().width(), minimumSizeHint().height());
+        QSize size = sub->size().expandedTo(wanted + sub->size() - frame->size());
+        if (QMdiArea *area = sub->mdiArea())
+            size = size.boundedTo(area->viewport()->size());
+        sub->resize(size);
+    }
+    // The window covers its frame from the start (shown without a size, it would take its own
+    // size hint and reach past a narrow frame).
+    setGeometry(frame->rect());
     show();
     UpdateTitle();
     frame->show();
@@ -182,7 +196,15 @@ void LuTextureGeneratorWindow::BuildControls()
     QVBoxLayout *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(10);
-    QWidget *strip = new QWidget(this);
+    // The strip scrolls sideways in a window narrower than it, so that the window fits an MDI
+    // area of any width.
+    stripArea = new QScrollArea(this);
+    stripArea->setObjectName(QStringLiteral("SettingsStrip"));
+    stripArea->setFrameShape(QFrame::NoFrame);
+    stripArea->setWidgetResizable(true);
+    stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    strip = new QWidget(stripArea);
     QGridLayout *grid = new QGridLayout(strip);
     grid->setContentsMargins(4, 4, 4, 0);
 
@@ -221,7 +243,8 @@ void LuTextureGeneratorWindow::BuildControls()
     grid->addWidget(mipmapLabel, 3, 0);
     grid->addWidget(mipmapCombo, 3, 1);
     grid->setColumnStretch(6, 1);
-    outer->addWidget(strip);
+    stripArea->setWidget(strip);
+    outer->addWidget(stripArea);
 
     QFrame *host = new QFrame(this);
     host->setObjectName(QStringLiteral("CodeHost"));
@@ -241,6 +264,22 @@ void LuTextureGeneratorWindow::BuildControls()
             [this](int index) { OnFormatChanged(index); });
     connect(mipmapCombo, QOverload<int>::of(&QComboBox::activated), this,
             [this](int index) { OnMipmapChanged(index); });
+}
+
+void LuTextureGeneratorWindow::FitStripArea()
+{
+    if (!stripArea || !strip)
+        return;
+    const bool scrolls = stripArea->width() < strip->minimumSizeHint().width();
+    stripArea->setFixedHeight(
+        strip->sizeHint().height() +
+        (scrolls ? stripArea->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
+void LuTextureGeneratorWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitStripArea();
 }
 
 void LuTextureGeneratorWindow::SetUpCodeControl()

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
+class QScrollArea;
 
 class LuTextureGeneratorWindow final : public QWidget, public ILuTextureGeneratorWindow
 {
@@ -71,12 +72,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // The user closing the frame's sub-window ends the window, with the question.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The settings strip keeps its height; narrower than it, it scrolls sideways.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildControls();
     void FillControls();
     void SetUpCodeControl();
     void UpdateTitle();
+    // The strip's area as high as the strip, with room for its scroll bar when it needs one.
+    void FitStripArea();
     void OnGenerate();
     void OnCompile();
     void OnFormatChanged(int index);
@@ -112,6 +117,8 @@ private:
     QComboBox *mipmapCombo = nullptr;
     QPushButton *generateButton = nullptr;
     QPushButton *compileButton = nullptr;
+    QWidget *strip = nullptr;
+    QScrollArea *stripArea = nullptr;
     QWidget *codeHost = nullptr;
     LuMFCShaderEditorTextCtrl *code = nullptr;
 };

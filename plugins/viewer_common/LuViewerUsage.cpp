@@ -81,6 +81,13 @@ bool LuViewerNodeMatters(LuEffect *effect, LuNode *node)
     return false;
 }
 
+bool LuViewerIsShownState(LuEffect *shown, LuEffect *defaultEffect, LuNode *node)
+{
+    if (!shown || !node || !(node->IsKindOf(u"LuState") || node->IsKindOf(u"LuRenderStateBlock")))
+        return false;
+    return shown->IsParentOf(node) || (defaultEffect && defaultEffect->IsParentOf(node));
+}
+
 std::vector<LuTextureObject *> LuViewerTextureObjects(LuPass *pass)
 {
     std::vector<LuTextureObject *> objects;

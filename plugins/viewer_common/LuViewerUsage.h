@@ -23,6 +23,11 @@ class LuTextureReference;
 // False for a null effect or node.
 bool LuViewerNodeMatters(LuEffect *effect, LuNode *node);
 
+// True when the node is a state, or a block of states, of the shown effect or of the default
+// effect whose passes lie below it. Every frame sets the passes' states from their nodes, so a
+// changed state needs nothing but the next frame. False for a null effect or node.
+bool LuViewerIsShownState(LuEffect *shown, LuEffect *defaultEffect, LuNode *node);
+
 // The texture objects of the pass: its pixel stages in order, then its vertex stages.
 std::vector<LuTextureObject *> LuViewerTextureObjects(LuPass *pass);
 // The texture references of those objects (an object without one is passed over), and the same

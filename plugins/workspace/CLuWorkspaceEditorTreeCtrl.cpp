@@ -265,8 +265,11 @@ void CLuWorkspaceEditorTreeCtrl::mouseDoubleClickEvent(QMouseEvent *event)
     LuNode *node = tree->GetNodeFromItem(item);
     if (!node)
         return;
-    if (node->IsKindOf(u"LuVariable") && static_cast<LuVariable *>(node)->IsPredefinedVariable())
+    if (node->IsKindOf(u"LuVariable") && static_cast<LuVariable *>(node)->IsPredefinedVariable()) {
+        // Not expanded; the status bar says why no editor opens.
+        LuOpenNodeEditor(node, LuMenuID::kOpenPreferred);
         return;
+    }
     bool expand = !item->IsExpanded();
     tree->SetItemExpandedFromView(item, expand);
     setExpanded(index, expand);

@@ -86,47 +86,16 @@ bool Is(LuNode *node, const char16_t *type)
 // else the path itself.
 std::u16string RelativeToWorkspace(const std::u16string &path)
 {
-    ILuApplication *app = App();
-    const LuWChar *workspace = app && app->GetWorkspace() ? app->GetWorkspacePath() : nullptr;
-    // Enough for one ".." per character of the workspace folder and the whole path: never cut.
-    size_t size =
-        3 * (LuPathGetCurrentDirectory().size() +
-             (workspace ? std::char_traits<LuWChar>::length(workspace) : 0) + path.size()) +
-        16;
-    std::vector<LuWChar> relative(size + 1, 0);
-    LuCalculateRelativePath(relative.data(), path.c_str(), static_cast<int>(size));
-    return relative[0] ? std::u16string(relative.data()) : path;
+    return LuStoredMediaPath(path);
 }
 
-// A new texture's or model's default file: the file in the preferences' default directory,
-// stored relative to the workspace folder. A relative default directory lies below the current
-// directory, or, while the workspace's own folder is relative, below the current directory
-// joined with that folder; without a workspace it means nothing and the file name stays alone.
+// A new texture's or model's default file: the file in the preferences' default folder, stored
+// relative to the workspace folder; without a workspace a relative folder means nothing and
+// the file name stays alone.
 std::u16string DefaultMediaFile(bool model, const char16_t *file)
 {
-    ILuApplication *app = App();
-    if (!app)
-        return file;
-    LuGeneralPreferenceData data;
-    data.defaultModelDirectory[0] = 0;
-    data.defaultTextureDirectory[0] = 0;
-    app->GetGeneralPreferences(&data);
-    data.defaultModelDirectory[259] = 0;
-    data.defaultTextureDirectory[259] = 0;
-    std::u16string directory = model ? data.defaultModelDirectory : data.defaultTextureDirectory;
-    std::u16string path;
-    if (!directory.empty() && LuPathIsAbsolute(directory)) {
-        path = LuPathCombine(directory, file);
-    } else if (app->GetWorkspace()) {
-        std::u16string base = LuPathGetCurrentDirectory();
-        const LuWChar *workspace = app->GetWorkspacePath();
-        if (workspace && LuPathIsRelative(workspace))
-            base = LuPathCombine(base, workspace);
-        path = LuPathCombine(LuPathCombine(base, directory), file);
-    } else {
-        return file;
-    }
-    return RelativeToWorkspace(path);
+    const std::u16string folder = LuDefaultMediaFolder(model);
+    return folder.empty() ? std::u16string(file) : LuStoredMediaPath(LuPathCombine(folder, file));
 }
 
 } // namespace
@@ -176,13 +145,16 @@ LuNode *LuWorkspaceCommands::Single() const
 }
 
 bool LuWorkspaceCommands::AddNode(LuNode *owner, LuNode *node, bool updateOwner,
-                                  const std::function<bool()> &insert)
+                                  const std::function<bool()> &insert,
+                                  const std::function<void()> &keep)
 {
     if (!owner || !node || !(insert ? insert() : owner->AddChild(node))) {
         delete node;
         return false;
     }
     node->AutoInitializeNode();
+    if (keep)
+        keep();
     Modified();
     Send(LU_MSG_NODE_ADDED, node);
     Modified();
@@ -658,9 +630,19 @@ void LuWorkspaceCommands::AddListedVariable(unsigned id)
         return;
     }
     node->SetName(entry.name.GetBuffer());
-    static_cast<LuVariable *>(node)->SetVariableSemantic(entry.semantic.GetBuffer());
+    auto *variable = static_cast<LuVariable *>(node);
+    const std::u16string semantic = entry.semantic.GetBuffer() ? entry.semantic.GetBuffer() : u"";
+    // The class's template fills the rest of the variable and would take the semantic with it:
+    // the viewers find the variable by its semantic and write its value themselves, so a
+    // predefined variable is no artist's either.
+    auto keep = [variable, semantic, prelinked] {
+        variable->SetVariableSemantic(semantic.c_str());
+        if (!prelinked)
+            variable->SetIsArtistEditable(false);
+    };
+    keep();
     LuWorkspaceTreeModel::UpdateGuard guard(tree);
-    AddNode(owner, node, true);
+    AddNode(owner, node, true, nullptr, keep);
 }
 
 void LuWorkspaceCommands::SetSemantic(unsigned id)

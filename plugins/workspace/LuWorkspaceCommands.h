@@ -55,8 +55,11 @@ private:
     LuNode *Single() const;
     void Send(int message, LuNode *node) const;
     // The add step: names, inserts and records a new node; false when refused (node deleted).
+    // keep runs right after the template has filled the node, before anyone hears of it, and
+    // puts back what the command itself gave the node.
     bool AddNode(LuNode *owner, LuNode *node, bool updateOwner,
-                 const std::function<bool()> &insert = nullptr);
+                 const std::function<bool()> &insert = nullptr,
+                 const std::function<void()> &keep = nullptr);
     // The target name the chosen menu item carries, else the fallback.
     std::u16string TargetName(unsigned id, const char16_t *fallback) const;
     void AddPassReference(unsigned id);

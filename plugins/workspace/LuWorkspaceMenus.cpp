@@ -2,17 +2,13 @@
 
 #include "ILuApplication.h"
 #include "ILuVariableManager.h"
-#include "Lu2DTexture.h"
-#include "Lu3DTexture.h"
 #include "LuBooleanVariable.h"
 #include "LuCamera.h"
 #include "LuCameraReference.h"
-#include "LuCubemap.h"
 #include "LuDynamicVariable.h"
 #include "LuEffect.h"
 #include "LuEffectGroup.h"
 #include "LuEffectWorkspace.h"
-#include "LuFormat.h"
 #include "LuGfxFormat.h"
 #include "LuGfxThumbnail.h"
 #include "LuModelData.h"
@@ -27,6 +23,7 @@
 #include "LuVariable.h"
 #include "LuVariableEntry.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -95,35 +92,11 @@ std::u16string FormatMediaFileText(const std::u16string &path, bool showPaths)
 
 namespace {
 
-std::u16string Number(int n)
-{
-    char16_t buffer[16];
-    LuFormat(buffer, 16, u"%d", n);
-    return buffer;
-}
-
-// The picture's full size: 2D and renderable textures their size, 3D textures a slice, cube
-// maps four edges both ways. False before the texture is known.
+// The picture's full size (LuGfxTexturePictureSize). False before the texture is known.
 bool PictureSize(LuNode *node, int *width, int *height)
 {
-    auto *variable = static_cast<LuTextureVariable *>(node);
-    const LuTexture *texture = variable->GetTexture();
-    if (!texture)
-        return false;
-    switch (texture->GetTextureType()) {
-    case LU_TEXTURE_2D:
-        *width = static_cast<const Lu2DTexture *>(texture)->GetWidth();
-        *height = static_cast<const Lu2DTexture *>(texture)->GetHeight();
-        break;
-    case LU_TEXTURE_VOLUME:
-        *width = static_cast<const Lu3DTexture *>(texture)->GetWidth();
-        *height = static_cast<const Lu3DTexture *>(texture)->GetHeight();
-        break;
-    default:
-        *width = *height = 4 * static_cast<const LuCubemap *>(texture)->GetEdgeSize();
-        break;
-    }
-    return *width > 0 && *height > 0;
+    return LuGfxTexturePictureSize(static_cast<LuTextureVariable *>(node)->GetTexture(), width,
+                                   height);
 }
 
 // Scaled down, keeping the proportions, only when larger than the box.
@@ -229,30 +202,8 @@ std::u16string LargePreviewText(LuNode *node)
     bool renderable = Is(node, u"LuRenderableTexture");
     std::u16string kind = u"Texture", dimensions = u"Unknown Dimensions",
                    format = u"Unknown Format";
-    int width = 0, height = 0;
     // An empty texture object is not known yet either.
-    if (texture && PictureSize(node, &width, &height)) {
-        switch (texture->GetTextureType()) {
-        case LU_TEXTURE_2D: {
-            auto *t = static_cast<const Lu2DTexture *>(texture);
-            kind = renderable ? u"Renderable Texture" : u"2D Texture";
-            dimensions = Number(t->GetWidth()) + u" x " + Number(t->GetHeight());
-            break;
-        }
-        case LU_TEXTURE_VOLUME: {
-            auto *t = static_cast<const Lu3DTexture *>(texture);
-            kind = u"3D Texture";
-            dimensions = Number(t->GetWidth()) + u" x " + Number(t->GetHeight()) + u" x " +
-                         Number(t->GetDepth());
-            break;
-        }
-        default: {
-            int edge = static_cast<const LuCubemap *>(texture)->GetEdgeSize();
-            kind = u"Cubemap";
-            dimensions = Number(edge) + u" x " + Number(edge) + u" x " + Number(edge);
-            break;
-        }
-        }
+    if (LuGfxDescribeTexture(texture, renderable, &kind, &dimensions)) {
         LuString<LuWChar> name;
         LuPixelFormatTypeToString(&name, texture->GetPixelFormat());
         format = LuStdString(name);
@@ -316,9 +267,12 @@ CLuWorkspaceEditorMenu::~CLuWorkspaceEditorMenu() = default;
 CLuIconMenu *CLuWorkspaceEditorMenu::NewSubmenu()
 {
     submenus.push_back(std::make_unique<CLuIconMenu>());
-    // Long lists scroll rather than run off the screen.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        submenus.back()->SetMaxHeight(screen->geometry().height() * 3 / 4);
+    // Long lists scroll rather than run off the screen the menu opens on (where the mouse is).
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        submenus.back()->SetMaxHeight(screen->availableGeometry().height() * 3 / 4);
     return submenus.back().get();
 }
 

@@ -25,8 +25,16 @@ bool IsPredefined(LuNode *node)
 QWidget *LuOpenNodeEditor(LuNode *node, unsigned command)
 {
     ILuApplication *app = getLuApp();
-    if (!app || !node || IsPredefined(node))
+    if (!app || !node)
         return nullptr;
+    if (IsPredefined(node)) {
+        // Its value comes from the previews at each frame; the status bar says so, as it says
+        // why other nodes open no editor.
+        app->SetStatusText((u"No editor: " + std::u16string(node->GetName().GetBuffer()) +
+                            u" is a predefined variable; the previews set its value.")
+                               .c_str());
+        return nullptr;
+    }
     ILuEditorPlugIn *chosen = nullptr;
     if (command == LuMenuID::kOpenPreferred) {
         FindPreferredEditor(node, &chosen);

@@ -2,6 +2,7 @@
 
 #include "LuPlugInKernel.h"
 #include "LuStr.h"
+#include "LuUnicode.h"
 #include "LuXFileReader.h"
 #include "LuXGeometryLoader.h"
 
@@ -38,6 +39,14 @@ bool CLuXLoaderPlugIn::LoadGeometry(const LuWChar *fileName, LuMeshModelContaine
     m_fileName = fileName ? fileName : u"";
     LuXGeometryLoader loader;
     return loader.LoadGeometry(m_fileName.GetBuffer(), models);
+}
+
+LuString<LuWChar> CLuXLoaderPlugIn::GetLoadError(const LuWChar *fileName)
+{
+    LuXFileReader reader;
+    if (!fileName || reader.ReadFile(fileName))
+        return LuString<LuWChar>();
+    return LuString<LuWChar>(LuUtf8ToUtf16(reader.GetError()).c_str());
 }
 
 LU_DEFINE_PLUGIN_LIBRARY(CLuXLoaderPlugIn)

@@ -23,6 +23,9 @@ public:
     // True when the file's first three bytes are "xof".
     bool CanLoadFile(const LuWChar *fileName) override;
     bool LoadGeometry(const LuWChar *fileName, LuMeshModelContainer *models) override;
+    // The reader's reason for refusing the file (it reads the file to find it); empty when the
+    // file reads.
+    LuString<LuWChar> GetLoadError(const LuWChar *fileName) override;
 
     // The file of the last load; every message of a load names it.
     const LuString<LuWChar> &GetFileName() const { return m_fileName; }

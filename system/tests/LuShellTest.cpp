@@ -2,7 +2,9 @@
 
 #include "LuPath.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -83,6 +85,64 @@ TEST_F(LuShellFiles, FailuresAndNoZombies)
     EXPECT_FALSE(LuSpawnDetached({"/no/such/program"}));
     EXPECT_FALSE(LuSpawnDetached({"lumora-no-such-program"}));
     // Every child of this process was reaped: none is left to wait for.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// The report of a watched program's end, read from its pipe to the end.
+std::string ReadOutcome(int fd, LuSpawnOutcome *record)
+{
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof(buffer))) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    if (bytes.size() < sizeof(LuSpawnOutcome))
+        return "<short report>";
+    std::memcpy(record, bytes.data(), sizeof(LuSpawnOutcome));
+    return bytes.substr(sizeof(LuSpawnOutcome));
+}
+
+TEST_F(LuShellFiles, AWatchedProgramReportsItsEndAndItsErrors)
+{
+    const struct
+    {
+        const char *script;
+        int exitCode;
+        std::string errors;
+    } cases[] = {
+        {"exit 0", 0, ""},
+        {"echo 'opener: no method available' >&2; exit 3", 3, "opener: no method available\n"},
+        {"kill -9 $$", 128 + 9, ""},
+        // Only the end of a long error stream is kept.
+        {"i=0; while [ $i -lt 300 ]; do echo \"line $i of the errors\" >&2; i=$((i+1)); done; "
+         "exit 1",
+         1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        int fd = -1;
+        ASSERT_TRUE(LuSpawnDetachedWatched({"/bin/sh", "-c", c.script}, &fd));
+        LuSpawnOutcome record{-1, -1};
+        const std::string errors = ReadOutcome(fd, &record);
+        EXPECT_EQ(c.exitCode, record.exitCode);
+        EXPECT_EQ(static_cast<int>(errors.size()), record.length);
+        if (c.exitCode == 1) {
+            EXPECT_EQ(static_cast<size_t>(LU_SPAWN_ERROR_TAIL), errors.size());
+            EXPECT_EQ("line 299 of the errors\n",
+                      errors.substr(errors.size() - std::strlen("line 299 of the errors\n")));
+        } else {
+            EXPECT_EQ(c.errors, errors);
+        }
+    }
+    int fd = -1;
+    EXPECT_FALSE(LuSpawnDetachedWatched({"/no/such/program"}, &fd));
+    EXPECT_EQ(-1, fd);
+    EXPECT_FALSE(LuSpawnDetachedWatched({"true"}, nullptr));
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }
 

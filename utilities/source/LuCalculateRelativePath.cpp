@@ -1,6 +1,7 @@
 #include "LuCalculateRelativePath.h"
 
 #include "ILuApplication.h"
+#include "LuGeneralPreferenceData.h"
 #include "LuPath.h"
 
 #include <algorithm>
@@ -43,4 +44,36 @@ void LuCalculateRelativePath(LuWChar *out, const LuWChar *path, int maxChars)
         --length;
     std::copy(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(length), out);
     out[length] = 0;
+}
+
+std::u16string LuStoredMediaPath(const std::u16string &path)
+{
+    const std::u16string folder = WorkspaceFolder();
+    const std::u16string relative =
+        folder.empty() ? std::u16string() : LuPathRelativePathTo(folder, path);
+    return relative.empty() ? path : relative;
+}
+
+std::u16string LuDefaultMediaFolder(bool model)
+{
+    ILuApplication *app = getLuApp();
+    if (!app)
+        return std::u16string();
+    LuGeneralPreferenceData data;
+    data.defaultModelDirectory[0] = 0;
+    data.defaultTextureDirectory[0] = 0;
+    app->GetGeneralPreferences(&data);
+    data.defaultModelDirectory[259] = 0;
+    data.defaultTextureDirectory[259] = 0;
+    const std::u16string directory =
+        model ? data.defaultModelDirectory : data.defaultTextureDirectory;
+    if (!directory.empty() && LuPathIsAbsolute(directory))
+        return directory;
+    if (!app->GetWorkspace())
+        return std::u16string();
+    std::u16string base = LuPathGetCurrentDirectory();
+    const LuWChar *workspace = app->GetWorkspacePath();
+    if (workspace && LuPathIsRelative(workspace))
+        base = LuPathCombine(base, workspace);
+    return LuPathCombine(base, directory);
 }

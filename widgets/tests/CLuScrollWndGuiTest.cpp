@@ -276,7 +276,7 @@ TEST(CLuScrollWndGui, TextureControlShowsThePicture)
     EXPECT_NEAR(200, corner.red(), 8);
     bool sizeShown = false;
     for (QLabel *label : control.findChildren<QLabel *>())
-        sizeShown = sizeShown || label->text() == QStringLiteral("64 x 32");
+        sizeShown = sizeShown || label->text() == QStringLiteral("2D Texture: 64 x 32");
     EXPECT_TRUE(sizeShown);
     EXPECT_TRUE(LuSaveScreenshot(panel, "CLuTextureEditCtrl"));
     LuGfxUtilUninitialize();

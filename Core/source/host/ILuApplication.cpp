@@ -31,6 +31,16 @@ void ILuApplication::UninitializeDebugHelper()
     LuErrorLogRecordStop();
 }
 
+LuString<LuWChar> ILuApplication::GetTextureLoadError(LuTextureType, const LuWChar *)
+{
+    return LuString<LuWChar>();
+}
+
+LuString<LuWChar> ILuApplication::GetGeometryLoadError(const LuWChar *)
+{
+    return LuString<LuWChar>();
+}
+
 ILuApplication *getLuApp()
 {
     return hostApplication;

@@ -221,6 +221,11 @@ public:
     virtual void BeginMessageBlock() = 0;
     virtual void EndMessageBlock() = 0;
     virtual bool IsInMessageBlock() = 0;
+    // Why no loader loads the file (as a texture of the type): the first reason a loader gives
+    // (the loaders' GetLoadError); empty when none gives one. Empty here.
+    virtual LuString<LuWChar> GetTextureLoadError(LuTextureType textureType,
+                                                  const LuWChar *fileName);
+    virtual LuString<LuWChar> GetGeometryLoadError(const LuWChar *fileName);
 
 protected:
     // Called by the host during start-up before LuEffectInit; nothing to prepare.

@@ -55,9 +55,19 @@ ILuGeometryLoaderPlugIn::ILuGeometryLoaderPlugIn() = default;
 
 ILuGeometryLoaderPlugIn::~ILuGeometryLoaderPlugIn() = default;
 
+LuString<LuWChar> ILuGeometryLoaderPlugIn::GetLoadError(const LuWChar *)
+{
+    return LuString<LuWChar>();
+}
+
 ILuTextureLoaderPlugIn::ILuTextureLoaderPlugIn() = default;
 
 ILuTextureLoaderPlugIn::~ILuTextureLoaderPlugIn() = default;
+
+LuString<LuWChar> ILuTextureLoaderPlugIn::GetLoadError(LuTextureType, const LuWChar *)
+{
+    return LuString<LuWChar>();
+}
 
 ILuGeometryProcessorPlugIn::ILuGeometryProcessorPlugIn() = default;
 

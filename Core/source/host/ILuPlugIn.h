@@ -161,6 +161,9 @@ public:
                               LuLinkedList<LuString<LuWChar>> *patterns) = 0;
     virtual bool CanLoadFile(const LuWChar *fileName) = 0;
     virtual bool LoadGeometry(const LuWChar *fileName, LuMeshModelContainer *models) = 0;
+    // Why the file does not load, in words the user reads after "FAILED: " (no final full
+    // stop); empty when it loads or the loader cannot tell. Empty here.
+    virtual LuString<LuWChar> GetLoadError(const LuWChar *fileName);
 };
 
 class LU_CORE_API ILuTextureLoaderPlugIn : public ILuPlugIn
@@ -175,6 +178,9 @@ public:
     // The host passes format 0: keep the file's own format.
     virtual bool LoadTexture(const LuWChar *fileName, LuTexture *texture,
                              LuPixelFormatType pixelFormat) = 0;
+    // Why the file does not load as a texture of the type, in words the user reads after
+    // "FAILED: " (no final full stop); empty when it loads or the loader cannot tell. Empty here.
+    virtual LuString<LuWChar> GetLoadError(LuTextureType textureType, const LuWChar *fileName);
 };
 
 // Declared for completeness of the contract; no plug-in implements it and nothing calls it.

@@ -166,7 +166,10 @@ void LuMediaUpdateFile(LuNode *node, LuMediaKindType kind, LuString<LuWChar> *fi
     if (!app)
         return;
     if (app->IsBusy()) {
-        if (fileName->GetLength() > 0 && !node->IsNodeValid()) {
+        // Only a file that is not there is looked for elsewhere: one that is there but that no
+        // loader reads keeps its name, and its load says why.
+        if (fileName->GetLength() > 0 &&
+            !LuPathFileExists(LuMediaFullFileName(fileName->GetBuffer()))) {
             LuGeneralPreferenceData preferences;
             if (LuMediaGetPreferences(&preferences) &&
                 LuMediaRepairPath(fileName, kind == LU_MEDIA_MODEL
@@ -191,7 +194,8 @@ void LuMediaUpdateFile(LuNode *node, LuMediaKindType kind, LuString<LuWChar> *fi
 }
 
 bool LuMediaLoadReported(const LuWChar *message, const std::u16string &fullPath,
-                         const std::function<bool()> &load)
+                         const std::function<bool()> &load,
+                         const std::function<LuString<LuWChar>()> &refusal)
 {
     ILuApplication *app = getLuApp();
     // The path is an argument of the message, never part of a format.
@@ -206,6 +210,9 @@ bool LuMediaLoadReported(const LuWChar *message, const std::u16string &fullPath,
         app->OutputText(u"FAILED: the file does not exist.\n");
     else if (LuPathIsDirectory(fullPath))
         app->OutputText(u"FAILED: it is a folder, not a file.\n");
+    else if (LuString<LuWChar> reason = refusal ? refusal() : LuString<LuWChar>();
+             reason.GetLength() > 0)
+        app->OutputText(u"FAILED: %s.\n", reason.GetBuffer());
     else
         app->OutputText(u"FAILED: no loader could read the file.\n");
     return loaded;

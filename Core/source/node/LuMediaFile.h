@@ -31,10 +31,11 @@ LU_CORE_API bool LuMediaFileNames(const LuString<LuWChar> &fileName, LuString<Lu
 
 // Loads a media file between the Output pane's lines that tell of it: the "Loading ..."
 // message (a format whose one %s is the file as this machine writes it), then "Done" or, when
-// load returns false, "FAILED:" and the reason the file system gives. load's result is
-// returned.
+// load returns false, "FAILED:" and the reason: the file system's, else the one refusal gives
+// (a loader's words), else that no loader read the file. load's result is returned.
 LU_CORE_API bool LuMediaLoadReported(const LuWChar *message, const std::u16string &fullPath,
-                                     const std::function<bool()> &load);
+                                     const std::function<bool()> &load,
+                                     const std::function<LuString<LuWChar>()> &refusal = nullptr);
 // The nearest node at or above node that is a kind of LuEffectWorkspace; null when none.
 LU_CORE_API LuNode *LuMediaWorkspaceOf(LuNode *node);
 // True when that workspace is the host's active one. Templates, clipboard copies and other
@@ -83,7 +84,8 @@ LU_CORE_API void LuMediaSetFileName(LuNode *node, LuString<LuWChar> *fileName, b
                                     LuMediaLoadFailure *failure, const LuWChar *file, bool notify);
 
 // The file part of a media node's general update or its own. While the host is busy (a
-// workspace loads) the path of a missing file is repaired from the kind's default directory;
+// workspace loads) the path of a missing file (one that does not exist, not one that no loader
+// reads) is repaired from the kind's default directory;
 // otherwise, inside the active workspace, with broadcasts open and not loaded, load runs
 // unless the file failed before and has not changed since, and its result is remembered.
 // Nothing without a host.

@@ -73,9 +73,15 @@ bool LuModelData::LoadModel()
         return false;
     }
     std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
-    loaded = LuMediaLoadReported(u"Loading Model \"%s\"...", full, [&] {
-        return app && app->LoadGeometry(full.c_str(), meshContainer);
-    });
+    loaded = LuMediaLoadReported(
+        u"Loading Model \"%s\"...", full,
+        [&] { return app && app->LoadGeometry(full.c_str(), meshContainer); },
+        [&] { return app ? app->GetGeometryLoadError(full.c_str()) : LuString<LuWChar>(); });
+    // Remembered here too, for the loads that the viewers' reloads start.
+    if (loaded)
+        loadFailure.Forget();
+    else
+        loadFailure.Remember(full);
     return loaded;
 }
 
@@ -98,8 +104,9 @@ bool LuModelData::IsNodeValid()
         return true;
     ILuApplication *app = getLuApp();
     std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
+    // A file whose load failed, and that has not changed since, gives the pass no geometry.
     return LuPathFileExists(full) && app && app->CanLoadGeometry(full.c_str()) &&
-           LuNode::IsNodeValid();
+           !loadFailure.IsUnchanged(full) && LuNode::IsNodeValid();
 }
 
 const LuWChar *LuModelData::GetDescription()

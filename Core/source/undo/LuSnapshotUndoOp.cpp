@@ -79,8 +79,13 @@ LuUpdateNodeUndoOp::~LuUpdateNodeUndoOp() = default;
 
 void LuUpdateNodeUndoOp::Restore(LuNode *node, LuNode *source)
 {
+    LuRestoreNodeBranch(node, source);
+}
+
+void LuRestoreNodeBranch(LuNode *node, LuNode *source)
+{
     ILuApplication *app = getLuApp();
-    if (!app)
+    if (!app || !node || !source)
         return;
     while (node->GetNumChildren() > 0) {
         LuNode *child = *node->BeginChildren();

@@ -42,6 +42,13 @@ protected:
     void Restore(LuNode *node, LuNode *source) override;
 };
 
+// Replaces the node's data and children by those of source (a detached copy of the node with
+// its branch, under the identities the branch had): the node's children are announced as
+// removed and deleted, copies of source's are registered, and the node is updated and
+// announced as updated. What an undo of LuUpdateNodeUndoOp does; editors that take a node back
+// to a snapshot of their own use it too.
+LU_CORE_API void LuRestoreNodeBranch(LuNode *node, LuNode *source);
+
 class LU_CORE_API LuNodeValueChangeUndoOp : public LuSnapshotUndoOp
 {
 public:

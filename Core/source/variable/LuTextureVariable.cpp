@@ -77,9 +77,16 @@ bool LuTextureVariable::LoadFromFile(LuTexture *texture, const LuWChar *message)
         return true;
     ILuApplication *app = getLuApp();
     std::u16string full = LuMediaFullFileName(fileName.GetBuffer());
-    loaded = LuMediaLoadReported(message, full, [&] {
-        return texture && app && app->LoadTexture(full.c_str(), texture, requestedPixelFormat);
-    });
+    loaded = LuMediaLoadReported(
+        message, full,
+        [&] {
+            return texture && app && app->LoadTexture(full.c_str(), texture, requestedPixelFormat);
+        },
+        [&] {
+            return texture && app
+                       ? app->GetTextureLoadError(texture->GetTextureType(), full.c_str())
+                       : LuString<LuWChar>();
+        });
     return loaded;
 }
 

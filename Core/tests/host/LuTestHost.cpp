@@ -628,6 +628,29 @@ bool LuTestHost::LoadTexture(const LuWChar *fileName, LuTexture *texture, int)
     return false;
 }
 
+LuString<LuWChar> LuTestHost::GetTextureLoadError(LuTextureType textureType,
+                                                  const LuWChar *fileName)
+{
+    for (ILuPlugIn *plugIn : plugIns)
+        if (auto *loader = dynamic_cast<ILuTextureLoaderPlugIn *>(plugIn)) {
+            LuString<LuWChar> reason = loader->GetLoadError(textureType, fileName);
+            if (reason.GetLength() > 0)
+                return reason;
+        }
+    return LuString<LuWChar>();
+}
+
+LuString<LuWChar> LuTestHost::GetGeometryLoadError(const LuWChar *fileName)
+{
+    for (ILuPlugIn *plugIn : plugIns)
+        if (auto *loader = dynamic_cast<ILuGeometryLoaderPlugIn *>(plugIn)) {
+            LuString<LuWChar> reason = loader->GetLoadError(fileName);
+            if (reason.GetLength() > 0)
+                return reason;
+        }
+    return LuString<LuWChar>();
+}
+
 LuLinkedList<LuString<LuWChar>> LuTestHost::GetMediaFileList(LuTextureType)
 {
     return LuLinkedList<LuString<LuWChar>>();

@@ -185,6 +185,9 @@ public:
     LuString<LuWChar> GetGeometryFileFilter(LuString<LuWChar> *patterns) override;
     bool CanLoadTexture(LuTextureType textureType, const LuWChar *fileName) override;
     bool LoadTexture(const LuWChar *fileName, LuTexture *texture, int unused) override;
+    LuString<LuWChar> GetTextureLoadError(LuTextureType textureType,
+                                          const LuWChar *fileName) override;
+    LuString<LuWChar> GetGeometryLoadError(const LuWChar *fileName) override;
     LuLinkedList<LuString<LuWChar>> GetMediaFileList(LuTextureType textureType) override;
     LuString<LuWChar> GetTextureFileFilter(LuTextureType textureType,
                                            LuString<LuWChar> *patterns) override;

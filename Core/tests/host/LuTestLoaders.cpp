@@ -92,6 +92,13 @@ bool LuFakeTextureLoader::CanLoadFile(LuTextureType, const LuWChar *fileName)
     return HasExtension(fileName, extension);
 }
 
+LuString<LuWChar> LuFakeTextureLoader::GetLoadError(LuTextureType type, const LuWChar *fileName)
+{
+    if (succeed && CanLoadFile(type, fileName))
+        return LuString<LuWChar>();
+    return LuString<LuWChar>(refusal.c_str());
+}
+
 bool LuFakeTextureLoader::LoadTexture(const LuWChar *fileName, LuTexture *texture,
                                       LuPixelFormatType)
 {

@@ -45,9 +45,12 @@ public:
     // succeed is false.
     bool LoadTexture(const LuWChar *fileName, LuTexture *texture,
                      LuPixelFormatType pixelFormat) override;
+    // refusal for a file it does not load (another extension, or succeed false).
+    LuString<LuWChar> GetLoadError(LuTextureType textureType, const LuWChar *fileName) override;
 
     LuPlugInInfo info;
     std::u16string extension;
     bool succeed = true;
+    std::u16string refusal;
     std::vector<std::u16string> loaded; // every file LoadTexture was called with
 };

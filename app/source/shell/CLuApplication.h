@@ -226,6 +226,9 @@ public:
     void BeginMessageBlock() override;
     void EndMessageBlock() override;
     bool IsInMessageBlock() override;
+    LuString<LuWChar> GetTextureLoadError(LuTextureType textureType,
+                                          const LuWChar *fileName) override;
+    LuString<LuWChar> GetGeometryLoadError(const LuWChar *fileName) override;
 
     // --- ILuWorkspaceFileHost ---
     bool IsWorkspaceOpen() override;

@@ -370,22 +370,30 @@ bool CLuApplication::CanRedo()
     return undoManager && undoManager->CanRedo();
 }
 
+// An undone or redone step changes the workspace as much as the edit did: a workspace saved
+// in between differs from its file again.
 void CLuApplication::Undo()
 {
     if (!undoManager)
         return;
+    const bool changes = undoManager->CanUndo();
     BeginWaitCursor();
     undoManager->Undo();
     EndWaitCursor();
+    if (changes)
+        SetModified(true);
 }
 
 void CLuApplication::Redo()
 {
     if (!undoManager)
         return;
+    const bool changes = undoManager->CanRedo();
     BeginWaitCursor();
     undoManager->Redo();
     EndWaitCursor();
+    if (changes)
+        SetModified(true);
 }
 
 bool CLuApplication::IsUndoOpOpen()

@@ -121,6 +121,33 @@ bool CLuApplication::LoadTexture(const LuWChar *fileName, LuTexture *texture, in
     return false;
 }
 
+LuString<LuWChar> CLuApplication::GetTextureLoadError(LuTextureType textureType,
+                                                      const LuWChar *fileName)
+{
+    if (plugInManager && fileName)
+        for (CLuPlugInData *data : plugInManager->GetTypeList(LU_PLUGIN_TYPE_TEXTURE_LOADER))
+            if (data->plugIn) {
+                LuString<LuWChar> reason = static_cast<ILuTextureLoaderPlugIn *>(data->plugIn)
+                                               ->GetLoadError(textureType, fileName);
+                if (reason.GetLength() > 0)
+                    return reason;
+            }
+    return LuString<LuWChar>();
+}
+
+LuString<LuWChar> CLuApplication::GetGeometryLoadError(const LuWChar *fileName)
+{
+    if (plugInManager && fileName)
+        for (CLuPlugInData *data : plugInManager->GetTypeList(LU_PLUGIN_TYPE_GEOMETRY_LOADER))
+            if (data->plugIn) {
+                LuString<LuWChar> reason =
+                    static_cast<ILuGeometryLoaderPlugIn *>(data->plugIn)->GetLoadError(fileName);
+                if (reason.GetLength() > 0)
+                    return reason;
+            }
+    return LuString<LuWChar>();
+}
+
 LuString<LuWChar> CLuApplication::GetGeometryFileFilter(LuString<LuWChar> *patterns)
 {
     std::vector<LuMediaFileTypes> loaders;

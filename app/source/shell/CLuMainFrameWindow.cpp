@@ -6,6 +6,7 @@
 #include "LuCommandIcons.h"
 #include "LuDropFiles.h"
 #include "LuMainFrameCommands.h"
+#include "LuMenuText.h"
 #include "LuPaneIDs.h"
 #include "LuPath.h"
 #include "LuRecentFileLabel.h"
@@ -270,8 +271,8 @@ void CLuMainFrameWindow::BuildRecentFilesMenu()
     for (int i = 0; i < count && i < kRecentShown; ++i) {
         std::u16string path = application->GetRecentFile(i);
         int id = LU_CMD_RECENT_FIRST + i;
-        QAction *action =
-            recentMenu->addAction(QString::fromStdU16String(LuMakeRecentFileLabel(path)));
+        QAction *action = recentMenu->addAction(
+            LuMenuItemText(QString::fromStdU16String(LuMakeRecentFileLabel(path))));
         action->setData(id);
         if (const QIcon *icon = application->GetIcon(0, 0))
             action->setIcon(*icon);
@@ -337,7 +338,7 @@ bool CLuMainFrameWindow::RouteCommand(int id)
 void CLuMainFrameWindow::AddWindowMenuItem(const LuWindowData &entry)
 {
     RemoveWindowMenuItem(entry.commandID);
-    QAction *action = windowMenu->addAction(QString::fromUtf16(entry.title));
+    QAction *action = windowMenu->addAction(LuMenuItemText(QString::fromUtf16(entry.title)));
     if (entry.icon)
         action->setIcon(*entry.icon);
     action->setData(entry.commandID);
@@ -364,7 +365,7 @@ void CLuMainFrameWindow::UpdateWindowMenuItem(const LuWindowData &entry)
     auto found = windowItems.find(entry.commandID);
     if (found == windowItems.end())
         return;
-    found->second->setText(QString::fromUtf16(entry.title));
+    found->second->setText(LuMenuItemText(QString::fromUtf16(entry.title)));
     if (entry.icon)
         found->second->setIcon(*entry.icon);
 }

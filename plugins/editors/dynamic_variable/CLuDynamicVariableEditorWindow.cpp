@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +43,39 @@ bool Differs(float a, float b)
 {
     return std::fabs(a - b) > kTolerance;
 }
+
+// The rows and columns edits: any number of digits may be typed; leaving the edit holds the
+// number within the edit's range (7 becomes 4, 0 becomes 1), as the variable takes it. An empty
+// edit keeps its number.
+class LuShapeSpinBox final : public QSpinBox
+{
+public:
+    explicit LuShapeSpinBox(QWidget *parent)
+        : QSpinBox(parent)
+    {}
+
+protected:
+    QValidator::State validate(QString &text, int &) const override
+    {
+        if (text.isEmpty())
+            return QValidator::Intermediate;
+        if (text.size() > 9)
+            return QValidator::Invalid;
+        for (QChar c : text)
+            if (!c.isDigit())
+                return QValidator::Invalid;
+        const int value = text.toInt();
+        return value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                        : QValidator::Intermediate;
+    }
+    void fixup(QString &text) const override
+    {
+        bool number = false;
+        const int value = text.toInt(&number);
+        if (number)
+            text = QString::number(std::clamp(value, minimum(), maximum()));
+    }
+};
 
 } // namespace
 
@@ -99,14 +133,14 @@ void CLuDynamicVariableEditorWindow::BuildControls()
     optionsBox->setAutoFillBackground(true);
     rowsLabel = new QLabel(QStringLiteral("Rows:"), dialog);
     rowsLabel->setGeometry(units.Rect(122, 18, 41, 8));
-    rowsEdit = new QSpinBox(dialog);
+    rowsEdit = new LuShapeSpinBox(dialog);
     rowsEdit->setObjectName(QStringLiteral("rows"));
     rowsEdit->setRange(1, 4);
     rowsEdit->setKeyboardTracking(false);
     rowsEdit->setGeometry(units.Rect(166, 14, 58, 14));
     columnsLabel = new QLabel(QStringLiteral("Columns:"), dialog);
     columnsLabel->setGeometry(units.Rect(122, 32, 41, 8));
-    columnsEdit = new QSpinBox(dialog);
+    columnsEdit = new LuShapeSpinBox(dialog);
     columnsEdit->setObjectName(QStringLiteral("columns"));
     columnsEdit->setRange(1, 4);
     columnsEdit->setKeyboardTracking(false);

@@ -6,12 +6,14 @@
 #include "LuEditorPlugIn.h"
 #include "LuExternalFileLaunch.h"
 #include "LuExternalFileSettings.h"
+#include "LuExternalOpenerWatch.h"
 #include "LuModelData.h"
 #include "LuPath.h"
 #include "LuShell.h"
 #include "LuTextureVariable.h"
 #include "LuUnicode.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -21,7 +23,9 @@ const int kMaxPath = 2048;
 } // namespace
 
 CLuExternalFileEditorPlugIn::CLuExternalFileEditorPlugIn()
-    : launch(LuSpawnDetached)
+    : launch([this](const std::vector<std::string> &argv, const LuExternalFailure &failed) {
+        return Start(argv, failed);
+    })
 {
     LuEditorSetDescriptor(&info, LU_PLUGIN_TYPE_EDITOR, LU_PLUGIN_ID_EXTERNAL_FILE_EDITOR,
                           {u"LuTextureVariable", u"LuModelData"}, u"External File Editor");
@@ -29,10 +33,26 @@ CLuExternalFileEditorPlugIn::CLuExternalFileEditorPlugIn()
 
 CLuExternalFileEditorPlugIn::~CLuExternalFileEditorPlugIn() = default;
 
-void CLuExternalFileEditorPlugIn::SetLauncher(
-    std::function<bool(const std::vector<std::string> &)> launcher)
+void CLuExternalFileEditorPlugIn::SetLauncher(LuExternalLauncher launcher)
 {
     launch = std::move(launcher);
+}
+
+bool CLuExternalFileEditorPlugIn::Start(const std::vector<std::string> &argv,
+                                        const LuExternalFailure &failed)
+{
+    if (!failed)
+        return LuSpawnDetached(argv);
+    watches.erase(std::remove_if(watches.begin(), watches.end(),
+                                 [](const std::unique_ptr<LuExternalOpenerWatch> &watch) {
+                                     return watch->IsDone();
+                                 }),
+                  watches.end());
+    int outcome = -1;
+    if (!LuSpawnDetachedWatched(argv, &outcome))
+        return false;
+    watches.push_back(std::make_unique<LuExternalOpenerWatch>(outcome, failed));
+    return true;
 }
 
 QWidget *CLuExternalFileEditorPlugIn::AddPropertyDlg(QWidget *parent)
@@ -60,13 +80,28 @@ QWidget *CLuExternalFileEditorPlugIn::OpenEditor(QWidget *, LuNode *node)
     const LuExternalLaunch started =
         LuBuildExternalLaunch(full, program, LuPathGetCurrentDirectory(), LuFileHasExecutableBit);
     ILuApplication *app = getLuApp();
+    const std::u16string name = LuStdString(node->GetName());
     if (started.argv.empty()) {
         if (app)
-            app->OutputText(u"%s: %s\n", node->GetName().GetBuffer(), started.refusal.c_str());
+            app->OutputText(u"%s: %s\n", name.c_str(), started.refusal.c_str());
         return nullptr;
     }
-    if (!(launch && launch(started.argv)) && app)
-        app->OutputText(u"%s: could not start \"%s\".\n", node->GetName().GetBuffer(),
+    // Without a chosen program the desktop opens the file; when it cannot, the user learns
+    // what it said and where a program is chosen.
+    LuExternalFailure failed;
+    if (program.empty()) {
+        const std::u16string file = LuUtf8ToUtf16(started.argv.back());
+        const std::u16string kind = type == u"LuModelData" ? u"models" : u"textures";
+        failed = [name, file, kind](const std::u16string &why) {
+            if (ILuApplication *host = getLuApp())
+                host->OutputText(u"%s: the desktop could not open \"%s\" (%s). Choose the program "
+                                 u"for %s on the \"External File Editor\" page of Edit > "
+                                 u"Preferences.\n",
+                                 name.c_str(), file.c_str(), why.c_str(), kind.c_str());
+        };
+    }
+    if (!(launch && launch(started.argv, failed)) && app)
+        app->OutputText(u"%s: could not start \"%s\".\n", name.c_str(),
                         LuUtf8ToUtf16(started.argv[0]).c_str());
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "LuNode.h"
+#include "LuSnapshotUndoOp.h"
 
 #include <new>
 
@@ -49,6 +50,17 @@ public:
             return false;
         copy->SetName(node->GetName().GetBuffer());
         copy->CopyNode(node, false, true);
+        return true;
+    }
+    // Copies a TakeClone snapshot back into the node with its branch: the node's children are
+    // replaced by copies of the snapshot's (LuRestoreNodeBranch, which announces the change).
+    // The node keeps its name, as with Restore. False without a snapshot.
+    bool RestoreBranch(T *node) const
+    {
+        if (!copy || !node)
+            return false;
+        copy->SetName(node->GetName().GetBuffer());
+        LuRestoreNodeBranch(node, copy);
         return true;
     }
     bool IsTaken() const { return copy != nullptr; }

@@ -36,6 +36,18 @@ QWidget *CLuModelLoaderPlugIn::OpenEditor(QWidget *, LuNode *node)
             LuPathFromNative(LuPathToNative(start)), index, chosen))
         return nullptr;
     filterIndex = index;
+    // A file that does not load would leave the passes without geometry: the model keeps the
+    // one it has, and the user is told why.
+    std::u16string problem = LuModelFileLoadProblem(chosen);
+    if (!problem.empty()) {
+        if (problem[0] >= u'a' && problem[0] <= u'z')
+            problem[0] = static_cast<char16_t>(problem[0] - u'a' + u'A');
+        LuGetUiServices()->MessageBox(
+            u"Lumora could not load the model file:\n\n\t(" + LuPathForDisplay(chosen) + u")\n\n" +
+                problem + u".\n\n\"" + model->GetName().GetBuffer() + u"\" keeps the model it has.",
+            u"Lumora", LU_MB_OK | LU_MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     const std::u16string base = LuModelBaseDirectory(workspace, LuPathGetCurrentDirectory());
     LuApplyModelFileName(model, LuModelStoredFileName(chosen, base));
     return nullptr;

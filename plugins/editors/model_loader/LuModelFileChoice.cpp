@@ -1,6 +1,7 @@
 #include "LuModelFileChoice.h"
 
 #include "ILuApplication.h"
+#include "LuMeshModelContainer.h"
 #include "LuModelData.h"
 #include "LuPath.h"
 #include "LuSnapshotUndoOp.h"
@@ -29,6 +30,20 @@ std::u16string LuModelStoredFileName(const std::u16string &chosen,
 {
     const std::u16string relative = LuPathRelativePathTo(baseDirectory, chosen);
     return relative.empty() ? chosen : relative;
+}
+
+std::u16string LuModelFileLoadProblem(const std::u16string &fullPath)
+{
+    ILuApplication *app = getLuApp();
+    if (!app)
+        return std::u16string();
+    LuMeshModelContainer trial;
+    if (app->LoadGeometry(fullPath.c_str(), &trial))
+        return trial.GetNumModels() > 0 ? std::u16string() : u"the file holds no geometry";
+    const LuString<LuWChar> reason = app->GetGeometryLoadError(fullPath.c_str());
+    if (reason.GetLength() > 0)
+        return reason.GetBuffer();
+    return u"no geometry loader reads the file";
 }
 
 bool LuApplyModelFileName(LuModelData *model, const std::u16string &fileName)

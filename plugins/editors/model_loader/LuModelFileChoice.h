@@ -19,6 +19,9 @@ std::u16string LuModelBaseDirectory(const std::u16string &workspaceDirectory,
 // path itself when the two have no common root.
 std::u16string LuModelStoredFileName(const std::u16string &chosen,
                                      const std::u16string &baseDirectory);
+// Why the file (a full path) gives a model no geometry: a loader's reason when the loaders
+// cannot load it, or that it holds none; empty when it loads.
+std::u16string LuModelFileLoadProblem(const std::u16string &fullPath);
 // Points the model at the new file name when it differs (case counts) from the one it has:
 // one undo step, the workspace marked modified, node updated (1) announced with a null sender.
 // False when nothing changed.

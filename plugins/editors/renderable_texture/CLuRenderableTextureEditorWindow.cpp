@@ -118,6 +118,14 @@ bool CLuRenderableTextureEditorWindow::Create()
     return true;
 }
 
+bool CLuRenderableTextureEditorWindow::IsValueField(QWidget *widget) const
+{
+    for (CLuNumericEdit *edit : {widthEdit, heightEdit, widthRatioEdit, heightRatioEdit})
+        if (widget && (widget == edit || edit->isAncestorOf(widget)))
+            return true;
+    return false;
+}
+
 void CLuRenderableTextureEditorWindow::LoadControls()
 {
     LuRenderableTexture *texture = model.GetTexture();

@@ -29,6 +29,9 @@ public:
 protected:
     void OnCancel() override;
     QWidget *FirstControl() const override;
+    // Enter keeps the dialog open only in the four numeric edits (it commits the number there);
+    // on the check boxes and the format list it closes the dialog as OK does.
+    bool IsValueField(QWidget *widget) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "LuEditorModuleHost.h"
 #include "LuMFCMessages.h"
 #include "LuMessageType.h"
+#include "LuSnapshotUndoOp.h"
 #include "LuTextureVariable.h"
 
 #include <QPushButton>
@@ -117,6 +118,7 @@ void CLuTextureViewerDlg::Refresh(LuNode *node)
 {
     if (node != texture)
         return;
+    snapshot.TakeClone(texture);
     UpdatePaneTitle();
     if (control) {
         control->UpdateTexture(true);
@@ -124,15 +126,32 @@ void CLuTextureViewerDlg::Refresh(LuNode *node)
     }
 }
 
+void CLuTextureViewerDlg::Activate()
+{
+    if (texture)
+        snapshot.TakeClone(texture);
+    CLuDockPaneEditorWindow::Activate();
+}
+
+bool CLuTextureViewerDlg::DiffersFromSnapshot() const
+{
+    const auto *before = dynamic_cast<const LuTextureVariable *>(snapshot.Get());
+    return before && texture &&
+           (before->GetFileName() != texture->GetFileName() ||
+            before->GetOrigin() != texture->GetOrigin() ||
+            before->GetNumChildren() != texture->GetNumChildren());
+}
+
 void CLuTextureViewerDlg::OnCancel()
 {
-    if (texture && snapshot.IsTaken()) {
-        undo.Step(texture, 2);
-        snapshot.Restore(texture);
-        texture->Update(LU_NODE_UPDATE_GENERAL, texture);
-        // A restore must reach the viewers whatever the throttle's stamp says.
-        if (GetOwner())
-            GetOwner()->BroadcastNow(LU_MSG_NODE_UPDATED, texture, true);
+    ILuApplication *app = getLuApp();
+    if (app && DiffersFromSnapshot()) {
+        // One step that Undo takes back whole, the texture's children with it.
+        const bool opened = app->AddUndoOp(new LuUpdateNodeUndoOp(texture, u"Texture Viewer"));
+        snapshot.RestoreBranch(texture);
+        if (opened)
+            app->EndUndoOp();
+        app->SetModified(true);
         if (control)
             control->UpdateTexture(true);
     }

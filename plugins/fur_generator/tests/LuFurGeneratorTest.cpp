@@ -23,6 +23,7 @@
 #include "LuVectorVariable.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -320,8 +321,14 @@ TEST_F(LuFurGeneratorTest, SetupRebuildsTheEffectFromTheTemplateAsOneUndoStep)
             EXPECT_TRUE(host->IsRegistered(child)) << LuTestText(child->GetNameChain());
     }
     EXPECT_EQ(17, Pass(effect, u"Fin Pass")->GetPassIndex());
-    EXPECT_EQ("FurTexAnisoFin.tga",
-              FileOf(Pass(effect, u"Fin Pass"), u"FurFinAnisoOpacityTexture"));
+    // The fins read the fin files of the same folder and prefix.
+    EXPECT_EQ("PeltAnisoFin.tga", FileOf(Pass(effect, u"Fin Pass"), u"FurFinAnisoOpacityTexture"));
+    EXPECT_EQ("PeltOffsetFin.tga", FileOf(Pass(effect, u"Fin Pass"), u"FurFinOffsetThreshTexture"));
+    EXPECT_EQ(
+        "/fur/out/PeltAnisoFin.tga",
+        LuTestText(static_cast<LuTextureVariable *>(
+                       Pass(effect, u"Fin Pass")->GetFirstChildNamed(u"FurFinAnisoOpacityTexture"))
+                       ->GetFileName()));
 
     // The settings reach the effect's variables.
     auto flag = [&](const char16_t *n) {
@@ -429,31 +436,55 @@ TEST_F(LuFurGeneratorTest, TexturesAreWrittenOnlyIntoAnExistingFolder)
     params.synthesis.hairs = 30;
     params.synthesis.finWidth = params.synthesis.finHeight = 8;
     LuFurTextureGenerator generator;
+    // Overwriting existing files is asked once; these rows answer with "answer".
+    int asked = 0;
+    bool answer = true;
+    auto ask = [&](const std::u16string &) {
+        ++asked;
+        return answer;
+    };
+    const std::string folder = pattern;
     const struct
     {
         const char *name;
         std::u16string directory, prefix;
+        bool answer;
         bool ok;
+        int asked;
         std::string last;
     } cases[] = {
-        {"missing folder", u"/no/such/folder", u"Fur", false,
+        {"missing folder", u"/no/such/folder", u"Fur", true, false, 0,
          LuTestText(std::u16string(LU_FUR_INVALID_DIRECTORY))},
-        {"a prefix that leaves the folder", LuUtf8ToUtf16(pattern), u"../escape", false,
+        {"a prefix that leaves the folder", LuUtf8ToUtf16(pattern), u"../escape", true, false, 0,
          "The Fur Texture Filename Prefix cannot contain '/' or '\\'.  Please choose a file name "
          "prefix."},
-        {"good", LuUtf8ToUtf16(pattern), u"Fox", true, "Done Generating Fur Textures"},
+        {"good", LuUtf8ToUtf16(pattern), u"Fox", true, true, 0, "Done Generating Fur Textures"},
+        // The files are there now: one question for all of them.
+        {"kept", LuUtf8ToUtf16(pattern), u"Fox", false, false, 1,
+         "The fur textures were not generated: the existing files are kept."},
+        {"overwritten", LuUtf8ToUtf16(pattern), u"Fox", true, true, 1,
+         "Done Generating Fur Textures"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();
+        asked = 0;
+        answer = c.answer;
+        if (std::string(c.name) == "kept")
+            std::ofstream(folder + "/FoxAnisoFin.tga", std::ios::trunc) << "mine";
         params.directory = c.directory;
         params.prefix = c.prefix;
-        EXPECT_EQ(c.ok, LuGenerateFurTextures(params, generator, Show()));
+        EXPECT_EQ(c.ok, LuGenerateFurTextures(params, generator, Show(), ask));
+        EXPECT_EQ(c.asked, asked);
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(c.last, shown.back());
+        if (std::string(c.name) == "kept") {
+            EXPECT_EQ(4, static_cast<int>(std::filesystem::file_size(folder + "/FoxAnisoFin.tga")));
+        }
     }
     EXPECT_EQ("Generating Fur Shells 16 x 16", shown.front());
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(pattern) + "/FoxAniso-e01.tga"));
+    EXPECT_GT(std::filesystem::file_size(folder + "/FoxAnisoFin.tga"), 18u);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(pattern) + "/FoxOffsetFin.tga"));
     EXPECT_FALSE(std::filesystem::exists(std::string(pattern) + "/../escapeAniso-e00.tga"));
     std::filesystem::remove_all(pattern);

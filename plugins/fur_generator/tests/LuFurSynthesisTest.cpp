@@ -128,10 +128,9 @@ TEST_F(LuFurSynthesisTest, AStraightHairSplatsOnePointPerLayerAtItsStart)
         }
     EXPECT_EQ(0, Count(opacity + 128, 128)) << "layers 2 and 3 hold no coverage";
     // Length threshold (channel 7): t + 1/N at each segment's start, 0.4 + 0.4 on layer 0;
-    // on layer 1 the second segment's 0.8 + 0.4 = 1.2, of which the low byte of 306 is kept.
+    // on layer 1 the second segment's 0.8 + 0.4 = 1.2, held at 255 (not wrapped to 50).
     EXPECT_EQ(static_cast<int>(0.8f * 255.0f), generator.ShellChannel(7)[ix + 8 * iy]);
-    EXPECT_EQ(static_cast<int>((0.8f + 0.4f) * 255.0f) & 0xFF,
-              generator.ShellChannel(7)[ix + 8 * (iy + 8)]);
+    EXPECT_EQ(255, generator.ShellChannel(7)[ix + 8 * (iy + 8)]);
     // Straight up: the direction is (0, 0, 1), mapped to (0.5, 0.5, 1).
     EXPECT_EQ(127, generator.ShellChannel(3)[ix + 8 * iy]);
     EXPECT_EQ(127, generator.ShellChannel(4)[ix + 8 * iy]);
@@ -151,7 +150,8 @@ TEST_F(LuFurSynthesisTest, AHairOfNoLengthLeavesNoTraceButUsesItsRandomNumbers)
 TEST_F(LuFurSynthesisTest, GenerationsMatchTheirGoldenFingerprints)
 {
     // The default statistics on small textures, without and with hole filling; each case
-    // starts from state 0, and its fins continue the shells' sequence.
+    // starts from state 0, and its fins continue the shells' sequence. The length thresholds
+    // (channel 7) past 1 near the hairs' ends are held at 255.
     const struct
     {
         const char *name;
@@ -162,16 +162,16 @@ TEST_F(LuFurSynthesisTest, GenerationsMatchTheirGoldenFingerprints)
         {"no hole filling",
          0,
          {985137133u, 1532828540u, 3078485864u, 1233305288u, 3689613806u, 3576227720u, 598639637u,
-          2679047974u},
+          396923700u},
          {3126319695u, 2310090264u, 3755895493u, 782297865u, 3845792014u, 1285124192u, 2439973669u,
-          2937735086u}},
+          3539049423u}},
         // Opacity and the fins' v offset (never drawn) are not filled: they keep their prints.
         {"hole filling",
          1,
          {985137133u, 3851353725u, 2991965370u, 1398075030u, 1211447709u, 2823231340u, 2733397399u,
-          4227587391u},
+          894095485u},
          {3126319695u, 852289337u, 3755895493u, 2297478979u, 2617893895u, 3003420968u, 3942168888u,
-          1965033547u}},
+          3823794974u}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

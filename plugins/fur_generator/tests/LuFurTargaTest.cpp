@@ -2,6 +2,10 @@
 // write that leaves nothing behind, and the files as a common decoder (gdk-pixbuf) reads them.
 #include "LuFurTarga.h"
 
+#include "LuPath.h"
+#include "LuUnicode.h"
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,6 +114,39 @@ TEST_F(LuFurTargaTest, RefusesWhatItCannotWriteAndLeavesNoFileBehind)
     LuFurTargaImage missing = {4, 4, 32, nullptr};
     EXPECT_FALSE(WriteTarga(&missing, kept.c_str()));
     EXPECT_EQ(22u, std::filesystem::file_size(kept));
+}
+
+// A write that fails part of the way says whether the header or the pixels did not get
+// written, and leaves no file: a full disk (the file written lands on /dev/full) fails the
+// header, a file size limit past the header fails the pixels.
+TEST_F(LuFurTargaTest, AFailedWriteSaysWhatWasNotWritten)
+{
+    std::vector<uint8_t> pixels(16 * 16 * 4, 7);
+    const LuFurTargaImage image = {16, 16, 32, pixels.data()};
+    const std::string path = Path("failed.tga");
+
+    const std::string temporary = LuPathToNative(LuPathTemporaryFor(LuUtf8ToUtf16(path)));
+    ASSERT_EQ(0, symlink("/dev/full", temporary.c_str()));
+    EXPECT_EQ("ERROR! Targa header not written successfully!\n",
+              Printed([&] { EXPECT_FALSE(WriteTarga(&image, path.c_str())); }));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(0, sigaction(SIGXFSZ, &ignore, &before));
+    rlimit saved = {};
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    rlimit limited = saved;
+    limited.rlim_cur = 100;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+    const std::string printed = Printed([&] { EXPECT_FALSE(WriteTarga(&image, path.c_str())); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &before, nullptr);
+    EXPECT_EQ("ERROR! Texels not written successfully!\n", printed);
+    EXPECT_EQ(0, std::distance(std::filesystem::directory_iterator(dir),
+                               std::filesystem::directory_iterator()));
+    EXPECT_TRUE(WriteTarga(&image, path.c_str()));
 }
 
 TEST_F(LuFurTargaTest, ACommonDecoderReadsTheFilesBottomRowFirst)

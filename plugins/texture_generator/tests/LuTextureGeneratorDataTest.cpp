@@ -196,10 +196,15 @@ TEST(LuTextureGeneratorFields, SizeEditsAreReadAndHeldInRange)
         // A value of 0 or less is kept as 1, and the edit shows the 1 that is kept.
         {u"-5", LU_TEXTURE_SIZE_WIDTH, 1, "1",
          prefix + "negative values are not allowed for texture dimensions."},
-        {u"", LU_TEXTURE_SIZE_HEIGHT, 1, "1",
-         prefix + "negative values are not allowed for texture dimensions."},
-        {u"0", LU_TEXTURE_SIZE_DEPTH, 1, "1",
+        {u"-5", LU_TEXTURE_SIZE_DEPTH, 1, "1",
          prefix + "negative values are not allowed for texture dimensions\n"},
+        // 0, no number and nothing are each told as what they are.
+        {u"0", LU_TEXTURE_SIZE_DEPTH, 1, "1",
+         prefix + "a texture dimension of 0 is not allowed; texture dimensions are at least 1.\n"},
+        {u"abc", LU_TEXTURE_SIZE_WIDTH, 1, "1",
+         prefix + "\"abc\" is not a number; texture dimensions are at least 1.\n"},
+        {u"  ", LU_TEXTURE_SIZE_HEIGHT, 1, "1",
+         prefix + "no texture dimension was given; texture dimensions are at least 1.\n"},
         {u"4096", LU_TEXTURE_SIZE_WIDTH, 2048, "2048",
          prefix + "maximum value allowed for texture dimension is 2048"},
         {u"99999999999999999999", LU_TEXTURE_SIZE_HEIGHT, 2048, "2048",

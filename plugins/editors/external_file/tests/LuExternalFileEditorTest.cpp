@@ -5,6 +5,7 @@
 #include "LuEditorTestFixture.h"
 #include "LuExternalFileLaunch.h"
 #include "LuExternalFileSettings.h"
+#include "LuExternalOpenerWatch.h"
 #include "LuModelData.h"
 
 #include <filesystem>
@@ -92,13 +93,16 @@ protected:
     void SetUp() override
     {
         LuEditorTest::SetUp();
-        plugIn.SetLauncher([this](const std::vector<std::string> &argv) {
-            started.push_back(argv);
-            return true;
-        });
+        plugIn.SetLauncher(
+            [this](const std::vector<std::string> &argv, const LuExternalFailure &failure) {
+                started.push_back(argv);
+                failed.push_back(failure);
+                return true;
+            });
     }
     CLuExternalFileEditorPlugIn plugIn;
     std::vector<std::vector<std::string>> started;
+    std::vector<LuExternalFailure> failed;
 };
 
 TEST_F(LuExternalFileEditorTest, ProgramsAreStoredPerNodeTypeInTheApplicationsSettings)
@@ -132,10 +136,21 @@ TEST_F(LuExternalFileEditorTest, OpeningStartsTheChosenProgramOrTheDesktopsAndRe
     ASSERT_EQ(1u, started.size());
     EXPECT_EQ((std::vector<std::string>{"xdg-open", "/models/torus.x"}), started[0]);
 
+    // The desktop's opener is watched: what it says when it fails reaches the Output window,
+    // with the page where a program is chosen.
+    ASSERT_TRUE(failed[0]);
+    failed[0](u"xdg-open: no method available");
+    EXPECT_NE(std::u16string::npos,
+              host->output.find(u"Torus: the desktop could not open \"/models/torus.x\" "
+                                u"(xdg-open: no method available). Choose the program for models "
+                                u"on the \"External File Editor\" page of Edit > Preferences."))
+        << LuTestText(host->output);
+
     ASSERT_TRUE(LuWriteExternalProgram(u"LuModelData", u"/opt/Model Tool/tool"));
     plugIn.OpenEditor(nullptr, model);
     ASSERT_EQ(2u, started.size());
     EXPECT_EQ((std::vector<std::string>{"/opt/Model Tool/tool", "/models/torus.x"}), started[1]);
+    EXPECT_FALSE(failed[1]) << "a chosen program is not watched";
 
     EXPECT_EQ(nullptr, plugIn.OpenEditor(nullptr, nullptr));
     EXPECT_EQ(nullptr, plugIn.OpenEditor(nullptr, nodes.plainFloat));
@@ -149,6 +164,27 @@ TEST_F(LuExternalFileEditorTest, ARefusalIsToldInTheOutputWindow)
     plugIn.OpenEditor(nullptr, model);
     EXPECT_TRUE(started.empty());
     EXPECT_NE(std::u16string::npos, host->output.find(u"Script: "));
+}
+
+// What an ended opener's error stream tells the user: its last line that is not blank, or its
+// exit code when it said nothing.
+TEST(LuExternalOpenerWatchTest, TheReasonIsTheLastLineOrTheExitCode)
+{
+    const struct
+    {
+        int exitCode;
+        const char *errors;
+        const char16_t *reason;
+    } cases[] = {
+        {3, "xdg-open: no method available\n", u"xdg-open: no method available"},
+        {1, "warning: first\n  error: second  \n\n", u"error: second"},
+        {4, "", u"it ended with code 4"},
+        {2, " \n\t\n", u"it ended with code 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.errors);
+        EXPECT_EQ(std::u16string(c.reason), LuExternalOpenerWatch::Reason(c.exitCode, c.errors));
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The model file editor: where its dialog starts, the relative name it stores, the undo step,
-// the filter it remembers, and that cancelling or choosing the same file changes nothing.
+// the filter it remembers, and that cancelling, choosing the same file or one that does not
+// load changes nothing.
 #include "CLuModelLoaderPlugIn.h"
 #include "LuEditorTestFixture.h"
 #include "LuModelData.h"
 #include "LuModelFileChoice.h"
 #include "LuScriptedUiServices.h"
+#include "LuTestLoaders.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,7 @@ protected:
     {
         LuEditorTest::SetUp();
         LuSetUiServices(&ui);
+        host->AddPlugIn(&loader);
         host->workspacePath = u"/ws/";
         model = new LuModelData(u"Sphere", u".\\Sphere.x");
         ASSERT_TRUE(nodes.effect->AddChild(model));
@@ -71,6 +74,7 @@ protected:
     std::string FileName() const { return LuTestText(model->GetFileName()); }
 
     LuScriptedUiServices ui;
+    LuFakeGeometryLoader loader; // reads every .x file, whether it is there or not
     CLuModelLoaderPlugIn plugIn;
     LuModelData *model = nullptr;
 };
@@ -105,9 +109,20 @@ TEST_F(LuModelLoaderTest, CancellingOrChoosingTheSameFileChangesNothing)
     EXPECT_EQ(0, host->GetNumUndoOps());
     EXPECT_FALSE(host->IsModified());
     EXPECT_TRUE(host->broadcasts.empty());
+    // A file that does not load leaves the model as it is, and a message box says why.
+    loader.succeed = false;
+    ui.QueueOpenFileName(u"/ws/Broken.x");
+    plugIn.OpenEditor(nullptr, model);
+    EXPECT_EQ(".\\Sphere.x", FileName());
+    ASSERT_EQ(1u, ui.GetMessageBoxes().size());
+    EXPECT_NE(std::u16string::npos,
+              ui.GetMessageBoxes()[0].text.find(u"Lumora could not load the model file"));
+    EXPECT_EQ(0, host->GetNumUndoOps());
+    EXPECT_FALSE(host->IsModified());
+    EXPECT_TRUE(host->broadcasts.empty());
     // Other nodes: no dialog.
     EXPECT_EQ(nullptr, plugIn.OpenEditor(nullptr, nodes.plainFloat));
-    EXPECT_EQ(2u, ui.GetCalls().size());
+    EXPECT_EQ(4u, ui.GetCalls().size());
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -184,5 +186,110 @@ TEST(LuFurGeneratorSheetGuiTest, TheFurShowsInBothPreviews)
     program.Screenshot("LuFurGenerator_fur_in_both_previews");
     EXPECT_GT(FurPixels(glFurred), 2000) << "no fur in the OpenGL viewer";
 
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
+
+namespace {
+
+// The Textured example with fur parameters of its own in the HLSL effect: a shell width of 100,
+// which no item of the width list begins with.
+void AddStoredWidth(const std::filesystem::path &folder)
+{
+    const std::filesystem::path file = folder / "Examples" / "Textured.luw";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string workspace = text.str();
+    const std::string effect = "<LuDirectXEffect NAME=\"Textured_HLSL\"";
+    const size_t at = workspace.find('>', workspace.find(effect)) + 1;
+    workspace.insert(at, "<LuPlugInData NAME=\"Fur Generator\" API=\"\" "
+                         "PLUGIN_GUID=\"21518022-cd26-4a39-bc57-d45bbd41206e\">"
+                         "<LuIntegerVariable NAME=\"mWidth32i\" API=\"\" ARTIST_EDITABLE=\"FALSE\" "
+                         "VARIABLE_SEMANTIC=\"\" VALUE=\"100\" MIN=\"-10\" MAX=\"10\" "
+                         "CLAMP=\"FALSE\"/></LuPlugInData>");
+    std::ofstream(file, std::ios::trunc) << workspace;
+}
+
+// The stored shell width of the HLSL effect's fur parameters ("" when there is none).
+std::string StoredWidth(LuProgramDriver &program)
+{
+    const std::string xml = program.NodeXml("Textured/Textured_HLSL/Fur Generator/mWidth32i");
+    const size_t at = xml.find("VALUE=\"");
+    return at == std::string::npos ? "" : xml.substr(at + 7, xml.find('"', at + 7) - at - 7);
+}
+
+} // namespace
+
+// Saving the workspace with the sheet open stores the parameters as the pages show them; a
+// page never opened keeps its stored values (a width of 100, which its list cannot show).
+TEST(LuFurGeneratorSheetGuiTest, SavingKeepsTheValuesOfPagesNeverOpened)
+{
+    LuProgramOptions options;
+    options.workspace = "Textured.luw";
+    options.prepare = AddStoredWidth;
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_EQ("100", StoredWidth(program)) << program.NodeXml("Textured/Textured_HLSL");
+    ASSERT_TRUE(OpenSheet(program, kEffectRow, "Fur Generator: Textured_HLSL")) << program.Error();
+    ASSERT_TRUE(TypeInto(program, InSheet("PrefixEdit"), "Kept"));
+    ASSERT_TRUE(program.ChooseMenu({"File", "Save"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.NodeXml("Textured/Textured_HLSL/Fur Generator/strFilenamePrefix")
+                   .find("Kept") != std::string::npos;
+    })) << program.NodeXml("Textured/Textured_HLSL");
+    EXPECT_EQ("100", StoredWidth(program));
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
+
+// With an output folder and prefix of the user's, the rebuilt effect's fins read the fin files
+// generated there, as its shells do; generating into files that exist asks once, and No keeps
+// them. The shipped example's fur, in the default folder, is not overwritten unasked either.
+TEST(LuFurGeneratorSheetGuiTest, TheFinsFollowTheOutputFolderAndOverwritingIsAsked)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    const std::filesystem::path folder = program.Folder() / "FurOut";
+    std::filesystem::create_directories(folder);
+    FurTheEffect(program, kEffectRow, "Fur Generator: Textured_HLSL", folder, "Test");
+    for (const char *texture : {"FurFinAnisoOpacityTexture", "FurFinOffsetThreshTexture"}) {
+        SCOPED_TRACE(texture);
+        const std::string file = program.NodeAttribute(
+            std::string("Textured/Textured_HLSL/Fin Pass/") + texture, "FILE_NAME");
+        const std::string kind = texture == std::string("FurFinAnisoOpacityTexture")
+                                     ? "TestAnisoFin.tga"
+                                     : "TestOffsetFin.tga";
+        EXPECT_NE(std::string::npos, file.find("FurOut\\" + kind)) << file;
+    }
+    program.Screenshot("LuFurGenerator_fins_in_their_folder");
+
+    // The same folder and prefix again: one question; No generates nothing.
+    const auto written = std::filesystem::last_write_time(folder / "TestAnisoFin.tga");
+    ASSERT_TRUE(program.Click(InSheet("GenerateButton")));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.DialogText().find("already holds fur textures") != std::string::npos;
+    })) << program.DialogText();
+    program.ScreenshotScreen("LuFurGenerator_overwrite_question");
+    ASSERT_TRUE(program.PressDialogButton("No"));
+    EXPECT_TRUE(WaitForMessage(program, "the existing files are kept"))
+        << program.WidgetText(InSheet("MessagesEdit"));
+    EXPECT_EQ(written, std::filesystem::last_write_time(folder / "TestAnisoFin.tga"));
+
+    // The default folder holds the shipped fur: asked too, and kept.
+    ASSERT_TRUE(CloseSheet(program, "Fur Generator: Textured_HLSL"));
+    ASSERT_TRUE(program.ClickItem(kLuTreeView, kEffectRow));
+    ASSERT_TRUE(program.Key("Left"));
+    ASSERT_TRUE(OpenSheet(program, kGLEffectRow, "Fur Generator: Textured_GLSL"))
+        << program.Error();
+    const std::filesystem::path shipped =
+        program.ExamplesFolder() / "Media" / "Textures" / "Fur" / "FurTexAnisoFin.tga";
+    const auto shippedTime = std::filesystem::last_write_time(shipped);
+    ASSERT_TRUE(program.Click(InSheet("GenerateButton")));
+    ASSERT_TRUE(program.WaitFor([&] {
+        return program.DialogText().find("already holds fur textures") != std::string::npos;
+    })) << program.DialogText()
+        << program.WidgetText(InSheet("MessagesEdit"));
+    ASSERT_TRUE(program.PressDialogButton("No"));
+    EXPECT_TRUE(WaitForMessage(program, "the existing files are kept"));
+    EXPECT_EQ(shippedTime, std::filesystem::last_write_time(shipped));
     EXPECT_EQ("", LuCloseProgram(program, "No"));
 }

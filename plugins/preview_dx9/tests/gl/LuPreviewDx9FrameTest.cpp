@@ -187,6 +187,18 @@ protected:
         world.UseModel(second, u"Quad", u"Positions");
         world.AddTextureObject(second, 0, u"source", u"Target");
     }
+    // A pass that samples "Ramp", a 2 x 1 texture, black and white, stretched over the
+    // viewport, through its texture object "source".
+    LuTextureObject *SampledRamp()
+    {
+        Lu2DTextureVariable *texture = world.AddTexture(effect, u"Ramp", 2, 1, kBlack);
+        reinterpret_cast<uint32_t *>(
+            static_cast<Lu2DTexture *>(texture->GetTexture())->GetMipmap(0)->GetBuffer())[1] =
+            0xFFFFFFFFu;
+        LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kSampledPS);
+        world.UseModel(pass, u"Quad", u"Positions");
+        return world.AddTextureObject(pass, 0, u"source", u"Ramp");
+    }
     LuPreviewDx9Manager *Open()
     {
         world.Bind();
@@ -301,14 +313,7 @@ TEST_F(LuPreviewPassesTest, StatesById)
 
 TEST_F(LuPreviewPassesTest, LegacyStageStatesFilterTheSampler)
 {
-    // A 2 x 1 texture, black and white, stretched over the viewport.
-    Lu2DTextureVariable *texture = world.AddTexture(effect, u"Ramp", 2, 1, 0xFF000000u);
-    reinterpret_cast<uint32_t *>(
-        static_cast<Lu2DTexture *>(texture->GetTexture())->GetMipmap(0)->GetBuffer())[1] =
-        0xFFFFFFFFu;
-    LuPass *pass = world.AddPass(effect, u"Pass 0", kLuPreviewPassThroughVS, kSampledPS);
-    world.UseModel(pass, u"Quad", u"Positions");
-    LuTextureObject *object = world.AddTextureObject(pass, 0, u"source", u"Ramp");
+    LuTextureObject *object = SampledRamp();
     object->AddTextureStageState(new LuState(16, LU_D3DTEXF_POINT, u"TEXTURE_STATE"));
     ASSERT_NE(nullptr, Open());
     uint32_t point = world.Frame().At(60, 64);
@@ -317,6 +322,50 @@ TEST_F(LuPreviewPassesTest, LegacyStageStatesFilterTheSampler)
     uint32_t linear = world.Frame().At(60, 64);
     EXPECT_FALSE(LuPreviewColorNear(kBlack, linear, 40)) << LuPreviewColorText(linear);
     EXPECT_FALSE(LuPreviewColorNear(0xFFFFFFFFu, linear, 40)) << LuPreviewColorText(linear);
+}
+
+// A state edited as the state editors edit one (added to its container with node added,
+// changed with node updated, taken out with node removing and removed) asks for the next frame,
+// which shows it; a state of an effect the viewer does not show asks for none.
+TEST_F(LuPreviewPassesTest, AnEditedStateAsksForTheFrameThatShowsIt)
+{
+    LuTextureObject *object = SampledRamp();
+    LuPass *pass = static_cast<LuPass *>(object->GetParent());
+    object->AddSamplerState(new LuState(LU_D3DSAMP_MAGFILTER, LU_D3DTEXF_POINT, u"SAMPLER_STATE"));
+    auto *block = new LuRenderStateBlock;
+    ASSERT_TRUE(pass->AddRenderStateBlock(block));
+    LuDirectXEffect *other = world.AddEffect(u"Other");
+    LuPass *otherPass = world.AddPass(other, u"Pass 0", kLuPreviewPassThroughVS, kSampledPS);
+    auto *otherBlock = new LuRenderStateBlock;
+    ASSERT_TRUE(otherPass->AddRenderStateBlock(otherBlock));
+    ASSERT_NE(nullptr, Open());
+    ASSERT_TRUE(LuPreviewColorNear(kBlack, world.Frame().At(60, 64)));
+
+    auto announce = [this](int message, LuNode *node) {
+        int before = world.view.invalidations;
+        world.plugIn->MessageHandler(message, reinterpret_cast<intptr_t>(node), 0, nullptr);
+        return world.view.invalidations > before;
+    };
+    // The sampler's filter, changed: the texel boundary blends.
+    object->FindSamplerState(LU_D3DSAMP_MAGFILTER)->SetValue(LU_D3DTEXF_LINEAR);
+    EXPECT_TRUE(announce(LU_MSG_NODE_UPDATED, object->FindSamplerState(LU_D3DSAMP_MAGFILTER)));
+    uint32_t linear = world.Frame().At(60, 64);
+    EXPECT_FALSE(LuPreviewColorNear(kBlack, linear, 40)) << LuPreviewColorText(linear);
+    // A render state added to the pass's block: the quad's front face is culled.
+    auto *cull = new LuState(LU_D3DRS_CULLMODE, LU_D3DCULL_CW, u"RENDER_STATE");
+    ASSERT_TRUE(block->AddRenderState(cull));
+    EXPECT_TRUE(announce(LU_MSG_NODE_ADDED, cull));
+    EXPECT_EQ(0, world.Frame().CountNot(kBlack)) << "the quad's front is culled";
+    // "Clear" takes it out of the block again: the quad is back.
+    EXPECT_TRUE(announce(LU_MSG_NODE_REMOVING, cull));
+    block->RemoveChild(cull);
+    EXPECT_TRUE(announce(LU_MSG_NODE_REMOVED, cull));
+    delete cull;
+    EXPECT_GT(world.Frame().CountNot(kBlack), 1000);
+    // The same state in an effect the viewer does not show changes nothing it draws.
+    auto *elsewhere = new LuState(LU_D3DRS_CULLMODE, LU_D3DCULL_CCW, u"RENDER_STATE");
+    ASSERT_TRUE(otherBlock->AddRenderState(elsewhere));
+    EXPECT_FALSE(announce(LU_MSG_NODE_ADDED, elsewhere));
 }
 
 // A lost context (the window system made a new one): the next paint resets the device and

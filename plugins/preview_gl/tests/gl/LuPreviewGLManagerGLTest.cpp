@@ -1,5 +1,6 @@
 // The manager on Mesa: effects of several passes with render targets, a failing pass frame
 // after frame, compiling with its messages, and the picture following node changes.
+#include "Lu2DTexture.h"
 #include "Lu2DTextureVariable.h"
 #include "LuColorVariable.h"
 #include "LuEffect.h"
@@ -15,6 +16,7 @@
 #include "LuRenderableTexture.h"
 #include "LuState.h"
 #include "LuStreamMap.h"
+#include "LuSurface.h"
 #include "LuTextureObject.h"
 #include "LuTextureReference.h"
 #include "LuUnicode.h"
@@ -302,6 +304,60 @@ TEST_F(LuPreviewGLManagerTest, ThePictureFollowsValuesRenamesEditsAndRemovals)
     EXPECT_NE(manager->GetStatusText().find(u"Effect contains no rendering passes\n"),
               std::u16string::npos);
     EXPECT_TRUE(LUCheckAndClearGLError());
+}
+
+// A state edited as the state editors edit one (added to its container with node added,
+// changed with node updated, taken out with node removing and removed) asks for the next frame,
+// which shows it; a state of an effect the viewer does not show asks for none.
+TEST_F(LuPreviewGLManagerTest, AnEditedStateAsksForTheFrameThatShowsIt)
+{
+    LuOpenGLEffect *other = AddEffect(u"Other");
+    auto *otherBlock = new LuRenderStateBlock;
+    ASSERT_TRUE(
+        AddPass(other, u"Pass 0", kLuPassThroughVS, kLuColorFS)->AddRenderStateBlock(otherBlock));
+    LuOpenGLEffect *effect = AddEffect(u"States");
+    // Black and white side by side, stretched over the view.
+    Lu2DTextureVariable *ramp = AddTexture(effect, u"ramp", 2, 1, 0xFF000000u);
+    reinterpret_cast<uint32_t *>(
+        static_cast<Lu2DTexture *>(ramp->GetTexture())->GetMipmap(0)->GetBuffer())[1] = 0xFFFFFFFFu;
+    LuGLPass *pass = AddPass(effect, u"Pass 0", kLuTexturedVS, kLuTexturedFS);
+    UseModel(pass, AddQuadModel(effect, u"Quad"), AddStandardStreamMap(effect, u"Map"));
+    LuTextureObject *object = AddTextureObject(pass, u"baseMap", ramp, 0);
+    const uint32_t magFilter = 5, nearest = 0, linear = 1, colorMask = 53, redOnly = 1;
+    ASSERT_TRUE(object->AddSamplerState(new LuState(magFilter, nearest, u"SAMPLER_STATE")));
+    auto *block = new LuRenderStateBlock;
+    ASSERT_TRUE(pass->AddRenderStateBlock(block));
+    ASSERT_NE(OpenWindow(effect), nullptr);
+    ASSERT_TRUE(LuNear(PixelAt(Frame(), 30, 32), 0xFF000000u)) << LuHex(PixelAt(Frame(), 30, 32));
+
+    auto announce = [this](int message, LuNode *node) {
+        const int before = window->repaints;
+        Send(message, node);
+        return window->repaints > before;
+    };
+    // The sampler's filter: the texel boundary blends.
+    object->FindSamplerState(magFilter)->SetValue(linear);
+    EXPECT_TRUE(announce(LU_MSG_NODE_UPDATED, object->FindSamplerState(magFilter)));
+    const uint32_t blended = PixelAt(Frame(), 30, 32);
+    EXPECT_GT(LuGreen(blended), 40) << LuHex(blended);
+    EXPECT_LT(LuGreen(blended), 215) << LuHex(blended);
+    // A render state added to the pass's block: only red is written.
+    auto *mask = new LuState(colorMask, redOnly, u"RENDER_STATE");
+    ASSERT_TRUE(block->AddRenderState(mask));
+    EXPECT_TRUE(announce(LU_MSG_NODE_ADDED, mask));
+    const uint32_t masked = PixelAt(Frame(), 30, 32);
+    EXPECT_EQ(LuGreen(masked), 0) << LuHex(masked);
+    EXPECT_GT(LuRed(masked), 40) << LuHex(masked);
+    // "Clear" takes it out of the block again: every channel is written.
+    EXPECT_TRUE(announce(LU_MSG_NODE_REMOVING, mask));
+    block->RemoveChild(mask);
+    EXPECT_TRUE(announce(LU_MSG_NODE_REMOVED, mask));
+    delete mask;
+    EXPECT_GT(LuGreen(PixelAt(Frame(), 30, 32)), 40) << LuHex(PixelAt(Frame(), 30, 32));
+    // The same state in an effect the viewer does not show.
+    auto *elsewhere = new LuState(colorMask, redOnly, u"RENDER_STATE");
+    ASSERT_TRUE(otherBlock->AddRenderState(elsewhere));
+    EXPECT_FALSE(announce(LU_MSG_NODE_ADDED, elsewhere));
 }
 
 TEST_F(LuPreviewGLManagerTest, ReleasingAllResourcesLeavesNoHandleBehind)

@@ -68,8 +68,8 @@ LU_PROGRAM_COMMAND_ROWS(TextureGeneratorRows)
             .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
                 EXPECT_NE(std::string::npos,
                           program.OutputText().find("Procedural texture generator for texture "
-                                                    "'baseMap': negative values are not allowed "
-                                                    "for texture dimensions."));
+                                                    "'baseMap': a texture dimension of 0 is not "
+                                                    "allowed; texture dimensions are at least 1."));
                 EXPECT_EQ("1", program.WidgetText(Child("WidthEdit")));
                 EXPECT_TRUE(program.NodeExists(kTexture)) << "nothing was generated or removed";
             }));

@@ -285,3 +285,106 @@ TEST(LuTextureGeneratorWindowGuiTest, AFileGivenToTheTextureDropsTheGeneratorAnd
     program.Screenshot("LuTextureGenerator_after_file");
     EXPECT_EQ("", LuCloseProgram(program, "No"));
 }
+
+// The window opens whole inside the MDI area, also when a docked editor has made the area
+// narrow, and its maximise button fills the area with it.
+TEST(LuTextureGeneratorWindowGuiTest, TheWindowOpensInsideTheAreaAndMaximises)
+{
+    const char title[] = "Procedural texture generator: environmentMap";
+    LuProgramDriver program("Environment.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    // A float's editor docked on the right narrows the MDI area.
+    const QRect wide = program.WidgetRect("QMdiArea");
+    ASSERT_TRUE(
+        program.DoubleClickItem(kTree, "Environment/Environment/Reflection_HLSL/fresnelPower"))
+        << program.Error();
+    ASSERT_TRUE(
+        program.WaitFor([&] { return program.WidgetRect("QMdiArea").width() < wide.width(); }));
+    ASSERT_TRUE(
+        OpenFromTree(program, "Environment/Environment/Reflection_HLSL/environmentMap", title))
+        << program.Error();
+    program.Settle(200);
+    const QRect area = program.WidgetRect("QMdiArea");
+    const QRect opened = MdiRect(program, title);
+    program.ScreenshotScreen("LuTextureGenerator_opened_narrow");
+    // Narrower than its settings, the window scrolls them sideways.
+    const std::string window = std::string("CLuMDIChildFrame{") + title + "}";
+    program.Screenshot("LuTextureGenerator_narrow_window", window);
+    EXPECT_TRUE(program.Widget(window + " > SettingsStrip > QScrollBar")[QStringLiteral("visible")]
+                    .toBool());
+    EXPECT_TRUE(area.contains(opened))
+        << opened.x() << "," << opened.y() << " " << opened.width() << "x" << opened.height()
+        << " in " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    // The title bar's buttons: close at the right end, maximise left of it.
+    const QRect shown = opened.intersected(area);
+    ASSERT_TRUE(program.ClickAt(QPoint(shown.right() - 30, shown.top() + 10)));
+    EXPECT_TRUE(program.WaitFor(
+        [&] { return program.MdiChild(title)[QStringLiteral("maximized")].toBool(); }));
+    program.ScreenshotScreen("LuTextureGenerator_maximised");
+    EXPECT_EQ(area, MdiRect(program, title));
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
+
+// A width of 0 typed and generated: the Output pane says that 0 is not allowed (it is no
+// negative value), and the texture is made 1 texel wide.
+TEST(LuTextureGeneratorWindowGuiTest, AZeroSizeIsToldAsWhatItIs)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(OpenFromTree(program)) << program.Error();
+    ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "0"));
+    ASSERT_TRUE(program.Click(Child("GenerateButton")));
+    EXPECT_TRUE(program.WaitFor([&] {
+        return program.OutputText().find(
+                   "Procedural texture generator for texture 'baseMap': a texture dimension of 0 "
+                   "is not allowed; texture dimensions are at least 1.") != std::string::npos;
+    })) << program.OutputText();
+    EXPECT_EQ(std::string::npos, program.OutputText().find("negative values"));
+    EXPECT_EQ("1", program.WidgetText(Child("WidthEdit")));
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}
+
+// Every change asks to be saved before File > New drops it: a generation in a saved workspace,
+// and after a save its undo and then its redo.
+TEST(LuTextureGeneratorWindowGuiTest, AGenerationAndItsUndoAndRedoAskToBeSaved)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    auto modified = [&] { return program.State()[QStringLiteral("modified")].toBool(); };
+    // File > New must ask; Cancel keeps the workspace and the change.
+    auto newAsks = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(program.ChooseMenu({"File", "New"})) << program.Error();
+        ASSERT_TRUE(program.WaitForDialog("Save Current Workspace?")) << program.Error();
+        ASSERT_TRUE(program.PressDialogButton("Cancel")) << program.Error();
+        EXPECT_TRUE(program.WaitFor([&] { return program.DialogText().empty(); }));
+        EXPECT_TRUE(program.NodeExists(kTexture));
+    };
+    auto save = [&] {
+        ASSERT_TRUE(program.ChooseMenu({"File", "Save"})) << program.Error();
+        ASSERT_TRUE(program.WaitFor([&] { return !modified(); }));
+    };
+    // The window open on a saved workspace, as one that was saved with it comes back.
+    ASSERT_TRUE(OpenFromTree(program)) << program.Error();
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(TypeInto(program, Child("WidthEdit"), "32"));
+    ASSERT_TRUE(TypeInto(program, Child("HeightEdit"), "16"));
+    ASSERT_TRUE(program.Click(Child("GenerateButton")));
+    ASSERT_TRUE(
+        program.WaitFor([&] { return program.OutputText().find("Done.") != std::string::npos; }));
+    EXPECT_TRUE(modified());
+    ASSERT_NO_FATAL_FAILURE(newAsks("after Generate"));
+
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return program.CanRedo(); }));
+    EXPECT_TRUE(modified());
+    ASSERT_NO_FATAL_FAILURE(newAsks("after Undo"));
+
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Redo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return !program.CanRedo(); }));
+    EXPECT_TRUE(modified());
+    ASSERT_NO_FATAL_FAILURE(newAsks("after Redo"));
+    EXPECT_EQ("", LuCloseProgram(program, "No"));
+}

@@ -4,9 +4,13 @@
 // their picture, and a new texture or model stores its file relative to the workspace folder.
 #include "LuShellRows.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 namespace {
 
@@ -142,6 +146,98 @@ QColor Mean(const QImage &image, const QRect &rect)
             ++n;
         }
     return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+// The Textured example with its Direct3D effect's transform left to a predefined variable that
+// the effect does not have yet: the vertex shader names WorldViewProjection, and the variable
+// that fed it is gone, so the preview draws nothing.
+void WithoutTheTransform(const std::filesystem::path &folder)
+{
+    QFile file(QString::fromStdString((folder / "Examples" / "Textured.luw").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    file.close();
+    const int before = static_cast<int>(lines.size());
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString &line) {
+                                   return line.contains(QStringLiteral(
+                                       "<LuMatrixVariable NAME=\"matViewProjection\""));
+                               }),
+                lines.end());
+    ASSERT_EQ(before - 1, static_cast<int>(lines.size()));
+    QString text = lines.join(QLatin1Char('\n'));
+    ASSERT_TRUE(text.contains(QStringLiteral("mul(matViewProjection, Input.Position)")));
+    text.replace(QStringLiteral("matViewProjection"), QStringLiteral("WorldViewProjection"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+// Pixels of the preview's middle, where the example's quad lies (the viewer's messages stand
+// above it), that are not (nearly) black.
+int LitPixels(const QImage &image)
+{
+    int lit = 0;
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+        for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x) {
+            QRgb pixel = image.pixel(x, y);
+            lit += qRed(pixel) > 24 || qGreen(pixel) > 24 || qBlue(pixel) > 24;
+        }
+    return lit;
+}
+
+const char kPredefinedRow[] = "Textured/Textured/Textured_HLSL/matViewProjection";
+const char kPredefinedStatus[] =
+    "No editor: matViewProjection is a predefined variable; the previews set its value.";
+const char kLastFloatEntry[] = "ViewUpVector     (Semantic: ViewUpVector)";
+
+std::string Status(LuProgramDriver &program)
+{
+    return program.State()[QStringLiteral("status")].toString().toStdString();
+}
+
+// The Float > Predefined submenu of the effect's menu, open; its menu entry (title, rect,
+// items), empty when it did not open.
+QJsonObject OpenFloatPredefined(LuProgramDriver &program)
+{
+    if (!program.ClickItem(kLuTreeView, kEffectRow, 3) ||
+        !program.ChoosePopupItem({"Add Variable", "Float", "Predefined"}))
+        return QJsonObject();
+    QJsonObject found;
+    program.WaitFor([&] {
+        for (const QJsonValue &menu : OpenMenus(program))
+            for (const QJsonValue &item : menu[QStringLiteral("items")].toArray())
+                if (item[QStringLiteral("text")].toString().toStdString() == kLastFloatEntry)
+                    found = menu.toObject();
+        return !found.isEmpty();
+    });
+    return found;
+}
+
+// The open menu holding the item, as the program shows it now.
+QJsonObject MenuHolding(LuProgramDriver &program, const std::string &text)
+{
+    for (const QJsonValue &menu : OpenMenus(program))
+        for (const QJsonValue &item : menu[QStringLiteral("items")].toArray())
+            if (item[QStringLiteral("text")].toString().toStdString() == text)
+                return menu.toObject();
+    return QJsonObject();
+}
+
+// Chooses an entry of the open submenu, which may be longer than the screen: the keys walk it
+// from its end (End, then Up) until the entry is in view, and a click takes it.
+bool ChooseEntryInView(LuProgramDriver &program, const std::string &text)
+{
+    if (!program.Key("End"))
+        return false;
+    for (int step = 0; step < 100; ++step) {
+        const QRect shown = RectOf(MenuHolding(program, text)[QStringLiteral("rect")]);
+        const QRect item = RectOf(MenuItem(program, text)[QStringLiteral("rect")]);
+        if (shown.isValid() && shown.contains(item))
+            return program.ClickAt(item.center());
+        if (!program.Key("Up"))
+            return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -295,5 +391,134 @@ LU_PROGRAM_COMMAND_ROWS(WorkspaceTreeMouseRows)
                 EXPECT_EQ(program.NodeAttribute(model, "FILE_NAME"), ".\\Media\\Models\\Torus.x");
             })
             .AnswerSaveWith("No"));
+    rows.push_back(
+        LuCommandRow("Tree_AddPredefinedVariable_KeepsTheEntrysSemanticThroughTheTemplate")
+            .PrepareFolder(WithoutTheTransform)
+            .FocusTree(kEffectRow)
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                const char view[] = "DirectX 9.0 Preview Window";
+                ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(view); }));
+                EXPECT_EQ(0, LitPixels(program.Grab(view))) << "the quad drawn without transform";
+                struct Entry
+                {
+                    const char *kind; // the Add Variable submenu
+                    const char *name; // the entry's name and semantic
+                };
+                const Entry entries[] = {{"Matrix", "WorldViewProjection"},
+                                         {"Matrix", "World"},
+                                         {"Float", "ViewPosition"},
+                                         {"Float", "Time0_X"}};
+                for (const Entry &entry : entries) {
+                    SCOPED_TRACE(entry.name);
+                    ASSERT_TRUE(program.ClickItem(kLuTreeView, kEffectRow, 3)) << program.Error();
+                    const std::string item =
+                        std::string(entry.name) + "     (Semantic: " + entry.name + ")";
+                    ASSERT_TRUE(program.ChoosePopupItem({"Add Variable", entry.kind, "Predefined"}))
+                        << program.Error();
+                    ASSERT_TRUE(ChooseEntryInView(program, item)) << program.Error();
+                    const std::string node = std::string(kEffectNode) + "/" + entry.name;
+                    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(node); }))
+                        << program.WorkspaceTree();
+                    EXPECT_EQ(entry.name, program.NodeAttribute(node, "VARIABLE_SEMANTIC"));
+                    EXPECT_EQ("FALSE", program.NodeAttribute(node, "ARTIST_EDITABLE"));
+                }
+                // The viewer now writes the transform: the quad shows.
+                EXPECT_TRUE(program.WaitFor([&] { return LitPixels(program.Grab(view)) > 1000; }))
+                    << LitPixels(program.Grab(view));
+                program.Screenshot("Lumora_tree_predefined_transform", view);
+            })
+            .AnswerSaveWith("No"));
+    // A target named with '&' reads so in a reference's list (not as a mnemonic's mark).
+    rows.push_back(
+        LuCommandRow("Tree_ReferenceNodeMenu_ShowsAnAmpersandInAName")
+            .PrepareFolder([](const std::filesystem::path &folder) {
+                LuReplaceInExample(folder, "Textured.luw", "NAME=\"Cube\"", "NAME=\"R&amp;D\"");
+            })
+            .Prepare([](LuProgramDriver &program) { return Expand(program, kPassRow); })
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                ASSERT_TRUE(program.ClickItem(kLuTreeView, std::string(kPassRow) + "/R&D", 3))
+                    << program.Error();
+                ASSERT_TRUE(program.ChoosePopupItem({"Reference Node"})) << program.Error();
+                EXPECT_TRUE(program.WaitFor([&] { return !MenuItem(program, "R&D").isEmpty(); }))
+                    << program.Error();
+                program.ScreenshotScreen("Lumora_tree_reference_ampersand");
+                ASSERT_TRUE(program.Key("Esc"));
+                ASSERT_TRUE(program.Key("Esc"));
+            }));
+    // A predefined variable has no editor: Enter and a double-click say so on the status bar.
+    rows.push_back(LuCommandRow("Tree_Enter_OnAPredefinedVariable_SaysWhyNoEditorOpens")
+                       .FocusTree(kPredefinedRow)
+                       .Keys("Return")
+                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &before) {
+                           EXPECT_TRUE(program.WaitFor([&] {
+                               return Status(program) == kPredefinedStatus;
+                           })) << Status(program);
+                           LuExpectTreeUnchanged(program, before);
+                       }));
+    rows.push_back(LuCommandRow("Tree_DoubleClick_OnAPredefinedVariable_SaysWhyNoEditorOpens")
+                       .FocusTree(kCameraRow)
+                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &before) {
+                           ASSERT_NE(kPredefinedStatus, Status(program));
+                           ASSERT_TRUE(program.DoubleClickItem(kLuTreeView, kPredefinedRow));
+                           EXPECT_TRUE(program.WaitFor([&] {
+                               return Status(program) == kPredefinedStatus;
+                           })) << Status(program);
+                           EXPECT_TRUE(program.MdiTitlesBesidePreviews().empty());
+                           LuExpectTreeUnchanged(program, before);
+                       }));
+    // The Float > Predefined submenu is longer than the screen is high: it fits the screen
+    // (1280 x 1024 here) and scrolls, with the wheel to its last entry, which a click adds.
+    rows.push_back(
+        LuCommandRow("Tree_FloatPredefinedMenu_FitsTheScreenAndScrollsToItsLastEntry")
+            .FocusTree(kEffectRow)
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                QJsonObject menu = OpenFloatPredefined(program);
+                ASSERT_FALSE(menu.isEmpty()) << program.Error();
+                const QRect screen(0, 0, 1280, 1024);
+                EXPECT_TRUE(screen.contains(RectOf(menu[QStringLiteral("rect")])));
+                program.ScreenshotScreen("Lumora_tree_predefined_menu");
+                // The wheel over the menu until the last entry lies inside it: every entry is
+                // seen whole on the way.
+                std::set<std::string> unseen;
+                for (const QJsonValue &entry : menu[QStringLiteral("items")].toArray())
+                    if (!entry[QStringLiteral("separator")].toBool())
+                        unseen.insert(entry[QStringLiteral("text")].toString().toStdString());
+                QRect item;
+                for (int turn = 0; turn < 40 && !item.isValid(); ++turn) {
+                    menu = MenuHolding(program, kLastFloatEntry);
+                    const QRect shown = RectOf(menu[QStringLiteral("rect")]);
+                    for (const QJsonValue &entry : menu[QStringLiteral("items")].toArray())
+                        if (shown.contains(RectOf(entry[QStringLiteral("rect")])))
+                            unseen.erase(entry[QStringLiteral("text")].toString().toStdString());
+                    item = RectOf(MenuItem(program, kLastFloatEntry)[QStringLiteral("rect")]);
+                    if (!shown.contains(item))
+                        item = QRect();
+                    program.Input().MoveTo(shown.center().x(), shown.center().y());
+                    program.Settle();
+                    ASSERT_TRUE(program.Wheel("@popup", -3));
+                }
+                EXPECT_TRUE(unseen.empty())
+                    << unseen.size() << " entries never shown, as " << *unseen.begin();
+                ASSERT_TRUE(item.isValid()) << "the last entry never came into the menu";
+                program.ScreenshotScreen("Lumora_tree_predefined_menu_scrolled");
+                ASSERT_TRUE(program.ClickAt(item.center()));
+                EXPECT_TRUE(program.WaitFor([&] {
+                    return program.NodeExists(std::string(kEffectNode) + "/ViewUpVector");
+                })) << program.WorkspaceTree();
+            })
+            .AnswerSaveWith("No"));
+    // The same entry reached with the keys: End, then Enter.
+    rows.push_back(LuCommandRow("Tree_FloatPredefinedMenu_EndAndEnterAddItsLastEntry")
+                       .FocusTree(kEffectRow)
+                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                           ASSERT_FALSE(OpenFloatPredefined(program).isEmpty()) << program.Error();
+                           ASSERT_TRUE(program.Key("End"));
+                           ASSERT_TRUE(program.Key("Return"));
+                           EXPECT_TRUE(program.WaitFor([&] {
+                               return program.NodeExists(std::string(kEffectNode) +
+                                                         "/ViewUpVector");
+                           })) << program.WorkspaceTree();
+                       })
+                       .AnswerSaveWith("No"));
     return rows;
 }

@@ -192,6 +192,35 @@ LU_PROGRAM_COMMAND_ROWS(FileCommandRows)
                            EXPECT_TRUE(program.NodeExists(kCameraNode));
                        }));
 
+    // A recent workspace named with '&' reads so in the menu (not as a mnemonic's mark).
+    rows.push_back(
+        LuCommandRow("FileRecent_ShowsAnAmpersandInAFileName")
+            .Workspace("R&D.luw")
+            .PrepareFolder([](const fs::path &folder) {
+                fs::copy_file(folder / "Examples" / "Textured.luw",
+                              folder / "Examples" / "R&D.luw");
+            })
+            .Menu({"File", "Recent Workspaces"})
+            .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                bool found = false;
+                std::string texts;
+                EXPECT_TRUE(program.WaitFor([&] {
+                    texts.clear();
+                    for (const QJsonValue &menu : program.Menus()[QStringLiteral("open")].toArray())
+                        for (const QJsonValue &item : menu[QStringLiteral("items")].toArray()) {
+                            const std::string text =
+                                item[QStringLiteral("text")].toString().toStdString();
+                            texts += text + "\n";
+                            found = found || (text.size() >= 8 &&
+                                              text.compare(text.size() - 8, 8, "/R&D.luw") == 0);
+                        }
+                    return found;
+                })) << texts;
+                program.ScreenshotScreen("Lumora_recent_ampersand");
+                program.Key("Esc");
+                program.Key("Esc");
+            }));
+
     for (const auto &save : std::vector<std::pair<std::string, std::string>>{
              {"FileSave", ""}, {"CtrlS", "Ctrl+S"}, {"ToolSave", "tool"}}) {
         LuCommandRow row(save.first + "_WritesTheWorkspace");

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 // Rows of the tree (text paths in the view) and nodes (names from the workspace down) of
@@ -37,6 +39,22 @@ inline void LuRemoveViewerPlugIns(const std::filesystem::path &folder)
     for (const auto &entry : std::filesystem::directory_iterator(folder / "plugins", error))
         if (entry.path().filename().string().rfind("LuPreview", 0) == 0)
             std::filesystem::remove(entry.path(), error);
+}
+
+// Replaces every occurrence of a text in an example workspace of a copied program folder (a
+// PrepareFolder step: the program then opens the changed file).
+inline void LuReplaceInExample(const std::filesystem::path &folder, const char *file,
+                               const std::string &from, const std::string &to)
+{
+    const std::filesystem::path path = folder / "Examples" / file;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string workspace = text.str();
+    for (size_t at = workspace.find(from); at != std::string::npos;
+         at = workspace.find(from, at + to.size()))
+        workspace.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::trunc) << workspace;
 }
 
 inline bool LuContains(const std::string &text, const std::string &part)

@@ -208,6 +208,19 @@ LU_PROGRAM_COMMAND_ROWS(ViewWindowHelpRows)
                                         child[QStringLiteral("title")].toString().toStdString()));
                 program.Key("Esc");
             }));
+    // A window titled with '&' (its effect's name) reads so in the Window menu.
+    rows.push_back(LuCommandRow("WindowMenu_ShowsAnAmpersandInAWindowsTitle")
+                       .PrepareFolder([](const std::filesystem::path &folder) {
+                           LuReplaceInExample(folder, "Textured.luw", "Textured_HLSL", "R&amp;D");
+                       })
+                       .Menu({"Window"})
+                       .Expect([](LuProgramDriver &program, const LuCommandRowBefore &) {
+                           EXPECT_TRUE(program.WaitFor([&] {
+                               return MenuCount(program, "DirectX 9.0 Preview: R&D effect") == 1;
+                           })) << program.WorkspaceTree();
+                           program.ScreenshotScreen("Lumora_window_menu_ampersand");
+                           program.Key("Esc");
+                       }));
     rows.push_back(LuCommandRow("WindowMenuEntry_ActivatesThatEditor")
                        .WithTestEditor()
                        .Prepare(OpenTwoEditors)

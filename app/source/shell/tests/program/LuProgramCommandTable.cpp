@@ -150,21 +150,30 @@ std::string LuCloseProgram(LuProgramDriver &program, const std::string &saveAnsw
                Tail(program.StandardError(), 20);
     program.RequestClose();
     // The save question of a modified workspace is answered as the row says.
+    // A modeless dialog left open (a generator's sheet) has no such button: the question may
+    // still be on its way, so the close goes on waiting for it until the time runs out.
     int answered = 0;
+    std::string unanswered;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!program.WaitForExit(0)) {
-        if (std::chrono::steady_clock::now() > end)
+        if (std::chrono::steady_clock::now() > end) {
+            if (!unanswered.empty())
+                return "a window is open at the close: " + unanswered;
             return "the program did not end after its main window was closed; top-level "
                    "windows: " +
                    QJsonDocument(program.Ask("toplevels")[QStringLiteral("toplevels")].toArray())
                        .toJson(QJsonDocument::Compact)
                        .toStdString();
-        // Only a question holds the close up: a window without one (a floating editor) goes
-        // with the program.
-        if (program.State()[QStringLiteral("modal")].isObject()) {
-            std::string text = program.DialogText();
-            if (++answered > 3 || !program.PressDialogButton(saveAnswer))
-                return "a window is open at the close: " + text;
+        }
+        std::string text = program.DialogText();
+        if (!text.empty()) {
+            if (program.PressDialogButton(saveAnswer)) {
+                if (++answered > 3)
+                    return "the close asked more than three times: " + text;
+                unanswered.clear();
+            } else {
+                unanswered = text;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -26,17 +26,25 @@ std::string Cell(LuProgramDriver &program, int row, int column)
     return xml.substr(start, xml.find('"', start) - start);
 }
 
+// The tree's menu adds the 2 x 3 float table to the effect, and a double-click opens its editor;
+// the editor's pane, 0 when a step failed.
+int AddTableAndOpenItsEditor(LuProgramDriver &program)
+{
+    int pane = 0;
+    if (program.ClickItem(kEditorTestTree, kEffectPath, 3) &&
+        program.ChoosePopupItem({"Add Variable", "Matrix", "Float(NxM)"}) &&
+        program.WaitFor([&] { return program.NodeExists(kNode); }) &&
+        program.DoubleClickItem(kEditorTestTree, kTreePath))
+        program.WaitFor([&] { return (pane = LuEditorPaneID(program, kTitle)); });
+    return pane;
+}
+
 TEST(LuDynamicVariableEditorGuiTest, EditingATableWithUndoShapeAndSetup)
 {
     LuProgramDriver program("Environment.luw");
     ASSERT_TRUE(program.Start()) << program.Error();
-    ASSERT_TRUE(program.ClickItem(kEditorTestTree, kEffectPath, 3)) << program.Error();
-    ASSERT_TRUE(program.ChoosePopupItem({"Add Variable", "Matrix", "Float(NxM)"}))
-        << program.Error();
-    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(kNode); }));
-    ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
-    int pane = 0;
-    ASSERT_TRUE(program.WaitFor([&] { return (pane = LuEditorPaneID(program, kTitle)); }));
+    const int pane = AddTableAndOpenItsEditor(program);
+    ASSERT_NE(0, pane) << program.Error();
     ASSERT_TRUE(program.WaitFor([&] { return program.FocusName() == "cell0_0"; }))
         << program.FocusPath();
     // Six cells labelled by row and column.
@@ -95,6 +103,45 @@ TEST(LuDynamicVariableEditorGuiTest, EditingATableWithUndoShapeAndSetup)
     EXPECT_FALSE(program.Widget(rows)[QStringLiteral("visible")].toBool());
     EXPECT_TRUE(program.WidgetExists(LuEditorInPane(pane, "cell1_2")));
     program.Screenshot("LuDynamicVariableEditor_main", "@main");
+    EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
+}
+
+// Numbers typed into the rows and columns edits are held within 1 to 4 when the edit is left:
+// 7 rows become 4, 0 rows 1, 0 columns 1, 9 columns 4.
+TEST(LuDynamicVariableEditorGuiTest, TypedRowsAndColumnsAreHeldWithinOneToFour)
+{
+    LuProgramDriver program("Environment.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    const int pane = AddTableAndOpenItsEditor(program);
+    ASSERT_NE(0, pane) << program.Error();
+    const struct
+    {
+        const char *edit, *typed, *attribute, *stored;
+    } cases[] = {
+        {"rows", "7", "ROWS", "4"},
+        {"rows", "0", "ROWS", "1"},
+        {"columns", "0", "COLUMNS", "1"},
+        {"columns", "9", "COLUMNS", "4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+        const std::string edit = LuEditorInPane(pane, c.edit);
+        ASSERT_TRUE(program.Click(edit, QPoint(10, 8)));
+        ASSERT_TRUE(program.Key("Ctrl+a"));
+        ASSERT_TRUE(program.Type(c.typed));
+        ASSERT_TRUE(program.Key("Tab"));
+        EXPECT_TRUE(program.WaitFor([&] {
+            return program.NodeAttribute(kNode, c.attribute) == c.stored;
+        })) << program.NodeAttribute(kNode, c.attribute);
+        EXPECT_TRUE(program.WaitFor([&] { return program.WidgetText(edit) == c.stored; }))
+            << program.WidgetText(edit);
+    }
+    // The grid follows: one row of four cells.
+    EXPECT_TRUE(
+        program.WaitFor([&] { return program.WidgetExists(LuEditorInPane(pane, "cell0_3")); }));
+    EXPECT_FALSE(program.WidgetExists(LuEditorInPane(pane, "cell1_0")));
+    program.Screenshot("LuDynamicVariableEditor_typed_shape",
+                       LuEditorInPane(pane, "LuDockPaneEditorWindow"));
     EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
 }
 

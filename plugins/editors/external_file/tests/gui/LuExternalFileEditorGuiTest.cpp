@@ -66,4 +66,42 @@ TEST(LuExternalFileEditorGuiTest, TheChosenProgramGetsTheModelsFileAsOneArgument
     EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
 }
 
+// With no program chosen, the desktop's opener runs on the file; when it fails (a stand-in
+// opener first on PATH says what the real one says without a desktop), the Output pane says
+// so and where a program is chosen.
+TEST(LuExternalFileEditorGuiTest, TheDesktopOpenersFailureIsToldInTheOutputPane)
+{
+    char pattern[] = "/tmp/lumora-opener-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path opener = folder / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\n"
+                             "echo \"$1\" > \"$(dirname \"$0\")/opened.txt\"\n"
+                             "echo 'xdg-open: no method available for opening '\"'$1'\" >&2\n"
+                             "exit 3\n";
+    chmod(opener.c_str(), 0755);
+    LuProgramOptions options;
+    options.workspace = "Environment.luw";
+    const char *path = getenv("PATH");
+    options.environment = {{"PATH", folder.string() + ":" + (path ? path : "")}};
+    LuProgramDriver program(options);
+    ASSERT_TRUE(program.Start()) << program.Error();
+
+    ASSERT_TRUE(program.ClickItem(kEditorTestTree, kModelPath, 3)) << program.Error();
+    ASSERT_TRUE(program.ChoosePopupItem({"Edit With", "External File Editor"})) << program.Error();
+    const std::string file = (program.ExamplesFolder() / "Media" / "Models" / "Sphere.x").string();
+    EXPECT_TRUE(program.WaitFor([&] { return Read(folder / "opened.txt") == file + "\n"; }, 20))
+        << Read(folder / "opened.txt");
+    const std::string expected = "Sphere: the desktop could not open \"" + file +
+                                 "\" (xdg-open: no method available for opening '" + file +
+                                 "'). Choose the program for models on the \"External File "
+                                 "Editor\" page of Edit > Preferences.";
+    EXPECT_TRUE(program.WaitFor(
+        [&] { return program.OutputText().find(expected) != std::string::npos; }, 20))
+        << program.OutputText();
+    program.Screenshot("LuExternalFileEditor_opener_failed", "@output");
+    EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRect>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -123,6 +124,28 @@ inline void LuBindArtistConstants(const std::filesystem::path &folder)
                                 "</LuTextDataBlock></LuStringVariable></LuColorVariable>"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
+}
+
+// What is wrong with the slider shown for a slider edit of a pane: "" when it is shown, lies
+// whole on the tests' screen (1280 x 1024, as the gui tests run) and covers none of the named
+// controls of the pane (the edit itself included); otherwise what it does.
+inline std::string LuSliderProblem(LuProgramDriver &program, int paneID, const std::string &edit,
+                                   const std::vector<std::string> &controls)
+{
+    const QJsonObject slider = program.Widget(LuEditorInPane(paneID, edit + " > QSlider"));
+    if (!slider[QStringLiteral("visible")].toBool())
+        return "no slider for " + edit;
+    const QJsonArray r = slider[QStringLiteral("rect")].toArray();
+    const QRect place(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+    const std::string where = std::to_string(place.x()) + "," + std::to_string(place.y());
+    if (!QRect(0, 0, 1280, 1024).contains(place))
+        return edit + "'s slider at " + where + " runs off the screen";
+    for (const std::string &control : controls) {
+        const QRect rect = program.WidgetRect(LuEditorInPane(paneID, control));
+        if (rect.isValid() && rect.intersects(place))
+            return edit + "'s slider at " + where + " covers " + control;
+    }
+    return "";
 }
 
 // Whether a popup menu is open in the program.

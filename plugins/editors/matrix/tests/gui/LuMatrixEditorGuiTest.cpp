@@ -97,4 +97,35 @@ TEST(LuMatrixEditorGuiTest, EditingAMatrixWithUndoOKAndEscape)
     EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
 }
 
+// Each element's slider shows where it covers no other element and no button of the editor,
+// and stays on the screen, for the last column too.
+TEST(LuMatrixEditorGuiTest, SlidersCoverNoControlAndStayOnTheScreen)
+{
+    LuProgramDriver program("Environment.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ClickItem(kEditorTestTree, kEffectPath, 3)) << program.Error();
+    ASSERT_TRUE(program.ChoosePopupItem({"Add Variable", "Matrix", "Float(4x4)"}))
+        << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(kNode); }));
+    ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
+    int pane = 0;
+    ASSERT_TRUE(program.WaitFor([&] { return (pane = LuEditorPaneID(program, kTitle)); }));
+    ASSERT_TRUE(program.WaitFor([&] { return program.FocusName() == "element0"; }))
+        << program.FocusPath();
+    std::vector<std::string> controls = {"identity", "QPushButton{OK}", "QPushButton{Cancel}"};
+    for (int k = 0; k < 16; ++k)
+        controls.push_back("element" + std::to_string(k));
+    // Tab goes from element to element.
+    for (int k = 0; k < 16; ++k) {
+        const std::string element = "element" + std::to_string(k);
+        ASSERT_TRUE(program.WaitFor([&] { return program.FocusName() == element; }))
+            << program.FocusPath();
+        EXPECT_EQ("", LuSliderProblem(program, pane, element, controls));
+        if (k == 15)
+            program.ScreenshotScreen("LuMatrixEditor_last_slider");
+        ASSERT_TRUE(program.Key("Tab"));
+    }
+    EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
+}
+
 } // namespace

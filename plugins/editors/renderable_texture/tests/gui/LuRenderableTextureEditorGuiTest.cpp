@@ -107,4 +107,43 @@ TEST(LuRenderableTextureEditorGuiTest, SizeViewportQuestionFormatUndoAndEscape)
     EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
 }
 
+// Enter closes the dialog as OK does, except in the numeric edits, where it commits the number
+// and keeps the dialog open; each control takes the focus as a user moves it there with Tab.
+TEST(LuRenderableTextureEditorGuiTest, EnterClosesTheDialogOutsideTheNumericEdits)
+{
+    LuProgramDriver program("Environment.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.ClickItem(kEditorTestTree, kEffectPath, 3)) << program.Error();
+    ASSERT_TRUE(program.ChoosePopupItem({"Add Texture", "Add Renderable Texture"}))
+        << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(kNode); }));
+    const struct
+    {
+        const char *control;
+        bool staysOpen;
+    } cases[] = {
+        {"useViewport", false}, {"mipMaps", false},    {"format", false},
+        {"widthRatio", true},   {"heightRatio", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.control);
+        if (!program.WidgetExists(kDialog)) {
+            ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
+            ASSERT_TRUE(program.WaitFor([&] { return program.FocusName() == "widthRatio"; }))
+                << program.FocusPath();
+        }
+        for (int i = 0; i < 12 && program.FocusName() != c.control; ++i)
+            ASSERT_TRUE(program.Key("Tab"));
+        ASSERT_EQ(c.control, program.FocusName()) << program.FocusPath();
+        ASSERT_TRUE(program.Key("Return"));
+        program.Settle(100);
+        EXPECT_EQ(c.staysOpen, program.WidgetExists(kDialog));
+    }
+    // Enter changed nothing: the texture is as the tree made it.
+    EXPECT_EQ("TRUE", program.NodeAttribute(kNode, "USE_VIEWPORT_DIMENSIONS"));
+    EXPECT_EQ("FALSE", program.NodeAttribute(kNode, "GENERATE_MIPMAPS"));
+    EXPECT_EQ("21", program.NodeAttribute(kNode, "FORMAT"));
+    EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
+}
+
 } // namespace

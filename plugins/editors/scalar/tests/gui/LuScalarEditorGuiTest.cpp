@@ -84,4 +84,27 @@ TEST(LuScalarEditorGuiTest, EditingAFloatWithUndoEnterAndEscape)
     EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
 }
 
+// The value's, minimum's and maximum's sliders show where they cover no other control of the
+// editor (OK and Cancel among them) and stay on the screen.
+TEST(LuScalarEditorGuiTest, SlidersCoverNoControlAndStayOnTheScreen)
+{
+    LuProgramDriver program("Environment.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+    ASSERT_TRUE(program.DoubleClickItem(kEditorTestTree, kTreePath)) << program.Error();
+    int pane = 0;
+    ASSERT_TRUE(program.WaitFor([&] { return (pane = LuEditorPaneID(program, "fresnelPower")); }))
+        << program.Error();
+    const std::vector<std::string> controls = {"value",   "clamp",           "minimum",
+                                               "maximum", "QPushButton{OK}", "QPushButton{Cancel}"};
+    for (const char *edit : {"value", "minimum", "maximum"}) {
+        SCOPED_TRACE(edit);
+        ASSERT_TRUE(program.Click(LuEditorInPane(pane, edit)));
+        ASSERT_TRUE(program.WaitFor([&] { return program.FocusName() == edit; }))
+            << program.FocusPath();
+        EXPECT_EQ("", LuSliderProblem(program, pane, edit, controls));
+    }
+    program.ScreenshotScreen("LuScalarEditor_maximum_slider");
+    EXPECT_EQ("", LuEditorCloseWithoutSaving(program));
+}
+
 } // namespace

@@ -3,9 +3,12 @@
 // keys, and each change taken back with the program's Undo and brought again with Redo.
 #include "LuEditorProgramTest.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,18 +23,18 @@ const char kSamplers[] = "Textured/Textured_HLSL/Pass 0/baseMap/";
 const char kRenderTitle[] = "Render State Editor: Textured_HLSL";
 const char kTextureTitle[] = "Texture State Editor: Textured_HLSL";
 
-// Opens the editor of a child of Pass 0 as a user does: the pass expanded in the tree and the
-// child double-clicked.
-bool OpenFromTree(LuProgramDriver &program, const std::string &child)
+// Opens the editor of a child of a pass (Pass 0 of the Direct3D effect unless named) as a user
+// does: the pass expanded in the tree and the child double-clicked.
+bool OpenFromTree(LuProgramDriver &program, const std::string &child,
+                  const std::string &pass = kPass)
 {
-    const std::string pass = kPass;
     if (!program.ClickItem(kTree, pass.substr(0, pass.rfind('/'))))
         return false;
     program.Key("Right");
-    if (!program.ClickItem(kTree, kPass))
+    if (!program.ClickItem(kTree, pass))
         return false;
     program.Key("Right");
-    if (!program.DoubleClickItem(kTree, std::string(kPass) + "/" + child))
+    if (!program.DoubleClickItem(kTree, pass + "/" + child))
         return false;
     return program.WaitFor([&] { return program.WidgetExists(kList); });
 }
@@ -290,6 +293,154 @@ QRect Rect(const QJsonValue &value)
     if (rect.size() != 4)
         return QRect();
     return QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
+}
+
+// A preview's view as the screen shows it, read from the X server: reading it draws no frame.
+QImage PreviewOnScreen(LuProgramDriver &program, const char *view)
+{
+    return QImage(QString::fromStdString(program.ScreenshotScreen("LuStateEditor_preview")))
+        .copy(program.WidgetRect(view));
+}
+
+int LitPixels(const QImage &image)
+{
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            lit += qRed(pixel) > 24 || qGreen(pixel) > 24 || qBlue(pixel) > 24;
+        }
+    return lit;
+}
+
+int DifferingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                     std::abs(qBlue(p) - qBlue(q)) > 8;
+        }
+    return count;
+}
+
+// The editor's frame dragged by its caption to stand right of the preview's view.
+bool MoveBeside(LuProgramDriver &program, const std::string &editor, const char *view)
+{
+    const QRect frame = Rect(program.MdiChild(editor)[QStringLiteral("rect")]);
+    const QRect area = program.WidgetRect(view);
+    if (!frame.isValid() || !area.isValid())
+        return false;
+    if (frame.left() > area.right())
+        return true;
+    const QPoint grip(frame.left() + 60, frame.top() + 10);
+    return program.Drag(grip, grip + QPoint(area.right() + 8 - frame.left(), 0)) &&
+           Rect(program.MdiChild(editor)[QStringLiteral("rect")]).left() > area.right();
+}
+
+// Cancels File > Open: the dialog's end stops the previews' frame after frame drawing in the
+// program as built, as a user's day does, and the edits after it must bring their own frame.
+bool CancelADialog(LuProgramDriver &program)
+{
+    return program.ChooseMenu({"File", "Open"}) &&
+           program.WaitFor([&] { return !program.DialogTitle().empty(); }) &&
+           program.PressDialogButton("Cancel") &&
+           program.WaitFor([&] { return program.DialogTitle().empty(); });
+}
+
+// One state edit in the open editor beside the preview, after a dialog was cancelled: the
+// state's row brought into view, the preview as the screen showed it before, then the value
+// chosen from the row's menu (the mouse only) until the state node holds it. The picture
+// before the edit.
+QImage EditAfterADialog(LuProgramDriver &program, const char *view, const std::string &state,
+                        const std::string &item, const std::string &node, const std::string &value)
+{
+    const QRect row = ShowRow(program, state);
+    EXPECT_FALSE(row.isEmpty()) << state;
+    EXPECT_TRUE(CancelADialog(program)) << program.Error();
+    program.Settle(300);
+    const QImage before = PreviewOnScreen(program, view);
+    EXPECT_TRUE(program.ClickAt(QPoint(row.right() + 12, row.center().y())));
+    EXPECT_TRUE(program.WaitFor([&] { return LuMenuOpen(program); }));
+    EXPECT_TRUE(program.ChoosePopupItem({item})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] { return Value(program, node) == value; }))
+        << program.NodeXml(node);
+    return before;
+}
+
+// Both previews show a state edit, and its undo, in the frame after it, whether or not they
+// are drawing frame after frame. The picture is read from the screen, so no frame is drawn for
+// the test's sake.
+TEST(LuStateEditorGuiTest, StateEditsReachBothPreviewsInTheNextFrame)
+{
+    LuProgramDriver program("Textured.luw");
+    ASSERT_TRUE(program.Start()) << program.Error();
+
+    // Direct3D: the fill mode of the pass and its undo, then the sampler's minification filter.
+    const char dx9View[] = "DirectX 9.0 Preview Window";
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(dx9View); }));
+    ASSERT_TRUE(OpenFromTree(program, "Render States")) << program.Error();
+    ASSERT_TRUE(MoveBeside(program, kRenderTitle, dx9View)) << program.Error();
+    const QImage solid = EditAfterADialog(program, dx9View, "D3DRS_FILLMODE", "D3DFILL_WIREFRAME",
+                                          std::string(kStates) + "D3DRS_FILLMODE", "2");
+    ASSERT_GT(LitPixels(solid), 4000) << "the quad shows";
+    EXPECT_TRUE(program.WaitFor([&] {
+        return LitPixels(PreviewOnScreen(program, dx9View)) < LitPixels(solid) / 4;
+    })) << "still solid: "
+        << LitPixels(PreviewOnScreen(program, dx9View));
+    ASSERT_TRUE(CancelADialog(program)) << program.Error();
+    ASSERT_TRUE(program.ChooseMenu({"Edit", "Undo"})) << program.Error();
+    EXPECT_TRUE(program.WaitFor([&] {
+        return LitPixels(PreviewOnScreen(program, dx9View)) > LitPixels(solid) * 3 / 4;
+    })) << "the undone fill mode still shows";
+    ASSERT_TRUE(OpenFromTree(program, "baseMap")) << program.Error();
+    ASSERT_TRUE(program.WaitForMdiChild(kTextureTitle)) << program.Error();
+    ASSERT_TRUE(MoveBeside(program, kTextureTitle, dx9View)) << program.Error();
+    const QImage linear = EditAfterADialog(program, dx9View, "D3DSAMP_MINFILTER", "D3DTEXF_POINT",
+                                           std::string(kSamplers) + "D3DSAMP_MINFILTER", "1");
+    EXPECT_TRUE(program.WaitFor([&] {
+        return DifferingPixels(PreviewOnScreen(program, dx9View), linear) > 200;
+    })) << "the texture is filtered as before";
+
+    // OpenGL: the effect made active shows its torus in the other preview; its sampler's
+    // minification filter, then a render state in a block the pass gets from the tree.
+    const char glView[] = "OpenGL Preview Window";
+    const std::string glPass = "Textured/Textured/Textured_GLSL/Pass 0";
+    const std::string glNodes = "Textured/Textured_GLSL/Pass 0/";
+    ASSERT_TRUE(program.ClickItem(kTree, "Textured/Textured/Textured_HLSL")) << program.Error();
+    ASSERT_TRUE(program.Key("Left"));
+    ASSERT_TRUE(program.ClickItem(kTree, "Textured/Textured/Textured_GLSL")) << program.Error();
+    ASSERT_TRUE(program.Key("F3"));
+    ASSERT_TRUE(program.WaitFor([&] { return program.WidgetExists(glView); }));
+    const std::string glTextureTitle = "Texture State Editor: Textured_GLSL";
+    ASSERT_TRUE(OpenFromTree(program, "baseMap", glPass)) << program.Error();
+    ASSERT_TRUE(program.WaitForMdiChild(glTextureTitle)) << program.Error();
+    ASSERT_TRUE(MoveBeside(program, glTextureTitle, glView)) << program.Error();
+    const QImage mipmapped =
+        EditAfterADialog(program, glView, "GL_TEXTURE_MIN_FILTER", "GL_NEAREST",
+                         glNodes + "baseMap/GL_TEXTURE_MIN_FILTER", "0");
+    ASSERT_GT(LitPixels(mipmapped), 4000) << "the torus shows";
+    EXPECT_TRUE(program.WaitFor([&] {
+        return DifferingPixels(PreviewOnScreen(program, glView), mipmapped) > 200;
+    })) << "the texture is filtered as before";
+    ASSERT_TRUE(program.ClickItem(kTree, glPass, 3)) << program.Error();
+    ASSERT_TRUE(program.ChoosePopupItem({"Add Render State Block"})) << program.Error();
+    ASSERT_TRUE(program.WaitFor([&] { return program.NodeExists(glNodes + "Render State"); }))
+        << program.WorkspaceTree();
+    const std::string glRenderTitle = "Render State Editor: Textured_GLSL";
+    ASSERT_TRUE(program.DoubleClickItem(kTree, glPass + "/Render State")) << program.Error();
+    ASSERT_TRUE(program.WaitForMdiChild(glRenderTitle)) << program.Error();
+    ASSERT_TRUE(MoveBeside(program, glRenderTitle, glView)) << program.Error();
+    const QImage drawn = EditAfterADialog(program, glView, "GL_CULL_FACE", "GL_FRONT_AND_BACK",
+                                          glNodes + "Render State/GL_CULL_FACE", "4");
+    ASSERT_GT(LitPixels(drawn), 4000) << "the torus shows";
+    EXPECT_TRUE(program.WaitFor([&] { return LitPixels(PreviewOnScreen(program, glView)) < 100; }))
+        << "the torus still shows";
+
+    EXPECT_EQ("", LuCloseWithoutSaving(program));
 }
 
 TEST(LuStateEditorGuiTest, OpenEditorsComeBackWhereTheyStoodWhenTheWorkspaceIsOpenedAgain)
