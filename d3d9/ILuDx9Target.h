@@ -23,7 +23,6 @@ public:
     // rebuilds its GL objects in the new context.
     virtual uint64_t ContextGeneration() = 0;
     // Whether Present must force the alpha of what it shows to opaque (for a back buffer
-    // without alpha): a framebuffer composed with alpha needs it; a widget composed by Qt does
-    // not.
+    // without alpha): a framebuffer composed or read back with its alpha needs it.
     virtual bool NeedsOpaqueAlpha() = 0;
 };

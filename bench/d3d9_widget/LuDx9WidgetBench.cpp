@@ -2,7 +2,7 @@
 // its device and draws its frame in paintGL, beside a widget that draws the same frame with
 // plain OpenGL 4.5 into its own framebuffer objects and copies it into the widget's framebuffer.
 // Each frame is one update of the widget, with Qt's events run until it has painted: Qt runs
-// paintGL and composes the widget into its window, alike for both. The frames are those of the EGL benchmark (LuDx9BenchScenes.h), 400
+// paintGL and shows the widget's picture in its window, alike for both. The frames are those of the EGL benchmark (LuDx9BenchScenes.h), 400
 // draws of a small quad with a matrix and two vectors set per draw among them, each checked by
 // reading the presented centre pixel back. Needs an X display (scripts/test runs it under
 // xvfb-run).

@@ -109,12 +109,12 @@ void CLuPreviewDx9View::GetClientSize(int &width, int &height)
 
 void CLuPreviewDx9View::Invalidate()
 {
-    update();
+    RequestFrame();
 }
 
 void CLuPreviewDx9View::RenderNow()
 {
-    repaint();
+    RenderFrameNow();
 }
 
 QWidget *CLuPreviewDx9View::GetPlacementWindow()
@@ -179,19 +179,14 @@ void CLuPreviewDx9View::initializeGL()
 
 void CLuPreviewDx9View::paintGL()
 {
-    if (!m_window)
-        return;
-    if (!m_window->GetDevice()) {
-        if (m_window->HasDeviceError())
-            PaintDeviceError();
-        return;
-    }
-    m_window->Render();
+    if (m_window && m_window->GetDevice())
+        m_window->Render();
 }
 
-void CLuPreviewDx9View::PaintDeviceError()
+void CLuPreviewDx9View::PaintOverFrame(QPainter &painter)
 {
-    QPainter painter(this);
+    if (!m_window || m_window->GetDevice() || !m_window->HasDeviceError())
+        return;
     painter.fillRect(rect(), Qt::black);
     painter.setPen(Qt::red);
     painter.drawText(QPoint(2, painter.fontMetrics().ascent() + 2),

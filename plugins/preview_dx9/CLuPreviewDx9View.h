@@ -1,4 +1,4 @@
-// The viewer's view in the program: a GL widget that is the device's target, filling the host's
+// The viewer's view in the program: the widget that is the device's target, filling the host's
 // MDI frame. It passes paints, sizes, mouse, keys and the colour picker's message to the viewer
 // window, shows the context menu, and ends the window with itself.
 #pragma once
@@ -50,10 +50,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    // The device error's text where no device could be made.
+    void PaintOverFrame(QPainter &painter) override;
 
 private:
-    void PaintDeviceError();
-
     LuPreviewDx9Window *m_window; // owned: it goes with the view
     QTimer *m_endOfMove = nullptr;
 };

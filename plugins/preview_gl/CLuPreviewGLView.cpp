@@ -43,8 +43,6 @@ CLuPreviewGLView::CLuPreviewGLView(LuPreviewGLQtWindow *window, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
-    // A paint that draws no new frame (on-demand mode) keeps the last one.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setOption(QSurfaceFormat::DeprecatedFunctions);
@@ -85,13 +83,20 @@ void CLuPreviewGLView::resizeGL(int, int)
 
 void CLuPreviewGLView::paintGL()
 {
+    m_errorText = false;
     if (m_window)
         m_window->OnPaint();
 }
 
 void CLuPreviewGLView::PaintErrorText()
 {
-    QPainter painter(this);
+    m_errorText = true;
+}
+
+void CLuPreviewGLView::PaintOverFrame(QPainter &painter)
+{
+    if (!m_errorText)
+        return;
     painter.fillRect(rect(), Qt::black);
     painter.setPen(QColor(255, 0, 0));
     painter.drawText(rect().adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
@@ -177,8 +182,8 @@ bool CLuPreviewGLView::event(QEvent *event)
             break;
         case LU_WM_ACTIVATE:
             if (message->WParam() != 0) {
-                // The first OpenGL widget of a window makes Qt recreate the window's native
-                // surface, which can leave no window active: the keys would reach nothing.
+                // The activated frame hands the keys to the view; a top-level window left
+                // inactive would pass them to nothing.
                 if (QWidget *top = window(); top && !top->isActiveWindow())
                     top->activateWindow();
                 setFocus(Qt::ActiveWindowFocusReason);

@@ -1,5 +1,5 @@
-// The OpenGL viewer's view: the QOpenGLWidget (compatibility profile, depth and stencil) whose
-// context the viewer draws with. It hands paints, sizes, mouse, keys and numbered messages to
+// The OpenGL viewer's view: the widget (a device target: compatibility profile, depth and
+// stencil) whose context the viewer draws with. It hands paints, sizes, mouse, keys and numbered messages to
 // its window object; all the viewer's logic stays there.
 #pragma once
 
@@ -18,7 +18,7 @@ public:
 
     // The window object is going first: the view no longer reports to it.
     void Detach() { m_window = nullptr; }
-    // Paints the error text over the view (no usable OpenGL).
+    // Shows the error text over the view (no usable OpenGL) for this paint.
     void PaintErrorText();
 
 protected:
@@ -32,9 +32,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    void PaintOverFrame(QPainter &painter) override;
 
 private:
     LuPreviewGLQtWindow *m_window;
+    bool m_errorText = false;
     // Restarted by every size change; when it fires the interactive resize has ended.
     QTimer m_sizeEnd;
 };

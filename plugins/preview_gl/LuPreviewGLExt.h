@@ -2,7 +2,7 @@
 // small services every other part of the viewer uses (the error drain, GLSL info logs, the
 // active uniforms of a linked program, the GLSL type a variable node feeds).
 //
-// The viewer draws with one GL context that its host makes (the view's QOpenGLWidget context,
+// The viewer draws with one GL context that its host makes (the view's own context,
 // or an EGL context in the tests). Two context objects stand over it: the window context, which
 // draws into the host's framebuffer, and the pbuffer context, which draws into an off-screen
 // 2048 x 2048 framebuffer object (the target of render-to-texture passes). Making one of them

@@ -120,13 +120,13 @@ LuGLGetProcAddressFunc LuPreviewGLQtWindow::GetProcAddressFunction()
 void LuPreviewGLQtWindow::RequestRepaint()
 {
     if (m_view)
-        m_view->update();
+        m_view->RequestFrame();
 }
 
 void LuPreviewGLQtWindow::RenderNow()
 {
     if (m_view)
-        m_view->repaint();
+        m_view->RenderFrameNow();
 }
 
 void LuPreviewGLQtWindow::SetMouseCapture(bool)

@@ -2,6 +2,7 @@
 #include "CLuApplication.h"
 
 #include "CLuCommandLineDialog.h"
+#include "CLuDialogActivation.h"
 #include "CLuKeyRouter.h"
 #include "CLuMDIChildFrame.h"
 #include "CLuMainFrameWindow.h"
@@ -32,7 +33,10 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -129,6 +133,8 @@ bool CLuApplication::InitInstance(const std::vector<std::u16string> &arguments)
     else
         RestoreCameraMode();
     StartIdleProcessing();
+    if (HaveWidgets())
+        qApp->installEventFilter(new CLuDialogActivation(mainFrame, mainFrame));
     if (HaveWidgets())
         qApp->installEventFilter(new CLuKeyRouter(
             [] {
@@ -384,35 +390,87 @@ void CLuApplication::ApplyGeneralPreferences()
     SetGeneralPreferences(nullptr);
 }
 
+namespace {
+
+// Resumes the idle step when the preview window it watches is shown again (a minimised frame
+// restored, a hidden one brought back).
+class PreviewShowWatcher final : public QObject
+{
+public:
+    PreviewShowWatcher(QObject *parent, std::function<void()> shown)
+        : QObject(parent)
+        , m_shown(std::move(shown))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
+} // namespace
+
 void CLuApplication::StartIdleProcessing()
 {
-    // The framework's idle time: a zero-interval timer fires whenever the event queue is empty.
-    // It stops while the idle step wants no more time and starts again when the program becomes
-    // active or a preview window is set.
+    // The framework's idle time, at the display's pace: the idle step runs once per refresh of
+    // the screen the preview is on (60 Hz where the platform reports no rate), since a frame
+    // drawn faster than the display shows frames is never seen. It stops while it wants no more
+    // time and starts again when a window of the program becomes active (a dialog closed
+    // included), the preview window is shown again or a preview window is set.
     if (!HaveWidgets() || idleTimer)
         return;
     idleTimer = new QTimer(mainFrame);
-    idleTimer->setInterval(0);
-    QObject::connect(idleTimer, &QTimer::timeout, [this] {
-        if (!InvalidatePreview())
-            idleTimer->stop();
-    });
+    idleTimer->setSingleShot(true);
+    idleTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(idleTimer, &QTimer::timeout, [this] { RunIdleStep(); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, idleTimer,
                      [this](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive && previewWindow)
-                             idleTimer->start();
+                         if (state == Qt::ApplicationActive)
+                             ResumeIdleProcessing();
                      });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, idleTimer, [this](QWindow *focus) {
+        if (focus)
+            ResumeIdleProcessing();
+    });
+    previewShowWatcher = new PreviewShowWatcher(idleTimer, [this] { ResumeIdleProcessing(); });
+}
+
+void CLuApplication::RunIdleStep()
+{
+    if (!InvalidatePreview())
+        return;
+    const double now = LuDx9FramePacer::NowMs();
+    QScreen *screen = previewWindow ? previewWindow->screen() : nullptr;
+    idlePacer.SetRefreshRate(screen ? screen->refreshRate() : 0.0);
+    idlePacer.FrameDrawn(now);
+    idleTimer->start(idlePacer.DelayMs(now));
+}
+
+void CLuApplication::ResumeIdleProcessing()
+{
+    if (!idleTimer || !previewWindow)
+        return;
+    previewWindow->installEventFilter(previewShowWatcher);
+    if (!idleTimer->isActive())
+        idleTimer->start(idlePacer.DelayMs(LuDx9FramePacer::NowMs()));
 }
 
 bool CLuApplication::InvalidatePreview()
 {
     if (!previewWindow || !previewWindow->isVisible() || !QApplication::activeWindow())
         return false;
-    // A widget's repaint does not repaint the widgets inside it that draw with OpenGL: the
-    // viewer's view inside the frame is asked for its next frame itself.
-    previewWindow->update();
-    for (QWidget *child : previewWindow->findChildren<QWidget *>())
-        child->update();
+    // Only the viewer's window inside the frame draws anew; the frame around it is unchanged.
+    QWidget *view = previewWindow;
+    if (auto *frame = qobject_cast<CLuMDIChildFrame *>(previewWindow.data()))
+        if (QWidget *child = frame->GetChildWindow())
+            view = child;
+    view->update();
     return true;
 }
 
@@ -458,6 +516,7 @@ void CLuApplication::ShutDown()
         mainFrame = nullptr;
         // The timers are the frame's children and go with it.
         idleTimer = nullptr;
+        previewShowWatcher = nullptr;
         textureRefreshTimer = nullptr;
         modelRefreshTimer = nullptr;
         delete frame;

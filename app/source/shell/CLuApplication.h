@@ -10,6 +10,7 @@
 #include "CLuWorkspaceFiles.h"
 #include "ILuApplication.h"
 #include "LuCommandLine.h"
+#include "LuDx9FramePacer.h"
 #include "LuHostIcons.h"
 #include "LuMainFrameCommands.h"
 #include "LuMediaCache.h"
@@ -336,6 +337,10 @@ private:
     // Reads the general preferences, keeps TIME_CYCLE and starts or stops the refresh timers.
     void ApplyGeneralPreferences();
     void StartIdleProcessing();
+    // The idle step, then the next one a refresh period later while it wants more time.
+    void RunIdleStep();
+    // Starts the idle steps again (when they stopped) for a preview window that exists.
+    void ResumeIdleProcessing();
     // The idle step: repaints the preview window while the program is active; false when no
     // more idle time is wanted.
     bool InvalidatePreview();
@@ -389,6 +394,8 @@ private:
     QTimer *textureRefreshTimer = nullptr;
     QTimer *modelRefreshTimer = nullptr;
     QTimer *idleTimer = nullptr;
+    LuDx9FramePacer idlePacer;
+    QObject *previewShowWatcher = nullptr; // the idle timer's child
 
     // Output window and compiling.
     bool IsOutputInPane();

@@ -187,8 +187,7 @@ void CLuApplication::RefreshPreview()
                     reinterpret_cast<intptr_t>(effect), 0, nullptr);
     if (previewWindow) {
         previewWindow->update();
-        if (idleTimer && !idleTimer->isActive())
-            idleTimer->start();
+        ResumeIdleProcessing();
     }
 }
 

@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
@@ -81,13 +80,6 @@ CLuMainFrameWindow::CLuMainFrameWindow(CLuApplication *app)
     setWindowTitle(QStringLiteral("Lumora"));
     setAcceptDrops(true);
     resize(1024, 768);
-    // Qt composes a window that holds an OpenGL widget through OpenGL, and when the first such
-    // widget (a preview's view) arrives in a window already shown, it makes the window anew: the
-    // window manager then meets a new window and forgets that it was maximised and where it was.
-    // A hidden OpenGL widget from the start makes the frame's window ready for the previews.
-    QOpenGLWidget *composition = new QOpenGLWidget(this);
-    composition->setObjectName(QStringLiteral("CLuMainFrameGLComposition"));
-    composition->hide();
 }
 
 CLuMainFrameWindow::~CLuMainFrameWindow()

@@ -1,7 +1,7 @@
-// A view as the viewer will have one: a QOpenGLWidget target owning its device, drawing an
-// HLSL-shaded quad in paintGL with a QPainter overlay on top, beside a hidden device on an EGL
-// surfaceless context in the same process. The view moves from one top-level window to another;
-// the picture is checked before and after, and screenshots go to the screenshots folder.
+// A view as the viewer has one: a widget target owning its device, drawing an HLSL-shaded quad
+// in paintGL with a QPainter overlay on top, beside a hidden device on an EGL surfaceless
+// context in the same process. The view moves from one top-level window to another; the picture
+// is checked before and after, and screenshots go to the screenshots folder.
 #include "LuDx9WidgetTarget.h"
 
 #include "LuDx9.h"
@@ -158,7 +158,10 @@ protected:
             return;
         }
         ++m_frames;
-        QPainter painter(this);
+    }
+
+    void PaintOverFrame(QPainter &painter) override
+    {
         painter.fillRect(QRect(0, 0, 120, 24), QColor::fromRgb(kOverlayColor));
         painter.setPen(Qt::black);
         painter.drawText(QRect(4, 0, 116, 24), Qt::AlignVCenter, QStringLiteral("overlay"));
@@ -294,9 +297,7 @@ protected:
         return view.m_frames >= target;
     }
 
-    // What the X server shows of the window (Qt's composition of the view included), saved
-    // to the screenshots folder. QWidget::grab would not do: it paints the view's QPainter
-    // overlay first and the GL picture over it.
+    // What the X server shows of the window, saved to the screenshots folder.
     static QImage Screenshot(QWidget &window, const char *name)
     {
         // Let the composed frame reach the server.
@@ -379,8 +380,8 @@ TEST_F(LuDx9WidgetTargetTest, ShadedQuadWithOverlaySurvivesAMoveToAnotherWindow)
     ASSERT_TRUE(WaitForFrames(*view, 1)) << view->m_error;
     ASSERT_TRUE(view->m_error.empty()) << view->m_error;
     {
-        SCOPED_TRACE("first window, the view's framebuffer");
-        ExpectPicture(view->grabFramebuffer());
+        SCOPED_TRACE("first window, the view's picture");
+        ExpectPicture(view->grab().toImage());
     }
     {
         SCOPED_TRACE("first window, on screen");
@@ -416,8 +417,8 @@ TEST_F(LuDx9WidgetTargetTest, ShadedQuadWithOverlaySurvivesAMoveToAnotherWindow)
     ASSERT_TRUE(view->m_error.empty()) << view->m_error;
     EXPECT_GT(view->m_resets, resetsBefore);
     {
-        SCOPED_TRACE("second window, the view's framebuffer");
-        ExpectPicture(view->grabFramebuffer());
+        SCOPED_TRACE("second window, the view's picture");
+        ExpectPicture(view->grab().toImage());
     }
     {
         SCOPED_TRACE("second window, on screen");

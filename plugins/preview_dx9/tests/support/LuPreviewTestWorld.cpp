@@ -150,11 +150,11 @@ bool LuPreviewTestWorld::SetUp(int width, int height, std::string *error)
     return true;
 }
 
-LuPreviewDx9Window *LuPreviewTestWorld::OpenWindow(LuNode *effect)
+LuPreviewDx9Window *LuPreviewTestWorld::OpenWindow(LuNode *effect, ILuPreviewDx9View *otherView)
 {
     CloseWindow();
     window = new LuPreviewDx9Window(plugIn.get());
-    window->AttachView(&view);
+    window->AttachView(otherView ? otherView : &view);
     window->ApplySettings(plugIn->GetSettings());
     if (!window->AttachEffect(effect) || !window->GetDevice()) {
         CloseWindow();

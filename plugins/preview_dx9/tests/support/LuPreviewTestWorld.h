@@ -95,7 +95,8 @@ public:
     bool SetUp(int width, int height, std::string *error);
     // A window on the view (with the plug-in's settings) that has attached effect and made its
     // device, then shows the effect (LU_MSG_SHOW_EFFECT). Returns the window; null on failure.
-    LuPreviewDx9Window *OpenWindow(LuNode *effect);
+    // Another view than the world's own EGL one may be given (it must outlive the window).
+    LuPreviewDx9Window *OpenWindow(LuNode *effect, ILuPreviewDx9View *otherView = nullptr);
     void CloseWindow();
     // Renders one frame and reads back what was presented.
     LuPreviewFrame Frame();

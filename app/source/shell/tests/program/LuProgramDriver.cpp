@@ -855,10 +855,21 @@ bool LuProgramDriver::AnswerFileDialog(const std::string &path)
         return Fail("no file dialog came");
     if (!Click("QFileDialog > fileNameEdit"))
         return false;
-    // The name field may hold a proposed name: it is replaced.
-    if (!Key("Ctrl+A") || !Type(path) || !Key("Return"))
-        return false;
-    return true;
+    // The name field may hold a proposed name: it is replaced. While the dialog still reads the
+    // folders of the typed path, a file the path passes through ("name" on the way to
+    // "name/file") can stay selected in its list, and Return would accept that file: the name is
+    // typed again until the dialog would hand back what was typed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Key("Ctrl+A") || !Type(path))
+            return false;
+        QJsonObject request;
+        request[QStringLiteral("cmd")] = QStringLiteral("files");
+        request[QStringLiteral("sel")] = QStringLiteral("QFileDialog");
+        const QJsonArray selected = Ask(request)[QStringLiteral("selected")].toArray();
+        if (selected.size() == 1 && selected[0].toString() == Q(path))
+            break;
+    }
+    return Key("Return");
 }
 
 // --- questions ---
@@ -1174,6 +1185,14 @@ QImage LuProgramDriver::Grab(const std::string &selector)
     QImage image(Q(file.string()));
     fs::remove(file);
     return image;
+}
+
+long long LuProgramDriver::Paints(const std::string &selector)
+{
+    QJsonObject reply = Ask("paints", Q(selector));
+    if (!reply[QStringLiteral("ok")].toBool())
+        return -1;
+    return static_cast<long long>(reply[QStringLiteral("paints")].toDouble());
 }
 
 std::string LuProgramDriver::ScreenshotScreen(const std::string &name)

@@ -247,6 +247,11 @@ public:
     // floating windows included).
     std::string ScreenshotScreen(const std::string &name);
     QImage Grab(const std::string &selector = "@main");
+    // The paints the widget received since the first call for it (which answers 0): each is
+    // one picture of it that reached the screen. -1 when the program cannot be asked.
+    long long Paints(const std::string &selector);
+    // The program's process, for a measure of what it costs (/proc/<pid>/stat); -1 when none.
+    pid_t ProcessId() const { return exited ? -1 : pid; }
 
     // The last failure of any call, for test messages.
     const std::string &Error() const { return error; }

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QJsonArray>
@@ -56,6 +57,30 @@
 namespace {
 
 const int kOutputPaneID = 1002;
+
+// Counts the paints a widget receives: each is one picture of it that reached the screen.
+class LuPaintCounter final : public QObject
+{
+public:
+    explicit LuPaintCounter(QWidget *widget)
+        : QObject(widget)
+    {
+        setObjectName(QStringLiteral("LuProgramProbePaintCounter"));
+        widget->installEventFilter(this);
+    }
+    qint64 Count() const { return count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    qint64 count = 0;
+};
 
 QString FromLu(const LuWChar *text)
 {
@@ -1031,6 +1056,29 @@ void LuProgramProbeServer::Handle(const QJsonObject &request)
     }
     if (cmd == QLatin1String("toolbar")) {
         Reply(ToolBarReply(widget));
+        return;
+    }
+    if (cmd == QLatin1String("files")) {
+        // What a file dialog would hand back if it were accepted now.
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        if (!dialog) {
+            Reply(Failure(WidgetPath(widget) + QStringLiteral(" is no file dialog")));
+            return;
+        }
+        QJsonObject reply;
+        reply[QStringLiteral("selected")] = QJsonArray::fromStringList(dialog->selectedFiles());
+        Reply(reply);
+        return;
+    }
+    if (cmd == QLatin1String("paints")) {
+        // The paints counted since the first request for this widget (0 then).
+        auto *counter = widget->findChild<LuPaintCounter *>(
+            QStringLiteral("LuProgramProbePaintCounter"), Qt::FindDirectChildrenOnly);
+        if (!counter)
+            counter = new LuPaintCounter(widget);
+        QJsonObject reply;
+        reply[QStringLiteral("paints")] = counter->Count();
+        Reply(reply);
         return;
     }
     if (cmd == QLatin1String("grab")) {
