@@ -49,16 +49,16 @@ TEST(LuPreviewDx9ReportRepeatGuiTest, AnUnchangedReportIsNotWrittenAgainOnEveryE
     ASSERT_TRUE(p.WaitFor([&] { return Reports(p) > 0; })) << p.OutputText();
     const int before = Reports(p);
 
+    // One click selects the map; it stays the tree's current item through its renames (a
+    // second click there would be a double-click, which opens its editor).
     const char tree[] = "@pane:1000 > CLuWorkspaceEditorTreeCtrl";
-    std::string name = "Stream Mapping";
+    ASSERT_TRUE(p.ClickItem(tree, "Textured/Textured/Textured_HLSL/Stream Mapping")) << p.Error();
     for (const char *renamed : {"Streams 1", "Streams 2", "Streams 3"}) {
         SCOPED_TRACE(renamed);
-        ASSERT_TRUE(p.ClickItem(tree, "Textured/Textured/Textured_HLSL/" + name)) << p.Error();
         ASSERT_TRUE(p.Key("F2") && p.Key("Ctrl+a") && p.Type(renamed) && p.Key("Return"));
         ASSERT_TRUE(p.WaitFor([&] {
             return p.NodeExists(std::string("Textured/Textured_HLSL/") + renamed);
         })) << p.WorkspaceTree();
-        name = renamed;
     }
     p.Settle(300);
     EXPECT_EQ(before, Reports(p)) << "the same report came again with each edit:\n"
